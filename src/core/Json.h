@@ -1,0 +1,17 @@
+// JSON text to and from dynamic values; the reader names its source in every error.
+#pragma once
+#include "core/Dynamic.h"
+
+#include <string>
+#include <string_view>
+
+namespace core
+{
+/// Parses one JSON document. Integers that fit 32 bits become Int, other numbers Float; object field order is kept.
+/// Throws core::Error "<sourceName>: line L, column C: <what>" on malformed text.
+[[nodiscard]] Dynamic parseJson(std::string_view text, std::string_view sourceName);
+/// Reads and parses a file; a missing file throws core::Error naming it.
+[[nodiscard]] Dynamic readJsonFile(const std::string& path);
+/// Compact JSON text; functions are written as null, NaN and infinities as null.
+[[nodiscard]] std::string toJson(const Dynamic& value);
+} // namespace core

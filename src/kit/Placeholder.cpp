@@ -1,0 +1,2 @@
+// Keeps the kit library non-empty until its first sources land.
+namespace kit { int placeholder() { return 0; } }
