@@ -1,0 +1,13 @@
+// An engine object that lives in a pool: put() gives it back instead of dropping it.
+#pragma once
+#include "gx/util/IGxDestroyable.h"
+
+class IGxPooled : public IGxDestroyable
+{
+public:
+    /// Returns this object to its pool; the caller must not use it afterwards.
+    virtual void put() = 0;
+
+    /// True while the object lies in its pool's free zone, false while someone uses it.
+    bool _inPool = false;
+};

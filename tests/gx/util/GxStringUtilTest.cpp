@@ -1,0 +1,234 @@
+#include "gx/util/GxStringUtil.h"
+
+#include "gx/util/LabelValuePair.h"
+
+#include "core/ClassRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace
+{
+// A tiny in-memory bitmap: getPixel returns RGB, as the kit's does.
+struct FakeBitmap
+{
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> argb;
+    int get_width() const { return width; }
+    int get_height() const { return height; }
+    std::uint32_t getPixel(int x, int y) const { return argb[static_cast<std::size_t>(y * width + x)] & 0xFFFFFFu; }
+};
+
+constexpr std::uint32_t BLACK = 0xFF000000u, WHITE = 0xFFFFFFFFu, RED = 0xFFFF0000u;
+} // namespace
+
+TEST(GxStringUtil, FormatTime)
+{
+    const struct
+    {
+        double seconds;
+        bool hundredths;
+        const char* text;
+    } CASES[] = {
+        {75, false, "1:15"},           {5, false, "0:05"},
+        {3600, false, "60:00"},        {65.5, true, "1:05.50"},
+        {61.05, true, "1:01.04"},      {600.25, true, "10:00.25"},
+        {-5, false, "0:00"},           {-65.5, true, "0:00.00"},
+        {std::nan(""), false, "0:00"}, {6000000000.0, false, "100000000:00"},
+    };
+    for (const auto& c : CASES)
+        EXPECT_EQ(GxStringUtil::formatTime(c.seconds, c.hundredths), c.text) << c.seconds;
+}
+
+TEST(GxStringUtil, FormatTicks)
+{
+    EXPECT_EQ(GxStringUtil::formatTicks(0, 1500), "1.5s");
+    EXPECT_EQ(GxStringUtil::formatTicks(2000, 500), "1.5s");
+    EXPECT_EQ(GxStringUtil::formatTicks(0, 1000), "1s");
+    EXPECT_EQ(GxStringUtil::formatTicks(INT_MIN, INT_MAX), "4294967.295s");
+    EXPECT_EQ(GxStringUtil::formatTicks(INT_MAX, INT_MIN), "4294967.295s");
+}
+
+TEST(GxStringUtil, FormatMoney)
+{
+    const struct
+    {
+        double amount;
+        bool decimals, english;
+        const char* text;
+    } CASES[] = {
+        {1234567.891, true, true, "1,234,567.89"},
+        {1000, true, true, "1,000.00"},
+        {1001001, false, true, "1,001,001"},
+        {-1234.5, true, false, "-1.234,50"},
+        {0.5, true, true, "0.50"},
+        {1.05, true, true, "1.05"},
+        {0, true, true, "0.00"},
+        {999, false, true, "999"},
+        {3000000000.25, true, true, "3,000,000,000.25"}, // past 32 bits
+        {1e20, false, true, "100,000,000,000,000,000,000"},
+    };
+    for (const auto& c : CASES)
+        EXPECT_EQ(GxStringUtil::formatMoney(c.amount, c.decimals, c.english), c.text) << c.amount;
+    EXPECT_EQ(GxStringUtil::formatMoney(std::nan("")), "NaN");
+}
+
+TEST(GxStringUtil, FormatBytes)
+{
+    const struct
+    {
+        double count;
+        const char* text;
+    } CASES[] = {
+        {1536, "1.5kB"},
+        {1023, "1023Bytes"},
+        {1048576, "1MB"},
+        {123456789, "117.74MB"},
+        {1536.0 * 1024 * 1024 * 1024 * 1024 * 1024, "1536PB"},
+        {1e30, "888178419700125PB"}, // 1e30 / 2^50, too large for 32-bit rounding
+    };
+    for (const auto& c : CASES)
+        EXPECT_EQ(GxStringUtil::formatBytes(c.count), c.text) << c.count;
+    EXPECT_EQ(GxStringUtil::formatBytes(1536, 0), "2kB");
+}
+
+TEST(GxStringUtil, HtmlFormatWrapsOutward)
+{
+    EXPECT_EQ(GxStringUtil::htmlFormat("Hi"), "<font size='12' color='#FFFFFF'>Hi</font>");
+    EXPECT_EQ(GxStringUtil::htmlFormat("Hi", 12, "FFFFFF", true, true),
+              "<i><b><font size='12' color='#FFFFFF'>Hi</font></b></i>");
+    EXPECT_EQ(GxStringUtil::htmlFormat("Hi", 20, std::nullopt, false, true, true),
+              "<u><i><font size='20' color='#FFFFFF'>Hi</font></i></u>");
+}
+
+TEST(GxStringUtil, ClassNames)
+{
+    const GxStringUtil util;
+    EXPECT_EQ(GxStringUtil::getClassName(util), "gx.util.GxStringUtil");
+    EXPECT_EQ(GxStringUtil::getClassName(util, true), "GxStringUtil");
+    EXPECT_EQ(GxStringUtil::getClassName(nullptr), std::nullopt);
+
+    static const core::ClassInfo COLONS("gx::util::Thing", nullptr, nullptr);
+    EXPECT_EQ(GxStringUtil::getClassName(&COLONS), "gx.util.Thing");
+    static const core::ClassInfo NAMELESS("", nullptr, nullptr);
+    EXPECT_EQ(GxStringUtil::getClassName(&NAMELESS), std::nullopt);
+
+    static const core::ClassInfo OTHER("other.place.GxStringUtil", nullptr, nullptr);
+    EXPECT_TRUE(GxStringUtil::sameClassName(util, &OTHER));
+    EXPECT_FALSE(GxStringUtil::sameClassName(util, &OTHER, false));
+}
+
+TEST(GxStringUtil, GetDomain)
+{
+    const struct
+    {
+        const char* url;
+        const char* domain;
+    } CASES[] = {
+        {"http://www.example.com/path", "example.com"},
+        {"https://a.b.example.co.uk:8080/x", "co.uk"},
+        {"http://localhost:3000/", "localhost"},
+        {"http://b.c", "b.c"},
+        {"file:///tmp/x", "local"},
+        {"example.com/path", "example.com"}, // no scheme: the host starts at the beginning
+        {"", "local"},
+    };
+    for (const auto& c : CASES)
+        EXPECT_EQ(GxStringUtil::getDomain(c.url), c.domain) << c.url;
+}
+
+TEST(GxStringUtil, NumberLists)
+{
+    EXPECT_EQ(GxStringUtil::toIntArray(""), std::nullopt);
+    EXPECT_EQ(GxStringUtil::toIntArray("1,x,0x10"), (std::vector<std::int32_t>{1, 0, 16}));
+    EXPECT_EQ(GxStringUtil::toIntArray(" -5, 7abc,"), (std::vector<std::int32_t>{-5, 7, 0}));
+    EXPECT_EQ(GxStringUtil::toFloatArray(""), std::nullopt);
+    const auto floats = GxStringUtil::toFloatArray("1.5, x,2e3");
+    ASSERT_TRUE(floats.has_value());
+    ASSERT_EQ(floats->size(), 3u);
+    EXPECT_EQ((*floats)[0], 1.5);
+    EXPECT_TRUE(std::isnan((*floats)[1]));
+    EXPECT_EQ((*floats)[2], 2000);
+}
+
+TEST(GxStringUtil, ArrayToCSVDropsThePartialRow)
+{
+    const std::vector<std::int32_t> data{1, 0, 2, 1, 0, 1, 9};
+    EXPECT_EQ(GxStringUtil::arrayToCSV(data, 3), "1, 0, 2\n1, 0, 1");
+    EXPECT_EQ(GxStringUtil::arrayToCSV(data, 3, true), "0, 1, 2\n0, 1, 0");
+    EXPECT_EQ(GxStringUtil::arrayToCSV(data, 8), "");
+    EXPECT_EQ(GxStringUtil::arrayToCSV(data, 0), "") << "no division by zero";
+    EXPECT_EQ(GxStringUtil::arrayToCSV(data, -2), "");
+}
+
+TEST(GxStringUtil, BitmapToCSV)
+{
+    const FakeBitmap bitmap{2, 2, {BLACK, WHITE, RED, BLACK}};
+    EXPECT_EQ(GxStringUtil::bitmapToCSV(bitmap), "1, 0\n0, 1");
+    EXPECT_EQ(GxStringUtil::bitmapToCSV(bitmap, true), "0, 1\n1, 0");
+    EXPECT_EQ(GxStringUtil::bitmapToCSV(bitmap, false, 2), "1, 1, 0, 0\n1, 1, 0, 0\n0, 0, 1, 1\n0, 0, 1, 1");
+
+    // Map entries compare by their low 24 bits; a colour missing from the map is -1.
+    const std::vector<std::uint32_t> map{0x12FFFFFFu, 0x00000000u};
+    EXPECT_EQ(GxStringUtil::bitmapToCSV(bitmap, false, 1, &map), "1, 0\n-1, 1");
+    EXPECT_EQ(map[0], 0x12FFFFFFu) << "the caller's map is left as it was";
+}
+
+TEST(GxStringUtil, DebugStrings)
+{
+    EXPECT_EQ(GxStringUtil::getDebugString({}), "()");
+    EXPECT_EQ(GxStringUtil::getDebugString({LabelValuePair::weak("x", 1.5), LabelValuePair::weak("y", 2)}),
+              "(x: 1.5 | y: 2)");
+    EXPECT_EQ(GxStringUtil::getDebugString({LabelValuePair::weak("a", true), LabelValuePair::weak("b", "hi"),
+                                            LabelValuePair::weak("c", nullptr)}),
+              "(a: true | b: hi | c: null)");
+    // Rounded to three decimals, above the 32-bit limit of the scaled value too.
+    EXPECT_EQ(GxStringUtil::getDebugString({LabelValuePair::weak("v", 2147483.6475)}), "(v: 2147483.648)");
+    EXPECT_EQ(GxStringUtil::getDebugString({LabelValuePair::weak("v", 0.0004)}), "(v: 0)");
+
+    LabelValuePair* used = LabelValuePair::weak("z", 1);
+    const std::vector<LabelValuePair*> list{used};
+    EXPECT_EQ(GxStringUtil::getDebugString(list), "(z: 1)");
+    EXPECT_FALSE(used->label.has_value()) << "the pair went back to its pool";
+}
+
+TEST(GxStringUtil, ListAndMapTexts)
+{
+    EXPECT_EQ(GxStringUtil::formatArray(core::Dynamic()), "");
+    EXPECT_EQ(GxStringUtil::formatArray(core::Dynamic::array({1, "a", 2.5})), "1, a, 2.5");
+    const std::vector<double> numbers{1.5, 2};
+    EXPECT_EQ(GxStringUtil::formatArray(&numbers), "1.5, 2");
+    EXPECT_EQ(GxStringUtil::formatArray(static_cast<const std::vector<double>*>(nullptr)), "");
+    EXPECT_EQ(GxStringUtil::formatStringMap(std::map<std::string, int>{}), "");
+    EXPECT_EQ(GxStringUtil::formatStringMap(std::map<std::string, int>{{"a", 1}, {"b", 2}}), "a, b");
+    EXPECT_EQ(GxStringUtil::formatStringMap(core::Dynamic::object({{"z", 1}, {"y", 2}})), "z, y");
+}
+
+TEST(GxStringUtil, SmallStringOperations)
+{
+    EXPECT_EQ(GxStringUtil::filterDigits("a1b2c3"), "123");
+    EXPECT_TRUE(GxStringUtil::contains("banana", "nan"));
+    EXPECT_FALSE(GxStringUtil::contains("banana", "nab"));
+    EXPECT_EQ(GxStringUtil::remove("banana", "an"), "ba");
+    EXPECT_EQ(GxStringUtil::remove("banana", ""), "banana");
+    EXPECT_EQ(GxStringUtil::insert("Hello", 2, "XX"), "HeXXllo");
+    EXPECT_EQ(GxStringUtil::insert("Hello", 10, "XX"), "HelloXX") << "clamped, no throw";
+    EXPECT_EQ(GxStringUtil::insert("Hello", -3, "XX"), "XXHello");
+    EXPECT_TRUE(GxStringUtil::isNullOrEmpty(std::optional<std::string>()));
+    EXPECT_TRUE(GxStringUtil::isNullOrEmpty(""));
+    EXPECT_FALSE(GxStringUtil::isNullOrEmpty("x"));
+}
+
+TEST(GxStringUtil, SortAlphabeticallyIgnoresCaseAndIsStable)
+{
+    std::vector<std::string> list{"b", "B", "a", "A", "c"};
+    EXPECT_EQ(GxStringUtil::sortAlphabetically(list), (std::vector<std::string>{"a", "A", "b", "B", "c"}));
+    // Lower-cased before the byte comparison: "Z" sorts after "_".
+    std::vector<std::string> bytes{"Z", "_", "a"};
+    EXPECT_EQ(GxStringUtil::sortAlphabetically(bytes), (std::vector<std::string>{"_", "a", "Z"}));
+}
