@@ -1,0 +1,22 @@
+// storycheck: checks every story, ending and fortune file of a story folder and prints each fault as
+// "file: field path: what is wrong". Exit status 0 when clean, 1 with faults, 2 on a usage error.
+#include "storycheck/StoryChecker.h"
+#include "storycheck/StoryLibrary.h"
+
+#include <iostream>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::cerr << "usage: storycheck <story folder>\n";
+        return 2;
+    }
+    const storycheck::StoryLibrary library(argv[1]);
+    const auto faults = storycheck::StoryChecker(library).check();
+    for (const auto& fault : faults)
+        std::cout << fault.toString() << '\n';
+    if (!faults.empty())
+        std::cerr << "storycheck: " << faults.size() << (faults.size() == 1 ? " fault\n" : " faults\n");
+    return faults.empty() ? 0 : 1;
+}
