@@ -1,0 +1,405 @@
+#!/usr/bin/env python3
+"""Checks the pictures a build has drawn against the picture list (tools/art/pictures.json).
+
+Run by CTest after a build: every picture exists, decodes and has its size; full-screen and other
+opaque pictures have no transparent pixel; button sheets cut into their three frames, which differ;
+pictures the game tests by pixels are either fully opaque or fully clear and opaque where they must
+react; hover pictures keep the shape of the picture they highlight; no point of the map reacts for
+two regions at once.
+"""
+
+import argparse
+import os
+import struct
+import subprocess
+import sys
+import unittest
+import zlib
+
+ARGS = None
+sys.dont_write_bytecode = True  # the picture list's module is imported from the source tree
+
+
+def parse_args(argv):
+    p = argparse.ArgumentParser()
+    p.add_argument("--source-root", required=True)
+    p.add_argument("--asset-dir", required=True)
+    p.add_argument("--embed-dir", required=True)
+    p.add_argument("--convert", default="convert")
+    return p.parse_known_args(argv)
+
+
+def catalogue():
+    sys.path.insert(0, os.path.join(ARGS.source_root, "tools", "art"))
+    from artkit import pictures  # the same list the build draws from
+    manifest = pictures.load(ARGS.source_root)
+    return manifest, pictures.all_pictures(manifest)
+
+
+def asset_file(path):
+    return os.path.join(ARGS.asset_dir, path[len("assets/"):])
+
+
+# ---------------------------------------------------------------- decoding
+
+def png_info(path):
+    """Parses and verifies a PNG: signature, chunk CRCs, and an image stream of the right length."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise AssertionError(f"{path}: not a PNG file")
+    pos, idat, ihdr, has_trns, ended = 8, [], None, False, False
+    while pos < len(data):
+        length, tag = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        crc = struct.unpack(">I", data[pos + 8 + length:pos + 12 + length])[0]
+        if zlib.crc32(tag + body) & 0xFFFFFFFF != crc:
+            raise AssertionError(f"{path}: bad CRC in chunk {tag!r}")
+        if tag == b"IHDR":
+            ihdr = struct.unpack(">IIBBBBB", body)
+        elif tag == b"IDAT":
+            idat.append(body)
+        elif tag == b"tRNS":
+            has_trns = True
+        elif tag == b"IEND":
+            ended = True
+            break
+        pos += 12 + length
+    if ihdr is None or not idat or not ended:
+        raise AssertionError(f"{path}: missing IHDR, IDAT or IEND")
+    w, h, depth, ctype, _, _, interlace = ihdr
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[ctype]
+    raw = zlib.decompress(b"".join(idat))
+    if interlace == 0 and len(raw) != h * (1 + (w * channels * depth + 7) // 8):
+        raise AssertionError(f"{path}: image data is {len(raw)} bytes, not a {w}x{h} picture")
+    return {"w": w, "h": h, "depth": depth, "ctype": ctype, "trns": has_trns}
+
+
+def jpg_size(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:2] != b"\xff\xd8" or not data.rstrip(b"\x00").endswith(b"\xff\xd9"):
+        raise AssertionError(f"{path}: not a complete JPEG file")
+    pos = 2
+    while pos < len(data):
+        if data[pos] != 0xFF:
+            raise AssertionError(f"{path}: broken JPEG marker at {pos}")
+        marker = data[pos + 1]
+        length = struct.unpack(">H", data[pos + 2:pos + 4])[0]
+        if marker in (0xC0, 0xC1, 0xC2):
+            h, w = struct.unpack(">HH", data[pos + 5:pos + 9])
+            return w, h
+        pos += 2 + length
+    raise AssertionError(f"{path}: no frame header")
+
+
+class Pixels:
+    """RGBA pixels of a picture, decoded by ImageMagick."""
+    _cache = {}
+
+    def __init__(self, path):
+        out = subprocess.run([ARGS.convert, path, "-depth", "8", "rgba:-"], check=True, stdout=subprocess.PIPE,
+                             stderr=subprocess.PIPE).stdout
+        info = subprocess.run([ARGS.convert, path, "-format", "%w %h", "info:"], check=True, stdout=subprocess.PIPE,
+                              stderr=subprocess.PIPE).stdout.split()
+        self.w, self.h = int(info[0]), int(info[1])
+        if len(out) != self.w * self.h * 4:
+            raise AssertionError(f"{path}: decoded {len(out)} bytes for {self.w}x{self.h}")
+        self.data = out
+        self.alpha = out[3::4]
+
+    @classmethod
+    def of(cls, path):
+        if path not in cls._cache:
+            cls._cache[path] = cls(path)
+        return cls._cache[path]
+
+    def a(self, x, y):
+        return self.alpha[y * self.w + x]
+
+    def opaque_set(self):
+        return {i for i, v in enumerate(self.alpha) if v == 255}
+
+    def rows(self, y0, y1):
+        return self.data[y0 * self.w * 4:y1 * self.w * 4]
+
+
+def iou(a, b):
+    if not a and not b:
+        return 1.0
+    return len(a & b) / len(a | b)
+
+
+# ---------------------------------------------------------------- tests
+
+class Pictures(unittest.TestCase):
+
+    @classmethod
+    def setUpClass(cls):
+        cls.manifest, cls.pictures = catalogue()
+        cls.by_path = {e["path"]: e for e in cls.pictures}
+
+    def test_every_picture_exists_decodes_and_has_its_size(self):
+        for e in self.pictures:
+            with self.subTest(picture=e["path"]):
+                f = asset_file(e["path"])
+                self.assertTrue(os.path.isfile(f), f"{e['path']} was not drawn")
+                if f.endswith(".png"):
+                    info = png_info(f)
+                    size = (info["w"], info["h"])
+                else:
+                    size = jpg_size(f)
+                    Pixels.of(f)
+                self.assertEqual(tuple(e["size"]), size)
+
+    def test_full_screen_pictures_are_1920_by_1080(self):
+        full = [e for e in self.pictures if e.get("opaque") and e["size"][0] >= 1900]
+        self.assertEqual(7, len(full))  # title, player selection, three intro pages, map, ending
+        for e in full:
+            with self.subTest(picture=e["path"]):
+                f = asset_file(e["path"])
+                self.assertEqual((1920, 1080), png_size_any(f))
+
+    def test_opaque_pictures_have_no_clear_pixel(self):
+        for e in self.pictures:
+            if not e.get("opaque") or not e["path"].endswith(".png"):
+                continue
+            with self.subTest(picture=e["path"]):
+                f = asset_file(e["path"])
+                info = png_info(f)
+                if info["ctype"] in (0, 2) and not info["trns"]:
+                    continue  # no alpha channel at all
+                self.assertEqual(255, min(Pixels.of(f).alpha))
+
+    def test_button_sheets_cut_into_three_different_frames(self):
+        sheets = [e for e in self.pictures if "frames" in e]
+        self.assertEqual(7, len(sheets))  # four title buttons, the back arrow, cancel and confirm
+        for e in sheets:
+            with self.subTest(picture=e["path"]):
+                check_frames(self, asset_file(e["path"]), e)
+
+    def test_pixel_tested_pictures_are_opaque_where_they_react_and_clear_elsewhere(self):
+        tested = [e for e in self.pictures if e.get("pixel")]
+        self.assertEqual(16, len(tested))  # seven regions and the pin, normal and lit
+        for e in tested:
+            with self.subTest(picture=e["path"]):
+                px = Pixels.of(asset_file(e["path"]))
+                self.assertEqual(set(), set(px.alpha) - {0, 255}, "half-transparent pixels")
+                self.assertEqual(0, px.a(0, 0), "the corner should be clear")
+                self.assertGreater(len(px.opaque_set()), px.w * px.h * 0.15, "too little reacts")
+                for x, y in e.get("probe", []):
+                    self.assertEqual(255, px.a(x, y), f"({x}, {y}) should react")
+
+    def test_hover_pictures_are_highlighted_versions_of_the_same_shape(self):
+        pairs = [e for e in self.pictures if "hover_of" in e]
+        self.assertEqual(14, len(pairs))  # nine regions, the pin, two sides, two choice boxes
+        for e in pairs:
+            with self.subTest(picture=e["path"]):
+                base = self.by_path[e["hover_of"]]
+                self.assertEqual(base["size"], e["size"])
+                a = Pixels.of(asset_file(base["path"]))
+                b = Pixels.of(asset_file(e["path"]))
+                self.assertGreaterEqual(iou(a.opaque_set(), b.opaque_set()), 0.97 if e.get("pixel") else 0.9)
+                diff = sum(abs(x - y) for x, y in zip(a.data[::97], b.data[::97]))
+                self.assertGreater(diff / (len(a.data) / 97), 2.0, "the hover picture looks the same")
+
+    def test_pointer_hot_spot_is_on_the_arrow(self):
+        for e in self.pictures:
+            if "hot" in e:
+                with self.subTest(picture=e["path"]):
+                    x, y = e["hot"]
+                    self.assertEqual(255, Pixels.of(asset_file(e["path"])).a(x, y))
+
+    def test_the_picture_list_names_every_picture(self):
+        with open(os.path.join(ARGS.asset_dir, "lists", "art.list"), encoding="utf-8") as f:
+            listed = [line.rstrip("\n") for line in f if line.strip()]
+        self.assertEqual(sorted(e["path"] for e in self.pictures), listed)
+        self.assertEqual(len(listed), len(set(listed)))
+
+
+def png_size_any(path):
+    if path.endswith(".png"):
+        info = png_info(path)
+        return info["w"], info["h"]
+    return jpg_size(path)
+
+
+def check_frames(tc, path, e):
+    fw, fh = e["frames"]
+    size = png_size_any(path)
+    tc.assertEqual((fw, fh * 3), size, "three frames stacked")
+    px = Pixels.of(path)
+    frames = [px.rows(i * fh, (i + 1) * fh) for i in range(3)]
+    for i in range(3):
+        tc.assertGreater(max(frames[i][3::4]), 0, f"frame {i} is empty")
+        for j in range(i + 1, 3):
+            tc.assertNotEqual(frames[i], frames[j], f"frames {i} and {j} are the same")
+
+
+class Map(unittest.TestCase):
+    """The nine regions over the 1920x1080 map, as the map screen places them."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.manifest, _ = catalogue()
+        cls.regions = cls.manifest["regions"]
+
+    def reactive(self, key):
+        r = self.regions[key]
+        x, y = r["at"]
+        hit = r["hit"]
+        w, h = _size_of(self.manifest, r["picture"])
+        if hit == "pixels":
+            px = Pixels.of(asset_file(r["picture"]))
+            return {(x + i % px.w, y + i // px.w) for i in px.opaque_set()}
+        if "rect" in hit:
+            rx, ry, rw, rh = hit["rect"]
+        else:
+            bw, bh = hit["centred"]
+            sx, sy = hit["shift"]
+            rx, ry, rw, rh = x + (w - bw) / 2 + sx, y + (h - bh) / 2 + sy, bw, bh
+        return {(int(rx) + i, int(ry) + j) for i in range(int(rw)) for j in range(int(rh))}
+
+    def test_no_point_reacts_for_two_regions(self):
+        areas = {k: self.reactive(k) for k in self.regions}
+        keys = sorted(areas)
+        for i, a in enumerate(keys):
+            for b in keys[i + 1:]:
+                with self.subTest(regions=(a, b)):
+                    self.assertEqual(0, len(areas[a] & areas[b]))
+
+    def test_no_pin_lies_on_another_region(self):
+        pin = Pixels.of(asset_file(self.manifest["pin"]))
+        areas = {k: self.reactive(k) for k in self.regions}
+        for key, r in self.regions.items():
+            px, py = r["pin"]
+            spots = {(px + i % pin.w, py + i // pin.w) for i in pin.opaque_set()}
+            for other, area in areas.items():
+                if other != key:
+                    with self.subTest(pin=key, region=other):
+                        self.assertEqual(0, len(spots & area))
+
+    def test_every_region_reacts_on_screen(self):
+        for key in self.regions:
+            with self.subTest(region=key):
+                on_screen = [p for p in self.reactive(key) if 0 <= p[0] < 1920 and 0 <= p[1] < 1080]
+                self.assertGreater(len(on_screen), 20000)
+
+
+def _size_of(manifest, path):
+    for e in manifest["pictures"]:
+        if e["path"] == path:
+            return e["size"]
+    raise KeyError(path)
+
+
+class Embedded(unittest.TestCase):
+    """The engine's built-in pictures and the virtual pad's atlas text."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.manifest, _ = catalogue()
+
+    def test_every_built_in_picture_exists_with_its_size(self):
+        for e in self.manifest["embedded"]:
+            with self.subTest(resource=e["resource"]):
+                f = os.path.join(ARGS.embed_dir, e["file"])
+                info = png_info(f)
+                self.assertEqual(tuple(e["size"]), (info["w"], info["h"]))
+                if e.get("rgba"):
+                    self.assertEqual((8, 6), (info["depth"], info["ctype"]), "8-bit RGBA")
+                self.assertGreater(max(Pixels.of(f).alpha), 0, "nothing drawn")
+                if "frames" in e:
+                    check_frames(self, f, e)
+                if "hot" in e:
+                    self.assertEqual(255, Pixels.of(f).a(*e["hot"]))
+
+    def test_virtual_pad_atlas_text(self):
+        for e in self.manifest["embedded_files"]:
+            with open(os.path.join(ARGS.embed_dir, e["file"]), "rb") as f:
+                data = f.read()
+            self.assertEqual(e["bytes"], len(data))
+            lines = data.split(b"\r\n")
+            self.assertEqual(b"", lines[-1], "every line ends with CR LF")
+            self.assertEqual(11, len(lines) - 1)
+            names = [ln.split(b" = ")[0] for ln in lines[:-1]]
+            self.assertEqual([b"base", b"thumb", b"a", b"b", b"c", b"down", b"left", b"right", b"up", b"x", b"y"],
+                             names)
+
+    def test_the_built_in_list_names_every_resource(self):
+        with open(os.path.join(ARGS.embed_dir, "lists", "art.list"), encoding="utf-8") as f:
+            rows = [line.rstrip("\n").split("\t") for line in f if line.strip()]
+        expected = sorted([e["resource"], e["file"]] for e in self.manifest["embedded"] +
+                          self.manifest["embedded_files"])
+        self.assertEqual(expected, rows)
+
+
+class EndingPaths(unittest.TestCase):
+    """The ending pictures come from a content file: only plain paths under assets/images/ are drawn."""
+
+    def ending_paths(self, text):
+        import tempfile
+        sys.path.insert(0, os.path.join(ARGS.source_root, "tools", "art"))
+        from artkit import pictures
+        manifest, _ = catalogue()
+        with tempfile.TemporaryDirectory() as root:
+            if text is not None:
+                os.makedirs(os.path.join(root, "assets", "story"))
+                with open(os.path.join(root, "assets", "story", "endings.json"), "w", encoding="utf-8") as f:
+                    f.write(text)
+            return pictures.ending_paths(root, manifest), manifest
+
+    def test_paths_are_taken_in_order_once_each(self):
+        paths, _ = self.ending_paths('[{"statOneImg": "assets/images/endState/a.png", "statTwoImg": null},'
+                                     ' {"statOneImg": "assets/images/endState/b.png",'
+                                     '  "statTwoImg": "assets/images/endState/a.png"}]')
+        self.assertEqual(["assets/images/endState/a.png", "assets/images/endState/b.png"], paths)
+
+    def test_a_missing_file_gives_the_default_pictures(self):
+        paths, manifest = self.ending_paths(None)
+        self.assertEqual(manifest["endings"]["default"], paths)
+
+    def test_unsafe_or_malformed_entries_are_refused_naming_the_file(self):
+        sys.path.insert(0, os.path.join(ARGS.source_root, "tools", "art"))
+        from artkit import pictures
+        cases = [
+            ('[{"statOneImg": "assets/images/../../x.png"}]', "statOneImg"),
+            ('[{"statOneImg": "/etc/x.png"}]', "statOneImg"),
+            ('[{"statOneImg": "assets/images/x.gif"}]', "statOneImg"),
+            ('[{"statOneImg": 7}]', "statOneImg"),
+            ('{"statOneImg": "assets/images/x.png"}', "array"),
+            ('[{"statOneImg": ', "not valid JSON"),
+        ]
+        for text, words in cases:
+            with self.subTest(text=text):
+                with self.assertRaises(pictures.CatalogueError) as ctx:
+                    self.ending_paths(text)
+                self.assertIn("endings.json", str(ctx.exception))
+                self.assertIn(words, str(ctx.exception))
+
+
+class Incremental(unittest.TestCase):
+    """A second run of the drawing step over unchanged sources draws nothing."""
+
+    def test_unchanged_pictures_are_not_drawn_again(self):
+        import tempfile
+        tool = os.path.join(ARGS.source_root, "tools", "art", "make_art.py")
+        with tempfile.TemporaryDirectory() as tmp:
+            cmd = [sys.executable, tool, "--source-root", ARGS.source_root, "--asset-dir", os.path.join(tmp, "a"),
+                   "--embed-dir", os.path.join(tmp, "e"), "--work-dir", os.path.join(tmp, "w"),
+                   "--only", "hud/star0", "--convert", ARGS.convert]
+            first = subprocess.run(cmd, check=True, stdout=subprocess.PIPE, text=True).stdout
+            star = os.path.join(tmp, "a", "images", "gameState", "hud", "star03.png")
+            stamp = os.stat(star).st_mtime_ns
+            second = subprocess.run(cmd, check=True, stdout=subprocess.PIPE, text=True).stdout
+            self.assertIn("6 rendered", first)
+            self.assertIn("0 rendered", second)
+            self.assertEqual(stamp, os.stat(star).st_mtime_ns)
+            os.remove(star)
+            third = subprocess.run(cmd, check=True, stdout=subprocess.PIPE, text=True).stdout
+            self.assertIn("1 rendered", third)
+
+
+if __name__ == "__main__":
+    ARGS, rest = parse_args(sys.argv[1:])
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

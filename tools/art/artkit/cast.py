@@ -1,0 +1,382 @@
+"""The villagers and a few larger props the story scenes need.
+
+Like the main cast, each figure stands on (x, y) and is drawn at size s (s = 1: about 200 units tall).
+"""
+
+import math
+
+from . import props as P
+from .sketch import C, INK, circle, darker, dot, ellipse_pts, lettering, oval, rect_pts, shape, stroke, transform_pts
+
+
+def _sc(pts, x, y, s, flip=False):
+    f = -1 if flip else 1
+    return [(x + f * px * s, y + py * s) for px, py in pts]
+
+
+def _eye(d, x, y, r, look=0.0):
+    return circle(d, x, y, r, "#fffaf0", INK, max(1.0, r * 0.3), shade=False, amp=0.2) + \
+        dot(x + look * r * 0.35, y, r * 0.55, INK)
+
+
+def bird(d, x, y, s=1.0, body="#fffaf0", kind="hen", flip=False, look=0.0):
+    """Hen, crow, peacock, swan, heron, pigeon or duckling: one bird, dressed by kind."""
+    f = -1 if flip else 1
+    out = []
+    if kind == "peacock":
+        for i in range(9):
+            a = math.radians(-160 + i * 17.5)
+            tip = (x - f * 20 * s + math.cos(a) * 130 * s * f, y - 90 * s + math.sin(a) * 130 * s)
+            out.append(stroke(d, [(x - f * 20 * s, y - 80 * s), tip], 10 * s, "#3f8f6a", 0.5))
+            out.append(circle(d, tip[0], tip[1], 14 * s, "#3f8f6a", INK, 2 * s, shade=False))
+            out.append(circle(d, tip[0], tip[1], 6 * s, "#3a5fa8", None, 0, shade=False))
+    if kind == "heron":
+        for k in (-12, 12):
+            out.append(stroke(d, _sc([(k, 0), (k, -90)], x, y, s, flip), 4 * s, "#b98c56", 0.3))
+        top = -90
+    elif kind == "duckling":
+        top = 0
+    else:
+        for k in (-12, 10):
+            out.append(stroke(d, _sc([(k, 0), (k, -24)], x, y, s, flip), 4 * s, C["mustard_dark"], 0.3))
+        top = -20
+    scale_body = 0.45 if kind == "duckling" else 1.0
+    body_pts = _sc([(-50, top - 10), (-40, top - 60), (0, top - 78), (36, top - 64), (46, top - 30), (30, top - 6),
+                    (-10, top)], x, y, s * scale_body, flip)
+    out.append(shape(d, body_pts, body, INK, 3.5 * s, 1.0, shade=darker(body, 0.15)))
+    neck_len = {"swan": 90, "heron": 80}.get(kind, 30)
+    hx, hy = x + f * 30 * s * scale_body, y + (top - 70 - neck_len) * s * scale_body
+    if neck_len > 30:
+        out.append(stroke(d, [(x + f * 24 * s, y + (top - 60) * s), (x + f * 40 * s, y + (top - 100) * s), (hx, hy)],
+                          16 * s, INK, 0.5))
+        out.append(stroke(d, [(x + f * 24 * s, y + (top - 60) * s), (x + f * 40 * s, y + (top - 100) * s), (hx, hy)],
+                          11 * s, body, 0.5))
+    hr = 26 * s * scale_body
+    out.append(circle(d, hx, hy, hr, body, INK, 3 * s, shade=darker(body, 0.12)))
+    beak = {"crow": "#3a3435", "swan": C["orange"], "heron": C["mustard"]}.get(kind, C["mustard"])
+    blen = {"heron": 44, "crow": 30}.get(kind, 20) * s * scale_body
+    out.append(shape(d, [(hx + f * hr * 0.7, hy - 6 * s), (hx + f * (hr + blen), hy + 2 * s), (hx + f * hr * 0.7,
+                                                                                               hy + 8 * s)],
+                     beak, INK, 2 * s, 0.2, shade=False))
+    out.append(_eye(d, hx + f * 6 * s, hy - 6 * s, 6 * s * scale_body + 1, look))
+    if kind == "hen":
+        out.append(shape(d, [(hx - 8 * s, hy - hr + 2), (hx, hy - hr - 14 * s), (hx + 8 * s, hy - hr + 2)], C["red"],
+                         INK, 2 * s, 0.2, shade=False))
+        bonnet = [(hx - 30 * s, hy - 6 * s), (hx - 24 * s, hy - 30 * s), (hx + 6 * s, hy - 36 * s),
+                  (hx + 28 * s, hy - 20 * s), (hx + 12 * s, hy - 14 * s)]
+        out.append(shape(d, bonnet, "#9ccbd9", INK, 2.6 * s, 0.4, shade=False))
+    elif kind == "peacock":
+        for k in (-8, 0, 8):
+            out.append(stroke(d, [(hx + k * s, hy - hr), (hx + k * 1.4 * s, hy - hr - 16 * s)], 2 * s, "#3a5fa8", 0.2))
+            out.append(dot(hx + k * 1.4 * s, hy - hr - 18 * s, 3 * s, "#3a5fa8"))
+        out.append(shape(d, _sc([(-30, top - 40), (20, top - 44), (18, top - 30), (-26, top - 26)], x, y, s, flip),
+                         C["red"], INK, 2 * s, 0.3, shade=False))
+    elif kind == "swan":
+        out.append(circle(d, hx - f * 4 * s, hy - hr - 12 * s, 14 * s, C["white"], INK, 2.5 * s, shade=False))
+        out.append(circle(d, hx + f * 10 * s, hy - hr - 16 * s, 14 * s, C["white"], INK, 2.5 * s, shade=False))
+        out.append(stroke(d, [(hx - 2 * s, hy - 16 * s), (hx + f * 14 * s, hy - 20 * s)], 2.5 * s, INK, 0.2))
+    elif kind == "crow":
+        out.append(shape(d, [(hx - 24 * s, hy - 16 * s), (hx + 24 * s, hy - 16 * s), (hx + 14 * s, hy - 40 * s),
+                             (hx - 14 * s, hy - 40 * s)], "#6b3a2a", INK, 2.5 * s, 0.3, shade=False, straight=True))
+        out.append(stroke(d, [(hx - 30 * s, hy - 16 * s), (hx + 30 * s, hy - 16 * s)], 4 * s, "#6b3a2a", 0.3))
+    return "".join(out)
+
+
+def critter(d, x, y, s=1.0, fur="#8b6b55", kind="mole", flip=False, look=0.0, hat=None):
+    """Round-bodied villagers: mole, hamster, sloth, hedgehog, badger, cat, rat or sheep."""
+    out = []
+    f = -1 if flip else 1
+    if kind == "sheep":
+        for bx in (-24, 24):
+            out.append(stroke(d, _sc([(bx, 0), (bx, -26)], x, y, s, flip), 8 * s, INK, 0.3))
+        for i in range(10):
+            a = 2 * math.pi * i / 10
+            out.append(circle(d, x + math.cos(a) * 46 * s, y - 70 * s + math.sin(a) * 34 * s, 20 * s, "#f6f1e6", INK,
+                              2.6 * s, shade=False))
+        out.append(oval(d, x, y - 70 * s, 50 * s, 36 * s, "#f6f1e6", None, 0, shade=False))
+        out.append(oval(d, x + f * 54 * s, y - 86 * s, 18 * s, 24 * s, "#3a3435", INK, 2.6 * s, shade=False))
+        out.append(dot(x + f * 58 * s, y - 90 * s, 3 * s, "#fffaf0"))
+        return "".join(out)
+    if kind == "hedgehog":
+        spikes = []
+        for i in range(14):
+            a = math.radians(180 + i * 180 / 13)
+            spikes += [(math.cos(a) * 60, -60 + math.sin(a) * 60),
+                       (math.cos(a + 0.12) * 80, -60 + math.sin(a + 0.12) * 80)]
+        out.append(shape(d, _sc(spikes + [(60, -40), (-60, -40)], x, y, s, flip), "#6b4a38", INK, 3 * s, 0.6,
+                         shade=False))
+    body = ellipse_pts(x, y - 58 * s, 52 * s, 58 * s)
+    out.append(shape(d, body, fur, INK, 3.5 * s, 1.0, shade=darker(fur, 0.2)))
+    belly = ellipse_pts(x, y - 44 * s, 32 * s, 36 * s)
+    out.append(shape(d, belly, mix_light(fur), None, 0, 0.6, shade=False))
+    hy = y - 128 * s
+    ears = {"mole": 0, "hamster": 14, "sloth": 0, "hedgehog": 8, "badger": 12, "cat": 22, "rat": 18}.get(kind, 10)
+    if ears:
+        for sx in (-1, 1):
+            if kind == "cat":
+                out.append(shape(d, [(x + sx * 22 * s, hy - 24 * s), (x + sx * 36 * s, hy - 58 * s),
+                                     (x + sx * 40 * s, hy - 14 * s)], fur, INK, 3 * s, 0.3, shade=False))
+            else:
+                out.append(circle(d, x + sx * 32 * s, hy - 26 * s, ears * s, fur, INK, 3 * s, shade=False))
+    out.append(oval(d, x, hy, 44 * s, 38 * s, fur, INK, 3.5 * s, shade=darker(fur, 0.15)))
+    if kind == "badger":
+        out.append(shape(d, _sc([(-10, -166), (10, -166), (8, -110), (-8, -110)], x, y, s), "#fffaf0", None, 0, 0.4,
+                         shade=False))
+    if kind == "sloth":
+        for sx in (-1, 1):
+            out.append(oval(d, x + sx * 16 * s, hy - 2 * s, 14 * s, 10 * s, "#5a4636", None, 0, shade=False,
+                            rot=sx * 20))
+    eye_r = 5 * s if kind != "mole" else 3 * s
+    for sx in (-1, 1):
+        out.append(_eye(d, x + sx * 16 * s + f * look * 3 * s, hy - 4 * s, eye_r + 1, look))
+    if kind == "mole":
+        for sx in (-1, 1):
+            out.append(circle(d, x + sx * 16 * s, hy - 4 * s, 11 * s, "none", INK, 2.5 * s, shade=False, amp=0.2))
+        out.append(oval(d, x, hy + 12 * s, 12 * s, 9 * s, C["pink"], INK, 2 * s, shade=False))
+    elif kind in ("cat", "rat", "hamster"):
+        out.append(dot(x, hy + 10 * s, 5 * s, C["pink"]))
+        for sx in (-1, 1):
+            out.append(stroke(d, [(x + sx * 10 * s, hy + 12 * s), (x + sx * 40 * s, hy + 8 * s)], 1.6 * s, INK, 0.2))
+    else:
+        out.append(dot(x, hy + 10 * s, 5 * s, INK))
+    out.append(stroke(d, [(x - 8 * s, hy + 20 * s), (x, hy + 24 * s), (x + 8 * s, hy + 20 * s)], 2.4 * s, INK, 0.2))
+    if hat == "witch":
+        out.append(shape(d, [(x - 60 * s, hy - 28 * s), (x + 60 * s, hy - 28 * s), (x + 10 * s, hy - 42 * s),
+                             (x - 6 * s, hy - 130 * s), (x - 24 * s, hy - 40 * s)], C["purple_dark"], INK, 3.5 * s, 0.6,
+                         shade=False))
+        out.append(stroke(d, [(x - 22 * s, hy - 46 * s), (x + 12 * s, hy - 46 * s)], 6 * s, C["gold"], 0.3))
+    elif hat == "hardhat":
+        out.append(shape(d, [(x - 42 * s, hy - 20 * s), (x - 30 * s, hy - 50 * s), (x + 30 * s, hy - 50 * s),
+                             (x + 42 * s, hy - 20 * s)], C["mustard"], INK, 3 * s, 0.4, shade=C["mustard_dark"]))
+    elif hat == "shawl":
+        out.append(shape(d, [(x - 50 * s, hy + 30 * s), (x + 50 * s, hy + 30 * s), (x, hy + 90 * s)], C["red"], INK,
+                         3 * s, 0.4, shade=False))
+    elif hat == "glasses":
+        for sx in (-1, 1):
+            out.append(circle(d, x + sx * 16 * s, hy - 4 * s, 11 * s, "none", INK, 2.5 * s, shade=False, amp=0.2))
+    return "".join(out)
+
+
+def mix_light(c):
+    from .sketch import lighter
+    return lighter(c, 0.45)
+
+
+def pike(d, x, y, s=1.0, flip=False):
+    """Old Gnasher rising from the deep."""
+    f = -1 if flip else 1
+    body = [(-120, 10), (-40, -40), (60, -46), (120, -20), (130, 0), (100, 14), (0, 30)]
+    out = [shape(d, _sc(body, x, y, s, flip), "#6d8a5a", INK, 4 * s, 1.0, shade="#4e6a40")]
+    out.append(shape(d, _sc([(100, -6), (150, -16), (150, 10), (110, 8)], x, y, s, flip), "#e9e0d0", INK, 3 * s, 0.4,
+                     shade=False))
+    for k in range(4):
+        px = x + f * (110 + k * 10) * s
+        out.append(shape(d, [(px, y - 8 * s), (px + f * 5 * s, y), (px + f * 10 * s, y - 8 * s)], "#fffaf0", INK,
+                         1.2 * s, 0.1, shade=False))
+    out.append(_eye(d, x + f * 86 * s, y - 24 * s, 7 * s))
+    out.append(shape(d, _sc([(-120, 10), (-170, -30), (-160, 40)], x, y, s, flip), "#6d8a5a", INK, 3 * s, 0.4,
+                     shade=False))
+    return "".join(out)
+
+
+def bicycle(d, x, y, s=1.0):
+    out = []
+    for wx in (-70, 70):
+        out.append(circle(d, x + wx * s, y - 40 * s, 40 * s, "none", INK, 5 * s, shade=False, amp=0.4))
+        out.append(circle(d, x + wx * s, y - 40 * s, 5 * s, INK, None, 0, shade=False))
+    frame = [(x - 70 * s, y - 40 * s), (x - 10 * s, y - 40 * s), (x + 40 * s, y - 100 * s), (x - 30 * s, y - 100 * s),
+             (x - 70 * s, y - 40 * s)]
+    out.append(stroke(d, frame, 6 * s, C["red"], 0.4, curvy=False))
+    out.append(stroke(d, [(x + 40 * s, y - 100 * s), (x + 70 * s, y - 40 * s)], 6 * s, C["red"], 0.4, curvy=False))
+    out.append(stroke(d, [(x + 40 * s, y - 100 * s), (x + 50 * s, y - 130 * s), (x + 70 * s, y - 130 * s)], 5 * s, INK,
+                      0.4))
+    out.append(shape(d, _sc([(60, -124), (120, -124), (112, -96), (66, -96)], x, y, s), C["wood_light"], INK, 3 * s,
+                     0.4, shade=False, straight=True))
+    out.append(P.pie(d, x + 90 * s, y - 116 * s, 0.6 * s))
+    return "".join(out)
+
+
+def marrow(d, x, y, s=1.0, rot=0.0):
+    pts = transform_pts(ellipse_pts(0, 0, 44, 18, 16), x, y, s, rot)
+    out = [shape(d, pts, "#7ca55a", INK, 3 * s, 0.6, shade="#5a8040", light="#c8e09a")]
+    out.append(stroke(d, transform_pts([(-36, -4), (36, -4)], x, y, s, rot), 2 * s, "#c8e09a", 0.4))
+    return "".join(out)
+
+
+def tin_cans(d, x, y, s=1.0, n=6):
+    out = []
+    for i in range(n):
+        row = i // 3
+        cx = x + (i % 3 - 1) * 34 * s + row * 17 * s
+        cy = y - row * 46 * s
+        out.append(shape(d, rect_pts(cx - 15 * s, cy - 44 * s, 30 * s, 44 * s), "#d6d2cb", INK, 2.4 * s, 0.3,
+                         shade="#a9a39c", straight=True))
+        out.append(shape(d, rect_pts(cx - 15 * s, cy - 34 * s, 30 * s, 22 * s), C["orange"], INK, 1.6 * s, 0.2,
+                         shade=False, straight=True))
+    return "".join(out)
+
+
+def jar(d, x, y, s=1.0, label=None, color="#d9e8c8"):
+    out = [shape(d, _sc([(-26, 0), (26, 0), (30, -60), (-30, -60)], x, y, s), color, INK, 3 * s, 0.5,
+                 shade=darker(color, 0.15), straight=True)]
+    out.append(shape(d, _sc([(-24, -60), (24, -60), (24, -74), (-24, -74)], x, y, s), C["wood"], INK, 2.6 * s, 0.3,
+                     shade=False, straight=True))
+    if label:
+        out.append(shape(d, _sc([(-22, -20), (22, -20), (22, -44), (-22, -44)], x, y, s), C["cream"], INK, 1.6 * s, 0.2,
+                         shade=False, straight=True))
+        out.append(lettering(label, x, y - 28 * s, 9 * s, INK))
+    return "".join(out)
+
+
+def teacup(d, x, y, s=1.0, tipped=False):
+    rot = 60 if tipped else 0
+    out = [shape(d, transform_pts([(-20, -24), (20, -24), (14, 0), (-14, 0)], x, y, s, rot), "#fbf3e0", INK, 2.6 * s,
+                 0.3, shade=False, straight=True)]
+    out.append(stroke(d, transform_pts([(20, -18), (30, -14), (20, -6)], x, y, s, rot), 2.4 * s, INK, 0.2))
+    if not tipped:
+        out.append(oval(d, x, y + 2 * s, 28 * s, 5 * s, "#fbf3e0", INK, 2 * s, shade=False))
+    return "".join(out)
+
+
+def placard(d, x, y, w, h, text, s=1.0, rot=0.0, size=None):
+    out = [stroke(d, transform_pts([(0, 0), (0, -h - 90)], x, y, s, rot), 6 * s, C["wood_dark"], 0.4)]
+    board = transform_pts(rect_pts(-w / 2, -h - 120, w, h), x, y, s, rot)
+    out.append(shape(d, board, C["cream"], INK, 3 * s, 0.5, shade=False, straight=True))
+    cx, cy = transform_pts([(0, -h / 2 - 120)], x, y, s, rot)[0]
+    out.append(lettering(text, cx, cy + (size or h * 0.3) * s * 0.35, (size or h * 0.3) * s, C["red_dark"], rot=rot))
+    return "".join(out)
+
+
+def stall(d, x, y, w, text, s=1.0, color=None):
+    color = color or C["teal"]
+    out = [shape(d, rect_pts(x - w / 2, y - 90 * s, w, 90 * s), C["wood_light"], INK, 3.5 * s, 0.6, shade=C["wood"],
+                 straight=True)]
+    for px in (x - w / 2 + 10 * s, x + w / 2 - 10 * s):
+        out.append(stroke(d, [(px, y - 90 * s), (px, y - 220 * s)], 6 * s, C["wood_dark"], 0.4))
+    awning = [(x - w / 2 - 16 * s, y - 220 * s), (x + w / 2 + 16 * s, y - 220 * s), (x + w / 2, y - 180 * s),
+              (x - w / 2, y - 180 * s)]
+    out.append(shape(d, awning, color, INK, 3.5 * s, 0.6, shade=darker(color, 0.2), straight=True))
+    out.append(shape(d, rect_pts(x - w / 2 + 20 * s, y - 80 * s, w - 40 * s, 40 * s), C["cream"], INK, 2.4 * s, 0.4,
+                     shade=False, straight=True))
+    out.append(lettering(text, x, y - 52 * s, 20 * s, C["red_dark"]))
+    return "".join(out)
+
+
+def buns(d, x, y, s=1.0, n=5):
+    return "".join(oval(d, x + (i - n / 2) * 26 * s, y - (i % 2) * 12 * s, 16 * s, 11 * s, "#d99a4e", INK, 2 * s,
+                        shade="#b0752f") for i in range(n))
+
+
+def cash_box(d, x, y, s=1.0, rot=0.0):
+    pts = transform_pts(rect_pts(-30, -26, 60, 40), x, y, s, rot)
+    return shape(d, pts, C["green_dark"], INK, 3 * s, 0.4, shade=False, straight=True) + P.coin(d, x, y - 30 * s, s)
+
+
+def moustache(d, x, y, s=1.0):
+    return shape(d, _sc([(-22, 0), (-8, -8), (0, -2), (8, -8), (22, 0), (8, 6), (0, 2), (-8, 6)], x, y, s), "#3a2a22",
+                 INK, 1.6 * s, 0.2, shade=False)
+
+
+def flower_bed(d, x, y, w, s=1.0, sign_text=None):
+    out = [shape(d, rect_pts(x - w / 2, y - 26 * s, w, 26 * s), C["dirt_dark"], INK, 3 * s, 0.6, shade=False,
+                 straight=True)]
+    n = int(w / (26 * s))
+    for i in range(n):
+        out.append(P.flower(d, x - w / 2 + (i + 0.5) * w / n, y - 20 * s, 1.1 * s,
+                            [C["red"], C["gold"], C["pink"], C["orange"]][i % 4]))
+    if sign_text:
+        out.append(P.sign(d, x + w / 2 - 60 * s, y - 10 * s, 140 * s, 34 * s, sign_text, s=s, board=C["cream"],
+                          size=10 * s))
+    return "".join(out)
+
+
+def scissors(d, x, y, s=1.0, rot=0.0):
+    out = []
+    for k in (-1, 1):
+        out.append(stroke(d, transform_pts([(0, 0), (110, k * 14)], x, y, s, rot), 7 * s, "#b8b4ad", 0.3))
+        out.append(circle(d, *transform_pts([(-16, k * 16)], x, y, s, rot)[0], 12 * s, "none", C["red"], 5 * s,
+                          shade=False))
+    return "".join(out)
+
+
+def souffle_net(d, x, y, s=1.0):
+    out = [shape(d, _sc([(-40, 0), (40, 0), (34, -40), (-34, -40)], x, y, s), "#fbf3e0", INK, 3 * s, 0.5, shade=False,
+                 straight=True)]
+    puff = P.blob_pts(x, y - 70 * s, 46 * s, 36 * s, 0.08, 16, 0.5)
+    out.append(shape(d, puff, "#f2c77a", INK, 3 * s, 0.6, shade="#d9a650", light="#fff1c4"))
+    net = [(x - 60 * s, y - 20 * s), (x - 50 * s, y - 130 * s), (x + 50 * s, y - 130 * s), (x + 60 * s, y - 20 * s)]
+    for k in range(7):
+        t = k / 6
+        out.append(stroke(d, [(x - 60 * s + 120 * s * t, y - 20 * s), (x - 50 * s + 100 * s * t, y - 130 * s)], 1.4 * s,
+                          INK, 0.3, opacity=0.6))
+    for k in range(5):
+        yy = y - 20 * s - k * 27 * s
+        out.append(stroke(d, [(x - 58 * s, yy), (x + 58 * s, yy)], 1.4 * s, INK, 0.3, opacity=0.6))
+    out.append(shape(d, net, "none", INK, 2 * s, 0.4, shade=False, straight=True, sketch=False))
+    return "".join(out)
+
+
+def till(d, x, y, s=1.0):
+    out = [shape(d, _sc([(-44, 0), (44, 0), (40, -50), (-40, -50)], x, y, s), C["gold"], INK, 3 * s, 0.4,
+                 shade=C["gold_dark"], straight=True)]
+    out.append(shape(d, _sc([(-30, -50), (30, -50), (24, -80), (-24, -80)], x, y, s), C["gold"], INK, 3 * s, 0.4,
+                     shade=False, straight=True))
+    out.append(shape(d, _sc([(-18, -62), (18, -62), (18, -74), (-18, -74)], x, y, s), "#2e3a33", INK, 2 * s, 0.2,
+                     shade=False, straight=True))
+    return "".join(out)
+
+
+def plates(d, x, y, s=1.0, n=6, tilt=0.0):
+    out = []
+    for i in range(n):
+        out.append(oval(d, x + i * tilt * s, y - i * 9 * s, 34 * s, 8 * s, "#f6f1e6", INK, 2.2 * s, shade=False))
+    return "".join(out)
+
+
+def projector_slide(d, x, y, w, h, s=1.0):
+    """A slide on the wall: the Vava in his demolition days."""
+    from . import chars as CH
+    out = [shape(d, rect_pts(x - w / 2, y - h, w, h), "#fff8e6", INK, 3 * s, 0.4, shade=False, straight=True)]
+    out.append(CH.vava_at(d, x - w * 0.1, y - 10 * s, 0.24 * s, pose="fist", expr="angry", hat=False, apron=False))
+    out.append(lettering("HUFF & PUFF", x + w * 0.22, y - h * 0.5, 22 * s, C["red_dark"]))
+    return "".join(out)
+
+
+def card_pile(d, x, y, s=1.0):
+    out = []
+    for i, a in enumerate((-14, 6, 18, -4)):
+        pts = transform_pts(rect_pts(-40, -24, 80, 48), x + i * 18 * s, y - i * 6 * s, s, a)
+        out.append(shape(d, pts, "#fbf3e0", INK, 2 * s, 0.3, shade=False, straight=True))
+    out.append(lettering("HUFF & PUFF", x + 54 * s, y - 18 * s, 10 * s, C["red_dark"]))
+    return "".join(out)
+
+
+def boot(d, x, y, s=1.0):
+    return shape(d, _sc([(-20, 0), (30, 0), (30, -14), (0, -18), (-4, -50), (-20, -50)], x, y, s), "#5a3a2a", INK,
+                 3 * s, 0.4, shade=False, straight=True)
+
+
+def lobster(d, x, y, s=1.0):
+    out = [oval(d, x, y - 14 * s, 34 * s, 14 * s, C["red"], INK, 2.6 * s, shade=C["red_dark"])]
+    for sx in (-1, 1):
+        out.append(circle(d, x + sx * 44 * s, y - 26 * s, 10 * s, C["red"], INK, 2.2 * s, shade=False))
+    return "".join(out)
+
+
+def muffin_basket(d, x, y, s=1.0):
+    out = []
+    for mx in (-18, 0, 18):
+        out.append(circle(d, x + mx * s, y - 34 * s, 12 * s, "#6b4a8a", INK, 2 * s, shade=False))
+    out.append(shape(d, _sc([(-34, -24), (34, -24), (26, 0), (-26, 0)], x, y, s), C["wood_light"], INK, 2.6 * s, 0.5,
+                     shade=C["wood"]))
+    out.append(stroke(d, [(x - 30 * s, y - 24 * s), (x, y - 60 * s), (x + 30 * s, y - 24 * s)], 3 * s, C["wood"], 0.5))
+    return "".join(out)
+
+
+def hamper(d, x, y, s=1.0):
+    out = [shape(d, _sc([(-40, 0), (40, 0), (40, -40), (-40, -40)], x, y, s), C["wood_light"], INK, 3 * s, 0.5,
+                 shade=C["wood"], straight=True)]
+    out.append(shape(d, _sc([(-42, -40), (42, -40), (36, -54), (-36, -54)], x, y, s), C["wood"], INK, 3 * s, 0.4,
+                     shade=False, straight=True))
+    out.append(stroke(d, [(x - 40 * s, y - 20 * s), (x + 40 * s, y - 20 * s)], 4 * s, C["red"], 0.3))
+    return "".join(out)

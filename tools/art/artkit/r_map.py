@@ -1,0 +1,628 @@
+"""The town map: background, the nine region pictures, pins, labels, stamps, decorations,
+the paw and hoof, both HUDs, the stars, the pointer and the click icons."""
+
+import math
+
+from . import chars as CH
+from . import places as PL
+from . import props as P
+from .common import canvas, region
+from .recipes import recipe
+from .sketch import (C, INK, circle, darker, ellipse_pts, flat, grain, hatch, lettering, lighter, mix, oval,
+                     rect_pts, round_rect_pts, shape, stroke, transform_pts, wash)
+from .svg import group
+
+G = "assets/images/gameState/"
+
+# Where each region's ground lies, in its picture's own pixels. The shapes are chosen so that no
+# two regions (nor a region and another region's pin) react to the same point of the map.
+FOOTPRINTS = {
+    "BadSide": [(262, 30), (548, 20), (552, 352), (478, 396), (70, 400), (54, 300), (62, 176), (262, 164)],
+    "Barn": P.blob_pts(165, 152, 158, 88, 0.05, 28, 0.4),
+    "CityHall": P.blob_pts(131, 204, 124, 32, 0.05, 24, 1.1),
+    "CulinaryInstitute": P.blob_pts(103, 250, 94, 18, 0.05, 20, 2.0),
+    "GroceryStore": P.blob_pts(146, 240, 140, 46, 0.05, 24, 0.7),
+    "Lake": P.blob_pts(185, 126, 178, 112, 0.05, 30, 1.5),
+    "Neighborhood": P.blob_pts(240, 240, 236, 20, 0.04, 28, 0.2),
+    "WitchsHut": P.blob_pts(150, 276, 144, 20, 0.04, 24, 0.9),
+    "Marrowick": P.blob_pts(225, 418, 220, 20, 0.04, 28, 0.3),
+}
+
+GROUND = {
+    "BadSide": ("#a3979c", "#786c74"), "Barn": (C["grass"], C["grass_dark"]),
+    "CityHall": ("#cfc3a6", "#a99a82"), "CulinaryInstitute": ("#d6c29a", "#b09a6f"),
+    "GroceryStore": (C["grass"], C["grass_dark"]), "Lake": (C["grass"], C["grass_dark"]),
+    "Neighborhood": (C["grass"], C["grass_dark"]), "WitchsHut": ("#8fa06a", "#66744a"),
+    "Marrowick": ("#d9b27a", "#b98c56"),
+}
+
+
+def _building(d, key, x, y, s, **kw):
+    return group(PL.BUILDERS[key](d, **kw), transform=f"translate({x},{y}) scale({s})")
+
+
+def region_art(d, key):
+    """The region as the map shows it, in its picture's pixels."""
+    fill, rim = GROUND[key]
+    out = [PL.ground_patch(d, FOOTPRINTS[key], fill, rim)] if key != "Lake" else []
+    if key == "BadSide":
+        out.append(_cobbles(d, FOOTPRINTS[key]))
+        out.append(_building(d, "BadSide", 438, 262, 0.66))
+        out.append(group(_shacks(d), transform="translate(150,388) scale(0.62)"))
+        out.append(P.trash_can(d, 300, 330, 0.6, tipped=True))
+        out.append(P.rat(d, 360, 352, 0.6))
+        out.append(P.lamp_post(d, 470, 370, 0.55, lit=False, bent=True))
+    elif key == "Barn":
+        out.append(_building(d, "Barn", 150, 216, 0.72))
+        out.append(P.chicken(d, 262, 226, 0.6))
+        out.append(P.chicken(d, 40, 222, 0.5, flip=True))
+    elif key == "CityHall":
+        out.append(_building(d, "CityHall", 131, 214, 0.58))
+        out.append(P.bush(d, 26, 218, 0.45))
+        out.append(P.bush(d, 236, 218, 0.45))
+    elif key == "CulinaryInstitute":
+        out.append(_building(d, "CulinaryInstitute", 103, 254, 0.6))
+    elif key == "GroceryStore":
+        out.append(_building(d, "GroceryStore", 146, 250, 0.86))
+    elif key == "Lake":
+        out.append(PL.ground_patch(d, FOOTPRINTS["Lake"], fill, rim))
+        out.append(group(PL.lake(d, 300, 180), transform="translate(185,218)"))
+        out.append(P.reeds(d, 30, 150, 0.8))
+        out.append(P.reeds(d, 340, 120, 0.7))
+        out.append(P.reeds(d, 300, 224, 0.6))
+    elif key == "Neighborhood":
+        out.append(_building(d, "Neighborhood", 236, 248, 0.84))
+    elif key == "WitchsHut":
+        out.append(_building(d, "WitchsHut", 150, 280, 0.82))
+        out.append(P.tree(d, 262, 280, 0.5, "pine", "#5d7a4a"))
+    elif key == "Marrowick":
+        out.append(_building(d, "Marrowick", 225, 424, 1.15, smoke=0.5))
+    return "".join(out)
+
+
+def _cobbles(d, pts):
+    stones = []
+    xs = [p[0] for p in pts]
+    ys = [p[1] for p in pts]
+    y = min(ys) + 14
+    row = 0
+    while y < max(ys) - 10:
+        x = min(xs) + 10 + (row % 2) * 14
+        while x < max(xs) - 10:
+            if PL.inside(pts, x - 14, y) and PL.inside(pts, x + 14, y) and PL.inside(pts, x, y + 10) and \
+                    PL.inside(pts, x, y - 10) and d.rng.random() < 0.55:
+                stones.append(oval(d, x, y, 11, 7, "#b5aab0", "#6d6168", 1.4, shade=False, amp=0.6))
+            x += 28
+        y += 18
+        row += 1
+    return "".join(stones)
+
+
+def _shacks(d):
+    out = []
+    for x, w, h, wall, lean in ((-90, 110, 130, "#9d8d86", 6), (40, 120, 150, "#8f8aa0", -8)):
+        body = [(x - w / 2, 0), (x + w / 2, 0), (x + w / 2 + lean, -h), (x - w / 2 + lean, -h)]
+        out.append(shape(d, body, wall, INK, 4, 1.6, shade=darker(wall, 0.2), straight=True))
+        out.append(hatch(d, body, 16, 95, darker(wall, 0.3), 2, 0.5))
+        roof = [(x - w / 2 + lean - 12, -h), (x + w / 2 + lean + 12, -h), (x + lean, -h - 50)]
+        out.append(shape(d, roof, "#6a5a66", INK, 3.5, 1.2, shade=False, straight=True))
+        out.append(shape(d, rect_pts(x - 14, -50, 28, 50), "#4b3a4f", INK, 3, 0.6, shade=False, straight=True))
+        out.append(shape(d, rect_pts(x + 16, -h + 26, 26, 26), "#fbe08a", INK, 2.5, 0.6, shade=False,
+                         straight=True))
+    return "".join(out)
+
+
+def _region_recipe(key, hover):
+    def draw(entry):
+        d = canvas(entry)
+        art = region_art(d, key)
+        if hover:
+            art = group(art, extra=f'filter="url(#{d.highlight(rim_width=5)})"')
+        d.add(art)
+        return d
+    return draw
+
+
+for _key, _f in (("BadSide", "bad"), ("Barn", "bar"), ("CityHall", "cityhall"), ("CulinaryInstitute", "culinary"),
+                 ("GroceryStore", "grocery"), ("Lake", "lake"), ("Neighborhood", "nb"), ("WitchsHut", "witch"),
+                 ("Marrowick", "mrw")):
+    recipe(f"{G}locations/{_f}00.png")(_region_recipe(_key, False))
+    recipe(f"{G}locations/{_f}01.png")(_region_recipe(_key, True))
+
+
+# ---------------------------------------------------------------- the map itself
+
+ROADS = [
+    [(925, 1080), (930, 990), (905, 880), (870, 720), (830, 560), (800, 470)],
+    [(905, 880), (1040, 820), (1180, 760), (1240, 640), (1230, 590)],
+    [(1180, 760), (1300, 800), (1420, 840)],
+    [(870, 720), (700, 760), (560, 820), (430, 940)],
+    [(830, 560), (700, 560), (560, 520), (450, 470)],
+    [(1240, 640), (1300, 520), (1380, 420), (1410, 350)],
+    [(800, 470), (900, 420), (1000, 380), (1050, 340)],
+    [(560, 820), (470, 760), (390, 700)],
+]
+
+TREES = [(60, 260, 0.9, "pine"), (130, 190, 0.8, "round"), (60, 470, 0.8, "round"), (640, 120, 0.7, "pine"),
+         (720, 200, 0.8, "round"), (860, 300, 0.7, "round"), (600, 580, 0.75, "round"), (640, 660, 0.6, "pine"),
+         (1000, 540, 0.6, "round"), (560, 1030, 0.8, "round"), (640, 940, 0.7, "pine"), (1250, 1010, 0.8, "pine"),
+         (1350, 1060, 0.7, "round"), (1720, 760, 0.8, "round"), (1780, 880, 0.7, "pine"), (1860, 720, 0.6, "round"),
+         (1690, 300, 0.6, "pine"), (1110, 60, 0.55, "round"), (880, 60, 0.5, "pine"), (480, 160, 0.6, "round"),
+         (1450, 440, 0.55, "round"), (20, 640, 0.7, "pine"), (1180, 910, 0.6, "round"), (980, 1050, 0.5, "round")]
+
+
+def _map_background(d, plots=True):
+    w, h = 1920, 1080
+    out = [f'<rect width="{w}" height="{h}" fill="{C["grass"]}"/>']
+    out.append(wash(d, 0, 0, w, h, [C["grass_light"], C["grass_dark"], C["field"], "#b9cf73"], 60, 0.22, 0.05, 0.16))
+    # golden fields
+    for cx, cy, rx, ry, rot in ((560, 330, 120, 70, -12), (1500, 620, 130, 80, 10), (300, 1000, 160, 70, 4),
+                                (1650, 1000, 140, 60, -6), (760, 80, 120, 50, 0)):
+        pts = transform_pts(rect_pts(cx - rx, cy - ry, rx * 2, ry * 2), rot=rot, ox=cx, oy=cy)
+        out.append(shape(d, pts, C["field"], INK, 3, 2.0, shade=False, straight=True, stroke_opacity=0.5))
+        out.append(hatch(d, pts, 12, rot + 90, C["field_dark"], 2.2, 0.55))
+    # the river from the hills to the lake and on south
+    river = [(-20, 300), (90, 350), (150, 430), (190, 520), (200, 600)]
+    out.append(stroke(d, river, 46, C["water_dark"], 4))
+    out.append(stroke(d, river, 34, C["water"], 4))
+    out.append(stroke(d, [(90, 352), (150, 432)], 6, C["water_light"], 2, opacity=0.7))
+    river2 = [(470, 700), (520, 760), (600, 800), (660, 900), (700, 1090)]
+    out.append(stroke(d, river2, 36, C["water_dark"], 4))
+    out.append(stroke(d, river2, 26, C["water"], 4))
+    # roads
+    for road in ROADS:
+        out.append(stroke(d, road, 40, C["dirt_dark"], 3))
+        out.append(stroke(d, road, 30, C["dirt"], 3))
+        out.append(stroke(d, road, 3, "#f0d6a6", 3, opacity=0.7, dash="14,22"))
+    # a little bridge where the road crosses the stream
+    out.append(shape(d, transform_pts(rect_pts(505, 790, 90, 34), rot=-25, ox=550, oy=807), C["wood_light"], INK, 3,
+                     0.6, shade=C["wood"], straight=True))
+    # plots the region pictures stand on
+    if plots:
+        for key, pts in FOOTPRINTS.items():
+            if key == "Lake":
+                continue
+            x, y = region(key)["at"] if key != "Marrowick" else (700, 615)
+            moved = [(px + x, py + y + 6) for px, py in pts]
+            grown = transform_pts(moved, s=1.04, ox=sum(p[0] for p in moved) / len(moved),
+                                  oy=sum(p[1] for p in moved) / len(moved))
+            out.append(flat(d, grown, "#5f7f3a", 1.0, opacity=0.35))
+    for x, y, s, kind in TREES:
+        out.append(P.tree(d, x, y, s, kind, C["green"] if kind == "round" else "#5f8f4a"))
+    for x, y in ((380, 130), (1000, 470), (1560, 450), (1640, 560), (780, 1000), (1100, 1060), (150, 700),
+                 (1450, 940), (300, 620), (1020, 700)):
+        out.append(P.bush(d, x, y, 0.5, flowers=[C["pink"], C["gold"], "#fffaf0"][x % 3]))
+    for x, y in ((700, 330), (1420, 760), (260, 560), (1600, 880), (600, 460), (1850, 980)):
+        out.append(P.flower(d, x, y, 0.9, [C["pink"], C["red"], C["gold"]][y % 3]))
+    out.append(P.fence(d, 520, 680, 420, 0.7))
+    out.append(P.fence(d, 1450, 1640, 730, 0.7))
+    # the day ribbon the HUD writes on
+    out.append(_day_ribbon(d))
+    out.append(grain(d, 0, 0, w, h, 0.16, density=0.8))
+    # a soft vignette draws the eye to the middle
+    vid = d.radial([(0.55, "#000000", 0), (1.0, "#3b2416", 0.35)], 0.5, 0.5, 0.75)
+    out.append(f'<rect width="{w}" height="{h}" fill="url(#{vid})"/>')
+    return "".join(out)
+
+
+def _day_ribbon(d):
+    cx, cy = 905, 62
+    pts = [(cx - 190, cy - 26), (cx + 190, cy - 48), (cx + 196, cy + 4), (cx - 184, cy + 30)]
+    out = []
+    for s in (-1, 1):
+        tail_x = cx + s * 200
+        tail = [(tail_x, cy - 22 - s * 14), (tail_x + s * 70, cy - 30 - s * 12), (tail_x + s * 48, cy - 4 - s * 12),
+                (tail_x + s * 72, cy + 22 - s * 12), (tail_x, cy + 14 - s * 14)]
+        out.append(shape(d, tail, "#6d3a26", INK, 3.5, 1.0, shade=False, straight=True))
+    out.append(shape(d, pts, "#4a2a1d", INK, 4, 1.0, shade="#3a2016", straight=True))
+    out.append(stroke(d, [(cx - 180, cy - 16), (cx + 182, cy - 38)], 2.5, "#a0674a", 1.0, opacity=0.8,
+                      dash="10,8"))
+    out.append(stroke(d, [(cx - 176, cy + 20), (cx + 186, cy - 4)], 2.5, "#a0674a", 1.0, opacity=0.8, dash="10,8"))
+    return "".join(out)
+
+
+@recipe(G + "map.png")
+def map_png(entry):
+    d = canvas(entry)
+    d.add(_map_background(d))
+    return d
+
+
+# ---------------------------------------------------------------- pins, labels, stamps
+
+def _pin(d, head, rim):
+    out = [stroke(d, [(22, 36), (22, 62)], 5, "#6d6a66", 0.2)]
+    out.append(circle(d, 22, 22, 19, head, INK, 3.5, shade=rim, light="#ffffff", amp=0.6))
+    out.append(circle(d, 16, 16, 5, "#fff6e6", None, 0, shade=False, amp=0.2))
+    return "".join(out)
+
+
+@recipe(G + "hud/pin00.png")
+def pin_normal(entry):
+    d = canvas(entry)
+    d.add(_pin(d, C["red"], C["red_dark"]))
+    return d
+
+
+@recipe(G + "hud/pin01.png")
+def pin_lit(entry):
+    d = canvas(entry)
+    d.add(_pin(d, "#ffd54a", "#e39b1f"))
+    return d
+
+
+LABELS = {
+    "l_badside": "BAD SIDE", "l_bar": "BARN", "l_cityhall": "CITY HALL", "l_culinary": "CULINARY INSTITUTE",
+    "l_grocery": "GROCERY STORE", "l_lake": "LAKE", "l_neighbourhood": "NEIGHBOURHOOD", "l_witch": "WITCH'S HUT",
+    "l_mrw": "THE MARROWICK",
+}
+
+
+def name_plate(d, w, h, text, board=None, letter=None):
+    board = board or C["wood_dark"]
+    out = [shape(d, round_rect_pts(6, 8, w - 12, h - 16, 12), board, INK, 4, 0.8, shade=darker(board, 0.25),
+                 light=lighter(board, 0.25))]
+    out.append(stroke(d, [(18, h - 18), (w - 18, h - 18)], 2, lighter(board, 0.3), 1.0, opacity=0.6))
+    for x in (20, w - 20):
+        out.append(circle(d, x, h / 2, 4, "#d8c39a", INK, 1.5, shade=False))
+    size = min(30.0, (w - 56) / (0.64 * len(text)))
+    out.append(lettering(text, w / 2, h / 2 + size * 0.36, size, letter or C["cream"], spacing=0.5))
+    return "".join(out)
+
+
+def _label_recipe(name):
+    def draw(entry):
+        d = canvas(entry)
+        w, h = entry["size"]
+        d.add(name_plate(d, w, h, LABELS[name]))
+        return d
+    return draw
+
+
+for _n in LABELS:
+    recipe(f"{G}hud/{_n}.png")(_label_recipe(_n))
+
+
+def stamp(d, w, who, tint=None):
+    c = w / 2
+    ring = tint or (C["red"] if who == "vava" else "#5e87b6")
+    out = [circle(d, c, c, c - 5, ring, INK, 4, shade=darker(ring, 0.25), amp=0.8)]
+    out.append(circle(d, c, c, c - 14, "#fbf1dc", INK, 2.5, shade=False, amp=0.5))
+    if who == "vava":
+        out.append(CH.vava_head_at(d, c, c + 6, 0.23, "sly"))
+    else:
+        out.append(CH.pig_head_at(d, c, c + 8, 0.5, 0, "happy"))
+    return "".join(out)
+
+
+@recipe(G + "hud/stamp_vava.png")
+def stamp_vava(entry):
+    d = canvas(entry)
+    d.add(stamp(d, entry["size"][0], "vava"))
+    return d
+
+
+@recipe(G + "hud/stamp_pigs.png")
+def stamp_pigs(entry):
+    d = canvas(entry)
+    d.add(stamp(d, entry["size"][0], "pigs"))
+    return d
+
+
+# ---------------------------------------------------------------- decorations
+
+@recipe(G + "items/cookie.png")
+def cookie(entry):
+    d = canvas(entry)
+    pts = []
+    for i in range(36):
+        a = 2 * math.pi * i / 36
+        r = 1.0 if not (0.2 < a < 0.9) else 0.8 + 0.1 * math.cos((a - 0.55) * 18)
+        pts.append((178 + 150 * r * math.cos(a), 140 + 108 * r * math.sin(a)))
+    d.add(shape(d, pts, "#d69a55", INK, 5, 2.0, shade="#a86f33", light="#f0c78c"))
+    for x, y, r in ((120, 100, 14), (200, 80, 12), (250, 140, 15), (150, 170, 13), (220, 200, 11), (90, 150, 10),
+                    (290, 190, 9), (180, 130, 9)):
+        d.add(oval(d, x, y, r, r * 0.8, "#5a3322", INK, 2, shade=False))
+    for x, y in ((320, 90), (334, 120), (316, 60)):
+        d.add(circle(d, x, y, 5, "#d69a55", INK, 1.6, shade=False))
+    return d
+
+
+@recipe(G + "items/flour.png")
+def flour(entry):
+    d = canvas(entry)
+    # spilled flour, then the sack lying with its mouth to the right
+    d.add(flat(d, P.blob_pts(470, 270, 110, 40, 0.12, 20, 1.0), "#fbf6ea", 1.0))
+    d.add(stroke(d, [(380, 300), (440, 312), (520, 300)], 2, INK, 0.8, opacity=0.3))
+    sack = [(150, 80), (420, 100), (470, 150), (480, 230), (440, 290), (160, 300), (120, 190)]
+    d.add(shape(d, sack, "#e6d3ad", INK, 5, 2.0, shade="#c2a777", light="#fbf1dc"))
+    d.add(hatch(d, sack, 14, 60, "#b39466", 1.6, 0.4))
+    d.add(shape(d, [(420, 100), (478, 120), (530, 170), (520, 210), (480, 230), (470, 150)], "#efe2c4", INK, 4, 1.0,
+                shade=False))
+    d.add(lettering("FLOUR", 420, 222, 40, C["red_dark"], rot=4))
+    return d
+
+
+@recipe(G + "items/herb.png")
+def herb(entry):
+    d = canvas(entry)
+    for i, (x, y, a) in enumerate(((160, 220, -40), (190, 220, -20), (220, 222, 5), (250, 220, 25), (200, 222, -5))):
+        pts = [(x, y)]
+        for k in range(1, 6):
+            pts.append((x + math.sin(math.radians(a)) * k * 34, y - math.cos(math.radians(a)) * k * 34))
+        d.add(stroke(d, pts, 5, C["green_dark"], 1.0))
+        for k in range(1, 6):
+            lx, ly = pts[k]
+            for s in (-1, 1):
+                leaf = transform_pts(ellipse_pts(0, 0, 18, 8, 10), lx + s * 14, ly, 1.0, a + s * 40)
+                d.add(shape(d, leaf, C["green"], INK, 2.4, 0.5, shade=C["green_dark"]))
+    d.add(shape(d, [(150, 210), (270, 210), (262, 236), (158, 236)], C["red"], INK, 3, 0.5, shade=C["red_dark"],
+                straight=True))
+    return d
+
+
+@recipe(G + "items/wheat.png")
+def wheat(entry):
+    d = canvas(entry)
+    for i, a in enumerate((-14, -6, 2, 10, 18)):
+        base = (110 + i * 8, 410)
+        top = (base[0] + math.sin(math.radians(a)) * 330, base[1] - math.cos(math.radians(a)) * 330)
+        d.add(stroke(d, [base, top], 4, C["field_dark"], 1.0))
+        for k in range(7):
+            t = 0.68 + k * 0.045
+            gx, gy = base[0] + (top[0] - base[0]) * t, base[1] + (top[1] - base[1]) * t
+            for s in (-1, 1):
+                grain_pts = transform_pts(ellipse_pts(0, 0, 11, 5, 8), gx + s * 7, gy, 1.0, a - 90 + s * 35)
+                d.add(shape(d, grain_pts, C["field"], INK, 1.8, 0.3, shade=C["field_dark"]))
+    d.add(shape(d, [(96, 300), (180, 300), (176, 326), (100, 326)], C["wood_light"], INK, 3, 0.5, shade=False,
+                straight=True))
+    return d
+
+
+@recipe(G + "items/lemon.png")
+def lemon(entry):
+    d = canvas(entry)
+    d.add(oval(d, 90, 74, 70, 46, C["gold"], INK, 4, shade=C["gold_dark"], light="#fff4b8", rot=-12))
+    d.add(oval(d, 40, 40, 18, 8, C["green"], INK, 2.4, shade=False, rot=-40))
+    return d
+
+
+@recipe(G + "decoration.png")
+def decoration(entry):
+    d = canvas(entry)
+    d.add(stroke(d, [(10, 40), (200, 90), (390, 40)], 3, INK, 1.0))
+    colors = [C["red"], C["gold"], C["teal"], C["pink"], C["orange"]]
+    for i in range(9):
+        x = 30 + i * 42
+        y = 40 + 50 * math.sin(math.pi * (x - 10) / 380)
+        d.add(shape(d, [(x - 16, y), (x + 16, y), (x, y + 44)], colors[i % 5], INK, 3, 0.5, shade=False))
+    d.add(P.cake(d, 200, 280, 1.6))
+    return d
+
+
+# ---------------------------------------------------------------- the paw and the hoof
+
+@recipe(G + "vavaPaw.png")
+def vava_paw(entry):
+    """The Vava's arm reaching down; the claws touch the picture's bottom edge."""
+    d = canvas(entry)
+    sleeve = [(690, -20), (1010, -20), (1000, 560), (980, 650), (760, 660), (720, 560)]
+    d.add(shape(d, sleeve, C["white"], INK, 7, 3.0, shade=C["white_shade"], light="#ffffff"))
+    d.add(hatch(d, sleeve, 40, 80, C["white_shade"], 3, 0.6))
+    cuff = [(742, 600), (998, 596), (996, 690), (748, 694)]
+    d.add(shape(d, cuff, C["white"], INK, 7, 2.0, shade=C["white_shade"], straight=True))
+    d.add(stroke(d, [(760, 640), (985, 636)], 4, C["white_shade"], 1.0))
+    wrist = [(770, 690), (980, 686), (1010, 780), (760, 786)]
+    d.add(shape(d, wrist, C["fur"], INK, 7, 2.5, shade=C["fur_dark"]))
+    palm = P.blob_pts(890, 840, 150, 90, 0.06, 24, 0.5)
+    d.add(shape(d, palm, C["fur"], INK, 7, 2.5, shade=C["fur_dark"], light=C["fur_light"]))
+    for i, x in enumerate((780, 850, 925, 1000)):
+        finger = [(x - 34, 840), (x + 34, 840), (x + 30, 948), (x, 968), (x - 30, 948)]
+        d.add(shape(d, finger, C["fur"], INK, 6, 1.5, shade=C["fur_dark"]))
+        d.add(shape(d, [(x - 10, 960), (x + 10, 960), (x, 998)], "#f3ece0", INK, 3.5, 0.4, shade=False))
+    for y in (720, 760):
+        d.add(stroke(d, [(800, y), (830, y - 10), (860, y)], 3, C["fur_dark"], 0.8))
+    return d
+
+
+@recipe(G + "pigsHoof.png")
+def pigs_hoof(entry):
+    """A pig's arm in dungarees-blue reaching down; the hoof touches the bottom edge."""
+    d = canvas(entry)
+    sleeve = [(470, -20), (760, -20), (740, 600), (700, 680), (520, 690), (490, 600)]
+    d.add(shape(d, sleeve, C["blue"], INK, 7, 3.0, shade=C["blue_dark"], light="#8fb2d8"))
+    d.add(hatch(d, sleeve, 30, 90, C["blue_dark"], 3, 0.5))
+    cuff = [(500, 640), (740, 630), (742, 700), (506, 712)]
+    d.add(shape(d, cuff, "#e6c46e", INK, 6, 2.0, shade="#c99f45", straight=True))
+    arm = [(520, 700), (730, 694), (720, 850), (540, 856)]
+    d.add(shape(d, arm, C["pig"], INK, 7, 2.0, shade=C["pig_dark"], light=C["pig_light"]))
+    hoof = [(520, 840), (740, 834), (760, 930), (700, 998), (636, 960), (572, 998), (508, 930)]
+    d.add(shape(d, hoof, "#5b3b34", INK, 7, 1.5, shade="#3e2722", light="#8a6258"))
+    d.add(stroke(d, [(636, 880), (636, 958)], 5, "#3e2722", 0.5))
+    return d
+
+
+# ---------------------------------------------------------------- HUDs
+
+def _hud_band(d, pts, fill, ink_op=1.0):
+    return shape(d, pts, fill, INK, 4, 1.2, shade=darker(fill, 0.12), straight=True, stroke_opacity=ink_op)
+
+
+def _rot_rect(cx, cy, w, h, deg):
+    return transform_pts(rect_pts(cx - w / 2, cy - h / 2, w, h), rot=deg, ox=cx, oy=cy)
+
+
+def _desaturate(c, active):
+    return c if active else mix(c, "#9a9088", 0.55)
+
+
+def hud_vava(d, origin, active):
+    """Drawn in screen coordinates; `origin` is where the picture's corner sits on the screen."""
+    ox, oy = origin
+    k = 1.0 if active else 0.94
+    parts = []
+    # ribbon the stats are written on, tilted like the text (-9 degrees)
+    band = _rot_rect(400, 118, 470 * k, 92 * k, -9)
+    parts.append(_hud_band(d, band, _desaturate(C["paper"], active)))
+    tag = _rot_rect(436, 98, 150 * k, 58 * k, -9)
+    parts.append(shape(d, tag, _desaturate("#5a3520", active), INK, 3.5, 0.8, shade=False, straight=True))
+    # star plank
+    plank = _rot_rect(108, 166, 200 * k, 74 * k, 6)
+    parts.append(shape(d, plank, _desaturate(C["wood"], active), INK, 4, 1.0, shade=_desaturate(C["wood_dark"], active),
+                       straight=True))
+    # medallion with the Vava
+    ring = _desaturate(C["red"], active)
+    parts.append(circle(d, 86, 60, 86 * k, ring, INK, 5, shade=darker(ring, 0.25)))
+    parts.append(circle(d, 86, 60, 70 * k, _desaturate("#fbf1dc", active), INK, 3, shade=False))
+    head = CH.vava_head_at(d, 86, 70, 0.27 * k, "sly" if active else "neutral")
+    parts.append(head if active else group(head, opacity=0.75))
+    parts.append(lettering("VAVA", 86, 140 * k + 4, 24 * k, _desaturate(C["gold"], active), outline=INK,
+                           outline_w=5))
+    art = "".join(parts)
+    return group(art, transform=f"translate({-ox},{-oy})")
+
+
+def hud_pigs(d, origin, active):
+    ox, oy = origin
+    k = 1.0 if active else 0.94
+    parts = []
+    band = _rot_rect(1660, 108, 430 * k, 92 * k, 9)
+    parts.append(_hud_band(d, band, _desaturate(C["paper"], active)))
+    tag = _rot_rect(1724, 124, 140 * k, 58 * k, 9)
+    parts.append(shape(d, tag, _desaturate("#5a3520", active), INK, 3.5, 0.8, shade=False, straight=True))
+    ring = _desaturate("#5e87b6", active)
+    parts.append(circle(d, 1838, 64, 80 * k, ring, INK, 5, shade=darker(ring, 0.25)))
+    parts.append(circle(d, 1838, 64, 64 * k, _desaturate("#fbf1dc", active), INK, 3, shade=False))
+    heads = (CH.pig_head_at(d, 1806, 60, 0.42 * k, 0, "happy" if active else "neutral") +
+             CH.pig_head_at(d, 1870, 60, 0.42 * k, 2, "happy" if active else "neutral") +
+             CH.pig_head_at(d, 1838, 84, 0.46 * k, 1, "sly" if active else "neutral"))
+    parts.append(heads if active else group(heads, opacity=0.75))
+    parts.append(lettering("PIGS", 1838, 138 * k + 6, 24 * k, _desaturate(C["gold"], active), outline=INK,
+                           outline_w=5))
+    return group("".join(parts), transform=f"translate({-ox},{-oy})")
+
+
+@recipe(G + "hud/hud_vava.png")
+def hud_vava_active(entry):
+    d = canvas(entry)
+    d.add(hud_vava(d, (-20, -40), True))
+    return d
+
+
+@recipe(G + "hud/hud_vava_inactive.png")
+def hud_vava_inactive(entry):
+    d = canvas(entry)
+    d.add(hud_vava(d, (10, -5), False))
+    return d
+
+
+@recipe(G + "hud/hud_pigs.png")
+def hud_pigs_active(entry):
+    d = canvas(entry)
+    d.add(hud_pigs(d, (1400, -45), True))
+    return d
+
+
+@recipe(G + "hud/hud_pigs_inactive.png")
+def hud_pigs_inactive(entry):
+    d = canvas(entry)
+    d.add(hud_pigs(d, (1475, -10), False))
+    return d
+
+
+@recipe(G + "hud/hud_pBG.png")
+def hud_pigs_bg(entry):
+    d = canvas(entry)
+    w, h = entry["size"]
+    d.add(_hud_band(d, _rot_rect(w / 2, h / 2, w - 60, h - 120, 9), C["paper"]))
+    return d
+
+
+@recipe(G + "hud/hud_plabel.png")
+def hud_pigs_label(entry):
+    d = canvas(entry)
+    w, h = entry["size"]
+    d.add(name_plate(d, w, h, "THE PIGS", board="#5e87b6"))
+    return d
+
+
+@recipe(G + "hud/hud_ppic.png")
+def hud_pigs_pic(entry):
+    d = canvas(entry)
+    d.add(CH.pig_head_at(d, 50, 76, 0.62, 0))
+    d.add(CH.pig_head_at(d, 110, 76, 0.62, 2))
+    d.add(CH.pig_head_at(d, 80, 96, 0.66, 1))
+    return d
+
+
+def star_picture(d, fifths):
+    w = d.w
+    c = w / 2
+    r = w / 2 - 2.5
+    pts = []
+    for i in range(10):
+        rr = r if i % 2 == 0 else r * 0.47
+        a = math.radians(-90 + 36 * i)
+        pts.append((c + rr * math.cos(a), c + 1.5 + rr * math.sin(a)))
+    path = "M" + " L".join(f"{x:.2f},{y:.2f}" for x, y in pts) + "Z"
+    out = [f'<path d="{path}" fill="#f1e4c6" stroke="none"/>']
+    if fifths > 0:
+        cid = d.clip(f"M0,{w - w * fifths / 5:.2f} H{w} V{w} H0 Z")
+        out.append(f'<g clip-path="url(#{cid})"><path d="{path}" fill="{C["gold"]}"/>'
+                   f'<path d="{path}" fill="{C["gold_dark"]}" transform="translate(2.5,2.5) scale(0.9)" '
+                   f'opacity="0.35"/></g>')
+    out.append(f'<path d="{path}" fill="none" stroke="{INK}" stroke-width="2.6" stroke-linejoin="round"/>')
+    return "".join(out)
+
+
+def _star_recipe(n):
+    def draw(entry):
+        d = canvas(entry)
+        d.add(star_picture(d, n))
+        return d
+    return draw
+
+
+for _i in range(6):
+    recipe(f"{G}hud/star0{_i}.png")(_star_recipe(_i))
+
+
+# ---------------------------------------------------------------- pointer and click icons
+
+@recipe(G + "hud/mousepointer.png")
+def mouse_pointer(entry):
+    d = canvas(entry)
+    arrow = [(2, 2), (2, 38), (11, 30), (18, 44), (26, 40), (19, 27), (31, 26)]
+    path = "M" + " L".join(f"{x},{y}" for x, y in arrow) + "Z"
+    d.add(f'<path d="{path}" fill="{C["cream"]}" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>')
+    d.add(f'<path d="M6,12 L6,28 L10,24" fill="none" stroke="{C["gold"]}" stroke-width="2.5" '
+          f'stroke-linecap="round"/>')
+    return d
+
+
+def click_icon(d, who):
+    w, h = d.w, d.h
+    ring = C["red"] if who == "vava" else "#5e87b6"
+    out = [circle(d, w / 2, 52, 46, ring, INK, 4, shade=darker(ring, 0.25))]
+    out.append(circle(d, w / 2, 52, 37, "#fbf1dc", INK, 2.5, shade=False))
+    if who == "vava":
+        out.append(CH.vava_head_at(d, w / 2, 60, 0.2, "happy"))
+    else:
+        out.append(CH.pig_head_at(d, w / 2, 60, 0.46, 1, "happy"))
+    arrow = [(w / 2 - 22, 96), (w / 2 + 22, 96), (w / 2, h - 4)]
+    out.append(shape(d, arrow, C["gold"], INK, 3.5, 0.5, shade=C["gold_dark"], straight=True))
+    return "".join(out)
+
+
+@recipe("assets/images/icons/click_vava.png")
+def click_vava(entry):
+    d = canvas(entry)
+    d.add(click_icon(d, "vava"))
+    return d
+
+
+@recipe("assets/images/icons/click_pig.png")
+def click_pig(entry):
+    d = canvas(entry)
+    d.add(click_icon(d, "pigs"))
+    return d

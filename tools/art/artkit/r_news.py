@@ -1,0 +1,237 @@
+"""The daily newspaper (page, paws, day pictures, side pictures) and the turn banner."""
+
+from . import chars as CH
+from . import places as PL
+from . import props as P
+from . import ui
+from .common import canvas
+from .recipes import recipe
+from .sketch import C, INK, SERIF, circle, darker, flat, grain, lettering, rect_pts, shape, stroke
+from .svg import group
+
+N = "assets/images/newsState/"
+PAPER = "#f1ead8"
+
+
+@recipe(N + "newspaper.png")
+def newspaper(entry):
+    d = canvas(entry)
+    w, h = entry["size"]
+    pts = ui.torn_pts(d, 12, 12, w - 24, h - 24, 3)
+    d.add(flat(d, [(x + 10, y + 12) for x, y in pts], "#1e110a", 0.5, opacity=0.3, straight=True))
+    d.add(shape(d, pts, PAPER, INK, 4, 0.4, shade="#ddd2b8", straight=True))
+    d.add(grain(d, 12, 12, w - 24, h - 24, 0.18))
+    d.add(lettering("THE DAILY CRUMB", w / 2, 128, 104, INK, font=SERIF, spacing=4))
+    d.add(stroke(d, [(60, 158), (w - 60, 158)], 4, INK, 0.8, curvy=False))
+    d.add(lettering("ALL THE NEWS THAT'S FIT TO EAT  *  ONE PENNY", w / 2, 186, 24, INK, weight="normal"))
+    d.add(stroke(d, [(60, 202), (w - 60, 202)], 2, INK, 0.8, curvy=False))
+    # columns of small print on either side
+    for x0 in (48, w - 312):
+        for i in range(26):
+            y = 250 + i * 27
+            if i % 9 == 0:
+                d.add(lettering("* * *", x0 + 132, y + 6, 18, INK, weight="normal"))
+                continue
+            d.add(stroke(d, [(x0, y), (x0 + d.rng.uniform(200, 264), y)], 5, "#8f8372", 0.8, opacity=0.6))
+        d.add(stroke(d, [(x0 + 286 if x0 < 100 else x0 - 22, 240), (x0 + 286 if x0 < 100 else x0 - 22, h - 60)], 2,
+                     INK, 0.8, curvy=False))
+    return d
+
+
+@recipe(N + "wolfpaws.png")
+def wolf_paws(entry):
+    """The Vava's paws holding the paper at both sides."""
+    d = canvas(entry)
+    w, h = entry["size"]
+    for side in (-1, 1):
+        cx = 40 if side < 0 else w - 40
+        group_parts = []
+        sleeve = [(-120, 460), (20, 420), (60, 560), (-80, 640)]
+        group_parts.append(shape(d, sleeve, C["white"], INK, 5, 1.5, shade=C["white_shade"]))
+        palm = P.blob_pts(30, 560, 70, 80, 0.06, 20, 0.3)
+        group_parts.append(shape(d, palm, C["fur"], INK, 5, 1.5, shade=C["fur_dark"]))
+        for i, y in enumerate((500, 548, 596, 640)):
+            finger = [(40, y - 18), (110, y - 14), (124, y), (110, y + 16), (40, y + 18)]
+            group_parts.append(shape(d, finger, C["fur"], INK, 4.5, 0.8, shade=C["fur_dark"]))
+            group_parts.append(shape(d, [(118, y - 6), (140, y), (118, y + 6)], "#f3ece0", INK, 2.5, 0.3, shade=False))
+        t = f"translate({cx},0) scale({-side},1)" if side > 0 else f"translate({cx},0)"
+        d.add(group("".join(group_parts), transform=t))
+    return d
+
+
+def _photo(d, w, h, sky, parts):
+    """A day picture: a little scene in a thin black rule, like a printed photograph."""
+    out = [ui.warm_sky(d, w, h, *sky)]
+    out.extend(parts)
+    out.append(grain(d, 0, 0, w, h, 0.2))
+    tone = d.linear([(0, "#f1ead8", 0.12), (1, "#6b584f", 0.18)])
+    out.append(f'<rect width="{w}" height="{h}" fill="url(#{tone})"/>')
+    out.append(f'<rect x="2" y="2" width="{w - 4}" height="{h - 4}" fill="none" stroke="{INK}" stroke-width="4"/>')
+    return "".join(out)
+
+
+def _ground(d, w, h, y, color=None):
+    color = color or C["grass"]
+    return shape(d, [(-20, y), (w + 20, y - 6), (w + 20, h + 20), (-20, h + 20)], color, INK, 3, 1.5,
+                 shade=darker(color, 0.1), step=60)
+
+
+def critic(d, x, y, s=1.0, expr="neutral"):
+    """Vito Brasca, the famous food critic: a stately goat in a beret with a notebook."""
+    out = []
+    coat = [(-50, 0), (50, 0), (44, -120), (-44, -120)]
+    out.append(shape(d, [(x + px * s, y + py * s) for px, py in coat], "#4a4f6a", INK, 4 * s, 1.0,
+                     shade="#363a50", straight=True))
+    out.append(shape(d, [(x - 16 * s, y - 120 * s), (x + 16 * s, y - 120 * s), (x, y - 70 * s)], C["red"], INK, 3 * s,
+                     0.4, shade=False))
+    head = P.blob_pts(x, y - 168 * s, 40 * s, 50 * s, 0.04, 20)
+    out.append(shape(d, head, "#e9e0d0", INK, 4 * s, 0.8, shade="#c9bda8"))
+    for sx in (-1, 1):
+        out.append(shape(d, [(x + sx * 20 * s, y - 210 * s), (x + sx * 44 * s, y - 246 * s),
+                             (x + sx * 34 * s, y - 204 * s)], "#c9bda8", INK, 3 * s, 0.4, shade=False))
+        out.append(circle(d, x + sx * 16 * s, y - 176 * s, 7 * s, "#fffaf0", INK, 2 * s, shade=False))
+        out.append(circle(d, x + sx * 16 * s, y - 176 * s, 3 * s, INK, None, 0, shade=False))
+    out.append(shape(d, [(x - 8 * s, y - 130 * s), (x + 8 * s, y - 130 * s), (x, y - 96 * s)], "#e9e0d0", INK,
+                     3 * s, 0.3, shade=False))
+    out.append(shape(d, [(x - 46 * s, y - 206 * s), (x + 40 * s, y - 214 * s), (x + 48 * s, y - 200 * s),
+                         (x - 40 * s, y - 190 * s)], "#2b2b33", INK, 3 * s, 0.6, shade=False))
+    mouth = {"happy": [(-12, -146), (0, -140), (12, -146)], "sad": [(-12, -140), (0, -146), (12, -140)]}.get(
+        expr, [(-10, -143), (10, -143)])
+    out.append(stroke(d, [(x + px * s, y + py * s) for px, py in mouth], 3 * s, INK, 0.2))
+    out.append(P.clipboard(d, x + 60 * s, y - 80 * s, 0.9 * s, 10))
+    return "".join(out)
+
+
+def _customers(d, x0, x1, y, s=1.0, mood="happy"):
+    out = [P.crowd(d, x0, x1, y, s)]
+    if mood == "sick":
+        for i in range(5):
+            out.append(circle(d, x0 + (x1 - x0) * (i + 0.5) / 5, y - 40 * s, 12 * s, "#a6cf6a", None, 0, shade=False))
+    return "".join(out)
+
+
+DAYS = {
+    "day01": (("#a9d6e5", "#f7e9c2"), lambda d, w, h: [
+        _ground(d, w, h, 210), group(PL.marrowick(d), transform="translate(760,220) scale(0.62)"),
+        critic(d, 300, 236, 0.85, "neutral"), P.camera(d, 470, 190, 1.1),
+        P.sign(d, 880, 250, 190, 50, "VITO IS COMING", board=C["cream"])]),
+    "day02a": (("#f0b27a", "#f8dca6"), lambda d, w, h: [
+        _ground(d, w, h, 210), group(PL.marrowick(d), transform="translate(620,220) scale(0.62)"),
+        P.smoke(d, 520, 110, 1.2, "#bdb6ad"), CH.pigs_trio(d, 190, 240, 0.62, "sly", poses=("point", "chin", "hold")),
+        P.banana_peel(d, 400, 236, 1.2), P.rat(d, 860, 236, 1.2, True)]),
+    "day02b": (("#a9d6e5", "#f7e9c2"), lambda d, w, h: [
+        _ground(d, w, h, 210, C["wood_light"]), CH.vava_at(d, 420, 250, 0.48, pose="tray", expr="happy"),
+        P.platter(d, 370, 150, 0.8, "roast"), _customers(d, 580, 960, 230, 0.8), P.heart(d, 700, 80, 1.4)]),
+    "day03a": (("#8f7aa8", "#f3b98a"), lambda d, w, h: [
+        _ground(d, w, h, 210, "#b9a48a"), CH.vava_at(d, 400, 250, 0.48, pose="shrug", expr="surprised"),
+        P.fish(d, 620, 120, 1.8), P.fish(d, 720, 170, 1.4, flip=True), P.fish(d, 820, 110, 1.6),
+        P.splat(d, 180, 220, 1.2, "#9fb4c2")]),
+    "day03b": (("#f0b27a", "#f8dca6"), lambda d, w, h: [
+        _ground(d, w, h, 210, C["wood_light"]), CH.vava_at(d, 330, 250, 0.48, pose="hold", left_pose="up",
+                                                            expr="laugh"),
+        P.cake(d, 350, 180, 0.9), P.star(d, 560, 80, 30), P.star(d, 640, 110, 24), P.star(d, 720, 80, 30),
+        _customers(d, 780, 990, 230, 0.7)]),
+    "day04": (("#a9d6e5", "#f7e9c2"), lambda d, w, h: [
+        _ground(d, w, h, 210), group(PL.marrowick(d), transform="translate(300,220) scale(0.6)"),
+        P.camera(d, 640, 200, 1.4), P.camera(d, 820, 210, 1.1), critic(d, 940, 236, 0.7)]),
+    "day05a": (("#8f7aa8", "#f3b98a"), lambda d, w, h: [
+        _ground(d, w, h, 210, "#b9a48a"), CH.vava_at(d, 500, 250, 0.48, pose="up", left_pose="up", expr="surprised"),
+        P.smoke(d, 260, 150, 1.6, "#6d6866"), P.pan(d, 260, 200, 1.4, 0, None), P.smoke(d, 760, 150, 1.4, "#6d6866"),
+        P.soup_pot(d, 760, 230, 1.0, steam=False)]),
+    "day05b": (("#2f3553", "#6b5d85"), lambda d, w, h: [
+        P.moon(d, 820, 70, 44), _ground(d, w, h, 210, "#5d7046"),
+        group(PL.marrowick(d), transform="translate(300,220) scale(0.6)"),
+        CH.vava_at(d, 620, 250, 0.46, pose="up", left_pose="up", expr="laugh"),
+        _customers(d, 700, 990, 236, 0.6)]),
+    "day06a": (("#c9c3a0", "#e8e0c0"), lambda d, w, h: [
+        _ground(d, w, h, 210, C["wood_light"]), _customers(d, 60, 560, 230, 0.8, "sick"),
+        P.newspaper_prop(d, 700, 120, 1.2, -8, "COMPLAINT"), P.newspaper_prop(d, 820, 160, 1.2, 10, "COMPLAINT"),
+        P.newspaper_prop(d, 760, 210, 1.2, 2, "COMPLAINT")]),
+    "day06b": (("#2f3553", "#6b5d85"), lambda d, w, h: [
+        P.moon(d, 520, 110, 70), _ground(d, w, h, 230, "#5d7046"),
+        CH.vava_at(d, 520, 168, 0.3, pose="up", left_pose="up", expr="laugh"),
+        P.sparkle(d, 200, 60, 10), P.sparkle(d, 820, 90, 12), P.sparkle(d, 320, 150, 8)]),
+    "day07a": (("#f0b27a", "#f8dca6"), lambda d, w, h: [
+        _ground(d, w, h, 210), CH.pigs_trio(d, 300, 244, 0.62, "laugh", poses=("up", "up", "wave")),
+        P.star(d, 180, 60, 26), P.star(d, 300, 40, 30), P.star(d, 420, 60, 26), critic(d, 720, 236, 0.85, "happy"),
+        P.camera(d, 900, 200, 1.1)]),
+    "day07b": (("#f7d77a", "#fbe9a8"), lambda d, w, h: [
+        _ground(d, w, h, 210, C["wood_light"]), CH.vava_at(d, 440, 250, 0.48, pose="up", left_pose="hold",
+                                                            expr="laugh"),
+        P.trophy(d, 470, 170, 1.0), critic(d, 720, 236, 0.85, "happy"), P.camera(d, 220, 200, 1.2)]),
+}
+
+
+def _day_recipe(name):
+    def draw(entry):
+        d = canvas(entry)
+        w, h = entry["size"]
+        sky, parts = DAYS[name]
+        d.add(_photo(d, w, h, sky, parts(d, w, h)))
+        return d
+    return draw
+
+
+for _n in DAYS:
+    recipe(f"{N}{_n}.png")(_day_recipe(_n))
+
+
+@recipe(N + "sideA.png")
+def side_a(entry):
+    d = canvas(entry)
+    w, h = entry["size"]
+    d.add(shape(d, rect_pts(4, 4, w - 8, h - 8), "#f6efdc", INK, 3, 0.4, shade=False, straight=True))
+    d.add(P.brick_pile(d, 90, 140, 1.6))
+    d.add(lettering("BRICK & MORTAR CO.", 330, 64, 30, INK))
+    d.add(lettering("Houses that stand up", 330, 104, 24, INK, weight="normal", style="italic"))
+    d.add(lettering("to any huffing!", 330, 134, 24, INK, weight="normal", style="italic"))
+    return d
+
+
+@recipe(N + "sideB.png")
+def side_b(entry):
+    d = canvas(entry)
+    w, h = entry["size"]
+    d.add(shape(d, rect_pts(4, 4, w - 8, h - 8), "#f6efdc", INK, 3, 0.4, shade=False, straight=True))
+    d.add(lettering("WEATHER", 110, 52, 28, INK))
+    d.add(P.sun(d, 110, 116, 30))
+    d.add(stroke(d, [(220, 20), (220, h - 20)], 2, INK, 0.5, curvy=False))
+    d.add(lettering("DINE AT", 370, 58, 26, INK, weight="normal"))
+    d.add(lettering("THE MARROWICK", 370, 98, 34, C["red_dark"]))
+    d.add(lettering("open every night", 370, 136, 22, INK, weight="normal", style="italic"))
+    return d
+
+
+# ---------------------------------------------------------------- the turn banner
+
+@recipe("assets/images/hud/banner.png")
+def banner(entry):
+    d = canvas(entry)
+    w, h = entry["size"]
+    top, bottom = 40, h - 40
+    pts = [(-30, top + 20)] + [(x, top + 10 * ((x // 240) % 2)) for x in range(0, w + 1, 240)] + [(w + 30, top + 20),
+                                                                                                  (w + 30, bottom)] + \
+        [(x, bottom - 10 * ((x // 240) % 2)) for x in range(w, -1, -240)] + [(-30, bottom)]
+    d.add(flat(d, [(x + 8, y + 14) for x, y in pts], "#1e110a", 1.0, opacity=0.35))
+    d.add(shape(d, pts, "#4a2c20", INK, 6, 1.5, shade="#3a2118", step=60))
+    for y in (top + 28, bottom - 28):
+        d.add(stroke(d, [(0, y), (w, y)], 4, C["gold_dark"], 2.0, opacity=0.9, dash="26,14"))
+    for x in range(60, w, 300):
+        d.add(P.star(d, x, top + 62, 12, C["gold"], INK, 2))
+        d.add(P.star(d, x + 150, bottom - 62, 12, C["gold"], INK, 2))
+    d.add(grain(d, 0, 0, w, h, 0.12))
+    return d
+
+
+@recipe("assets/images/hud/vava.png")
+def banner_vava(entry):
+    d = canvas(entry)
+    d.add(CH.vava_at(d, 350, 610, 1.22, pose="wave", left_pose="hip", expr="laugh"))
+    return d
+
+
+@recipe("assets/images/hud/pigs.png")
+def banner_pigs(entry):
+    d = canvas(entry)
+    d.add(CH.pigs_trio(d, 350, 630, 1.9, "laugh", poses=("wave", "up", "hip"), spread=130))
+    return d

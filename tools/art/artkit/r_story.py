@@ -1,0 +1,588 @@
+"""The story screen: region headers, choice boxes, frame, text box, back arrow, the 36 story
+scenes and the six reaction pictures."""
+
+import math
+
+from . import cast as CAST
+from . import chars as CH
+from . import places as PL
+from . import props as P
+from . import ui
+from .common import canvas
+from .recipes import recipe
+from .sketch import (C, INK, circle, darker, flat, grain, hatch, lettering, lighter, rect_pts, round_rect_pts,
+                     shape, stroke, transform_pts, wash)
+from .svg import group
+
+R = "assets/images/storyState/"
+A = "assets/images/storyArt/"
+
+W, H = 1002, 650
+
+SKIES = {"day": ("#a9d6e5", "#f7e9c2"), "warm": ("#f0b27a", "#f8dca6"), "dusk": ("#8f7aa8", "#f3b98a"),
+         "night": ("#2f3553", "#6b5d85")}
+
+
+# ---------------------------------------------------------------- backdrops
+
+def outdoor(d, key, sky="day", at=(700, 520), s=1.0, ground=None, w=W, h=H, extra=True):
+    """Sky, hills and the place itself standing at `at`."""
+    top, bottom = SKIES[sky]
+    out = [ui.warm_sky(d, w, h, top, bottom)]
+    if sky == "night":
+        out.append(P.moon(d, w * 0.82, h * 0.18, 46))
+        for i in range(24):
+            out.append(P.sparkle(d, d.rng.uniform(0, w), d.rng.uniform(0, h * 0.5), d.rng.uniform(3, 7), "#fff4c2"))
+    elif sky in ("day", "warm"):
+        out.append(P.cloud(d, w * 0.2, h * 0.16, 0.9))
+        out.append(P.cloud(d, w * 0.62, h * 0.1, 0.7))
+    hill = {"night": "#4a5a4a", "dusk": "#8f9a5a"}.get(sky, "#b7c27a")
+    out.append(ui.hills(d, w, h * 0.66, hill, 30, 3, 1.3))
+    gcol = ground or {"night": "#5d7046", "dusk": "#86a050"}.get(sky, C["grass"])
+    out.append(shape(d, [(-20, h * 0.78), (w + 20, h * 0.74), (w + 20, h + 20), (-20, h + 20)], gcol, INK, 4, 2.0,
+                     shade=darker(gcol, 0.12), step=60))
+    out.append(wash(d, 0, h * 0.84, w, h * 0.16, [darker(gcol, 0.15), lighter(gcol, 0.3)], 10, 0.2, 0.2, 0.5))
+    if key:
+        out.append(group(PL.BUILDERS[key](d), transform=f"translate({at[0]},{at[1]}) scale({s})"))
+    if extra:
+        for x in (60, w - 50):
+            out.append(P.tree(d, x, h * 0.8, 1.1, "round" if x < 100 else "pine"))
+    return "".join(out)
+
+
+def interior(d, wall="#e9cf9f", floor=None, w=W, h=H):
+    floor = floor or C["wood"]
+    out = [f'<rect width="{w}" height="{h}" fill="{wall}"/>']
+    out.append(hatch(d, rect_pts(0, 0, w, h * 0.72), 40, 90, darker(wall, 0.12), 6, 0.5))
+    out.append(shape(d, [(-20, h * 0.72), (w + 20, h * 0.72), (w + 20, h + 20), (-20, h + 20)], floor, INK, 4, 0.8,
+                     shade=darker(floor, 0.2), straight=True))
+    for i in range(9):
+        x = i * w / 8
+        out.append(stroke(d, [(x, h * 0.72), (x + (x - w / 2) * 0.4, h)], 3, darker(floor, 0.35), 1.0))
+    out.append(stroke(d, [(0, h * 0.72), (w, h * 0.72)], 8, darker(wall, 0.35), 1.0))
+    return "".join(out)
+
+
+def kitchen(d):
+    out = [interior(d, "#f1dcb4", "#b9a48a")]
+    for x in range(0, W, 60):
+        for y in range(60, 320, 60):
+            out.append(shape(d, rect_pts(x + 4, y + 4, 52, 52), "#fbf3e0" if (x // 60 + y // 60) % 2 else "#e5ede6",
+                             INK, 1.6, 0.4, shade=False, straight=True, sketch=False))
+    out.append(shape(d, rect_pts(40, 330, W - 80, 140), C["wood_light"], INK, 4, 0.8, shade=C["wood"], straight=True))
+    out.append(shape(d, rect_pts(30, 316, W - 60, 20), "#d8d4cf", INK, 3.5, 0.6, shade=False, straight=True))
+    for x in (150, 300, 780):
+        out.append(stroke(d, [(x, 60), (x, 120)], 3, INK, 0.4))
+        out.append(group(P.pan(d, 0, 0, 0.9, 90), transform=f"translate({x},{150})"))
+    out.append(P.soup_pot(d, 860, 318, 1.1))
+    out.append(P.bottle(d, 110, 318, 1.0, C["red"]))
+    out.append(P.bottle(d, 140, 318, 0.9, C["green"]))
+    return "".join(out)
+
+
+def dining(d, night=True):
+    out = [interior(d, "#8f3a2e" if night else "#c9644c", C["wood_dark"])]
+    for x in (200, 800):
+        out.append(shape(d, rect_pts(x - 80, 70, 160, 180), "#2f3553" if night else "#a9d6e5", INK, 4, 0.6,
+                         shade=False, straight=True))
+        out.append(stroke(d, [(x, 70), (x, 250)], 4, C["wood_dark"], 0.5, curvy=False))
+        out.append(stroke(d, [(x - 80, 160), (x + 80, 160)], 4, C["wood_dark"], 0.5, curvy=False))
+        out.append(shape(d, rect_pts(x - 96, 54, 192, 24), C["gold"], INK, 3, 0.6, shade=False, straight=True))
+    out.append(lettering("THE MARROWICK", 500, 150, 40, C["gold"], outline=INK, outline_w=6))
+    for x in (70, 500, 930):
+        out.append(stroke(d, [(x, 0), (x, 40)], 3, INK, 0.3))
+        out.append(circle(d, x, 56, 18, "#fbe08a", INK, 3, shade=False))
+    return "".join(out)
+
+
+def classroom(d):
+    out = [interior(d, "#d9c7a6", C["wood"])]
+    out.append(shape(d, rect_pts(120, 60, 760, 290), "#2e3a33", INK, 6, 0.8, shade=False, straight=True))
+    out.append(shape(d, rect_pts(104, 44, 792, 322), "none", C["wood_dark"], 14, 0.4, shade=False, straight=True,
+                     sketch=False))
+    out.append(lettering("SOUFFLE 101", 500, 140, 50, "#f3f0e6", weight="normal", style="italic"))
+    out.append(stroke(d, [(240, 200), (320, 240), (400, 190), (480, 250)], 4, "#f3f0e6", 1.5))
+    out.append(circle(d, 640, 240, 50, "none", "#f3f0e6", 4, shade=False))
+    out.append(lettering("= DELICIOUS", 640, 320, 30, "#f3f0e6", weight="normal"))
+    return "".join(out)
+
+
+def witch_inside(d):
+    out = [interior(d, "#5b4a6a", "#4a3a3f")]
+    out.append(hatch(d, rect_pts(0, 0, W, 470), 30, 20, "#443655", 4, 0.5))
+    for x, c in ((120, C["green"]), (170, C["purple"]), (220, C["red"]), (820, C["teal"]), (870, C["gold"])):
+        out.append(P.potion(d, x, 250, 0.9, c))
+    out.append(shape(d, rect_pts(80, 250, 200, 14), C["wood_dark"], INK, 3, 0.4, shade=False, straight=True))
+    out.append(shape(d, rect_pts(780, 250, 140, 14), C["wood_dark"], INK, 3, 0.4, shade=False, straight=True))
+    out.append(P.moon(d, 500, 110, 50))
+    for i in range(12):
+        out.append(P.sparkle(d, d.rng.uniform(300, 700), d.rng.uniform(40, 220), d.rng.uniform(4, 8)))
+    return "".join(out)
+
+
+def alley(d, night=False):
+    out = [outdoor(d, None, "night" if night else "dusk", extra=False)]
+    out.append(group(PL.bad_side(d), transform="translate(560,500) scale(1.5)"))
+    out.append(shape(d, [(-20, 500), (W + 20, 500), (W + 20, H + 20), (-20, H + 20)], "#8d8189", INK, 4, 1.0,
+                     shade=False, straight=True))
+    for i in range(40):
+        x = d.rng.uniform(0, W)
+        y = d.rng.uniform(510, H)
+        out.append(flat(d, P.blob_pts(x, y, 18, 8, 0.1, 10), "#7a6f76", 0.4, opacity=0.7))
+    return "".join(out)
+
+
+# ---------------------------------------------------------------- casting helpers
+
+def vv(d, x, y=620, s=0.95, **kw):
+    return CH.vava_at(d, x, y, s, **kw)
+
+
+def pg(d, x, y=625, s=1.2, **kw):
+    kw.setdefault("spread", 140)
+    return CH.pigs_trio(d, x, y, s, **kw)
+
+
+def tavern(d):
+    out = [interior(d, "#6e4a36", C["wood_dark"])]
+    out.append(ui.planks(d, -20, -20, W + 40, 480, "#7a5238", n=8, radius=0, vertical=True, nails=False))
+    out.append(P.sign(d, 500, 150, 330, 70, "THE RUSTY NAIL", post=False, board=C["wood_dark"], ink_color=C["gold"]))
+    out.append(shape(d, rect_pts(40, 380, W - 80, 60), C["wood"], INK, 4, 0.8, shade=C["wood_dark"], straight=True))
+    for x in (120, 200, 820, 900):
+        out.append(P.bottle(d, x, 380, 1.0, [C["green"], C["red"], C["gold"], C["teal"]][x % 4]))
+    return "".join(out)
+
+
+def disguise(d, x, y, s, spread=140):
+    """Fake moustaches on the trio drawn by pigs_trio at the same place."""
+    return "".join(CAST.moustache(d, x + dx * s, y + (dy - 146) * s, s) for dx, dy in
+                   ((-spread, -10), (spread, -10), (0, 8)))
+
+
+def mug(d, x, y, s=1.0):
+    return shape(d, rect_pts(x - 14 * s, y - 34 * s, 28 * s, 34 * s), "#f6f1e6", INK, 2.6 * s, 0.3, shade=False,
+                 straight=True) + P.smoke(d, x, y - 40 * s, 0.3 * s, "#ffffff")
+
+
+# Every story scene: backdrop, cast and props, after the region's story. A follows main choice one,
+# B choice two.
+def _scenes():
+    S = {}
+    # -- the Vava
+    S["vava/badVavaA"] = lambda d: [  # cheap spices from Corvina the crow
+        alley(d), vv(d, 300, pose="hold", left_pose="chin", expr="sly", look=1.0),
+        CAST.bird(d, 700, 620, 1.4, "#3a3435", "crow", flip=True),
+        shape(d, [(520, 620), (600, 620), (612, 540), (508, 540)], "#d9b27a", INK, 4, 1.0, shade="#b98c56"),
+        lettering("SAFFRON", 560, 596, 18, C["red_dark"]), P.coin(d, 420, 470, 1.2)]
+    S["vava/badVavaB"] = lambda d: [  # cocoa with the old demolition crew at the Rusty Nail
+        tavern(d), vv(d, 480, pose="hold", left_pose="wave", expr="happy"), mug(d, 500, 560, 1.2),
+        CAST.critter(d, 200, 630, 1.3, "#8b7f77", "badger", hat="hardhat"),
+        CAST.critter(d, 800, 630, 1.3, "#a88d78", "rat", flip=True, hat="hardhat"), mug(d, 260, 520, 1.0),
+        mug(d, 740, 520, 1.0)]
+    S["vava/barVavaA"] = lambda d: [  # the farm's finest from Farmer Pennywhistle
+        outdoor(d, "Barn", "day", (760, 520), 1.05), vv(d, 270, pose="hold", expr="happy"),
+        P.egg_basket(d, 282, 540, 1.6), CAST.bird(d, 560, 630, 1.5, "#e9d6b8", "hen", flip=True, look=-1),
+        P.crate(d, 420, 640, 1.2, "carrot")]
+    S["vava/barVavaB"] = lambda d: [  # haggling for the wonky vegetables
+        outdoor(d, "Barn", "warm", (760, 520), 1.05), vv(d, 280, pose="hold", left_pose="shrug", expr="sly"),
+        P.carrot(d, 300, 520, 1.8, 70), P.carrot(d, 330, 540, 1.5, 130), CAST.marrow(d, 560, 620, 1.0, 10),
+        CAST.bird(d, 620, 630, 1.5, "#e9d6b8", "hen", flip=True)]
+    S["vava/citVavaA"] = lambda d: [  # sponsoring the flower beds with Mayor Plume
+        outdoor(d, "CityHall", "day", (640, 520), 1.1), CAST.flower_bed(d, 560, 650, 520, 1.2, "THE MARROWICK"),
+        vv(d, 230, pose="wave", left_pose="hip", expr="happy"), CAST.bird(d, 760, 600, 1.3, "#4f7fc0", "peacock",
+                                                                            flip=True),
+        CAST.scissors(d, 620, 470, 1.0, 200), stroke(d, [(330, 500), (560, 500)], 6, C["red"], 1.0)]
+    S["vava/citVavaB"] = lambda d: [  # a terrace licence from Clerk Dawdle
+        outdoor(d, "CityHall", "warm", (660, 540), 1.2), vv(d, 300, pose="hold", expr="happy"),
+        P.scroll(d, 326, 560, 1.2, "TERRACE"), CAST.critter(d, 620, 630, 1.3, "#9b8a72", "sloth"),
+        P.clipboard(d, 700, 520, 1.0, 10), CAST.bird(d, 840, 630, 0.6, "#9ea39c", "hen")]
+    S["vava/culVavaA"] = lambda d: [  # Chef Brioche's master class
+        classroom(d), vv(d, 330, pose="hold", left_pose="chin", expr="surprised"), P.pan(d, 372, 520, 1.3),
+        CAST.bird(d, 730, 630, 1.5, C["white"], "swan", flip=True)]
+    S["vava/culVavaB"] = lambda d: [  # teaching the first-years: ducklings in a row
+        classroom(d), vv(d, 250, pose="point", left_pose="hold", expr="happy"), P.soup_pot(d, 280, 560, 0.8),
+        *[CAST.bird(d, 430 + i * 110, 640, 0.9, "#f6d36a", "duckling", flip=True) for i in range(5)]]
+    S["vava/groVavaA"] = lambda d: [  # three baskets with Widow Figg
+        outdoor(d, "GroceryStore", "day", (680, 540), 1.3), vv(d, 250, pose="hold", expr="happy"),
+        P.crate(d, 270, 570, 1.3, "cabbage"), CAST.critter(d, 560, 640, 1.2, "#6b5a50", "mole"),
+        P.egg_basket(d, 420, 650, 1.0), P.crate(d, 700, 650, 1.0, "apple")]
+    S["vava/groVavaB"] = lambda d: [  # samples by the tills
+        interior(d, "#dfeed0", "#b9a48a"), CAST.till(d, 820, 470, 1.6),
+        shape(d, rect_pts(640, 470, 340, 40), C["wood"], INK, 4, 0.6, shade=False, straight=True),
+        vv(d, 420, pose="tray", left_pose="wave", expr="happy"), P.platter(d, 326, 500, 0.8, "cake"),
+        P.crowd(d, 60, 240, 640, 1.0)]
+    S["vava/lakVavaA"] = lambda d: [  # rowing out at dawn; Old Gnasher takes the rod
+        outdoor(d, None, "warm"), group(PL.lake(d, 900, 300, boat=False), transform="translate(500,650)"),
+        vv(d, 390, 540, 0.7, pose="point", left_pose="hold", expr="surprised", look=1.0), P.boat(d, 390, 570, 3.2),
+        P.fish(d, 290, 500, 1.2), P.fish(d, 330, 512, 1.0, flip=True), CAST.pike(d, 760, 560, 1.2, flip=True),
+        P.fishing_rod(d, 640, 470, 0.8)]
+    S["vava/lakVavaB"] = lambda d: [  # picnic hampers on the shore
+        outdoor(d, None, "day"), group(PL.lake(d, 700, 200), transform="translate(650,560)"),
+        P.table_with_cloth(d, 440, 640, 300, 1.2), CAST.hamper(d, 380, 560, 1.0), CAST.hamper(d, 500, 560, 1.0),
+        vv(d, 200, pose="wave", left_pose="hip", expr="happy"), CAST.bird(d, 820, 630, 1.3, "#b8c4cc", "heron",
+                                                                              flip=True)]
+    S["vava/mkVavaA"] = lambda d: [  # Huff-and-Puff Pastry, served under a net
+        kitchen(d), vv(d, 300, pose="up", left_pose="point", expr="laugh"), CAST.souffle_net(d, 620, 470, 1.4),
+        CAST.souffle_net(d, 860, 200, 0.7)]
+    S["vava/mkVavaB"] = lambda d: [  # two-for-one lunch: the queue, the till, Spud and the plates
+        dining(d, night=False), P.sign(d, 500, 380, 200, 70, "2 FOR 1", post=False, board=C["cream"],
+                                       ink_color=C["red_dark"]),
+        vv(d, 250, pose="tray", expr="happy"), P.platter(d, 156, 500, 0.8, "roast"), P.crowd(d, 480, 980, 650, 0.9),
+        CAST.critter(d, 430, 640, 0.9, "#c9a27a", "hedgehog"), CAST.plates(d, 470, 560, 1.2, 7, 2)]
+    S["vava/neiVavaA"] = lambda d: [  # apology muffins, door to door
+        outdoor(d, "Neighborhood", "day", (620, 520), 1.3), vv(d, 280, pose="hold", left_pose="wave", expr="worried"),
+        CAST.muffin_basket(d, 300, 560, 1.6), CAST.critter(d, 740, 640, 1.0, "#8b6b55", "hedgehog")]
+    S["vava/neiVavaB"] = lambda d: [  # lunch delivery round by bicycle
+        outdoor(d, "Neighborhood", "warm", (700, 500), 1.2), CAST.bicycle(d, 330, 640, 1.6),
+        vv(d, 320, 560, 0.62, pose="point", left_pose="point", expr="happy"), P.motion_lines(d, 60, 560, 1.6)]
+    S["vava/whVavaA"] = lambda d: [  # a pinch of Flavour Dust from Auntie Grizelda
+        outdoor(d, "WitchsHut", "dusk", (700, 520), 1.3), vv(d, 270, pose="hold", expr="surprised"),
+        CAST.jar(d, 300, 560, 0.9, "DUST", "#f3e6c4"), CAST.critter(d, 560, 640, 1.3, "#9b8fa3", "hamster",
+                                                                  hat="witch"),
+        *[P.sparkle(d, 300 + k * 24, 450 - (k % 2) * 30, 8) for k in range(5)]]
+    S["vava/whVavaB"] = lambda d: [  # the fortune: Burble bubbles, Mister Whiskerton watches
+        witch_inside(d), vv(d, 260, pose="chin", left_pose="down", expr="worried"), P.cauldron(d, 600, 640, 2.0),
+        CAST.critter(d, 840, 640, 1.0, "#2e2b33", "cat", flip=True, look=-1.0),
+        CAST.critter(d, 470, 640, 1.1, "#9b8fa3", "hamster", hat="witch")]
+    # -- the Pigs
+    S["pigs/badPigsA"] = lambda d: [  # hiring the Rat Twins to spread rumours
+        alley(d), pg(d, 280, poses=("hold", "point", "hip"), expr="sly", spread=150), P.coins(d, 120, 520, 1.0),
+        CAST.critter(d, 650, 630, 1.1, "#8b7f77", "rat", flip=True), CAST.critter(d, 820, 630, 1.1, "#8b7f77", "rat",
+                                                                                   flip=True),
+        P.speech(d, 740, 240, 260, 90, "psst...")]
+    S["pigs/badPigsB"] = lambda d: [  # the Vava's old business cards, pasted on the lamp posts
+        alley(d, True), pg(d, 300, poses=("hold", "up", "point"), expr="laugh", spread=150),
+        P.lamp_post(d, 720, 640, 2.2, lit=True), CAST.card_pile(d, 700, 420, 1.0), CAST.card_pile(d, 820, 560, 1.0),
+        P.bucket(d, 560, 640, 1.0, paint="#f3e6c4")]
+    S["pigs/barPigsA"] = lambda d: [  # Barnaby's speech from the hay bale
+        outdoor(d, "Barn", "day", (800, 520), 1.0), P.hay_bale(d, 260, 640, 2.6),
+        CH.pig_at(d, 260, 540, 1.1, 0, pose="up", left_pose="point", expr="angry"),
+        CAST.bird(d, 470, 640, 1.0, "#e9d6b8", "hen", flip=True),
+        CAST.critter(d, 620, 640, 1.2, "", "sheep", flip=True),
+        CAST.bird(d, 90, 640, 0.9, "#fffaf0", "hen")]
+    S["pigs/barPigsB"] = lambda d: [  # buying the best produce before dawn
+        outdoor(d, "Barn", "dusk", (760, 520), 1.05),
+        pg(d, 300, poses=("hold", "hold", "hold"), expr="sly", spread=150),
+        P.egg_basket(d, 140, 600, 1.2), P.egg_basket(d, 320, 620, 1.2), P.crate(d, 470, 640, 1.0, "carrot")]
+    S["pigs/citPigsA"] = lambda d: [  # Form Eleven-Q, in triplicate, with a diagram
+        outdoor(d, "CityHall", "day", (700, 540), 1.2), CH.pig_at(d, 250, 630, 1.3, 0, pose="hold", expr="sly"),
+        P.clipboard(d, 276, 470, 1.4, -8), P.scroll(d, 380, 560, 0.9, "11-Q"), P.scroll(d, 430, 580, 0.9, "11-Q"),
+        CAST.critter(d, 640, 640, 1.3, "#9b8a72", "sloth"), P.clipboard(d, 720, 540, 1.0, 20)]
+    S["pigs/citPigsB"] = lambda d: [  # lunch with Mayor Plume, anywhere but the Marrowick
+        dining(d, night=False), CAST.bird(d, 720, 580, 1.0, "#4f7fc0", "peacock", flip=True),
+        pg(d, 300, 590, 0.95, poses=("point", "wave", "hold"), expr="happy", spread=130),
+        P.table_with_cloth(d, 500, 660, 640, 1.2),
+        CAST.lobster(d, 640, 560, 1.0), CAST.lobster(d, 760, 560, 1.0)]
+    S["pigs/culPigsA"] = lambda d: [  # Pip copies the Vava's notes in the evening class
+        classroom(d), vv(d, 330, pose="hold", left_pose="chin", expr="neutral", look=-1.0),
+        P.clipboard(d, 360, 470, 1.0), CH.pig_at(d, 690, 630, 1.4, 2, pose="hold", expr="sly", look=-1.0),
+        P.clipboard(d, 700, 520, 1.0, 6)]
+    S["pigs/culPigsB"] = lambda d: [  # Pastry for Beginners with Chef Brioche
+        classroom(d), pg(d, 600, poses=("hold", "up", "hold"), expr="happy", spread=150),
+        CH.toque(d, 600, 380, 0.55), P.pie(d, 450, 560, 1.0), P.cake(d, 620, 600, 0.7),
+        CAST.bird(d, 150, 630, 1.3, C["white"], "swan")]
+    S["pigs/groPigsA"] = lambda d: [  # hiding the marrows behind the tinned peaches
+        interior(d, "#dfeed0", "#b9a48a"), shape(d, rect_pts(560, 200, 420, 20), C["wood"], INK, 4, 0.6, shade=False,
+                                                 straight=True),
+        CAST.tin_cans(d, 770, 200, 1.4), shape(d, rect_pts(560, 430, 420, 20), C["wood"], INK, 4, 0.6, shade=False,
+                                               straight=True),
+        CAST.tin_cans(d, 700, 430, 1.4), CAST.marrow(d, 880, 414, 1.1),
+        pg(d, 260, poses=("hold", "hold", "point"), expr="sly", spread=140), CAST.marrow(d, 120, 520, 1.0, 30),
+        CAST.marrow(d, 260, 540, 1.0, -20)]
+    S["pigs/groPigsB"] = lambda d: [  # a rival bake stall by the shop door
+        outdoor(d, "GroceryStore", "day", (800, 540), 1.1), CAST.stall(d, 300, 640, 380, "WHY EAT AT A WOLF'S?", 1.0),
+        CAST.buns(d, 300, 530, 1.2), CH.pig_at(d, 560, 630, 1.3, 1, pose="tray", left_pose="wave", expr="laugh"),
+        P.crowd(d, 640, 990, 660, 0.8)]
+    S["pigs/lakPigsA"] = lambda d: [  # scaring the fish: saucepans all along the shore
+        outdoor(d, None, "day"), group(PL.lake(d, 760, 220, boat=False), transform="translate(620,560)"),
+        pg(d, 260, poses=("up", "up", "fist"), expr="laugh", spread=150), P.pan(d, 90, 440, 1.0, -30),
+        P.pan(d, 420, 430, 1.0, 30), P.motion_lines(d, 480, 400, 1.0, 3, -20),
+        vv(d, 830, 460, 0.4, pose="point", expr="surprised"), CAST.boot(d, 860, 420, 0.8)]
+    S["pigs/lakPigsB"] = lambda d: [  # lemonade on the jetty, until Old Gnasher takes the cash box
+        outdoor(d, None, "warm"), group(PL.lake(d, 900, 260, boat=False), transform="translate(500,650)"),
+        shape(d, rect_pts(100, 520, 560, 30), C["wood_light"], INK, 4, 0.6, shade=C["wood"], straight=True),
+        CAST.stall(d, 300, 520, 260, "LEMONADE", 0.9, C["gold"]),
+        CH.pig_at(d, 520, 520, 1.0, 1, pose="hold", expr="surprised"), CAST.pike(d, 760, 560, 1.1, flip=True),
+        CAST.cash_box(d, 660, 470, 1.0, 20)]
+    S["pigs/mkPigsA"] = lambda d: [  # three perfectly normal wolves: moustaches and complaints
+        dining(d), pg(d, 500, 580, 1.0, poses=("point", "shrug", "fist"), expr="angry", spread=150),
+        disguise(d, 500, 580, 1.0, 150), P.table_with_cloth(d, 500, 660, 700, 1.2),
+        P.platter(d, 330, 580, 0.7, "fish"), P.speech(d, 820, 200, 260, 90, "YUCK!")]
+    S["pigs/mkPigsB"] = lambda d: [  # picketing the front door
+        outdoor(d, "Marrowick", "day", (720, 520), 1.0),
+        pg(d, 280, poses=("up", "up", "up"), expr="angry", spread=150),
+        CAST.placard(d, 140, 560, 190, 80, "ONCE A WOLF...", 1.0, -6, 22),
+        CAST.placard(d, 440, 560, 190, 80, "WOLFS ARE BAD", 1.0, 6, 22)]
+    S["pigs/neiPigsA"] = lambda d: [  # Neighbourhood Watch in the brick house, with slides
+        interior(d, "#c9644c", C["wood_dark"]), CAST.projector_slide(d, 560, 380, 420, 300, 1.0),
+        pg(d, 240, poses=("point", "chin", "hold"), expr="sly", spread=140),
+        CAST.critter(d, 860, 640, 1.1, "#8b6b55", "hedgehog", flip=True), P.clipboard(d, 800, 560, 0.9, 10)]
+    S["pigs/neiPigsB"] = lambda d: [  # renting the spare room to a nervous hamster
+        outdoor(d, "Neighborhood", "day", (560, 520), 1.3), pg(d, 260, poses=("wave", "hold", "hip"), expr="happy",
+                                                             spread=140),
+        P.coins(d, 280, 560, 1.0), CAST.critter(d, 760, 640, 1.0, "#e0b27a", "hamster", flip=True),
+        P.sign(d, 880, 640, 160, 50, "ROOM TO LET", board=C["cream"], size=16)]
+    S["pigs/whPigsA"] = lambda d: [  # a Mild Inconvenience in a jar
+        outdoor(d, "WitchsHut", "dusk", (720, 520), 1.3), pg(d, 260, poses=("hold", "up", "point"), expr="laugh",
+                                                            spread=140),
+        CAST.jar(d, 120, 540, 1.0, "MILD", "#d9e8c8"),
+        CAST.critter(d, 560, 640, 1.3, "#9b8fa3", "hamster", hat="witch"),
+        P.spoon(d, 700, 560, 1.3, 70), P.spoon(d, 740, 560, 1.3, 100)]
+    S["pigs/whPigsB"] = lambda d: [  # the tea leaves: Pip drops his cup, Barnaby writes it all down
+        witch_inside(d), pg(d, 380, 590, 1.0, poses=("hold", "chin", "shrug"), expr="surprised", spread=140),
+        P.table_with_cloth(d, 560, 660, 640, 1.2, C["purple"]),
+        P.clipboard(d, 240, 470, 0.9, -10), CAST.teacup(d, 560, 570, 1.2), CAST.teacup(d, 660, 580, 1.2, tipped=True),
+        CAST.critter(d, 860, 640, 1.1, "#9b8fa3", "hamster", hat="witch")]
+    return S
+
+
+SCENES = _scenes()
+
+
+def vignette(d, w=W, h=H, strength=0.3):
+    """Darkened, warm edges: the picture sits in the page like a printed plate."""
+    vid = d.radial([(0.62, "#3b2416", 0), (1.0, "#3b2416", strength)], 0.5, 0.5, 0.72)
+    return f'<rect width="{w}" height="{h}" fill="url(#{vid})"/>'
+
+
+def _scene_recipe(name):
+    def draw(entry):
+        d = canvas(entry)
+        for part in SCENES[name](d):
+            d.add(part)
+        d.add(grain(d, 0, 0, W, H, 0.16))
+        d.add(vignette(d))
+        return d
+    return draw
+
+
+for _name in SCENES:
+    recipe(f"{A}{_name}.png")(_scene_recipe(_name))
+
+
+# ---------------------------------------------------------------- reactions
+
+def burst(d, colors, cx=W / 2, cy=H * 0.45, n=18):
+    out = [f'<rect width="{W}" height="{H}" fill="{colors[0]}"/>']
+    for i in range(n):
+        a0 = 2 * math.pi * i / n
+        a1 = a0 + math.pi / n
+        pts = [(cx, cy), (cx + math.cos(a0) * 1400, cy + math.sin(a0) * 1400),
+               (cx + math.cos(a1) * 1400, cy + math.sin(a1) * 1400)]
+        out.append(flat(d, pts, colors[1], 0.5, opacity=0.6, straight=True))
+    return "".join(out)
+
+
+REACTIONS = {
+    "vava/woutGood": ("good", "vava"), "vava/woutBad": ("bad", "vava"), "vava/woutNeutral": ("neutral", "vava"),
+    "pigs/poutGood": ("good", "pigs"), "pigs/poutBad": ("bad", "pigs"), "pigs/poutNeutral": ("neutral", "pigs"),
+}
+
+
+def reaction(d, mood, who):
+    out = []
+    if mood == "good":
+        out.append(burst(d, ["#f7d77a", "#fbe9a8"]))
+        for i in range(14):
+            out.append(P.star(d, d.rng.uniform(40, W - 40), d.rng.uniform(30, 300), d.rng.uniform(12, 26)))
+    elif mood == "bad":
+        out.append(burst(d, ["#8a8fa8", "#a3a8bd"]))
+        for cx in (190, 810):
+            out.append(P.cloud(d, cx, 90, 1.6, "#6d7086"))
+            for x in range(cx - 70, cx + 80, 36):
+                out.append(stroke(d, [(x, 120), (x - 14, 170)], 4, "#cfe0f0", 0.5))
+        out.append(shape(d, [(800, 100), (830, 100), (810, 150), (840, 150), (790, 220), (804, 164), (780, 164)],
+                         C["gold"], INK, 3, 0.4, shade=False, straight=True))
+    else:
+        out.append(burst(d, ["#d9cbb1", "#e9dfc9"]))
+        out.append(lettering("hmm...", 800, 170, 60, C["wood_dark"], style="italic", rot=-6))
+    expr = {"good": "laugh", "bad": "angry" if who == "vava" else "sad", "neutral": "neutral"}[mood]
+    ground = [(-20, H * 0.86), (W + 20, H * 0.84), (W + 20, H + 20), (-20, H + 20)]
+    out.append(shape(d, ground, darker("#c9b28c", 0.1), INK, 4, 2.0, shade=False, step=60))
+    if who == "vava":
+        pose, left = {"good": ("up", "up"), "bad": ("fist", "hip"), "neutral": ("shrug", "shrug")}[mood]
+        out.append(CH.vava_at(d, W / 2, 640, 1.12, pose=pose, left_pose=left, expr=expr))
+    else:
+        poses = {"good": ("up", "up", "wave"), "bad": ("fist", "down", "chin"), "neutral": ("shrug", "shrug", "down")}
+        out.append(CH.pigs_trio(d, W / 2, 640, 1.75, expr, poses=poses[mood], spread=150))
+    if mood == "bad" and who == "vava":
+        out.append(P.smoke(d, 400, 150, 1.0, "#f0ece4"))
+        out.append(P.smoke(d, 610, 150, 1.0, "#f0ece4"))
+    return "".join(out)
+
+
+def _reaction_recipe(name):
+    def draw(entry):
+        d = canvas(entry)
+        mood, who = REACTIONS[name]
+        d.add(reaction(d, mood, who))
+        d.add(grain(d, 0, 0, W, H, 0.16))
+        d.add(vignette(d))
+        return d
+    return draw
+
+
+for _name in REACTIONS:
+    recipe(f"{A}{_name}.png")(_reaction_recipe(_name))
+
+
+# ---------------------------------------------------------------- region headers
+
+HEADERS = {"badSide": "BadSide", "barn": "Barn", "cityHall": "CityHall", "culInstitute": "CulinaryInstitute",
+           "groceryStore": "GroceryStore", "lake": "Lake", "neighborhood": "Neighborhood", "witchHut": "WitchsHut",
+           "marrowick": "Marrowick"}
+
+HEADER_LOOK = {"BadSide": ("dusk", 1.15), "Barn": ("day", 1.2), "CityHall": ("day", 1.05),
+               "CulinaryInstitute": ("warm", 0.95), "GroceryStore": ("day", 1.2), "Lake": ("day", 1.0),
+               "Neighborhood": ("day", 1.25), "WitchsHut": ("dusk", 1.25), "Marrowick": ("warm", 1.0)}
+
+
+def region_header(d, key):
+    w, h = d.w, d.h
+    frame = [(x + 4 * math.sin(i * 1.7), y + 4 * math.cos(i * 2.3))
+             for i, (x, y) in enumerate(round_rect_pts(30, 24, w - 60, h - 104, 60, 6))]
+    out = [flat(d, [(x + 10, y + 14) for x, y in frame], "#2a160c", 1.0, opacity=0.3)]
+    cid = d.clip("M" + " L".join(f"{x:.1f},{y:.1f}" for x, y in frame) + "Z")
+    sky, s = HEADER_LOOK[key]
+    if key == "Lake":
+        scene = outdoor(d, None, sky, w=w, h=h - 40) + \
+            group(PL.lake(d, 620, 200), transform=f"translate({w / 2},{h - 60})")
+    else:
+        scene = outdoor(d, key, sky, (w / 2, h - 70), s, w=w, h=h - 40)
+    out.append(f'<g clip-path="url(#{cid})">{scene}{grain(d, 0, 0, w, h, 0.12)}</g>')
+    out.append(shape(d, frame, "none", C["wood_dark"], 10, 0.6, shade=False))
+    out.append(shape(d, frame, "none", INK, 3, 0.6, shade=False))
+    out.append(ui.ribbon(d, w / 2, h - 50, 520, 64, C["red"], PL.NAMES[key].upper(), 32))
+    return "".join(out)
+
+
+def _header_recipe(key):
+    def draw(entry):
+        d = canvas(entry)
+        d.add(region_header(d, key))
+        return d
+    return draw
+
+
+for _f, _k in HEADERS.items():
+    recipe(f"{R}regions/{_f}.png")(_header_recipe(_k))
+
+
+# ---------------------------------------------------------------- frame, boxes, arrow
+
+def _choice_box(d, base, hover, notch=True):
+    w, h = d.w, d.h
+    pts = [(14, 10), (w - 14, 10), (w - 4, h / 2), (w - 14, h - 14), (14, h - 14), (4, h / 2)] if notch else \
+        round_rect_pts(8, 8, w - 16, h - 22, 24)
+    out = [flat(d, [(x + 6, y + 8) for x, y in pts], "#1e110a", 0.6, opacity=0.35, straight=True)]
+    out.append(shape(d, pts, base, INK, 5, 0.8, shade=darker(base, 0.25), straight=True))
+    out.append(stroke(d, [(40, 24), (w - 40, 24)], 3, lighter(base, 0.25), 1.0, opacity=0.6))
+    inner = transform_pts(pts, s=0.96, ox=w / 2, oy=h / 2 - 2)
+    out.append(shape(d, inner, "none", lighter(base, 0.35), 2.5, 0.8, shade=False, straight=True, sketch=False))
+    art = "".join(out)
+    if hover:
+        art = group(art, extra=f'filter="url(#{d.highlight(rim_width=6, lift=0.16)})"')
+    return art
+
+
+@recipe(R + "mapchoice_00.png")
+def map_choice(entry):
+    d = canvas(entry)
+    d.add(_choice_box(d, "#6b3a2a", False))
+    return d
+
+
+@recipe(R + "mapchoice_01.png")
+def map_choice_hover(entry):
+    d = canvas(entry)
+    d.add(_choice_box(d, "#6b3a2a", True))
+    return d
+
+
+@recipe(R + "choice00.png")
+def side_choice(entry):
+    d = canvas(entry)
+    d.add(_choice_box(d, "#2f4f4b", False, notch=False))
+    return d
+
+
+@recipe(R + "choice01.png")
+def side_choice_hover(entry):
+    d = canvas(entry)
+    d.add(_choice_box(d, "#2f4f4b", True, notch=False))
+    return d
+
+
+@recipe(R + "storyframe.png")
+def story_frame(entry):
+    """A carved frame whose window (97..1099, 34..684) shows the story picture."""
+    d = canvas(entry)
+    w, h = entry["size"]
+    outer = round_rect_pts(4, 4, w - 8, h - 8, 26)
+    window = [(97, 34), (1099, 34), (1099, 684), (97, 684)]
+    ring = "M" + " L".join(f"{x:.1f},{y:.1f}" for x, y in outer) + "Z M" + \
+        " L".join(f"{x},{y}" for x, y in reversed(window)) + "Z"
+    d.add(f'<path d="{ring}" fill="{C["wood"]}" fill-rule="evenodd" stroke="{INK}" stroke-width="5"/>')
+    cid = d.define(f'<clipPath id="@ID@"><path d="{ring}" fill-rule="evenodd" clip-rule="evenodd"/></clipPath>')
+    grainy = []
+    for i in range(60):
+        y = d.rng.uniform(0, h)
+        grainy.append(stroke(d, [(0, y), (w, y + d.rng.uniform(-8, 8))], 2, C["wood_dark"], 2.0, opacity=0.5))
+    d.add(f'<g clip-path="url(#{cid})">{"".join(grainy)}</g>')
+    d.add(shape(d, [(91, 28), (1105, 28), (1105, 690), (91, 690)], "none", C["gold"], 6, 0.6, shade=False,
+                straight=True, sketch=False))
+    d.add(shape(d, [(97, 34), (1099, 34), (1099, 684), (97, 684)], "none", INK, 4, 0.3, shade=False, straight=True,
+                sketch=False))
+    for cx, cy in ((48, 60), (w - 48, 60), (48, h - 60), (w - 48, h - 60)):
+        d.add(circle(d, cx, cy, 24, C["gold"], INK, 3.5, shade=C["gold_dark"], light="#fff1b0"))
+        d.add(P.star(d, cx, cy, 12, C["cream"], INK, 2))
+    for cy in (230, 360, 490):
+        for cx in (48, w - 48):
+            d.add(P.heart(d, cx, cy, 1.0, C["red"]) if cy == 360 else circle(d, cx, cy, 9, C["gold"], INK, 2.5,
+                                                                           shade=False))
+    return d
+
+
+@recipe(R + "storybg.png")
+def story_bg(entry):
+    d = canvas(entry)
+    w, h = entry["size"]
+    d.add(f'<rect width="{w}" height="{h}" fill="{C["paper"]}"/>')
+    d.add(wash(d, 0, 0, w, h, ["#f0dcb0", "#fbeed2", "#e9cf9f"], 18, 0.35))
+    for i in range(0, w + h, 46):
+        d.add(stroke(d, [(i, 0), (i - h, h)], 2, "#e2c99a", 2.0, opacity=0.6))
+    d.add(grain(d, 0, 0, w, h, 0.2))
+    return d
+
+
+@recipe(R + "textbox.png")
+def text_box(entry):
+    d = canvas(entry)
+    w, h = entry["size"]
+    pts = round_rect_pts(10, 10, w - 20, h - 24, 34)
+    d.add(flat(d, [(x + 8, y + 10) for x, y in pts], "#1e110a", 0.5, opacity=0.35))
+    d.add(shape(d, pts, "#3d2a21", INK, 6, 0.8, shade="#2e1f18", straight=True))
+    d.add(shape(d, round_rect_pts(30, 28, w - 60, h - 60, 24), "none", C["gold_dark"], 4, 0.8, shade=False,
+                straight=True, sketch=False))
+    for cx in (60, w - 60):
+        d.add(P.star(d, cx, h / 2 - 6, 16, C["gold"], INK, 2.5))
+    return d
+
+
+@recipe(R + "backArrow.png")
+def back_arrow(entry):
+    d = canvas(entry)
+    fw, fh = entry["frames"]
+
+    def face(d, x, y, w, h, look):
+        c = {"normal": C["wood"], "highlight": C["wood_light"], "pressed": C["wood_dark"]}[look]
+        out = [stroke(d, [(x + w / 2, y + 60), (x + w / 2, y + h - 4)], 10, C["wood_dark"], 0.6)]
+        arrow = [(x + 6, y + 38), (x + 40, y + 6), (x + 40, y + 22), (x + w - 6, y + 22), (x + w - 6, y + 56),
+                 (x + 40, y + 56), (x + 40, y + 72)]
+        out.append(shape(d, arrow, c, INK, 4, 0.6, shade=darker(c, 0.25), straight=True))
+        if look == "highlight":
+            out.append(shape(d, arrow, "none", "#ffe27a", 3, 0.4, shade=False, straight=True, sketch=False))
+        out.append(lettering("BACK", x + w / 2 + 14, y + 46, 18, C["cream"]))
+        return "".join(out)
+    d.add(ui.button_frames(d, fw, fh, face))
+    return d
