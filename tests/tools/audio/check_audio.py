@@ -1,0 +1,250 @@
+#!/usr/bin/env python3
+"""Checks, after a build, every sound, music track and font that assets/audio/outputs.txt names:
+it exists, decodes, has the length and shape the game relies on, and fonts load with the glyphs
+and names they need. Prints one line per fault and a closing count; exits non-zero on any fault.
+
+Usage: check_audio.py --outputs FILE --assets DIR --embedded DIR --group sounds|music|fonts|lists [--endings FILE]
+"""
+
+import argparse
+import json
+import math
+import os
+import shlex
+import subprocess
+import sys
+from array import array
+
+RATE = 44100
+QUOTES = (0x2018, 0x2019, 0x201C, 0x201D)
+
+
+def read_outputs(path):
+    entries = []
+    with open(path, encoding="utf-8") as f:
+        for no, line in enumerate(f, 1):
+            line = line.strip()
+            if not line or line.startswith("#"):
+                continue
+            fields = shlex.split(line)
+            checks = {}
+            for c in fields[3:]:
+                key, _, value = c.partition("=")
+                checks[key] = value
+            entries.append({"line": no, "kind": fields[0], "output": fields[1], "source": fields[2], "checks": checks})
+    return entries
+
+
+def place(entry, assets, embedded):
+    out = entry["output"]
+    if out.startswith("assets/"):
+        return os.path.join(assets, out[len("assets/"):])
+    return os.path.join(embedded, out)
+
+
+def decode(path):
+    """Whole file decoded to 16-bit stereo PCM: (left, right) lists, or an error text."""
+    info = subprocess.run(["ogginfo", path], capture_output=True, text=True)
+    if info.returncode != 0:
+        return None, f"ogginfo rejects it: {info.stdout.strip().splitlines()[-1:]}"
+    head = subprocess.run(["soxi", "-c", path], capture_output=True, text=True)
+    rate = subprocess.run(["soxi", "-r", path], capture_output=True, text=True)
+    if head.stdout.strip() != "2" or rate.stdout.strip() != str(RATE):
+        return None, f"is {head.stdout.strip()} channels at {rate.stdout.strip()} Hz, not stereo at {RATE} Hz"
+    pcm = subprocess.run(["sox", path, "-t", "raw", "-e", "signed-integer", "-b", "16", "-L", "-"],
+                         capture_output=True)
+    if pcm.returncode != 0 or not pcm.stdout:
+        return None, "does not decode"
+    samples = array("h")
+    samples.frombytes(pcm.stdout)
+    if sys.byteorder != "little":
+        samples.byteswap()
+    return (samples[0::2], samples[1::2]), None
+
+
+def rms(xs):
+    return math.sqrt(sum(x * x for x in xs) / max(1, len(xs))) / 32768.0
+
+
+def check_sound(entry, path, faults, pairs):
+    name = entry["output"]
+    got, err = decode(path)
+    if err:
+        faults.append(f"{name}: {err}")
+        return
+    left, right = got
+    n = len(left)
+    checks = entry["checks"]
+    peak = max(max(map(abs, left)), max(map(abs, right))) / 32768.0
+    if peak < 0.05:
+        faults.append(f"{name}: nearly silent (peak {peak:.3f})")
+    clipped = sum(1 for x in left if abs(x) >= 32767) + sum(1 for x in right if abs(x) >= 32767)
+    if clipped > 8:
+        faults.append(f"{name}: clips on {clipped} samples")
+    if "frames" in checks and n != int(checks["frames"]):
+        faults.append(f"{name}: {n} samples per channel, the engine expects {checks['frames']}")
+    if "max" in checks and n / RATE > float(checks["max"]) + 1e-9:
+        faults.append(f"{name}: lasts {n / RATE:.3f} s, must be at most {checks['max']} s")
+    if "pair" in checks:
+        pairs.setdefault(checks["pair"], []).append((name, n))
+    ms10 = RATE // 100
+    if "loop" in checks:
+        # A seam shows as a jump across the wrap far larger than the music's own steps.
+        for side, xs in (("left", left), ("right", right)):
+            steps = sorted(abs(xs[i + 1] - xs[i]) for i in range(0, n - 1, 7))
+            typical = steps[int(len(steps) * 0.99)]
+            wrap = abs(xs[0] - xs[-1])
+            if wrap > max(2 * typical, 300):
+                faults.append(f"{name}: {side} jumps by {wrap} where it loops (99% of steps stay under {typical})")
+            # Nor may the level drop to silence at either side of the seam.
+            head, tail = rms(xs[:5 * ms10]), rms(xs[-5 * ms10:])
+            if min(head, tail) < 0.002:
+                faults.append(f"{name}: {side} is silent at the loop point (start {head:.4f}, end {tail:.4f} rms)")
+    else:
+        # A one-shot fades out: cutting it off would click.
+        for side, xs in (("left", left), ("right", right)):
+            if abs(xs[-1]) > 300 or abs(xs[0]) > 3000:
+                faults.append(f"{name}: {side} starts at {xs[0]} and ends at {xs[-1]}, not near silence")
+    if "ends" in checks:
+        tail = max(rms(left[-5 * ms10:]), rms(right[-5 * ms10:]))
+        if tail > 0.003:
+            faults.append(f"{name}: still sounding at its end ({tail:.4f} rms in the last 50 ms); it must end")
+
+
+def fc(path, fmt):
+    done = subprocess.run(["fc-query", "-f", fmt, path], capture_output=True, text=True)
+    return done.returncode, done.stdout
+
+
+def check_font(entry, path, faults):
+    name = entry["output"]
+    rc, out = fc(path, "%{fontformat}|%{family}|%{style}|%{charset}\n")
+    if rc != 0 or not out.strip():
+        faults.append(f"{name}: fc-query cannot load it")
+        return
+    fmt, family, style, charset = out.splitlines()[0].split("|", 3)
+    want = "TrueType" if name.endswith(".ttf") else "CFF"
+    if fmt != want:
+        faults.append(f"{name}: holds {fmt} outlines, its extension promises {want}")
+    covered = set()
+    for part in charset.split():
+        lo, _, hi = part.partition("-")
+        covered.update(range(int(lo, 16), int(hi or lo, 16) + 1))
+    missing = [f"U+{c:04X}" for c in QUOTES if c not in covered]
+    if missing:
+        faults.append(f"{name}: lacks the typographic quotes {' '.join(missing)}")
+    for key, got in (("family", family), ("style", style)):
+        if key in entry["checks"] and entry["checks"][key] not in got.split(","):
+            faults.append(f"{name}: {key} is '{got}', the engine asks for '{entry['checks'][key]}'")
+
+
+def check_lists(entries, assets, embedded, faults):
+    for root, prefix in ((assets, "assets/"), (embedded, "gx/")):
+        path = os.path.join(root, "lists", "audio.list")
+        want = sorted(e["output"] for e in entries if e["output"].startswith(prefix))
+        try:
+            with open(path, encoding="utf-8") as f:
+                got = sorted(ln.strip() for ln in f if ln.strip())
+        except OSError:
+            faults.append(f"{path}: missing")
+            continue
+        for extra in sorted(set(got) - set(want)):
+            faults.append(f"{path}: lists {extra}, which is not made")
+        for lost in sorted(set(want) - set(got)):
+            faults.append(f"{path}: does not list {lost}")
+        if len(got) != len(set(got)):
+            faults.append(f"{path}: lists a path twice")
+
+
+# The game turns an ending's sound name into a file by this table.
+CHARACTER_SOUNDS = {
+    "PigsBad": "assets/sounds/ogg/event_pig_bad.ogg",
+    "PigsGood": "assets/sounds/ogg/event_pig_good.ogg",
+    "PigsNeutral": "assets/sounds/ogg/event_pig_neutral.ogg",
+    "VavaBad": "assets/sounds/ogg/event_vava_bad.ogg",
+    "VavaGood": "assets/sounds/ogg/event_vava_good.ogg",
+    "VavaNeutral": "assets/sounds/ogg/event_vava_neutral.ogg",
+}
+
+
+def check_endings(path, entries, faults):
+    """Every character sound the endings name must be one of the sounds made."""
+    try:
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+    except (OSError, ValueError) as e:
+        faults.append(f"{path}: unreadable ({e})")
+        return
+
+    def names(x):
+        if isinstance(x, dict):
+            for k, v in x.items():
+                if k in ("statOneSnd", "statTwoSnd"):
+                    yield v
+                else:
+                    yield from names(v)
+        elif isinstance(x, list):
+            for v in x:
+                yield from names(v)
+
+    made = {e["output"] for e in entries}
+    for name in sorted({n for n in names(data) if n is not None}, key=str):
+        target = CHARACTER_SOUNDS.get(name)
+        if target is None:
+            faults.append(f"{path}: names the sound '{name}', which is none of {', '.join(sorted(CHARACTER_SOUNDS))}")
+        elif target not in made:
+            faults.append(f"{path}: '{name}' plays {target}, which is not made")
+
+
+def main(argv):
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--outputs", required=True)
+    ap.add_argument("--assets", required=True)
+    ap.add_argument("--embedded", required=True)
+    ap.add_argument("--group", required=True, choices=("sounds", "music", "fonts", "lists"))
+    ap.add_argument("--endings", help="the story's endings file, whose character sounds must be made")
+    a = ap.parse_args(argv)
+    entries = read_outputs(a.outputs)
+    faults = []
+    checked = 0
+    seen = set()
+    for e in entries:
+        if e["output"] in seen:
+            faults.append(f"{a.outputs}: line {e['line']}: {e['output']} is named twice")
+        seen.add(e["output"])
+    if a.group == "lists":
+        check_lists(entries, a.assets, a.embedded, faults)
+        checked = 2
+        if a.endings and os.path.exists(a.endings):
+            check_endings(a.endings, entries, faults)
+            checked += 1
+    else:
+        kind = {"sounds": "sound", "music": "music", "fonts": "font"}[a.group]
+        pairs = {}
+        for e in entries:
+            if e["kind"] != kind:
+                continue
+            checked += 1
+            path = place(e, a.assets, a.embedded)
+            if not os.path.isfile(path) or os.path.getsize(path) == 0:
+                faults.append(f"{e['output']}: not built ({path})")
+                continue
+            if kind == "font":
+                check_font(e, path, faults)
+            else:
+                check_sound(e, path, faults, pairs)
+        for pair, members in sorted(pairs.items()):
+            if len(members) != 2:
+                faults.append(f"pair {pair}: has {len(members)} layers, not 2")
+            elif members[0][1] != members[1][1]:
+                faults.append(f"pair {pair}: {members[0][0]} has {members[0][1]} samples, "
+                              f"{members[1][0]} {members[1][1]}; layers must play in sync")
+    for f in faults:
+        print(f"FAULT {f}")
+    bad = len({f.split(":")[0] for f in faults})
+    print(f"{a.group}: {checked - min(bad, checked)} passed, {min(bad, checked)} failed")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -1,0 +1,162 @@
+#!/usr/bin/env python3
+"""Tests of the sound synthesiser and the font tool on small recipes and fonts made here."""
+
+import json
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+import wave
+
+TOOLS = os.environ.get("AUDIO_TOOLS", os.path.join(os.path.dirname(__file__), "..", "..", "..", "tools", "audio"))
+SYNTH = os.path.join(TOOLS, "synth.py")
+FONTS = os.path.join(TOOLS, "fonts.py")
+PSF = "/usr/share/consolefonts/spleen-5x8.psfu.gz"
+SANS = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+
+
+def run(*args):
+    return subprocess.run([sys.executable, *args], capture_output=True, text=True)
+
+
+def wav_frames(path):
+    with wave.open(path) as w:
+        raw = w.readframes(w.getnframes())
+        return w.getnframes(), w.getnchannels(), w.getframerate(), struct.unpack(f"<{len(raw) // 2}h", raw)
+
+
+class SynthTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def recipe(self, data, name="r.json"):
+        path = os.path.join(self.dir.name, name)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(data if isinstance(data, str) else json.dumps(data))
+        return path
+
+    def render(self, recipe, *extra):
+        out = os.path.join(self.dir.name, "out.wav")
+        done = run(SYNTH, recipe, "--wav", out, *extra)
+        return done, out
+
+    def test_loop_is_exactly_its_bars_and_wraps_tails_to_the_start(self):
+        # One bar of 4/4 at 120 bpm is 2 s, 88200 frames; a pad held from the last beat for two beats
+        # must ring on at the loop's start instead of being cut at its end.
+        path = self.recipe({"tempo": 120, "meter": 4, "bars": 1, "loop": True, "chords": "C",
+                            "parts": [{"type": "melody", "inst": "pad", "gain": 0.5, "notes": "r/3 C4/2"}]})
+        done, out = self.render(path)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        n, channels, rate, pcm = wav_frames(out)
+        self.assertEqual((n, channels, rate), (88200, 2, 44100))
+        head = max(abs(x) for x in pcm[:2 * 4410])
+        self.assertGreater(head, 1000, "the held note's second beat should sound at the loop's start")
+        self.assertLess(abs(pcm[0] - pcm[-2]), 1500, "no jump where the loop wraps")
+
+    def test_one_shot_keeps_an_exact_length_and_ends_silent(self):
+        path = self.recipe({"frames": 3456, "fade_out": 0.01,
+                            "events": [{"gen": "glide", "f0": 1000, "dur": 0.2, "decay": 0.5}]})
+        done, out = self.render(path)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        n, _, _, pcm = wav_frames(out)
+        self.assertEqual(n, 3456)
+        self.assertEqual(pcm[-2:], (0, 0))
+
+    def test_variants_share_fields_and_two_layers_match_in_length(self):
+        path = self.recipe({"tempo": 100, "meter": 3, "bars": 2, "loop": True, "chords": "F | C7",
+                            "variants": {"1": {"parts": [{"type": "bass", "inst": "pizz"}]},
+                                         "2": {"parts": [{"type": "chords", "inst": "harp", "style": "arp"}]}}})
+        lengths = []
+        for v in ("1", "2"):
+            done, out = self.render(path, "--variant", v)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            lengths.append(wav_frames(out)[0])
+        # Six beats at 100 bpm: 3.6 s.
+        self.assertEqual(lengths, [158760, 158760])
+
+    def test_bad_recipes_fail_naming_the_file_and_the_fault(self):
+        cases = [
+            ("bar", {"tempo": 120, "bars": 1, "parts": [{"notes": "C4/1 D4/1 | E4/1"}]}, "", "bar 1 holds 2 beats, not 4"),
+            ("variant", {"variants": {"a": {}}}, "b", "variants.b: no such variant"),
+            ("json", '{"tempo": 120,\n "parts": [}', "", "line 2"),
+            ("note", {"parts": [{"notes": "H4/1"}]}, "", "'H4' is not a note"),
+            ("chord", {"bars": 1, "chords": "Cx", "parts": [{"type": "bass"}]}, "", "'Cx' is not a chord"),
+            ("instrument", {"parts": [{"inst": "kazoo", "notes": "C4/1"}]}, "", "no instrument 'kazoo'"),
+            ("silence", {"parts": []}, "", "renders no sound"),
+            ("typo", {"parts": [{"notes": "C4/1", "gian": 0.5}]}, "", "parts[0]: unknown field 'gian'"),
+        ]
+        for name, data, variant, message in cases:
+            with self.subTest(name):
+                path = self.recipe(data, f"{name}.json")
+                args = ("--variant", variant) if variant else ()
+                done, _ = self.render(path, *args)
+                self.assertNotEqual(done.returncode, 0)
+                self.assertIn(f"{name}.json", done.stderr)
+                self.assertIn(message, done.stderr)
+
+
+def sfnt_sum(blob):
+    blob += b"\0" * (-len(blob) % 4)
+    return sum(struct.unpack(f">{len(blob) // 4}I", blob)) & 0xFFFFFFFF
+
+
+def fc_query(path, fmt):
+    return subprocess.run(["fc-query", "-f", fmt, path], capture_output=True, text=True).stdout
+
+
+class FontToolTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+
+    def tearDown(self):
+        self.dir.cleanup()
+
+    def test_renamed_font_carries_the_new_name_and_a_valid_checksum(self):
+        out = os.path.join(self.dir.name, "renamed.ttf")
+        done = run(FONTS, "copy", SANS, out, "--family", "Test Sans", "--style", "Regular")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(fc_query(out, "%{family}|%{style}"), "Test Sans|Regular")
+        with open(out, "rb") as f:
+            # A whole sfnt file sums to this magic once head's adjustment is right.
+            self.assertEqual(sfnt_sum(f.read()), 0xB1B0AFBA)
+
+    def test_pixel_font_gets_hand_drawn_quotes_and_its_name(self):
+        extra = os.path.join(self.dir.name, "extra.txt")
+        with open(extra, "w") as f:
+            f.write("# quotes\nU+201C\n" + ".#.#.\n" * 3 + ".....\n" * 5 + "\nU+201D\n" + ".#.#.\n" * 3 + ".....\n" * 5)
+        out = os.path.join(self.dir.name, "pixel.ttf")
+        done = run(FONTS, "pixel", PSF, out, "--family", "Test Pixel", "--style", "Small", "--extra", extra)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        self.assertEqual(fc_query(out, "%{family}|%{style}|%{fontformat}"), "Test Pixel|Small|TrueType")
+        charset = fc_query(out, "%{charset}").split()
+        self.assertIn("201c-201d", charset)
+        self.assertIn("20-7e", charset)
+        with open(out, "rb") as f:
+            self.assertEqual(sfnt_sum(f.read()), 0xB1B0AFBA)
+
+    def test_bad_inputs_fail_naming_the_file(self):
+        bad_glyph = os.path.join(self.dir.name, "bad.txt")
+        with open(bad_glyph, "w") as f:
+            f.write("U+2018\n..#..\n.#..\n")
+        not_font = os.path.join(self.dir.name, "notes.ttf")
+        with open(not_font, "w") as f:
+            f.write("plain text, not a font")
+        cases = [
+            ("glyph", ("pixel", PSF, "x.ttf", "--family", "P", "--extra", bad_glyph), "bad.txt: line 3"),
+            ("font", ("copy", not_font, "x.ttf", "--family", "P"), "notes.ttf: not a TrueType or OpenType font"),
+            ("missing", ("copy", os.path.join(self.dir.name, "none.ttf"), "x.ttf"), "none.ttf"),
+        ]
+        for name, args, message in cases:
+            with self.subTest(name):
+                done = run(FONTS, *args[:2], os.path.join(self.dir.name, args[2]), *args[3:])
+                self.assertNotEqual(done.returncode, 0)
+                self.assertIn(message, done.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()
