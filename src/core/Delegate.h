@@ -36,8 +36,8 @@ public:
         std::memcpy(_method.data(), &function, sizeof function);
     }
 
-    /// A closure; equal only to copies of this delegate.
-    template <typename F, typename = std::enable_if_t<!std::is_convertible_v<F, R (*)(Args...)> &&
+    /// A closure (a lambda without captures too); equal only to copies of this delegate.
+    template <typename F, typename = std::enable_if_t<!std::is_pointer_v<std::decay_t<F>> &&
                                                      !std::is_same_v<std::decay_t<F>, Delegate> &&
                                                      std::is_invocable_r_v<R, F&, Args...>>>
     Delegate(F closure) : _call(std::make_shared<Fn>(std::move(closure))), _kind(Kind::Closure)

@@ -1,0 +1,438 @@
+#include "kit/BitmapData.h"
+
+#include "kit/DisplayRaster.h"
+#include "kit/PixelOps.h"
+#include "kit/TextureRelease.h"
+
+#include "core/Error.h"
+#include "core/Number.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cassert>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+namespace kit
+{
+namespace
+{
+constexpr std::uint32_t OPAQUE = 0xFF000000u;
+
+// An integer rectangle clipped to width x height; empty when nothing is left.
+struct Span2
+{
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    [[nodiscard]] bool isEmpty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+Span2 clipRect(const Rectangle& r, int width, int height)
+{
+    const int x = core::toInt32(r.x), y = core::toInt32(r.y);
+    const std::int64_t w = core::toInt32(r.width), h = core::toInt32(r.height);
+    Span2 s;
+    s.x0 = std::max(x, 0);
+    s.y0 = std::max(y, 0);
+    s.x1 = static_cast<int>(std::min<std::int64_t>(x + w, width));
+    s.y1 = static_cast<int>(std::min<std::int64_t>(y + h, height));
+    return s;
+}
+
+std::uint32_t channelShift(int channel)
+{
+    switch (channel)
+    {
+    case BitmapDataChannel::RED:
+        return 16;
+    case BitmapDataChannel::GREEN:
+        return 8;
+    case BitmapDataChannel::BLUE:
+        return 0;
+    default:
+        return 24;
+    }
+}
+
+bool isChannel(int c)
+{
+    return c == BitmapDataChannel::RED || c == BitmapDataChannel::GREEN || c == BitmapDataChannel::BLUE ||
+           c == BitmapDataChannel::ALPHA;
+}
+
+detail::PixelTarget targetOf(BitmapData& b, std::span<std::uint32_t> px)
+{
+    return detail::PixelTarget{px.data(), b.get_width(), b.get_height(), !b.get_transparent()};
+}
+} // namespace
+
+BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillArgb) : _transparent(transparent)
+{
+    if (width < 1 || height < 1)
+        return;
+    _width = width;
+    _height = height;
+    _pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                   transparent ? fillArgb : fillArgb | OPAQUE);
+}
+
+BitmapData::~BitmapData()
+{
+    detail::releaseTexture(_texture);
+}
+
+std::shared_ptr<BitmapData> BitmapData::load(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw core::Error(path + ": cannot open the image file");
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return fromBytes(bytes, path);
+}
+
+std::shared_ptr<BitmapData> BitmapData::fromBytes(std::span<const std::uint8_t> bytes, const std::string& sourceName)
+{
+    auto b = std::make_shared<BitmapData>(0, 0, true, 0);
+    b->decode(bytes, sourceName);
+    return b;
+}
+
+void BitmapData::decode(std::span<const std::uint8_t> bytes, const std::string& sourceName)
+{
+    if (bytes.empty())
+        throw core::Error(sourceName + ": no image data");
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw core::Error(sourceName + ": image data too large");
+    int w = 0, h = 0, channels = 0;
+    using StbPtr = std::unique_ptr<stbi_uc, decltype(&stbi_image_free)>;
+    StbPtr rgba(stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4),
+                &stbi_image_free);
+    if (!rgba)
+        throw core::Error(sourceName + ": cannot decode the image (" + stbi_failure_reason() + ")");
+    std::vector<std::uint32_t> decoded(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    const stbi_uc* p = rgba.get();
+    for (std::uint32_t& px : decoded)
+    {
+        px = static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[0]) << 16 |
+             static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+        p += 4;
+    }
+    // Only now, after the decode succeeded, does this bitmap change.
+    _transparent = true;
+    _disposed = false;
+    replacePixels(w, h, std::move(decoded));
+}
+
+void BitmapData::replacePixels(int width, int height, std::vector<std::uint32_t> pixels)
+{
+    if (width < 1 || height < 1 || pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    {
+        width = height = 0;
+        pixels.clear();
+    }
+    _width = width;
+    _height = height;
+    _pixels = std::move(pixels);
+    if (!_transparent)
+        for (std::uint32_t& p : _pixels)
+            p |= OPAQUE;
+    touch();
+}
+
+Rectangle BitmapData::get_rect() const
+{
+    return Rectangle{0, 0, static_cast<double>(_width), static_cast<double>(_height)};
+}
+
+std::uint32_t BitmapData::getPixel(int x, int y) const
+{
+    return getPixel32(x, y) & 0xFFFFFFu;
+}
+
+std::uint32_t BitmapData::getPixel32(int x, int y) const
+{
+    if (!inside(x, y))
+        return 0;
+    return _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)];
+}
+
+void BitmapData::setPixel(int x, int y, std::uint32_t rgb)
+{
+    if (!inside(x, y))
+        return;
+    std::uint32_t& p =
+        _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)];
+    p = (p & OPAQUE) | (rgb & 0xFFFFFFu);
+    touch();
+}
+
+void BitmapData::setPixel32(int x, int y, std::uint32_t argb)
+{
+    if (!inside(x, y))
+        return;
+    _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)] =
+        _transparent ? argb : argb | OPAQUE;
+    touch();
+}
+
+std::vector<std::uint8_t> BitmapData::getPixels(const Rectangle& rect) const
+{
+    std::vector<std::uint8_t> out;
+    const Span2 s = clipRect(rect, _width, _height);
+    if (s.isEmpty())
+        return out;
+    out.reserve(static_cast<std::size_t>(s.x1 - s.x0) * static_cast<std::size_t>(s.y1 - s.y0) * 4);
+    for (int y = s.y0; y < s.y1; ++y)
+        for (int x = s.x0; x < s.x1; ++x)
+        {
+            const std::uint32_t p = getPixel32(x, y);
+            out.push_back(static_cast<std::uint8_t>(p >> 24));
+            out.push_back(static_cast<std::uint8_t>(p >> 16));
+            out.push_back(static_cast<std::uint8_t>(p >> 8));
+            out.push_back(static_cast<std::uint8_t>(p));
+        }
+    return out;
+}
+
+void BitmapData::setPixels(const Rectangle& rect, std::span<const std::uint8_t> bytes)
+{
+    const Span2 s = clipRect(rect, _width, _height);
+    if (s.isEmpty())
+        return;
+    std::size_t i = 0;
+    for (int y = s.y0; y < s.y1; ++y)
+        for (int x = s.x0; x < s.x1; ++x)
+        {
+            if (i + 4 > bytes.size())
+            {
+                touch();
+                return;
+            }
+            const std::uint32_t p = static_cast<std::uint32_t>(bytes[i]) << 24 |
+                                    static_cast<std::uint32_t>(bytes[i + 1]) << 16 |
+                                    static_cast<std::uint32_t>(bytes[i + 2]) << 8 | bytes[i + 3];
+            _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)] =
+                _transparent ? p : p | OPAQUE;
+            i += 4;
+        }
+    touch();
+}
+
+void BitmapData::fillRect(const Rectangle& rect, std::uint32_t argb)
+{
+    const Span2 s = clipRect(rect, _width, _height);
+    if (s.isEmpty())
+        return;
+    const std::uint32_t value = _transparent ? argb : argb | OPAQUE;
+    for (int y = s.y0; y < s.y1; ++y)
+    {
+        std::uint32_t* row = &_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width)];
+        std::fill(row + s.x0, row + s.x1, value);
+    }
+    touch();
+}
+
+void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                            const BitmapData* alphaBitmap, const Point* alphaPoint, bool mergeAlpha)
+{
+    if (_pixels.empty() || source._pixels.empty())
+        return;
+    int sx = core::toInt32(sourceRect.x), sy = core::toInt32(sourceRect.y);
+    int w = core::toInt32(sourceRect.width), h = core::toInt32(sourceRect.height);
+    int dx = core::toInt32(destPoint.x), dy = core::toInt32(destPoint.y);
+    const int originX = sx, originY = sy;
+    // Clip against the source, then the destination, moving both corners together.
+    if (sx < 0)
+    {
+        w += sx;
+        dx -= sx;
+        sx = 0;
+    }
+    if (sy < 0)
+    {
+        h += sy;
+        dy -= sy;
+        sy = 0;
+    }
+    w = std::min(w, source._width - sx);
+    h = std::min(h, source._height - sy);
+    if (dx < 0)
+    {
+        w += dx;
+        sx -= dx;
+        dx = 0;
+    }
+    if (dy < 0)
+    {
+        h += dy;
+        sy -= dy;
+        dy = 0;
+    }
+    w = std::min(w, _width - dx);
+    h = std::min(h, _height - dy);
+    if (w <= 0 || h <= 0)
+        return;
+    const int alphaOffsetX = alphaPoint ? core::toInt32(alphaPoint->x) : 0;
+    const int alphaOffsetY = alphaPoint ? core::toInt32(alphaPoint->y) : 0;
+    const bool same = &source == this;
+    // Within one bitmap, walk away from the overlap so no pixel is read after it was written.
+    const bool rowsUp = same && dy > sy;
+    const bool colsLeft = same && dy == sy && dx > sx;
+    for (int j = 0; j < h; ++j)
+    {
+        const int row = rowsUp ? h - 1 - j : j;
+        for (int k = 0; k < w; ++k)
+        {
+            const int col = colsLeft ? w - 1 - k : k;
+            std::uint32_t src = source.getPixel32(sx + col, sy + row);
+            if (!source._transparent)
+                src |= OPAQUE;
+            if (alphaBitmap)
+            {
+                const std::uint32_t mask =
+                    alphaBitmap->getPixel32(alphaOffsetX + (sx + col - originX), alphaOffsetY + (sy + row - originY)) >>
+                    24;
+                const std::uint32_t a = ((src >> 24) * mask + 127) / 255;
+                src = (src & 0xFFFFFFu) | a << 24;
+            }
+            std::uint32_t& d = _pixels[static_cast<std::size_t>(dy + row) * static_cast<std::size_t>(_width) +
+                                       static_cast<std::size_t>(dx + col)];
+            std::uint32_t out = mergeAlpha ? detail::blendOver(src, d) : src;
+            if (!_transparent)
+                out |= OPAQUE;
+            d = out;
+        }
+    }
+    touch();
+}
+
+void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                             int sourceChannel, int destChannel)
+{
+    if (_pixels.empty() || source._pixels.empty() || !isChannel(sourceChannel) || !isChannel(destChannel))
+        return;
+    if (destChannel == BitmapDataChannel::ALPHA && !_transparent)
+        return;
+    const int sx = core::toInt32(sourceRect.x), sy = core::toInt32(sourceRect.y);
+    const int w = core::toInt32(sourceRect.width), h = core::toInt32(sourceRect.height);
+    const int dx = core::toInt32(destPoint.x), dy = core::toInt32(destPoint.y);
+    const std::uint32_t from = channelShift(sourceChannel), to = channelShift(destChannel);
+    const bool same = &source == this;
+    const bool rowsUp = same && dy > sy;
+    const bool colsLeft = same && dy == sy && dx > sx;
+    for (int j = 0; j < h; ++j)
+    {
+        const int row = rowsUp ? h - 1 - j : j;
+        for (int k = 0; k < w; ++k)
+        {
+            const int col = colsLeft ? w - 1 - k : k;
+            if (!source.inside(sx + col, sy + row) || !inside(dx + col, dy + row))
+                continue;
+            std::uint32_t src = source.getPixel32(sx + col, sy + row);
+            if (!source._transparent)
+                src |= OPAQUE;
+            const std::uint32_t value = (src >> from) & 0xFFu;
+            std::uint32_t& d = _pixels[static_cast<std::size_t>(dy + row) * static_cast<std::size_t>(_width) +
+                                       static_cast<std::size_t>(dx + col)];
+            d = (d & ~(0xFFu << to)) | value << to;
+        }
+    }
+    touch();
+}
+
+void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& transform)
+{
+    const Span2 s = clipRect(rect, _width, _height);
+    if (s.isEmpty())
+        return;
+    for (int y = s.y0; y < s.y1; ++y)
+        for (int x = s.x0; x < s.x1; ++x)
+        {
+            std::uint32_t& p =
+                _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)];
+            p = detail::transformColor(p, transform);
+            if (!_transparent)
+                p |= OPAQUE;
+        }
+    touch();
+}
+
+void BitmapData::draw(const BitmapData& source, const Matrix* matrix, const ColorTransform* transform,
+                      BlendMode blendMode, const Rectangle* clipRect, bool smoothing)
+{
+    if (_pixels.empty() || source._pixels.empty())
+        return;
+    // Drawing a bitmap onto itself reads from a snapshot.
+    std::vector<std::uint32_t> snapshot;
+    const std::uint32_t* src = source._pixels.data();
+    if (&source == this)
+    {
+        snapshot = _pixels;
+        src = snapshot.data();
+    }
+    const detail::PixelTarget target = targetOf(*this, _pixels);
+    const detail::ClipBox clip =
+        clipRect ? detail::clipBoxOf(target, clipRect->x, clipRect->y, clipRect->width, clipRect->height)
+                 : detail::fullBox(target);
+    const detail::PixelSource from{src, source._width, source._height};
+    const Matrix m = matrix ? *matrix : Matrix{};
+    const ColorTransform* ct = transform && !transform->isIdentity() ? transform : nullptr;
+    detail::drawImage(target, from, 0, 0, source._width, source._height, m, ct, blendMode, clip, smoothing);
+    touch();
+}
+
+void BitmapData::draw(DisplayObject& source, const Matrix* matrix, const ColorTransform* transform, BlendMode blendMode,
+                      const Rectangle* clipRect, bool smoothing)
+{
+    if (_pixels.empty())
+        return;
+    const detail::PixelTarget target = targetOf(*this, _pixels);
+    const detail::ClipBox clip =
+        clipRect ? detail::clipBoxOf(target, clipRect->x, clipRect->y, clipRect->width, clipRect->height)
+                 : detail::fullBox(target);
+    detail::drawDisplayObject(target, source, matrix ? *matrix : Matrix{}, transform ? *transform : ColorTransform{},
+                              blendMode, clip, smoothing);
+    touch();
+}
+
+std::shared_ptr<BitmapData> BitmapData::clone() const
+{
+    auto copy = std::make_shared<BitmapData>(0, 0, _transparent, 0);
+    copy->_width = _width;
+    copy->_height = _height;
+    copy->_pixels = _pixels;
+    copy->_disposed = _disposed;
+    return copy;
+}
+
+void BitmapData::dispose()
+{
+    _pixels.clear();
+    _pixels.shrink_to_fit();
+    _width = _height = 0;
+    _disposed = true;
+    detail::releaseTexture(_texture);
+    _texture = 0;
+    touch();
+}
+
+void BitmapData::lock()
+{
+    ++_lockDepth;
+}
+
+void BitmapData::unlock(const Rectangle* /*changeRect*/)
+{
+    assert(_lockDepth > 0 && "unlock() without lock()");
+    if (_lockDepth > 0)
+        --_lockDepth;
+}
+
+std::span<std::uint32_t> BitmapData::editPixels()
+{
+    touch();
+    return _pixels;
+}
+} // namespace kit

@@ -1,0 +1,136 @@
+// One bitmap's pixels in memory: 32-bit ARGB, not premultiplied, read back exactly as written. Every pixel
+// operation runs on the CPU; the renderer uploads a premultiplied texture lazily when the pixels changed.
+#pragma once
+#include "kit/BlendMode.h"
+#include "kit/ColorTransform.h"
+#include "kit/Matrix.h"
+#include "kit/Point.h"
+#include "kit/Rectangle.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kit
+{
+class DisplayObject;
+
+/// Channel bits for copyChannel.
+struct BitmapDataChannel
+{
+    static constexpr int RED = 1;
+    static constexpr int GREEN = 2;
+    static constexpr int BLUE = 4;
+    static constexpr int ALPHA = 8;
+};
+
+class BitmapData
+{
+public:
+    /// A width * height bitmap filled with fillArgb. A size below 1 gives an empty bitmap (no pixels). An
+    /// opaque bitmap (transparent false) keeps every pixel's alpha at 0xFF.
+    BitmapData(int width, int height, bool transparent = true, std::uint32_t fillArgb = 0xFFFFFFFF);
+    virtual ~BitmapData();
+    BitmapData(const BitmapData&) = delete;
+    BitmapData& operator=(const BitmapData&) = delete;
+
+    /// Decodes a PNG or JPG file. Throws core::Error "path: reason" when it cannot be read or decoded.
+    [[nodiscard]] static std::shared_ptr<BitmapData> load(const std::string& path);
+    /// Decodes PNG or JPG bytes; sourceName names them in the error thrown on failure.
+    [[nodiscard]] static std::shared_ptr<BitmapData> fromBytes(std::span<const std::uint8_t> bytes,
+                                                               const std::string& sourceName);
+    /// Replaces the pixels and the size with the decoded image; on failure throws and leaves this unchanged.
+    void decode(std::span<const std::uint8_t> bytes, const std::string& sourceName);
+
+    [[nodiscard]] int get_width() const { return _width; }
+    [[nodiscard]] int get_height() const { return _height; }
+    /// (0, 0, width, height).
+    [[nodiscard]] Rectangle get_rect() const;
+    [[nodiscard]] bool get_transparent() const { return _transparent; }
+    /// True after dispose(): the bitmap reads as 0 x 0, every read gives 0 and every write does nothing.
+    [[nodiscard]] bool isDisposed() const { return _disposed; }
+
+    /// RGB at (x, y) with alpha dropped; 0 outside the bitmap.
+    [[nodiscard]] std::uint32_t getPixel(int x, int y) const;
+    /// ARGB at (x, y); 0 outside the bitmap.
+    [[nodiscard]] std::uint32_t getPixel32(int x, int y) const;
+    /// Writes the RGB of rgb and keeps the pixel's alpha; nothing outside the bitmap.
+    void setPixel(int x, int y, std::uint32_t rgb);
+    /// Writes all four channels; nothing outside the bitmap.
+    void setPixel32(int x, int y, std::uint32_t argb);
+    /// The pixels of rect (clipped to the bitmap), row by row, 4 bytes each: A, R, G, B.
+    [[nodiscard]] std::vector<std::uint8_t> getPixels(const Rectangle& rect) const;
+    /// Writes A, R, G, B byte quads into rect (clipped) row by row, until the bytes run out.
+    void setPixels(const Rectangle& rect, std::span<const std::uint8_t> bytes);
+
+    /// Replaces the pixels of rect (clipped) with argb; no blending.
+    void fillRect(const Rectangle& rect, std::uint32_t argb);
+    /// Copies sourceRect of source to destPoint, both clipped; source may be this bitmap. With mergeAlpha the
+    /// source is blended over the destination; without, all four channels are copied exactly. When
+    /// alphaBitmap is given, its alpha (read at alphaPoint plus the offset into sourceRect) multiplies the
+    /// source alpha.
+    void copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
+                    const BitmapData* alphaBitmap = nullptr, const Point* alphaPoint = nullptr,
+                    bool mergeAlpha = false);
+    /// Copies one channel of sourceRect of source into one channel at destPoint; channels are
+    /// BitmapDataChannel bits. Pixels outside either bitmap are left as they are.
+    void copyChannel(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint, int sourceChannel,
+                     int destChannel);
+    /// Per channel, alpha included: clamp(value * multiplier + offset, 0, 255), over rect (clipped).
+    void colorTransform(const Rectangle& rect, const ColorTransform& transform);
+    /// Draws source through matrix (source to this bitmap), colour transform, blend mode and clipRect (this
+    /// bitmap's coordinates), sampled at pixel centres: nearest without smoothing, so quarter turns are exact;
+    /// bilinear with it. Source and destination may be the same bitmap.
+    void draw(const BitmapData& source, const Matrix* matrix = nullptr, const ColorTransform* transform = nullptr,
+              BlendMode blendMode = BlendMode::NORMAL, const Rectangle* clipRect = nullptr, bool smoothing = false);
+    /// Draws a display object and its children as the renderer would, vector graphics anti-aliased through
+    /// cairo. The object's own transform, alpha, colour transform, scrollRect and visibility are ignored (matrix
+    /// places its local space); its children's apply, and invisible children draw nothing.
+    void draw(DisplayObject& source, const Matrix* matrix = nullptr, const ColorTransform* transform = nullptr,
+              BlendMode blendMode = BlendMode::NORMAL, const Rectangle* clipRect = nullptr, bool smoothing = false);
+
+    /// A deep copy with its own pixels; a disposed bitmap clones to a disposed one.
+    [[nodiscard]] std::shared_ptr<BitmapData> clone() const;
+    /// Frees the pixels and the texture; the object stays valid and inert.
+    void dispose();
+    /// Kept for the API: the pixels stay in memory, so later reads and re-uploads keep working.
+    void dumpBits() {}
+    /// Puts off the texture upload until the matching unlock(); pairs nest.
+    void lock();
+    void unlock(const Rectangle* changeRect = nullptr);
+
+    /// The pixels, row-major ARGB, width * height.
+    [[nodiscard]] std::span<const std::uint32_t> pixels() const { return _pixels; }
+    /// Writable pixels for bulk writers (text rendering); marks the texture stale. Do not keep the span
+    /// across calls that change the size.
+    [[nodiscard]] std::span<std::uint32_t> editPixels();
+    /// Counts pixel changes; the renderer re-uploads when it differs from the uploaded one.
+    [[nodiscard]] std::uint64_t version() const { return _version; }
+    /// Whether the renderer should re-upload now (changed and not locked).
+    [[nodiscard]] bool hasPendingUpload() const { return _version != _uploadedVersion && _lockDepth == 0; }
+
+protected:
+    /// Replaces size and pixels (for subclasses filled from built-in resources).
+    void replacePixels(int width, int height, std::vector<std::uint32_t> pixels);
+
+private:
+    friend class Renderer;
+
+    void touch() { ++_version; }
+    [[nodiscard]] bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < _width && y < _height; }
+
+    int _width = 0, _height = 0;
+    bool _transparent = true;
+    bool _disposed = false;
+    int _lockDepth = 0;
+    std::uint64_t _version = 1;         // bumped on every pixel change
+    std::uint64_t _uploadedVersion = 0; // the version the texture holds
+    unsigned _texture = 0;              // GL texture name, owned; 0 when none
+    int _textureWidth = 0, _textureHeight = 0;
+    bool _textureSmooth = false;
+    bool _textureRepeat = false;
+    std::vector<std::uint32_t> _pixels; // row-major, _width * _height
+};
+} // namespace kit

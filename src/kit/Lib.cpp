@@ -1,0 +1,136 @@
+#include "kit/Lib.h"
+
+#include "kit/LoaderInfo.h"
+#include "kit/Sprite.h"
+#include "kit/Stage.h"
+
+#include "core/Error.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+namespace kit
+{
+namespace
+{
+struct LibState
+{
+    PackageInfo package;
+    std::function<double()> clock;
+    std::shared_ptr<Stage> stage;
+    std::shared_ptr<Sprite> root;
+};
+LibState& state()
+{
+    static LibState s;
+    return s;
+}
+
+double monotonicMs()
+{
+    using Clock = std::chrono::steady_clock;
+    static const Clock::time_point start = Clock::now();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+bool isSafeAddress(const std::string& url)
+{
+    if (url.empty() || url.front() == '-')
+        return false;
+    for (const char ch : url)
+        if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F)
+            return false;
+    return true;
+}
+} // namespace
+
+void Lib::setPackage(std::string company, std::string file, std::string packageId, std::string version)
+{
+    state().package = PackageInfo{std::move(company), std::move(file), std::move(packageId), std::move(version)};
+}
+
+const PackageInfo& Lib::package()
+{
+    return state().package;
+}
+
+std::shared_ptr<Stage> Lib::createStage(int width, int height, double frameRate, std::uint32_t color, int flags,
+                                        const std::string& title, const std::shared_ptr<BitmapData>& /*icon*/)
+{
+    closeStage();
+    static_cast<void>(clockMs()); // the clock counts from here at the latest
+    LibState& s = state();
+    s.stage = std::make_shared<Stage>(width, height, frameRate, color, flags, title);
+    s.root = std::make_shared<Sprite>();
+    s.root->set_loaderInfo(LoaderInfo::create(s.root.get()));
+    s.stage->addChild(s.root);
+    return s.stage;
+}
+
+int Lib::create(const std::function<void()>& onReady, int width, int height, double frameRate, std::uint32_t color,
+                int flags, const std::string& title, const std::shared_ptr<BitmapData>& icon)
+{
+    int code = 0;
+    // An exception escaping the game's callbacks ends the process with its message and a stack trace.
+    core::runGuarded(
+        [&]
+        {
+            const std::shared_ptr<Stage> stage = createStage(width, height, frameRate, color, flags, title, icon);
+            if (onReady)
+                onReady();
+            code = stage->run();
+        });
+    closeStage();
+    return code;
+}
+
+void Lib::closeStage()
+{
+    LibState& s = state();
+    if (s.root && s.stage && s.root->get_parent() == s.stage.get())
+        s.stage->removeChild(s.root);
+    s.root.reset();
+    s.stage.reset();
+}
+
+const std::shared_ptr<Sprite>& Lib::current()
+{
+    return state().root;
+}
+
+Stage* Lib::stage()
+{
+    return state().stage.get();
+}
+
+int Lib::getTimer()
+{
+    return static_cast<int>(std::floor(clockMs()));
+}
+
+double Lib::clockMs()
+{
+    const LibState& s = state();
+    return s.clock ? s.clock() : monotonicMs();
+}
+
+void Lib::setClock(std::function<double()> msClock)
+{
+    state().clock = std::move(msClock);
+}
+
+void Lib::getURL(const URLRequest& request, const std::string& /*target*/)
+{
+    if (!isSafeAddress(request.url))
+    {
+        std::fprintf(stderr, "kit: refused to open an unsafe address\n");
+        return;
+    }
+    // SDL starts the desktop's opener directly (no shell), so the address cannot become a command.
+    if (SDL_OpenURL(request.url.c_str()) != 0)
+        std::fprintf(stderr, "kit: cannot open the address: %s\n", SDL_GetError());
+}
+} // namespace kit

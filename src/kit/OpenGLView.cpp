@@ -1,0 +1,9 @@
+#include "kit/OpenGLView.h"
+
+namespace kit
+{
+bool OpenGLView::isSupported()
+{
+    return true;
+}
+} // namespace kit

@@ -1,2 +1,0 @@
-// Keeps the kit library non-empty until its first sources land.
-namespace kit { int placeholder() { return 0; } }

@@ -1,0 +1,47 @@
+// Kit-internal: draws the display list with OpenGL ES 2.0. Tiles, triangles, bitmaps and fills of one
+// texture, blend mode and clip go out in one draw call, in submission order; vector runs are rasterised
+// through cairo and cached as textures. Buffers live across frames, so a warm frame allocates nothing.
+#pragma once
+#include "kit/BlendMode.h"
+#include "kit/ColorTransform.h"
+#include "kit/Matrix.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace kit
+{
+class BitmapData;
+class DisplayObject;
+class Graphics;
+class Stage;
+class Tilesheet;
+
+class Renderer
+{
+public:
+    /// Builds the programs and buffers; needs the context current. Throws core::Error when a shader fails.
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Clears the screen to rgb and draws root's tree into the framebuffer bound through GL (the screen
+    /// unless a GL view captured the frame), width x height pixels.
+    void renderFrame(DisplayObject& root, int width, int height, std::uint32_t rgb);
+    /// The pixels of the bound framebuffer as ARGB, top row first.
+    [[nodiscard]] std::vector<std::uint32_t> readPixels(int width, int height) const;
+    /// Draw calls of the last frame.
+    [[nodiscard]] int drawCalls() const { return _drawCalls; }
+
+    /// Makes sure bitmap's texture holds its current pixels, with the wanted sampling; returns the GL name
+    /// (0 when the bitmap has no pixels).
+    unsigned textureOf(BitmapData& bitmap, bool smooth, bool repeat);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+    int _drawCalls = 0;
+};
+} // namespace kit

@@ -1,0 +1,182 @@
+#include "kit/SharedObject.h"
+
+#include "kit/ApplicationStorage.h"
+
+#include "core/Error.h"
+#include "core/Serializer.h"
+#include "core/Trace.h"
+#include "core/Unserializer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kit
+{
+namespace
+{
+// A slot name becomes part of a file path: it must not reach outside the storage folder.
+void checkPathPart(const std::string& text, const char* what)
+{
+    const bool bad = text.find('/') != std::string::npos || text.find('\\') != std::string::npos ||
+                     text.find('\0') != std::string::npos || text.find("..") != std::string::npos;
+    if (bad)
+        throw core::Error("SharedObject: refused " + std::string(what) + " \"" + text +
+                          "\": it may not hold a path separator or \"..\"");
+}
+
+[[noreturn]] void fail(const std::string& path, const char* step, int error)
+{
+    throw core::Error(path + ": " + step + ": " + std::strerror(error));
+}
+
+std::string readWhole(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+    {
+        // No file, or a file where a folder of the path should be: either way the slot has no file yet.
+        if (errno == ENOENT || errno == ENOTDIR)
+            return {};
+        fail(path, "cannot open", errno);
+    }
+    std::string text;
+    char buffer[8192];
+    for (;;)
+    {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+        {
+            const int error = errno;
+            ::close(fd);
+            fail(path, "cannot read", error);
+        }
+        if (got == 0)
+            break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return text;
+}
+
+void makeFolders(const std::string& folder)
+{
+    std::string partial;
+    std::size_t from = 0;
+    while (from <= folder.size())
+    {
+        const std::size_t slash = folder.find('/', from);
+        const std::size_t end = slash == std::string::npos ? folder.size() : slash;
+        partial = folder.substr(0, end);
+        from = end + 1;
+        if (partial.empty())
+            continue;
+        if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST)
+            continue;
+        fail(partial, "cannot create the folder", errno);
+    }
+    struct stat info{};
+    if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+        fail(folder, "not a folder", ENOTDIR);
+}
+
+void writeAll(int fd, const std::string& text, const std::string& path)
+{
+    std::size_t done = 0;
+    while (done < text.size())
+    {
+        const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote < 0)
+            fail(path, "cannot write", errno);
+        done += static_cast<std::size_t>(wrote);
+    }
+}
+} // namespace
+
+SharedObject::SharedObject(std::string name, std::string localPath, std::string folder)
+    : _name(std::move(name)), _localPath(std::move(localPath)), _folder(std::move(folder))
+{
+    _path = _folder + "/" + _name + ".sol";
+}
+
+std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, const std::string& localPath, bool)
+{
+    checkPathPart(name, "slot name");
+    checkPathPart(localPath, "local path");
+    std::string folder = ApplicationStorage::directory();
+    if (!localPath.empty())
+        folder += "/" + localPath;
+    std::shared_ptr<SharedObject> store(new SharedObject(name, localPath, std::move(folder)));
+
+    const std::string text = readWhole(store->_path);
+    store->data = core::Dynamic::object();
+    if (text.empty())
+        return store;
+    try
+    {
+        store->data = core::Unserializer::run(text);
+    }
+    catch (const core::Error&)
+    {
+        // The damaged file stays until the next flush replaces it; the slot opens empty.
+        CORE_TRACE("Could not unserialize SharedObject: " + name);
+    }
+    return store;
+}
+
+SharedObjectFlushStatus SharedObject::flush(int)
+{
+    const std::string text = core::Serializer::run(data);
+    makeFolders(_folder);
+
+    // The new text is complete and on disk before it takes the slot's name.
+    const std::string temporary = _path + ".tmp";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        fail(temporary, "cannot create", errno);
+    try
+    {
+        writeAll(fd, text, temporary);
+        if (::fsync(fd) != 0)
+            fail(temporary, "cannot sync", errno);
+    }
+    catch (...)
+    {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    if (::close(fd) != 0)
+    {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        fail(temporary, "cannot close", error);
+    }
+    if (::rename(temporary.c_str(), _path.c_str()) != 0)
+    {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        fail(_path, "cannot replace", error);
+    }
+    // The rename itself lives in the folder: sync it so the new name survives a power loss.
+    const int folderFd = ::open(_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0)
+    {
+        (void)::fsync(folderFd);
+        ::close(folderFd);
+    }
+    return SharedObjectFlushStatus::FLUSHED;
+}
+
+void SharedObject::clear()
+{
+    if (::unlink(_path.c_str()) != 0 && errno != ENOENT)
+        fail(_path, "cannot delete", errno);
+}
+} // namespace kit

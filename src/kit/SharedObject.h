@@ -1,0 +1,53 @@
+// The local store: one named slot per file "<name>.sol" in the application's storage folder, holding one
+// dynamic value in the tagged text serialisation. A flush replaces the file atomically, so a crash while
+// writing leaves the old or the new content, never a broken file.
+#pragma once
+#include "core/Dynamic.h"
+
+#include <memory>
+#include <string>
+
+namespace kit
+{
+enum class SharedObjectFlushStatus
+{
+    FLUSHED = 0,
+    PENDING = 1
+};
+
+class SharedObject
+{
+public:
+    SharedObject(const SharedObject&) = delete;
+    SharedObject& operator=(const SharedObject&) = delete;
+
+    /// A new store object for the slot, with its own data read from the file: an empty record when the file
+    /// is missing or empty, or when its text cannot be read back (then "Could not unserialize SharedObject: "
+    /// and the name are traced). Never creates the file. Throws core::Error when the name or local path
+    /// would leave the storage folder (a path separator, "..", a NUL) or the file exists but cannot be read.
+    [[nodiscard]] static std::shared_ptr<SharedObject> getLocal(const std::string& name,
+                                                                const std::string& localPath = "",
+                                                                bool secure = false);
+
+    /// Writes data whole: temporary file, sync, rename over the slot's file, sync of the folder. Creates
+    /// missing folders. Throws core::Error naming the file when any step fails; the old file then stays.
+    SharedObjectFlushStatus flush(int minDiskSpace = 0);
+    /// Deletes the slot's file when it exists; data is not touched. Throws core::Error when it cannot.
+    void clear();
+
+    [[nodiscard]] const std::string& get_name() const { return _name; }
+    /// The slot's file.
+    [[nodiscard]] const std::string& get_path() const { return _path; }
+
+    /// The slot's value; a record shared by reference, so writes into it reach the next flush.
+    core::Dynamic data;
+
+private:
+    SharedObject(std::string name, std::string localPath, std::string folder);
+
+    std::string _name;
+    std::string _localPath;
+    std::string _folder; // storage folder and local path
+    std::string _path;   // _folder + "/" + _name + ".sol"
+};
+} // namespace kit

@@ -1,0 +1,66 @@
+#include "kit/SoundChannel.h"
+
+#include "kit/audio/SoundMixer.h"
+
+#include <cmath>
+
+namespace kit
+{
+SoundChannel::SoundChannel(int slot, std::uint64_t voiceId, const SoundTransform& transform)
+    : _slot(slot), _voiceId(voiceId), _transform(transform)
+{
+}
+
+// The voice plays on without its channel object; it just has nobody to tell when it ends.
+SoundChannel::~SoundChannel() = default;
+
+double SoundChannel::get_position() const
+{
+    SoundMixer* mixer = SoundMixer::existing();
+    if (_slot < 0 || !mixer)
+        return _endPositionMs;
+    const auto state = mixer->query(_slot, _voiceId);
+    return state.found ? state.positionMs : _endPositionMs;
+}
+
+double SoundChannel::get_leftPeak() const
+{
+    SoundMixer* mixer = SoundMixer::existing();
+    return _slot >= 0 && mixer ? mixer->query(_slot, _voiceId).leftPeak : 0.0;
+}
+
+double SoundChannel::get_rightPeak() const
+{
+    SoundMixer* mixer = SoundMixer::existing();
+    return _slot >= 0 && mixer ? mixer->query(_slot, _voiceId).rightPeak : 0.0;
+}
+
+double SoundChannel::set_pitch(double value)
+{
+    _pitch = value;
+    if (SoundMixer* mixer = SoundMixer::existing(); mixer && _slot >= 0)
+        mixer->setPitch(_slot, _voiceId, value);
+    return value;
+}
+
+void SoundChannel::set_soundTransform(const SoundTransform& value)
+{
+    _transform = value;
+    if (SoundMixer* mixer = SoundMixer::existing(); mixer && _slot >= 0)
+        mixer->setTransform(_slot, _voiceId, value);
+}
+
+void SoundChannel::stop()
+{
+    _completePending = false;
+    if (_slot < 0)
+        return;
+    if (SoundMixer* mixer = SoundMixer::existing())
+    {
+        const double position = mixer->stop(_slot, _voiceId);
+        if (position >= 0)
+            _endPositionMs = position;
+    }
+    _slot = -1;
+}
+} // namespace kit

@@ -1,0 +1,50 @@
+// One playing instance of a Sound. It sends "soundComplete" on the main thread, between frames, when playback
+// reaches the end; never after stop(). The operations are virtual so that tests can stand in a channel of
+// their own for the mixer's.
+#pragma once
+#include "kit/EventDispatcher.h"
+#include "kit/SoundTransform.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace kit
+{
+class SoundMixer;
+
+class SoundChannel : public EventDispatcher
+{
+public:
+    ~SoundChannel() override;
+
+    /// Milliseconds from the start of the sound (the start offset included); after the end, where it ended.
+    [[nodiscard]] virtual double get_position() const;
+    /// Loudest left and right sample of the last mixed block, after volume and pan, from 0 to 1.
+    [[nodiscard]] virtual double get_leftPeak() const;
+    [[nodiscard]] virtual double get_rightPeak() const;
+    /// Playback-rate factor; 1 plays as recorded. The mixer keeps it within 1/64 to 64.
+    [[nodiscard]] virtual double get_pitch() const { return _pitch; }
+    virtual double set_pitch(double value);
+    /// A copy of the transform in use.
+    [[nodiscard]] virtual SoundTransform get_soundTransform() const { return _transform; }
+    /// Takes the transform's values; later changes to the argument do not reach the channel.
+    virtual void set_soundTransform(const SoundTransform& value);
+    /// Ends playback at once; no "soundComplete" follows. Stopping twice does nothing.
+    virtual void stop();
+
+protected:
+    /// A channel with nothing behind it, for stand-ins in tests: position 0, stop does nothing.
+    SoundChannel() = default;
+
+private:
+    friend class SoundMixer;
+    SoundChannel(int slot, std::uint64_t voiceId, const SoundTransform& transform);
+
+    int _slot = -1;               // the mixer's voice slot, -1 when there is none (stopped, ended or stand-in)
+    std::uint64_t _voiceId = 0;   // tells this channel's voice from a later one in the same slot
+    double _pitch = 1;
+    SoundTransform _transform;
+    double _endPositionMs = 0;    // the position when the voice ended or was stopped
+    bool _completePending = false; // ended, "soundComplete" not yet sent
+};
+} // namespace kit

@@ -1,0 +1,284 @@
+#include "kit/Stage.h"
+
+#include "kit/DefaultAssetLibrary.h"
+#include "kit/FocusEvent.h"
+#include "kit/FrameBroadcast.h"
+#include "kit/Lib.h"
+#include "kit/Mouse.h"
+#include "kit/Renderer.h"
+#include "kit/SdlEventSink.h"
+#include "kit/TextureRelease.h"
+#include "kit/audio/SoundMixer.h"
+#include "kit/input/SdlInputTranslator.h"
+
+#include "core/Error.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace kit
+{
+struct Stage::Platform
+{
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool videoUp = false;
+    std::unique_ptr<Renderer> renderer;
+    std::unique_ptr<SdlInputTranslator> input; // keys, buttons, wheel and touch as stage events
+    Event enterFrame{Event::ENTER_FRAME};
+    Event resize{Event::RESIZE};
+    FocusEvent focusIn{FocusEvent::FOCUS_IN, false};
+    FocusEvent focusOut{FocusEvent::FOCUS_OUT, false};
+
+    Platform() = default;
+    Platform(const Platform&) = delete;
+    Platform& operator=(const Platform&) = delete;
+    ~Platform()
+    {
+        renderer.reset();
+        detail::dropReleasedTextures();
+        if (context)
+            SDL_GL_DeleteContext(context);
+        if (window)
+            SDL_DestroyWindow(window);
+        if (videoUp)
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+namespace
+{
+void setGlAttributes(int flags, bool multisample)
+{
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, (flags & Lib::DEPTH_BUFFER) ? 16 : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, (flags & Lib::STENCIL_BUFFER) ? 8 : 0);
+    const bool aa = multisample && (flags & Lib::HW_AA) != 0;
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, aa ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, aa ? ((flags & Lib::HW_AA_HIRES) == Lib::HW_AA_HIRES ? 4 : 2) : 0);
+}
+} // namespace
+
+Stage::Stage(int width, int height, double frameRate, std::uint32_t color, int flags, const std::string& title)
+    : _platform(std::make_unique<Platform>()), _frameRate(frameRate > 0 ? frameRate : 60), _color(color & 0xFFFFFF)
+{
+    DisplayObject::_stage = this;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw core::Error(std::string("kit: cannot start SDL video: ") + SDL_GetError());
+    _platform->videoUp = true;
+    Uint32 windowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+    if (flags & Lib::RESIZABLE)
+        windowFlags |= SDL_WINDOW_RESIZABLE;
+    if (flags & Lib::BORDERLESS)
+        windowFlags |= SDL_WINDOW_BORDERLESS;
+    if (flags & Lib::FULLSCREEN)
+    {
+        windowFlags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        _displayState = StageDisplayState::FULL_SCREEN;
+    }
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    setGlAttributes(flags, true);
+    _platform->window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, windowFlags);
+    if (!_platform->window && (flags & Lib::HW_AA))
+    {
+        // No multisampled visual: carry on without anti-aliasing.
+        setGlAttributes(flags, false);
+        _platform->window =
+            SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, windowFlags);
+    }
+    if (!_platform->window)
+        throw core::Error(std::string("kit: cannot open the window: ") + SDL_GetError());
+    _platform->context = SDL_GL_CreateContext(_platform->window);
+    if (!_platform->context)
+        throw core::Error(std::string("kit: cannot create an OpenGL ES 2.0 context: ") + SDL_GetError());
+    SDL_GL_MakeCurrent(_platform->window, _platform->context);
+    SDL_GL_SetSwapInterval((flags & Lib::VSYNC) ? 1 : 0);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(_platform->window, &w, &h);
+    _width = w > 0 ? w : width;
+    _height = h > 0 ? h : height;
+    _platform->renderer = std::make_unique<Renderer>();
+    _platform->input = std::make_unique<SdlInputTranslator>(*this);
+    SDL_ShowCursor(Mouse::isVisible() ? SDL_ENABLE : SDL_DISABLE);
+}
+
+Stage::~Stage()
+{
+    // The children may outlive the stage; they must not point at it. No events: the stage is half gone.
+    forgetStage();
+}
+
+void Stage::set_frameRate(double value)
+{
+    if (value > 0 && std::isfinite(value))
+        _frameRate = value;
+}
+
+void Stage::set_displayState(StageDisplayState value)
+{
+    const bool wantFull = value != StageDisplayState::NORMAL;
+    const bool isFull = _displayState != StageDisplayState::NORMAL;
+    _displayState = value;
+    if (wantFull == isFull)
+        return;
+    if (wantFull)
+    {
+        SDL_GetWindowSize(_platform->window, &_windowedWidth, &_windowedHeight);
+        SDL_SetWindowFullscreen(_platform->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        return;
+    }
+    SDL_SetWindowFullscreen(_platform->window, 0);
+    // Not every video driver gives the window its old size back by itself.
+    if (_windowedWidth > 0 && _windowedHeight > 0)
+        SDL_SetWindowSize(_platform->window, _windowedWidth, _windowedHeight);
+}
+
+void Stage::resize(int width, int height)
+{
+    if (width < 1 || height < 1)
+        return;
+    SDL_SetWindowSize(_platform->window, width, height);
+}
+
+void Stage::handleWindowSize(int width, int height)
+{
+    // A minimised window may report 0 x 0: keep the last real size rather than a size nothing can use.
+    if (width <= 0 || height <= 0 || (width == _width && height == _height))
+        return;
+    _width = width;
+    _height = height;
+    dispatchEvent(_platform->resize);
+}
+
+void Stage::setFocused(bool focused)
+{
+    if (focused == _focused)
+        return;
+    _focused = focused;
+    dispatchEvent(focused ? _platform->focusIn : _platform->focusOut);
+}
+
+void Stage::pumpEvents()
+{
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+    {
+        if (e.type == SDL_QUIT)
+            requestExit(0);
+        else if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(_platform->window))
+        {
+            switch (e.window.event)
+            {
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                setFocused(true);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                setFocused(false);
+                break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            {
+                int w = 0, h = 0;
+                SDL_GL_GetDrawableSize(_platform->window, &w, &h);
+                handleWindowSize(w, h);
+                break;
+            }
+            default:
+                break;
+            }
+        }
+        forwardSdlEvent(e);
+    }
+    // Sound completions and finished asset loads reach the main thread here, between frames.
+    SoundMixer::pumpEvents();
+    DefaultAssetLibrary::poll();
+}
+
+void Stage::dispatchEnterFrame()
+{
+    detail::broadcastFrameEvent(_platform->enterFrame);
+}
+
+void Stage::render()
+{
+    SDL_GL_MakeCurrent(_platform->window, _platform->context);
+    _platform->renderer->renderFrame(*this, _width, _height, _color);
+}
+
+void Stage::present()
+{
+    SDL_GL_SwapWindow(_platform->window);
+}
+
+bool Stage::tick()
+{
+    pumpEvents();
+    if (_exitRequested)
+        return false;
+    const double now = Lib::clockMs();
+    const double interval = 1000.0 / _frameRate;
+    if (!_frameScheduled)
+    {
+        _nextFrameMs = now;
+        _frameScheduled = true;
+    }
+    if (now < _nextFrameMs)
+        return false;
+    // The next frame is due one interval after this one was due; a late frame does not cause a burst.
+    _nextFrameMs += interval;
+    if (_nextFrameMs <= now)
+        _nextFrameMs = now + interval;
+    dispatchEnterFrame();
+    const Uint32 windowFlags = SDL_GetWindowFlags(_platform->window);
+    if ((windowFlags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0)
+    {
+        render();
+        present();
+    }
+    return true;
+}
+
+int Stage::run()
+{
+    while (!_exitRequested)
+    {
+        if (tick() || _exitRequested)
+            continue;
+        const double wait = _nextFrameMs - Lib::clockMs();
+        // Wake early for input; the remaining fraction of a millisecond is polled.
+        if (wait > 1.5)
+            SDL_WaitEventTimeout(nullptr, static_cast<int>(wait - 1.0));
+        else if (wait > 0)
+            SDL_Delay(0);
+    }
+    return _exitCode;
+}
+
+void Stage::requestExit(int code)
+{
+    if (_exitRequested)
+        return;
+    _exitRequested = true;
+    _exitCode = code;
+}
+
+std::vector<std::uint32_t> Stage::readPixels() const
+{
+    return _platform->renderer->readPixels(_width, _height);
+}
+
+int Stage::lastDrawCalls() const
+{
+    return _platform->renderer->drawCalls();
+}
+} // namespace kit

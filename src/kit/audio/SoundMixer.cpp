@@ -1,0 +1,490 @@
+#include "kit/audio/SoundMixer.h"
+
+#include "kit/Event.h"
+#include "kit/EventDispatcher.h"
+#include "kit/SoundChannel.h"
+#include "kit/audio/AudioOut.h"
+#include "kit/audio/SoundSource.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace kit
+{
+namespace
+{
+// Voices begun during a frame wait for the frame's pump so that they start together; if nobody pumps (a
+// stalled main loop), the mixer starts them itself after this many blocks, all at once.
+constexpr int PENDING_BLOCKS_LIMIT = 8;
+constexpr double MIN_PITCH = 1.0 / 64.0;
+constexpr double MAX_PITCH = 64.0;
+
+struct Voice
+{
+    enum class State : std::uint8_t
+    {
+        Free,
+        Pending,
+        Playing,
+        Finished
+    };
+
+    State state = State::Free;
+    std::uint64_t id = 0;
+    std::shared_ptr<const audio::SoundSource> source;
+    std::unique_ptr<audio::SoundCursor> cursor;
+    std::weak_ptr<SoundChannel> channel;
+    double baseStep = 1; // source frames per output frame at pitch 1
+    double step = 1;
+    double frac = 0;     // position between s0 and s1
+    float s0[2]{};       // the frame being played and the one after it, for interpolation
+    float s1[2]{};
+    bool have0 = false;
+    bool have1 = false;
+    std::int64_t s0Index = 0;
+    std::int64_t s1Index = 0;
+    std::int64_t startFrame = 0;
+    int loopsLeft = 0;
+    float gain[2]{};   // gains reached at the end of the last block
+    float target[2]{}; // gains the next block ramps to, so a volume change does not click
+    float peak[2]{};
+    std::uint64_t finishedSeq = 0;
+    double endPositionMs = 0;
+};
+
+void gainsOf(const SoundTransform& transform, float* gains)
+{
+    const double volume = std::isnan(transform.volume) ? 0.0 : std::max(0.0, transform.volume);
+    const double pan = std::isnan(transform.pan) ? 0.0 : std::clamp(transform.pan, -1.0, 1.0);
+    gains[0] = static_cast<float>(volume * (pan > 0 ? 1.0 - pan : 1.0));
+    gains[1] = static_cast<float>(volume * (pan < 0 ? 1.0 + pan : 1.0));
+}
+
+double positionMs(const Voice& v)
+{
+    if (v.state == Voice::State::Finished)
+        return v.endPositionMs;
+    return (static_cast<double>(v.s0Index) + v.frac) * 1000.0 / static_cast<double>(v.source->sampleRate());
+}
+
+// Reads the next source frame, wrapping to the start frame while loops remain.
+bool fetch(Voice& v, float* frame, std::int64_t& index)
+{
+    index = v.cursor->index();
+    if (v.cursor->next(frame[0], frame[1]))
+        return true;
+    if (v.loopsLeft <= 0)
+        return false;
+    --v.loopsLeft;
+    v.cursor->seek(v.startFrame);
+    index = v.cursor->index();
+    return v.cursor->next(frame[0], frame[1]);
+}
+
+void advance(Voice& v)
+{
+    v.s0[0] = v.s1[0];
+    v.s0[1] = v.s1[1];
+    v.s0Index = v.s1Index;
+    v.have0 = v.have1;
+    if (!v.have1)
+        return;
+    v.have1 = fetch(v, v.s1, v.s1Index);
+    if (!v.have1)
+    {
+        // Hold the last frame so the final interpolation does not fade towards silence.
+        v.s1[0] = v.s0[0];
+        v.s1[1] = v.s0[1];
+        v.s1Index = v.s0Index + 1;
+    }
+}
+
+std::atomic<std::uint64_t> nextVoiceId{0};
+} // namespace
+
+struct SoundMixer::Impl
+{
+    mutable std::mutex lock; // guards voices and the counters below against the audio thread
+    std::array<Voice, MAX_CHANNELS> voices;
+    std::uint64_t finishSeq = 0;
+    int pendingBlocks = 0;
+    bool manual = false;
+    bool pumping = false;
+    std::unique_ptr<audio::AudioOut> output;
+
+    struct QueuedEvent
+    {
+        std::weak_ptr<EventDispatcher> target;
+        std::string type;
+    };
+    std::vector<QueuedEvent> queued;   // main thread only
+    std::vector<QueuedEvent> delivering;
+
+    void mix(float* out, std::size_t frames)
+    {
+        std::fill(out, out + frames * 2, 0.0f);
+        std::lock_guard<std::mutex> guard(lock);
+        bool anyPending = false;
+        for (Voice& v : voices)
+        {
+            if (v.state == Voice::State::Pending)
+                anyPending = true;
+            if (v.state == Voice::State::Playing)
+                mixVoice(v, out, frames);
+        }
+        if (anyPending && ++pendingBlocks >= PENDING_BLOCKS_LIMIT)
+            commitPendingLocked();
+        for (std::size_t i = 0; i < frames * 2; ++i)
+            out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    }
+
+    void mixVoice(Voice& v, float* out, std::size_t frames)
+    {
+        const float rampL = (v.target[0] - v.gain[0]) / static_cast<float>(frames);
+        const float rampR = (v.target[1] - v.gain[1]) / static_cast<float>(frames);
+        float peakL = 0;
+        float peakR = 0;
+        for (std::size_t i = 0; i < frames; ++i)
+        {
+            if (!v.have0)
+            {
+                v.state = Voice::State::Finished;
+                v.finishedSeq = ++finishSeq;
+                v.endPositionMs = static_cast<double>(v.s0Index) * 1000.0 / v.source->sampleRate();
+                break;
+            }
+            const auto t = static_cast<float>(v.frac);
+            const float gl = v.gain[0] + rampL * static_cast<float>(i + 1);
+            const float gr = v.gain[1] + rampR * static_cast<float>(i + 1);
+            const float l = (v.s0[0] + (v.s1[0] - v.s0[0]) * t) * gl;
+            const float r = (v.s0[1] + (v.s1[1] - v.s0[1]) * t) * gr;
+            out[2 * i] += l;
+            out[2 * i + 1] += r;
+            peakL = std::max(peakL, std::fabs(l));
+            peakR = std::max(peakR, std::fabs(r));
+            v.frac += v.step;
+            while (v.frac >= 1.0 && v.have0)
+            {
+                v.frac -= 1.0;
+                advance(v);
+            }
+        }
+        v.gain[0] = v.target[0];
+        v.gain[1] = v.target[1];
+        v.peak[0] = std::min(peakL, 1.0f);
+        v.peak[1] = std::min(peakR, 1.0f);
+    }
+
+    void commitPendingLocked()
+    {
+        for (Voice& v : voices)
+            if (v.state == Voice::State::Pending)
+                v.state = Voice::State::Playing;
+        pendingBlocks = 0;
+    }
+
+    Voice* find(int slot, std::uint64_t id)
+    {
+        if (slot < 0 || slot >= MAX_CHANNELS)
+            return nullptr;
+        Voice& v = voices[static_cast<std::size_t>(slot)];
+        return v.state != Voice::State::Free && v.id == id ? &v : nullptr;
+    }
+
+    // Frees a slot; the source and cursor are handed back so they die outside the lock.
+    static void release(Voice& v, std::unique_ptr<audio::SoundCursor>& cursor,
+                        std::shared_ptr<const audio::SoundSource>& source)
+    {
+        cursor = std::move(v.cursor);
+        source = std::move(v.source);
+        v.channel.reset();
+        v.state = Voice::State::Free;
+    }
+
+    void dropAll()
+    {
+        std::array<std::unique_ptr<audio::SoundCursor>, MAX_CHANNELS> cursors;
+        std::array<std::shared_ptr<const audio::SoundSource>, MAX_CHANNELS> sources;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            for (std::size_t i = 0; i < voices.size(); ++i)
+                if (voices[i].state != Voice::State::Free)
+                    release(voices[i], cursors[i], sources[i]);
+            pendingBlocks = 0;
+        }
+        queued.clear();
+    }
+};
+
+namespace
+{
+SoundMixer* current = nullptr; // main thread only
+} // namespace
+
+SoundMixer& SoundMixer::instance()
+{
+    if (!current)
+        current = new SoundMixer(true);
+    return *current;
+}
+
+SoundMixer* SoundMixer::existing() { return current; }
+
+void SoundMixer::pumpEvents()
+{
+    if (current)
+        current->pump();
+}
+
+void SoundMixer::shutdown()
+{
+    delete current;
+    current = nullptr;
+}
+
+SoundMixer::SoundMixer(bool openOutput) : _impl(std::make_unique<Impl>())
+{
+    if (!openOutput)
+    {
+        _impl->manual = true;
+        return;
+    }
+    Impl* impl = _impl.get();
+    _impl->output = audio::openAudioOut([impl](float* out, std::size_t frames) { impl->mix(out, frames); }, SAMPLE_RATE,
+                                     BLOCK_FRAMES);
+}
+
+SoundMixer::~SoundMixer()
+{
+    // The output thread must stop before the voices it reads go away.
+    _impl->output.reset();
+    _impl->dropAll();
+}
+
+SoundMixer& SoundMixer::useManualClock()
+{
+    if (!current)
+        current = new SoundMixer(false);
+    current->_impl->output.reset();
+    current->_impl->dropAll();
+    current->_impl->manual = true;
+    return *current;
+}
+
+void SoundMixer::render(float* out, std::size_t frames)
+{
+    if (!_impl->manual)
+        return;
+    std::vector<float> scratch;
+    if (!out)
+    {
+        scratch.resize(frames * 2);
+        out = scratch.data();
+    }
+    _impl->mix(out, frames);
+}
+
+const char* SoundMixer::outputKind() const
+{
+    if (_impl->manual)
+        return "manual clock";
+    return _impl->output ? _impl->output->kind() : "none";
+}
+
+std::shared_ptr<SoundChannel> SoundMixer::play(const std::shared_ptr<const audio::SoundSource>& source, double startMs,
+                                               int loops, const SoundTransform& transform)
+{
+    if (!source)
+        return nullptr;
+    int slot = -1;
+    {
+        std::lock_guard<std::mutex> guard(_impl->lock);
+        for (int i = 0; i < MAX_CHANNELS; ++i)
+            if (_impl->voices[static_cast<std::size_t>(i)].state == Voice::State::Free)
+            {
+                slot = i;
+                break;
+            }
+    }
+    if (slot < 0)
+        return nullptr;
+
+    // Everything that allocates or decodes happens here, on the main thread, before the voice is handed over.
+    Voice prepared;
+    prepared.id = ++nextVoiceId;
+    prepared.source = source;
+    prepared.cursor = source->openCursor();
+    const double rate = static_cast<double>(source->sampleRate());
+    const double start = std::isnan(startMs) ? 0.0 : std::max(0.0, startMs);
+    prepared.startFrame = std::min<std::int64_t>(static_cast<std::int64_t>(std::llround(std::min(start * rate / 1000.0, 9e18))),
+                                                 source->frames());
+    prepared.loopsLeft = std::max(loops, 0);
+    prepared.baseStep = rate / SAMPLE_RATE;
+    prepared.step = prepared.baseStep;
+    prepared.cursor->seek(prepared.startFrame);
+    prepared.have0 = fetch(prepared, prepared.s0, prepared.s0Index);
+    prepared.have1 = prepared.have0 && fetch(prepared, prepared.s1, prepared.s1Index);
+    if (!prepared.have0)
+        prepared.s0Index = prepared.startFrame;
+    if (!prepared.have1)
+    {
+        prepared.s1[0] = prepared.s0[0];
+        prepared.s1[1] = prepared.s0[1];
+        prepared.s1Index = prepared.s0Index + 1;
+    }
+    gainsOf(transform, prepared.target);
+    prepared.gain[0] = prepared.target[0];
+    prepared.gain[1] = prepared.target[1];
+
+    auto channel = std::shared_ptr<SoundChannel>(new SoundChannel(slot, prepared.id, transform));
+    prepared.channel = channel;
+    prepared.state = Voice::State::Pending;
+    {
+        std::lock_guard<std::mutex> guard(_impl->lock);
+        Voice& v = _impl->voices[static_cast<std::size_t>(slot)];
+        // The slot was free a moment ago and only this thread takes slots, so it still is.
+        v = std::move(prepared);
+    }
+    return channel;
+}
+
+void SoundMixer::queueEvent(std::weak_ptr<EventDispatcher> target, std::string type)
+{
+    _impl->queued.push_back({std::move(target), std::move(type)});
+}
+
+int SoundMixer::activeVoices() const
+{
+    std::lock_guard<std::mutex> guard(_impl->lock);
+    return static_cast<int>(std::count_if(_impl->voices.begin(), _impl->voices.end(),
+                                          [](const Voice& v) { return v.state != Voice::State::Free; }));
+}
+
+SoundMixer::VoiceState SoundMixer::query(int slot, std::uint64_t voiceId) const
+{
+    std::lock_guard<std::mutex> guard(_impl->lock);
+    const Voice* v = _impl->find(slot, voiceId);
+    if (!v)
+        return {};
+    const bool playing = v->state == Voice::State::Playing;
+    return {positionMs(*v), playing ? v->peak[0] : 0.0, playing ? v->peak[1] : 0.0, true};
+}
+
+double SoundMixer::stop(int slot, std::uint64_t voiceId)
+{
+    std::unique_ptr<audio::SoundCursor> cursor;
+    std::shared_ptr<const audio::SoundSource> source;
+    double position = -1;
+    {
+        std::lock_guard<std::mutex> guard(_impl->lock);
+        Voice* v = _impl->find(slot, voiceId);
+        if (!v)
+            return -1;
+        position = positionMs(*v);
+        Impl::release(*v, cursor, source);
+    }
+    return position;
+}
+
+void SoundMixer::setTransform(int slot, std::uint64_t voiceId, const SoundTransform& transform)
+{
+    std::lock_guard<std::mutex> guard(_impl->lock);
+    if (Voice* v = _impl->find(slot, voiceId))
+    {
+        gainsOf(transform, v->target);
+        // A voice not yet heard jumps to its gains; a playing one ramps over the next block.
+        if (v->state == Voice::State::Pending)
+        {
+            v->gain[0] = v->target[0];
+            v->gain[1] = v->target[1];
+        }
+    }
+}
+
+void SoundMixer::setPitch(int slot, std::uint64_t voiceId, double pitch)
+{
+    const double clamped = std::isnan(pitch) ? 1.0 : std::clamp(pitch, MIN_PITCH, MAX_PITCH);
+    std::lock_guard<std::mutex> guard(_impl->lock);
+    if (Voice* v = _impl->find(slot, voiceId))
+        v->step = v->baseStep * clamped;
+}
+
+void SoundMixer::pump()
+{
+    if (_impl->pumping)
+        return;
+    _impl->pumping = true;
+    struct PumpingGuard
+    {
+        bool& flag;
+        ~PumpingGuard() { flag = false; }
+    } guardPumping{_impl->pumping};
+
+    struct Completed
+    {
+        std::uint64_t seq = 0;
+        std::weak_ptr<SoundChannel> channel;
+        std::uint64_t id = 0;
+        double endPositionMs = 0;
+    };
+    std::array<Completed, MAX_CHANNELS> completed;
+    std::size_t count = 0;
+    {
+        std::array<std::unique_ptr<audio::SoundCursor>, MAX_CHANNELS> cursors;
+        std::array<std::shared_ptr<const audio::SoundSource>, MAX_CHANNELS> sources;
+        {
+            std::lock_guard<std::mutex> guard(_impl->lock);
+            for (std::size_t i = 0; i < _impl->voices.size(); ++i)
+            {
+                Voice& v = _impl->voices[i];
+                if (v.state != Voice::State::Finished)
+                    continue;
+                completed[count++] = {v.finishedSeq, v.channel, v.id, v.endPositionMs};
+                Impl::release(v, cursors[i], sources[i]);
+            }
+        }
+    }
+    std::sort(completed.begin(), completed.begin() + static_cast<std::ptrdiff_t>(count),
+              [](const Completed& a, const Completed& b) { return a.seq < b.seq; });
+
+    // Every ended channel learns its end first, so a listener of one sees the others as ended too.
+    for (std::size_t i = 0; i < count; ++i)
+        if (auto channel = completed[i].channel.lock(); channel && channel->_voiceId == completed[i].id)
+        {
+            channel->_slot = -1;
+            channel->_endPositionMs = completed[i].endPositionMs;
+            channel->_completePending = true;
+        }
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        auto channel = completed[i].channel.lock();
+        // A listener that ran before may have stopped this channel: then it gets no event.
+        if (!channel || channel->_voiceId != completed[i].id || !channel->_completePending)
+            continue;
+        channel->_completePending = false;
+        Event event(Event::SOUND_COMPLETE);
+        channel->dispatchEvent(event);
+    }
+
+    _impl->delivering.clear();
+    std::swap(_impl->delivering, _impl->queued);
+    for (const auto& queuedEvent : _impl->delivering)
+        if (auto target = queuedEvent.target.lock())
+        {
+            Event event(queuedEvent.type);
+            target->dispatchEvent(event);
+        }
+    _impl->delivering.clear();
+
+    {
+        std::lock_guard<std::mutex> guard(_impl->lock);
+        _impl->commitPendingLocked();
+    }
+}
+} // namespace kit

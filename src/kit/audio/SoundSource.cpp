@@ -1,0 +1,197 @@
+#include "kit/audio/SoundSource.h"
+
+#include "core/Error.h"
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <climits>
+#include <string_view>
+
+namespace kit::audio
+{
+namespace
+{
+using VorbisPtr = std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)>;
+
+VorbisPtr openVorbis(std::span<const std::uint8_t> bytes, const std::string& sourceName)
+{
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX))
+        throw core::Error(sourceName + ": sound file too large");
+    int error = 0;
+    stb_vorbis* handle =
+        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, static_cast<stb_vorbis_alloc*>(nullptr));
+    if (!handle)
+        throw core::Error(sourceName + ": not an Ogg Vorbis stream (decoder error " + std::to_string(error) + ")");
+    return VorbisPtr(handle, &stb_vorbis_close);
+}
+
+// The value of "KEY=value" when the comment's key matches, ignoring case as Vorbis comments do.
+bool commentValue(std::string_view comment, std::string_view key, std::string& value)
+{
+    if (comment.size() <= key.size() || comment[key.size()] != '=')
+        return false;
+    for (std::size_t i = 0; i < key.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(comment[i])) != key[i])
+            return false;
+    value = std::string(comment.substr(key.size() + 1));
+    return true;
+}
+} // namespace
+
+class PcmCursor final : public SoundCursor
+{
+public:
+    explicit PcmCursor(const SoundSource& source) : _source(source) {}
+
+    bool next(float& left, float& right) override
+    {
+        if (_index >= _source._frames)
+            return false;
+        const auto at = static_cast<std::size_t>(_index) * static_cast<std::size_t>(_source._channels);
+        left = _source._pcm[at];
+        right = _source._channels > 1 ? _source._pcm[at + 1] : left;
+        ++_index;
+        return true;
+    }
+    void seek(std::int64_t frame) override { _index = std::clamp<std::int64_t>(frame, 0, _source._frames); }
+    [[nodiscard]] std::int64_t index() const override { return _index; }
+
+private:
+    const SoundSource& _source; // kept alive by the voice that owns this cursor
+    std::int64_t _index = 0;
+};
+
+class StreamCursor final : public SoundCursor
+{
+public:
+    explicit StreamCursor(const SoundSource& source)
+        : _source(source), _vorbis(openVorbis(source._compressed, source._sourceName))
+    {
+        _buffer.resize(CHUNK_FRAMES * static_cast<std::size_t>(source._channels));
+    }
+
+    bool next(float& left, float& right) override
+    {
+        if (_read == _filled && !refill())
+            return false;
+        const auto at = _read * static_cast<std::size_t>(_source._channels);
+        left = _buffer[at];
+        right = _source._channels > 1 ? _buffer[at + 1] : left;
+        ++_read;
+        ++_index;
+        return true;
+    }
+
+    void seek(std::int64_t frame) override
+    {
+        frame = std::clamp<std::int64_t>(frame, 0, _source._frames);
+        if (frame == 0)
+            stb_vorbis_seek_start(_vorbis.get());
+        else
+            stb_vorbis_seek(_vorbis.get(), static_cast<unsigned int>(frame));
+        _index = frame;
+        _read = _filled = 0;
+    }
+
+    [[nodiscard]] std::int64_t index() const override { return _index; }
+
+private:
+    static constexpr std::size_t CHUNK_FRAMES = 1024;
+
+    bool refill()
+    {
+        if (_index >= _source._frames)
+            return false;
+        const int got = stb_vorbis_get_samples_float_interleaved(_vorbis.get(), _source._channels, _buffer.data(),
+                                                                 static_cast<int>(_buffer.size()));
+        _read = 0;
+        _filled = got > 0 ? static_cast<std::size_t>(got) : 0;
+        return _filled > 0;
+    }
+
+    const SoundSource& _source; // kept alive by the voice that owns this cursor
+    VorbisPtr _vorbis;
+    std::vector<float> _buffer; // one decoded chunk, interleaved
+    std::size_t _read = 0;
+    std::size_t _filled = 0;
+    std::int64_t _index = 0;
+};
+
+SoundSource::~SoundSource() = default;
+
+std::shared_ptr<const SoundSource> SoundSource::fromOgg(std::span<const std::uint8_t> bytes,
+                                                        const std::string& sourceName, bool streamed)
+{
+    VorbisPtr vorbis = openVorbis(bytes, sourceName);
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
+    if (info.channels < 1 || info.sample_rate < 1)
+        throw core::Error(sourceName + ": Ogg Vorbis stream without channels");
+
+    std::shared_ptr<SoundSource> source(new SoundSource());
+    source->_sourceName = sourceName;
+    source->_channels = std::min(info.channels, 2);
+    source->_sampleRate = static_cast<int>(info.sample_rate);
+    const stb_vorbis_comment comments = stb_vorbis_get_comment(vorbis.get());
+    for (int i = 0; i < comments.comment_list_length; ++i)
+    {
+        const std::string_view comment(comments.comment_list[i]);
+        if (!commentValue(comment, "TITLE", source->_title))
+            (void)commentValue(comment, "ARTIST", source->_artist);
+    }
+
+    if (streamed)
+    {
+        // Only stereo or mono streams can be read frame by frame with the source's own channel count.
+        if (info.channels > 2)
+            throw core::Error(sourceName + ": streamed sounds must be mono or stereo");
+        source->_streamed = true;
+        source->_frames = static_cast<std::int64_t>(stb_vorbis_stream_length_in_samples(vorbis.get()));
+        source->_compressed.assign(bytes.begin(), bytes.end());
+        return source;
+    }
+
+    // Decode into a local vector first, so a failure leaves nothing half made.
+    std::vector<float> pcm;
+    const auto channels = static_cast<std::size_t>(source->_channels);
+    std::array<float, 4096> chunk{};
+    for (;;)
+    {
+        const int got = stb_vorbis_get_samples_float_interleaved(vorbis.get(), source->_channels, chunk.data(),
+                                                                 static_cast<int>(chunk.size()));
+        if (got <= 0)
+            break;
+        pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(got) * channels));
+    }
+    source->_frames = static_cast<std::int64_t>(pcm.size() / channels);
+    source->_pcm = std::move(pcm);
+    return source;
+}
+
+std::shared_ptr<const SoundSource> SoundSource::fromSamples(std::vector<float> interleaved, int channels,
+                                                            int sampleRate)
+{
+    std::shared_ptr<SoundSource> source(new SoundSource());
+    source->_channels = std::clamp(channels, 1, 2);
+    source->_sampleRate = std::max(sampleRate, 1);
+    source->_frames = static_cast<std::int64_t>(interleaved.size() / static_cast<std::size_t>(source->_channels));
+    source->_pcm = std::move(interleaved);
+    source->_sourceName = "samples";
+    return source;
+}
+
+double SoundSource::lengthMs() const
+{
+    return static_cast<double>(_frames) * 1000.0 / static_cast<double>(_sampleRate);
+}
+
+std::unique_ptr<SoundCursor> SoundSource::openCursor() const
+{
+    if (_streamed)
+        return std::make_unique<StreamCursor>(*this);
+    return std::make_unique<PcmCursor>(*this);
+}
+} // namespace kit::audio

@@ -1,0 +1,302 @@
+#include "kit/text/FontFace.h"
+
+#include "kit/text/Utf8.h"
+
+#include "core/Error.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_OUTLINE_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
+
+#include <cmath>
+#include <filesystem>
+#include <mutex>
+
+namespace kit
+{
+namespace
+{
+// Faces share one FreeType library; each face holds it, so it is freed only after the last face.
+std::shared_ptr<FT_LibraryRec_> sharedLibrary()
+{
+    static std::weak_ptr<FT_LibraryRec_> current;
+    static std::mutex guard;
+    const std::lock_guard lock(guard);
+    if (auto library = current.lock())
+        return library;
+    FT_Library raw = nullptr;
+    if (const FT_Error error = FT_Init_FreeType(&raw); error != 0)
+        throw core::Error("kit: FreeType did not start (error " + std::to_string(error) + ")");
+    std::shared_ptr<FT_LibraryRec_> library(raw, [](FT_Library l) { FT_Done_FreeType(l); });
+    current = library;
+    return library;
+}
+
+std::string describe(FT_Error error)
+{
+    const char* text = FT_Error_String(error);
+    if (text != nullptr)
+        return std::string(text) + " (FreeType error " + std::to_string(error) + ")";
+    return "FreeType error " + std::to_string(error);
+}
+
+// Marks a face may lack, each with the plain character that stands in for it.
+char32_t plainSubstitute(char32_t c)
+{
+    switch (c)
+    {
+    case U'\u2018': // left single quote
+    case U'\u2019': // right single quote, the apostrophe
+    case U'\u201B':
+    case U'\u2032': // prime
+        return U'\'';
+    case U'\u201C':
+    case U'\u201D':
+    case U'\u201E':
+    case U'\u201F':
+    case U'\u2033':
+        return U'"';
+    case U'\u201A':
+        return U',';
+    case U'\u2010':
+    case U'\u2011':
+    case U'\u2012':
+    case U'\u2013':
+    case U'\u2014':
+    case U'\u2212':
+        return U'-';
+    case U'\u00A0':
+    case U'\u2007':
+    case U'\u2009':
+    case U'\u202F':
+        return U' ';
+    default:
+        return 0;
+    }
+}
+
+// A name-table string: UTF-16BE for the Windows and Unicode platforms, one byte a character otherwise.
+std::string decodeSfntName(const FT_SfntName& name)
+{
+    std::u32string out;
+    if (name.platform_id == TT_PLATFORM_MICROSOFT || name.platform_id == TT_PLATFORM_APPLE_UNICODE)
+    {
+        for (FT_UInt i = 0; i + 1 < name.string_len; i += 2)
+        {
+            char32_t unit = static_cast<char32_t>(name.string[i] << 8 | name.string[i + 1]);
+            if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < name.string_len)
+            {
+                const auto low = static_cast<char32_t>(name.string[i + 2] << 8 | name.string[i + 3]);
+                unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+            out += unit;
+        }
+    }
+    else
+    {
+        for (FT_UInt i = 0; i < name.string_len; ++i)
+            out += name.string[i];
+    }
+    return encodeUtf8(out);
+}
+
+constexpr std::uint64_t bitmapKey(std::uint32_t glyph, long size26, bool bold, bool slanted)
+{
+    return static_cast<std::uint64_t>(size26) << 34 | static_cast<std::uint64_t>(bold) << 33 |
+           static_cast<std::uint64_t>(slanted) << 32 | glyph;
+}
+
+const GlyphBitmap EMPTY_BITMAP{};
+constexpr std::size_t MAX_CACHED_BITMAPS = 8192;
+} // namespace
+
+std::shared_ptr<FontFace> FontFace::fromFile(const std::string& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw core::Error(path + ": no such font file");
+    return open(nullptr, path, path);
+}
+
+std::shared_ptr<FontFace> FontFace::fromBytes(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                              const std::string& sourceName)
+{
+    if (!bytes || bytes->empty())
+        throw core::Error(sourceName + ": no font data");
+    return open(std::move(bytes), {}, sourceName);
+}
+
+std::shared_ptr<FontFace> FontFace::open(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                         const std::string& path, const std::string& sourceName)
+{
+    auto library = sharedLibrary();
+    FT_Face face = nullptr;
+    const FT_Error error =
+        bytes ? FT_New_Memory_Face(library.get(), bytes->data(), static_cast<FT_Long>(bytes->size()), 0, &face)
+              : FT_New_Face(library.get(), path.c_str(), 0, &face);
+    if (error != 0)
+        throw core::Error(sourceName + ": not a font file: " + describe(error));
+    if (!FT_IS_SCALABLE(face) && face->num_fixed_sizes == 0)
+    {
+        FT_Done_Face(face);
+        throw core::Error(sourceName + ": the font has no outlines and no bitmaps");
+    }
+    return std::shared_ptr<FontFace>(new FontFace(std::move(library), face, sourceName, std::move(bytes)));
+}
+
+FontFace::FontFace(std::shared_ptr<FT_LibraryRec_> library, FT_FaceRec_* face, std::string sourceName,
+                   std::shared_ptr<const std::vector<std::uint8_t>> bytes)
+    : _library(std::move(library)), _face(face), _bytes(std::move(bytes)), _sourceName(std::move(sourceName))
+{
+    FT_Select_Charmap(_face, FT_ENCODING_UNICODE);
+    _bold = (_face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    _italic = (_face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    if (FT_IS_SCALABLE(_face))
+    {
+        _unitsPerEm = _face->units_per_EM > 0 ? _face->units_per_EM : 1000;
+        _ascender = _face->ascender;
+        _descender = -_face->descender;
+        _underlineOffset = -_face->underline_position;
+        _underlineThickness = _face->underline_thickness;
+    }
+    else
+    {
+        // A bitmap-only face: its first strike stands for the em, in pixels.
+        const FT_Bitmap_Size& strike = _face->available_sizes[0];
+        _unitsPerEm = strike.height > 0 ? strike.height : 1;
+        _ascender = _unitsPerEm * 4 / 5;
+        _descender = _unitsPerEm - _ascender;
+    }
+    if (_underlineThickness <= 0)
+        _underlineThickness = std::max(1, _unitsPerEm / 20);
+    if (_underlineOffset <= 0)
+        _underlineOffset = _unitsPerEm / 10;
+    readNames();
+}
+
+FontFace::~FontFace()
+{
+    FT_Done_Face(_face);
+}
+
+void FontFace::readNames()
+{
+    _familyName = _face->family_name != nullptr ? _face->family_name : "";
+    _styleName = _face->style_name != nullptr ? _face->style_name : "";
+    std::string windowsName;
+    std::string otherName;
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(_face);
+    for (FT_UInt i = 0; i < count; ++i)
+    {
+        FT_SfntName name;
+        if (FT_Get_Sfnt_Name(_face, i, &name) != 0 || name.name_id != TT_NAME_ID_FULL_NAME)
+            continue;
+        if (name.platform_id == TT_PLATFORM_MICROSOFT && windowsName.empty())
+            windowsName = decodeSfntName(name);
+        else if (otherName.empty())
+            otherName = decodeSfntName(name);
+    }
+    _fullName = !windowsName.empty() ? windowsName : otherName;
+    if (_fullName.empty())
+    {
+        _fullName = _familyName;
+        if (!_styleName.empty() && _styleName != "Regular")
+            _fullName += (_fullName.empty() ? "" : " ") + _styleName;
+    }
+}
+
+bool FontFace::hasGlyph(char32_t codePoint) const
+{
+    return FT_Get_Char_Index(_face, codePoint) != 0;
+}
+
+FontFace::Glyph FontFace::glyphFor(char32_t codePoint)
+{
+    if (const auto found = _glyphs.find(codePoint); found != _glyphs.end())
+        return found->second;
+    FT_UInt index = FT_Get_Char_Index(_face, codePoint);
+    if (index == 0)
+        if (const char32_t plain = plainSubstitute(codePoint); plain != 0)
+            index = FT_Get_Char_Index(_face, plain);
+    Glyph glyph{index, 0};
+    FT_Fixed advance = 0;
+    if (FT_IS_SCALABLE(_face))
+    {
+        if (FT_Get_Advance(_face, index, FT_LOAD_NO_SCALE, &advance) == 0)
+            glyph.advanceUnits = static_cast<int>(advance);
+    }
+    else if (FT_Select_Size(_face, 0) == 0 && FT_Load_Glyph(_face, index, FT_LOAD_DEFAULT) == 0)
+    {
+        _sizeSet = -1;
+        glyph.advanceUnits = static_cast<int>(_face->glyph->advance.x >> 6);
+    }
+    _glyphs.emplace(codePoint, glyph);
+    return glyph;
+}
+
+const GlyphBitmap& FontFace::rasterise(std::uint32_t glyphIndex, double sizePx, bool emboldened, bool slanted)
+{
+    const long size26 = std::lround(sizePx * 64.0);
+    if (size26 <= 0)
+        return EMPTY_BITMAP;
+    const std::uint64_t key = bitmapKey(glyphIndex, size26, emboldened, slanted);
+    if (const auto found = _bitmaps.find(key); found != _bitmaps.end())
+        return found->second;
+
+    // A bound on the cache; references handed out earlier are used before the next call, so a reset is safe.
+    if (_bitmaps.size() >= MAX_CACHED_BITMAPS)
+        _bitmaps.clear();
+    GlyphBitmap& out = _bitmaps[key];
+    if (size26 != _sizeSet)
+    {
+        const FT_Error error =
+            FT_IS_SCALABLE(_face) ? FT_Set_Char_Size(_face, 0, size26, 72, 72) : FT_Select_Size(_face, 0);
+        if (error != 0)
+            return out;
+        _sizeSet = size26;
+    }
+    // Unhinted outlines keep the shapes true to the advances the layout measured.
+    if (FT_Load_Glyph(_face, glyphIndex, FT_LOAD_NO_HINTING) != 0)
+        return out;
+    FT_GlyphSlot slot = _face->glyph;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE)
+    {
+        if (emboldened)
+            FT_Outline_Embolden(&slot->outline, static_cast<FT_Pos>(size26 / 24));
+        if (slanted)
+        {
+            FT_Matrix shear{0x10000, 0x3333, 0, 0x10000}; // x += 0.2 y
+            FT_Outline_Transform(&slot->outline, &shear);
+        }
+    }
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+        return out;
+
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.pixel_mode != FT_PIXEL_MODE_MONO)
+        return out;
+    out.left = slot->bitmap_left;
+    out.top = slot->bitmap_top;
+    out.width = static_cast<int>(bitmap.width);
+    out.height = static_cast<int>(bitmap.rows);
+    out.coverage.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
+    const int grays = bitmap.num_grays > 1 ? bitmap.num_grays - 1 : 255;
+    for (int y = 0; y < out.height; ++y)
+    {
+        const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
+        std::uint8_t* dst = out.coverage.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width);
+        for (int x = 0; x < out.width; ++x)
+        {
+            if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
+                dst[x] = (row[x >> 3] & (0x80 >> (x & 7))) != 0 ? 255 : 0;
+            else
+                dst[x] = static_cast<std::uint8_t>(grays == 255 ? row[x] : row[x] * 255 / grays);
+        }
+    }
+    return out;
+}
+} // namespace kit

@@ -1,0 +1,95 @@
+// One font face loaded with FreeType: its metrics in font units, glyph lookup with plain fallbacks for
+// typographic marks, and cached glyph coverage. Kit-internal: only kit .cpp files include it.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+struct FT_FaceRec_;
+struct FT_LibraryRec_;
+
+namespace kit
+{
+/// Coverage (0..255) of one rendered glyph, placed relative to the pen on the baseline.
+struct GlyphBitmap
+{
+    int left = 0; // columns from the pen to the first column
+    int top = 0;  // rows from the first row down to the baseline
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> coverage; // row-major, width * height
+};
+
+class FontFace
+{
+public:
+    struct Glyph
+    {
+        std::uint32_t index = 0; // 0 is the face's missing-glyph box
+        int advanceUnits = 0;    // horizontal advance in font units
+    };
+
+    /// Loads a TrueType or OpenType (CFF) file; throws core::Error "<path>: <fault>" when it cannot.
+    [[nodiscard]] static std::shared_ptr<FontFace> fromFile(const std::string& path);
+    /// Loads a face from bytes, which the face keeps alive; throws core::Error "<sourceName>: <fault>".
+    [[nodiscard]] static std::shared_ptr<FontFace> fromBytes(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                                             const std::string& sourceName);
+    ~FontFace();
+    FontFace(const FontFace&) = delete;
+    FontFace& operator=(const FontFace&) = delete;
+
+    /// Where the face came from: a file path or the name its bytes were given under.
+    [[nodiscard]] const std::string& sourceName() const { return _sourceName; }
+    [[nodiscard]] const std::string& familyName() const { return _familyName; }
+    [[nodiscard]] const std::string& styleName() const { return _styleName; }
+    /// The name table's full name ("Gx Pixel Small"), else family and style ("Regular" left out).
+    [[nodiscard]] const std::string& fullName() const { return _fullName; }
+    [[nodiscard]] bool isBold() const { return _bold; }
+    [[nodiscard]] bool isItalic() const { return _italic; }
+    [[nodiscard]] int unitsPerEm() const { return _unitsPerEm; }
+    /// Height above the baseline, font units.
+    [[nodiscard]] int ascenderUnits() const { return _ascender; }
+    /// Depth below the baseline, font units, positive.
+    [[nodiscard]] int descenderUnits() const { return _descender; }
+    /// Top of the underline below the baseline and its thickness, font units, both positive.
+    [[nodiscard]] int underlineOffsetUnits() const { return _underlineOffset; }
+    [[nodiscard]] int underlineThicknessUnits() const { return _underlineThickness; }
+
+    /// Whether the face has a glyph of its own for the code point.
+    [[nodiscard]] bool hasGlyph(char32_t codePoint) const;
+    /// The glyph that draws a code point: its own, else a plain mark the face has (’ as '), else the
+    /// missing-glyph box. Cached per face.
+    [[nodiscard]] Glyph glyphFor(char32_t codePoint);
+    /// The glyph's coverage at an em size in pixels, optionally emboldened or slanted (for a bold or
+    /// italic format on a face without one). Empty for an empty glyph. The reference is valid until the
+    /// next call: the cache is bounded.
+    [[nodiscard]] const GlyphBitmap& rasterise(std::uint32_t glyphIndex, double sizePx, bool emboldened, bool slanted);
+
+private:
+    FontFace(std::shared_ptr<FT_LibraryRec_> library, FT_FaceRec_* face, std::string sourceName,
+             std::shared_ptr<const std::vector<std::uint8_t>> bytes);
+    [[nodiscard]] static std::shared_ptr<FontFace> open(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                                                        const std::string& path, const std::string& sourceName);
+    void readNames();
+
+    std::shared_ptr<FT_LibraryRec_> _library; // outlives the face
+    FT_FaceRec_* _face = nullptr;
+    std::shared_ptr<const std::vector<std::uint8_t>> _bytes; // backing store of a face read from memory
+    std::string _sourceName;
+    std::string _familyName;
+    std::string _styleName;
+    std::string _fullName;
+    bool _bold = false;
+    bool _italic = false;
+    int _unitsPerEm = 1000;
+    int _ascender = 0;
+    int _descender = 0;
+    int _underlineOffset = 0;
+    int _underlineThickness = 0;
+    long _sizeSet = -1; // 26.6 em size the face is scaled to now
+    std::unordered_map<char32_t, Glyph> _glyphs;
+    std::unordered_map<std::uint64_t, GlyphBitmap> _bitmaps;
+};
+} // namespace kit

@@ -1,0 +1,104 @@
+#include "core/Unserializer.h"
+
+#include "core/Error.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using core::Dynamic;
+using core::Unserializer;
+
+TEST(Unserializer, AcceptsWhatTheWriterNeverProduces)
+{
+    // Trailing text is ignored.
+    const Dynamic mute = Unserializer::run("oy4:mutetgGARBAGE");
+    EXPECT_TRUE(mute["mute"].asBool());
+    EXPECT_EQ(mute.size(), 1u);
+
+    // "+" decodes to a blank and escapes may use lower-case hex.
+    EXPECT_EQ(Unserializer::run("y3:a+b").asString(), "a b");
+    EXPECT_EQ(Unserializer::run("y6:%c3%a9").asString(), "\xC3\xA9");
+    // A "%" without two hex digits stands for itself.
+    EXPECT_EQ(Unserializer::run("y3:%zz").asString(), "%zz");
+    // A length that cuts an escape keeps the cut characters literally.
+    EXPECT_EQ(Unserializer::run("y2:%C3%A9").asString(), "%C");
+
+    // Float text: a leading "+", and the run stops being a number at the first "," or "/".
+    EXPECT_EQ(Unserializer::run("d+1.5").asFloat(), 1.5);
+    EXPECT_EQ(Unserializer::run("d1,5").asFloat(), 1.0);
+    EXPECT_TRUE(std::isinf(Unserializer::run("d1e999").asFloat()));
+    EXPECT_TRUE(Unserializer::run("d1").isFloat());
+
+    // A string-keyed map reads as a record; any field order is accepted.
+    const Dynamic map = Unserializer::run("by1:bi2y1:ai1h");
+    EXPECT_EQ(map.keys(), (std::vector<std::string>{"b", "a"}));
+    EXPECT_EQ(map["a"].asInt(), 1);
+
+    // A value that is not a record is read as it is.
+    EXPECT_EQ(Unserializer::run("i5").asInt(), 5);
+    EXPECT_TRUE(Unserializer::run("i5").isInt());
+}
+
+TEST(Unserializer, ReadsSeveralValuesFromOneText)
+{
+    Unserializer reader("y1:aR0i7");
+    EXPECT_EQ(reader.unserialize().asString(), "a");
+    EXPECT_EQ(reader.unserialize().asString(), "a");
+    EXPECT_EQ(reader.unserialize().asInt(), 7);
+    EXPECT_EQ(reader.position(), 8u);
+}
+
+TEST(Unserializer, FailsOnDamagedText)
+{
+    const std::string deep(Unserializer::MAX_DEPTH + 2, 'a');
+    const struct
+    {
+        const char* label;
+        std::string text;
+    } BAD[] = {
+        {"empty", ""},
+        {"unknown tag", "q"},
+        {"string shorter than its length", "y5:ab"},
+        {"string without colon", "y2ab"},
+        {"huge string length", "y99999999999999999999999:"},
+        {"reference without strings", "R0"},
+        {"reference out of range", "ay1:aR1h"},
+        {"reference without digits", "ay1:aRh"},
+        {"record cut short", "oy1:a"},
+        {"record key cut short", "oy1:ai1"},
+        {"record key not a string", "oi1i2g"},
+        {"record key null", "oni2g"},
+        {"array cut short", "ai1"},
+        {"int above range", "i2147483648"},
+        {"int below range", "i-2147483649"},
+        {"huge int", "i99999999999999999999999999"},
+        {"nesting too deep", deep},
+        {"null run over the limit", "au" + std::to_string(Unserializer::MAX_VALUES + 1) + "h"},
+        {"huge null run", "au99999999999999999999h"},
+        {"map cut short", "by1:a"},
+    };
+    for (const auto& row : BAD)
+        EXPECT_THROW((void)Unserializer::run(row.text), core::Error) << row.label;
+}
+
+TEST(Unserializer, ErrorsNameTheFaultAndItsPosition)
+{
+    try
+    {
+        (void)Unserializer::run("ai1x");
+        FAIL() << "no throw";
+    }
+    catch (const core::Error& e)
+    {
+        EXPECT_STREQ(e.what(), "Invalid char 'x' at position 3");
+    }
+}
+
+TEST(Unserializer, NullRunsExpandWithinTheLimit)
+{
+    const Dynamic list = Unserializer::run("au1000i1h");
+    ASSERT_EQ(list.size(), 1001u);
+    EXPECT_TRUE(list[999].isNull());
+    EXPECT_EQ(list[1000].asInt(), 1);
+}

@@ -1,0 +1,172 @@
+#include "kit/Font.h"
+
+#include "kit/text/FontFace.h"
+#include "kit/text/FontLibrary.h"
+#include "kit/text/TestFont.h"
+
+#include "core/ClassRegistry.h"
+#include "core/Error.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const std::string DEJAVU_SANS = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// An embedded font class as the built-in fonts are made: it imports its face from bytes.
+class EmbeddedTestFont : public kit::Font
+{
+public:
+    EmbeddedTestFont() { importFace(testfont::build(), "KIT_font_test"); }
+};
+
+class BoldItalicTestFont : public kit::Font
+{
+public:
+    BoldItalicTestFont() { importFace(testfont::build({"Marrowick Test", "Bold Italic", true, true}), "KIT_font_bi"); }
+};
+
+// An external font class: it only names its file and its font.
+class PathTestFont : public kit::Font
+{
+public:
+    PathTestFont()
+    {
+        fontPath = DEJAVU_SANS;
+        fontName = "Test Sans Regular";
+    }
+};
+
+class BrokenFont : public kit::Font
+{
+public:
+    void importGarbage() { importFace({0, 1, 2, 3}, "KIT_font_broken"); }
+};
+
+class FontRegistry : public testing::Test
+{
+protected:
+    void SetUp() override { kit::FontLibrary::instance().reset(); }
+    void TearDown() override { kit::FontLibrary::instance().reset(); }
+};
+} // namespace
+
+TEST(Font, APathFontIsNamedAfterItsFile)
+{
+    const kit::Font path("assets/fonts/Nobile/Nobile-Bold.ttf");
+    EXPECT_EQ(path.fontName, "assets/fonts/Nobile/Nobile-Bold.ttf");
+    EXPECT_EQ(path.fontPath, "assets/fonts/Nobile/Nobile-Bold.ttf");
+    EXPECT_EQ(path.fontStyle, kit::FontStyle::REGULAR);
+    EXPECT_EQ(path.fontType, kit::FontType::EMBEDDED);
+    EXPECT_EQ(path.embeddedBytes(), nullptr);
+
+    const kit::Font styled("x.otf", kit::FontStyle::ITALIC, kit::FontType::EMBEDDED_CFF);
+    EXPECT_EQ(styled.fontStyle, kit::FontStyle::ITALIC);
+    EXPECT_EQ(styled.fontType, kit::FontType::EMBEDDED_CFF);
+
+    const kit::Font empty("");
+    EXPECT_EQ(empty.fontName, "");
+    EXPECT_FALSE(empty.fontPath);
+    EXPECT_FALSE(empty.fontStyle);
+    EXPECT_FALSE(empty.fontType);
+}
+
+TEST(Font, AnEmbeddedFaceReportsItsFullNameAndStyle)
+{
+    const EmbeddedTestFont plain;
+    EXPECT_EQ(plain.fontName, "Marrowick Test Small"); // the full name, not the family "Marrowick Test"
+    EXPECT_EQ(plain.fontStyle, kit::FontStyle::REGULAR);
+    EXPECT_FALSE(plain.fontPath);
+    ASSERT_NE(plain.embeddedBytes(), nullptr);
+
+    const BoldItalicTestFont boldItalic;
+    EXPECT_EQ(boldItalic.fontName, "Marrowick Test Bold Italic");
+    EXPECT_EQ(boldItalic.fontStyle, kit::FontStyle::BOLD_ITALIC);
+}
+
+TEST(Font, ImportingBytesThatAreNoFontThrowsNamingTheSource)
+{
+    BrokenFont font;
+    try
+    {
+        font.importGarbage();
+        FAIL() << "no error";
+    }
+    catch (const core::Error& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("KIT_font_broken"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(font.fontName, "");
+    EXPECT_EQ(font.embeddedBytes(), nullptr);
+}
+
+TEST_F(FontRegistry, RegisteringAClassTwiceListsTwoInstancesAndResolvesOneFace)
+{
+    const auto embeddedClass = core::makeClassInfo<EmbeddedTestFont>("EmbeddedTestFont", &kit::Font::fontClass());
+    kit::Font::registerFont(embeddedClass);
+    const auto face = kit::FontLibrary::instance().resolve("Marrowick Test Small");
+    kit::Font::registerFont(embeddedClass);
+
+    const auto fonts = kit::Font::enumerateFonts();
+    ASSERT_EQ(fonts.size(), 2u);
+    EXPECT_NE(fonts[0], fonts[1]);
+    EXPECT_EQ(fonts[1]->fontName, "Marrowick Test Small");
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->fullName(), "Marrowick Test Small");
+    // The same bytes again keep the face already loaded.
+    EXPECT_EQ(kit::FontLibrary::instance().resolve("Marrowick Test Small"), face);
+}
+
+TEST_F(FontRegistry, AClassThatIsNoFontRegistersNothing)
+{
+    struct NotAFont
+    {
+    };
+    const auto other = core::makeClassInfo<NotAFont>("NotAFont", nullptr);
+    kit::Font::registerFont(other);
+    EXPECT_TRUE(kit::Font::enumerateFonts().empty());
+}
+
+TEST_F(FontRegistry, NamesResolveToEmbeddedFacesPathFontsAndFiles)
+{
+    kit::Font::registerFont(std::make_shared<EmbeddedTestFont>());
+    kit::Font::registerFont(std::make_shared<PathTestFont>());
+    auto& library = kit::FontLibrary::instance();
+
+    EXPECT_EQ(library.resolve("Marrowick Test Small")->familyName(), "Marrowick Test");
+    EXPECT_EQ(library.resolve("Test Sans Regular")->familyName(), "DejaVu Sans");
+    EXPECT_EQ(library.resolve(DEJAVU_SANS)->familyName(), "DejaVu Sans");
+    kit::Font::setFileRoot("/usr/share/fonts/truetype");
+    EXPECT_EQ(library.resolve("dejavu/DejaVuSans-Bold.ttf")->fullName(), "DejaVu Sans Bold");
+}
+
+TEST_F(FontRegistry, AnUnknownNameDrawsWithTheFirstEmbeddedFaceAndWarnsOnce)
+{
+    kit::Font::registerFont(std::make_shared<PathTestFont>());
+    kit::Font::registerFont(std::make_shared<EmbeddedTestFont>());
+    kit::Font::registerFont(std::make_shared<BoldItalicTestFont>());
+    auto& library = kit::FontLibrary::instance();
+
+    testing::internal::CaptureStderr();
+    const auto unknown = library.resolve("Comic Neue");
+    const auto again = library.resolve("Comic Neue");
+    const auto missingFile = library.resolve("assets/fonts/missing.ttf");
+    const std::string warnings = testing::internal::GetCapturedStderr();
+
+    ASSERT_NE(unknown, nullptr);
+    EXPECT_EQ(unknown->fullName(), "Marrowick Test Small");
+    EXPECT_EQ(again, unknown);
+    EXPECT_EQ(missingFile, unknown);
+    EXPECT_NE(warnings.find("\"Comic Neue\""), std::string::npos) << warnings;
+    EXPECT_EQ(warnings.find("Comic Neue"), warnings.rfind("Comic Neue")) << warnings;
+    EXPECT_NE(warnings.find("assets/fonts/missing.ttf"), std::string::npos) << warnings;
+}
+
+TEST_F(FontRegistry, WithNothingRegisteredTheSystemFaceDraws)
+{
+    testing::internal::CaptureStderr();
+    const auto face = kit::FontLibrary::instance().resolve("Gx Pixel Small");
+    (void)testing::internal::GetCapturedStderr();
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->familyName(), "DejaVu Sans");
+}

@@ -1,0 +1,225 @@
+#include "kit/SharedObject.h"
+
+#include "kit/Lib.h"
+
+#include "core/Error.h"
+#include "core/Serializer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using core::Dynamic;
+using kit::SharedObject;
+
+namespace
+{
+// A storage folder of its own under a data home with a non-ASCII name, as players' home folders may have.
+class SharedObjectFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        home = fs::temp_directory_path() / ("kit-store-\xC3\xA9-" + std::to_string(::getpid()));
+        fs::remove_all(home);
+        fs::create_directories(home);
+        ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+        kit::Lib::setPackage("The Makers", "Marrowick", "org.makers.marrowick", "1.0.5");
+        folder = home / "org.makers.marrowick";
+    }
+    void TearDown() override { fs::remove_all(home); }
+
+    void writeFile(const std::string& slot, const std::string& text)
+    {
+        fs::create_directories(folder);
+        std::ofstream(folder / (slot + ".sol"), std::ios::binary) << text;
+    }
+    std::string readFile(const std::string& slot)
+    {
+        std::ifstream in(folder / (slot + ".sol"), std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+
+    fs::path home;
+    fs::path folder;
+};
+} // namespace
+
+TEST_F(SharedObjectFixture, FirstOpenIsEmptyAndWritesNothingUntilFlushed)
+{
+    auto store = SharedObject::getLocal("MARROWICK_MASTER_SAVE_0_9_7_A");
+    ASSERT_TRUE(store->data.isObject());
+    EXPECT_EQ(store->data.size(), 0u);
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_EQ(store->flush(), kit::SharedObjectFlushStatus::FLUSHED);
+    EXPECT_EQ(readFile("MARROWICK_MASTER_SAVE_0_9_7_A"), "og");
+}
+
+TEST_F(SharedObjectFixture, FlushWritesTheRecordWholeAndANewOpenReadsIt)
+{
+    auto store = SharedObject::getLocal("gx");
+    store->data.set("volume", 0.5);
+    store->data.set("mute", false);
+    store->flush();
+    EXPECT_EQ(readFile("gx"), "oy6:volumed0.5y4:mutefg");
+    store->data.set("volume", 1.0);
+    store->flush();
+    EXPECT_EQ(readFile("gx"), "oy6:volumed1y4:mutefg");
+    EXPECT_FALSE(fs::exists(folder / "gx.sol.tmp"));
+
+    // Each opening has a record of its own.
+    auto again = SharedObject::getLocal("gx");
+    auto other = SharedObject::getLocal("gx");
+    EXPECT_TRUE(again->data["volume"].isFloat());
+    EXPECT_EQ(again->data["volume"].asFloat(), 1.0);
+    other->data.set("volume", 0.1);
+    EXPECT_EQ(again->data["volume"].asFloat(), 1.0);
+}
+
+TEST_F(SharedObjectFixture, ReadsWhatTheFileHolds)
+{
+    const struct
+    {
+        const char* label;
+        std::string text;
+        bool damaged;
+        std::string expected; // the data written back
+    } CASES[] = {
+        {"empty file", "", false, "og"},
+        {"trailing text ignored", "oy4:mutetgRUBBISH", false, "oy4:mutetg"},
+        {"not a record", "i5", false, "i5"},
+        {"truncated", "oy6:volumed0.5y4:mu", true, "og"},
+        {"another program's text", "{\"volume\": 0.5}", true, "og"},
+        {"absurd null run", "au99999999999h", true, "og"},
+    };
+    for (const auto& c : CASES)
+    {
+        writeFile("gx", c.text);
+        ::testing::internal::CaptureStdout();
+        auto store = SharedObject::getLocal("gx");
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        if (c.damaged)
+        {
+            EXPECT_NE(out.find(": Could not unserialize SharedObject: gx\n"), std::string::npos) << c.label << out;
+            EXPECT_EQ(readFile("gx"), c.text) << c.label << ": the damaged file stays until a flush";
+        }
+        else
+            EXPECT_EQ(out, "") << c.label;
+        EXPECT_EQ(core::Serializer::run(store->data), c.expected) << c.label;
+    }
+}
+
+TEST_F(SharedObjectFixture, RefusesNamesThatLeaveTheStorageFolder)
+{
+    const char* BAD[] = {"../escape", "a/b", "a\\b", "..", "x..y", "/etc/passwd"};
+    for (const char* name : BAD)
+        EXPECT_THROW((void)SharedObject::getLocal(name), core::Error) << name;
+    EXPECT_THROW((void)SharedObject::getLocal("gx", "../up"), core::Error);
+    EXPECT_THROW((void)SharedObject::getLocal(std::string("a\0b", 3)), core::Error);
+    EXPECT_FALSE(fs::exists(home.parent_path() / "escape.sol"));
+}
+
+TEST_F(SharedObjectFixture, ReadAndWriteFailuresNameTheFile)
+{
+    // A folder where the slot's file should be cannot be read.
+    fs::create_directories(folder / "gx.sol");
+    try
+    {
+        (void)SharedObject::getLocal("gx");
+        FAIL() << "a folder was read as a slot";
+    }
+    catch (const core::Error& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("gx.sol"), std::string::npos) << e.what();
+    }
+
+    // A file where the storage folder should be stops the flush; the record stays in memory.
+    fs::remove_all(folder);
+    std::ofstream(folder.string()) << "in the way";
+    auto store = SharedObject::getLocal("slot");
+    store->data.set("k", 1);
+    EXPECT_THROW(store->flush(), core::Error);
+    EXPECT_EQ(store->data["k"].asInt(), 1);
+}
+
+TEST_F(SharedObjectFixture, ClearDeletesTheFileOnly)
+{
+    auto store = SharedObject::getLocal("gx");
+    store->data.set("mute", true);
+    store->flush();
+    store->clear();
+    EXPECT_FALSE(fs::exists(folder / "gx.sol"));
+    EXPECT_TRUE(store->data["mute"].asBool());
+    EXPECT_NO_THROW(store->clear());
+}
+
+// A process killed in the middle of a flush leaves the old or the new slot, never a broken one.
+TEST_F(SharedObjectFixture, AFlushKilledHalfwayLeavesAWholeSlot)
+{
+    const auto record = [](char fill, std::size_t size) {
+        Dynamic data = Dynamic::object();
+        data.set("fill", std::string(size, fill));
+        return data;
+    };
+    const std::string textA = core::Serializer::run(record('a', 1000));
+    {
+        auto store = SharedObject::getLocal("gx");
+        store->data = record('a', 1000);
+        store->flush();
+    }
+
+    // A file-size limit kills the writer exactly in the middle of writing a text eight times its size.
+    const pid_t limited = ::fork();
+    ASSERT_GE(limited, 0);
+    if (limited == 0)
+    {
+        const rlimit limit{64 * 1024, 64 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        auto store = SharedObject::getLocal("gx");
+        store->data = record('b', 512 * 1024);
+        store->flush();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(limited, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the writer was not stopped mid-write";
+    const std::string left = readFile("gx");
+    EXPECT_TRUE(left == textA) << "the slot holds " << left.size() << " bytes, not the old record";
+    EXPECT_EQ(SharedObject::getLocal("gx")->data["fill"].asString().size(), 1000u);
+
+    // Kills at arbitrary moments of a run of flushes.
+    const std::string textB = core::Serializer::run(record('b', 400000));
+    const std::string textC = core::Serializer::run(record('c', 400000));
+    for (int round = 0; round < 12; ++round)
+    {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            auto store = SharedObject::getLocal("gx");
+            for (int i = 0;; ++i)
+            {
+                store->data = record(i % 2 ? 'b' : 'c', 400000);
+                store->flush();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(2000 + 1700 * round));
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        const std::string text = readFile("gx");
+        EXPECT_TRUE(text == textA || text == textB || text == textC) << "round " << round << ": " << text.size()
+                                                                     << " bytes";
+    }
+}

@@ -1,0 +1,304 @@
+// The mixer on a manual clock: every sample is worked out from the source, the gains and the block rules.
+#include "kit/Sound.h"
+
+#include "kit/Event.h"
+#include "kit/SoundChannel.h"
+#include "kit/audio/SoundMixer.h"
+#include "kit/audio/SoundSource.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+using kit::Sound;
+using kit::SoundChannel;
+using kit::SoundMixer;
+using kit::SoundTransform;
+
+namespace
+{
+class SoundFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override { mixer = &SoundMixer::useManualClock(); }
+    void TearDown() override { SoundMixer::shutdown(); }
+
+    /// A 44.1 kHz sound from mono samples.
+    static std::shared_ptr<Sound> monoSound(std::vector<float> samples, int rate = SoundMixer::SAMPLE_RATE)
+    {
+        auto sound = std::make_shared<Sound>();
+        sound->loadSource(kit::audio::SoundSource::fromSamples(std::move(samples), 1, rate));
+        return sound;
+    }
+    std::vector<float> render(std::size_t frames)
+    {
+        std::vector<float> out(frames * 2);
+        mixer->render(out.data(), frames);
+        return out;
+    }
+    static std::vector<float> lefts(const std::vector<float>& stereo)
+    {
+        std::vector<float> out;
+        for (std::size_t i = 0; i < stereo.size(); i += 2)
+            out.push_back(stereo[i]);
+        return out;
+    }
+    /// Counts "soundComplete" events of a channel.
+    static std::shared_ptr<int> countCompletions(const std::shared_ptr<SoundChannel>& channel)
+    {
+        auto count = std::make_shared<int>(0);
+        channel->addEventListener(kit::Event::SOUND_COMPLETE, [count](kit::Event&) { ++*count; });
+        return count;
+    }
+
+    SoundMixer* mixer = nullptr;
+};
+} // namespace
+
+TEST_F(SoundFixture, AppliesVolumeAndPanToEverySample)
+{
+    const struct
+    {
+        double volume, pan;
+        float left, right; // gains worked out from the balance law
+    } CASES[] = {
+        {1, 0, 1, 1}, {0.5, 0, 0.5f, 0.5f}, {1, 1, 0, 1}, {1, -1, 1, 0}, {0.8, 0.25, 0.6f, 0.8f},
+        {1, -0.5, 1, 0.5f}, {-2, 0, 0, 0}, {1, 7, 0, 1},
+    };
+    for (const auto& c : CASES)
+    {
+        auto sound = monoSound({0.5f, -0.25f});
+        const SoundTransform transform(c.volume, c.pan);
+        auto channel = sound->play(0, 0, &transform);
+        ASSERT_TRUE(channel);
+        SoundMixer::pumpEvents();
+        const auto out = render(2);
+        EXPECT_FLOAT_EQ(out[0], 0.5f * c.left) << c.volume << "/" << c.pan;
+        EXPECT_FLOAT_EQ(out[1], 0.5f * c.right) << c.volume << "/" << c.pan;
+        EXPECT_FLOAT_EQ(out[2], -0.25f * c.left) << c.volume << "/" << c.pan;
+        EXPECT_FLOAT_EQ(out[3], -0.25f * c.right) << c.volume << "/" << c.pan;
+        EXPECT_NEAR(channel->get_leftPeak(), 0.5 * c.left, 1e-6);
+        EXPECT_NEAR(channel->get_rightPeak(), 0.5 * c.right, 1e-6);
+        channel->stop();
+    }
+}
+
+TEST_F(SoundFixture, PositionCountsFromTheStartOfTheSound)
+{
+    std::vector<float> second(44100);
+    for (std::size_t i = 0; i < second.size(); ++i)
+        second[i] = static_cast<float>(i) / 44100.0f;
+    auto sound = monoSound(second);
+    EXPECT_DOUBLE_EQ(sound->get_length(), 1000.0);
+
+    auto channel = sound->play(500);
+    SoundMixer::pumpEvents();
+    EXPECT_DOUBLE_EQ(channel->get_position(), 500.0);
+    const auto out = render(4410);
+    // Frame 22050 comes first: 500 ms into a 44.1 kHz sound.
+    EXPECT_FLOAT_EQ(out[0], 0.5f);
+    EXPECT_DOUBLE_EQ(channel->get_position(), 600.0);
+    channel->stop();
+    EXPECT_DOUBLE_EQ(channel->get_position(), 600.0);
+    render(4410);
+    EXPECT_DOUBLE_EQ(channel->get_position(), 600.0);
+}
+
+TEST_F(SoundFixture, CompletionArrivesAtThePumpAndNeverAfterStop)
+{
+    auto sound = monoSound(std::vector<float>(100, 0.1f));
+    auto ending = sound->play();
+    auto stopped = sound->play();
+    const auto endingCount = countCompletions(ending);
+    const auto stoppedCount = countCompletions(stopped);
+    SoundMixer::pumpEvents();
+    render(512);
+    // Both reached their end on the audio side; nothing is told before the main thread pumps.
+    EXPECT_EQ(*endingCount, 0);
+    stopped->stop();
+    SoundMixer::pumpEvents();
+    EXPECT_EQ(*endingCount, 1);
+    EXPECT_EQ(*stoppedCount, 0);
+    EXPECT_NEAR(ending->get_position(), 100 * 1000.0 / 44100, 1e-9);
+    SoundMixer::pumpEvents();
+    EXPECT_EQ(*endingCount, 1);
+    EXPECT_EQ(mixer->activeVoices(), 0);
+}
+
+TEST_F(SoundFixture, AListenerThatStopsAnotherEndedChannelSilencesIt)
+{
+    auto sound = monoSound(std::vector<float>(10, 0.1f));
+    auto first = sound->play();
+    auto second = sound->play();
+    const auto secondCount = countCompletions(second);
+    first->addEventListener(kit::Event::SOUND_COMPLETE, [second](kit::Event&) { second->stop(); });
+    SoundMixer::pumpEvents();
+    render(64);
+    SoundMixer::pumpEvents();
+    EXPECT_EQ(*secondCount, 0);
+}
+
+TEST_F(SoundFixture, LoopsRepeatWithoutAGap)
+{
+    auto sound = monoSound({0.1f, 0.2f, 0.3f, 0.4f});
+    // Two extra passes, each from frame 1 (the start time).
+    auto channel = sound->play(1000.0 / 44100, 2);
+    const auto count = countCompletions(channel);
+    SoundMixer::pumpEvents();
+    const auto out = lefts(render(12));
+    const std::vector<float> expected{0.2f, 0.3f, 0.4f, 0.2f, 0.3f, 0.4f, 0.2f, 0.3f, 0.4f, 0, 0, 0};
+    ASSERT_EQ(out.size(), expected.size());
+    for (std::size_t i = 0; i < out.size(); ++i)
+        EXPECT_FLOAT_EQ(out[i], expected[i]) << "frame " << i;
+    SoundMixer::pumpEvents();
+    EXPECT_EQ(*count, 1);
+}
+
+TEST_F(SoundFixture, ChannelsBegunInOneFrameStartOnTheSameSample)
+{
+    auto layerOne = monoSound({0.1f, 0.2f, 0.3f});
+    auto layerTwo = monoSound({0.01f, 0.02f, 0.03f});
+    auto one = layerOne->play();
+    // The audio thread runs between the two calls: the first layer must not start early.
+    render(100);
+    auto two = layerTwo->play();
+    SoundMixer::pumpEvents();
+    const auto out = lefts(render(3));
+    EXPECT_FLOAT_EQ(out[0], 0.11f);
+    EXPECT_FLOAT_EQ(out[1], 0.22f);
+    EXPECT_FLOAT_EQ(out[2], 0.33f);
+}
+
+TEST_F(SoundFixture, WithoutPumpsPendingChannelsStillStartTogether)
+{
+    auto sound = monoSound(std::vector<float>(4096, 0.25f));
+    auto one = sound->play();
+    auto two = sound->play();
+    for (int block = 0; block < 7; ++block)
+        EXPECT_FLOAT_EQ(render(1)[0], 0.0f) << "block " << block;
+    render(1); // the eighth block starts them
+    EXPECT_FLOAT_EQ(render(1)[0], 0.5f);
+}
+
+TEST_F(SoundFixture, VolumeChangesRampOverOneBlock)
+{
+    auto sound = monoSound(std::vector<float>(100, 1.0f));
+    auto channel = sound->play();
+    SoundMixer::pumpEvents();
+    EXPECT_FLOAT_EQ(render(1)[0], 1.0f);
+    channel->set_soundTransform(SoundTransform(0));
+    const auto ramp = lefts(render(4));
+    EXPECT_FLOAT_EQ(ramp[0], 0.75f);
+    EXPECT_FLOAT_EQ(ramp[1], 0.5f);
+    EXPECT_FLOAT_EQ(ramp[2], 0.25f);
+    EXPECT_FLOAT_EQ(ramp[3], 0.0f);
+    EXPECT_FLOAT_EQ(render(1)[0], 0.0f);
+}
+
+TEST_F(SoundFixture, RateAndPitchStepThroughTheSourceWithInterpolation)
+{
+    // A 22.05 kHz source plays at half a frame per output frame.
+    auto slow = monoSound({0.0f, 0.2f, 0.4f}, 22050);
+    EXPECT_NEAR(slow->get_length(), 3000.0 / 22050, 1e-12);
+    auto channel = slow->play();
+    SoundMixer::pumpEvents();
+    auto out = lefts(render(6));
+    const std::vector<float> half{0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.4f};
+    for (std::size_t i = 0; i < half.size(); ++i)
+        EXPECT_FLOAT_EQ(out[i], half[i]) << "frame " << i;
+    channel->stop();
+
+    auto fast = monoSound({0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f});
+    channel = fast->play();
+    channel->set_pitch(2);
+    SoundMixer::pumpEvents();
+    out = lefts(render(4));
+    EXPECT_FLOAT_EQ(out[0], 0.0f);
+    EXPECT_FLOAT_EQ(out[1], 0.2f);
+    EXPECT_FLOAT_EQ(out[2], 0.4f);
+    EXPECT_FLOAT_EQ(out[3], 0.0f);
+}
+
+TEST_F(SoundFixture, PlayReturnsNullWhenEveryChannelIsTaken)
+{
+    auto sound = monoSound(std::vector<float>(10, 0.0f));
+    std::vector<std::shared_ptr<SoundChannel>> channels;
+    for (int i = 0; i < SoundMixer::MAX_CHANNELS; ++i)
+    {
+        channels.push_back(sound->play());
+        ASSERT_TRUE(channels.back()) << "channel " << i;
+    }
+    EXPECT_EQ(sound->play(), nullptr);
+    channels[5]->stop();
+    EXPECT_NE(sound->play(), nullptr);
+    EXPECT_EQ(std::make_shared<Sound>()->play(), nullptr);
+}
+
+TEST_F(SoundFixture, ADroppedChannelPlaysOnToItsEnd)
+{
+    auto sound = monoSound(std::vector<float>(3, 0.5f));
+    (void)sound->play();
+    SoundMixer::pumpEvents();
+    const auto out = lefts(render(4));
+    EXPECT_FLOAT_EQ(out[2], 0.5f);
+    EXPECT_FLOAT_EQ(out[3], 0.0f);
+    SoundMixer::pumpEvents();
+    EXPECT_EQ(mixer->activeVoices(), 0);
+}
+
+TEST_F(SoundFixture, OggFilesDecodeWholeOrStreamToTheSameSamples)
+{
+    const std::string path = std::string(MARROWICK_TEST_DATA) + "/kit/sounds-\xC3\xA9/tone.ogg";
+    auto decoded = std::make_shared<Sound>();
+    decoded->load(kit::URLRequest(path));
+    auto streamed = std::make_shared<Sound>();
+    int tagEvents = 0;
+    streamed->addEventListener(kit::Event::ID3, [&](kit::Event&) { ++tagEvents; });
+    streamed->load(kit::URLRequest(path), true);
+    EXPECT_FALSE(decoded->isStreamed());
+    EXPECT_TRUE(streamed->isStreamed());
+    // 0.1 s at 44.1 kHz.
+    EXPECT_DOUBLE_EQ(decoded->get_length(), 100.0);
+    EXPECT_DOUBLE_EQ(streamed->get_length(), 100.0);
+    EXPECT_EQ(streamed->get_id3().songName, "Test Tone");
+    EXPECT_EQ(streamed->get_id3().artist, "The Makers");
+
+    auto one = decoded->play(20);
+    SoundMixer::pumpEvents();
+    EXPECT_EQ(tagEvents, 1);
+    const auto fromDecoded = render(1500);
+    one->stop();
+    auto two = streamed->play(20);
+    SoundMixer::pumpEvents();
+    const auto fromStream = render(1500);
+    float loudest = 0;
+    for (std::size_t i = 0; i < fromDecoded.size(); ++i)
+    {
+        ASSERT_FLOAT_EQ(fromDecoded[i], fromStream[i]) << "sample " << i;
+        loudest = std::max(loudest, fromDecoded[i]);
+    }
+    EXPECT_GT(loudest, 0.2f); // a -6 dB sine, not silence
+}
+
+TEST_F(SoundFixture, UnreadableFilesAreReportedByPathAndPlayNothing)
+{
+    const struct
+    {
+        const char* label;
+        std::string path;
+    } CASES[] = {
+        {"missing", "no/such/file.ogg"},
+        {"not ogg", std::string(MARROWICK_TEST_DATA) + "/kit/sounds-\xC3\xA9"},
+    };
+    for (const auto& c : CASES)
+    {
+        ::testing::internal::CaptureStderr();
+        auto sound = std::make_shared<Sound>(kit::URLRequest(c.path));
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.path), std::string::npos) << c.label << ": " << err;
+        EXPECT_EQ(sound->get_length(), 0.0) << c.label;
+        EXPECT_EQ(sound->play(), nullptr) << c.label;
+    }
+}

@@ -1,0 +1,275 @@
+#include "kit/TextField.h"
+
+#include "kit/BitmapData.h"
+#include "kit/Font.h"
+#include "kit/TextFormatAlign.h"
+#include "kit/text/FontLibrary.h"
+#include "kit/text/TestFont.h"
+
+#include "core/Error.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const std::string DEJAVU_SANS = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const std::string TEST_FONT = "Marrowick Test Small";
+
+class EmbeddedTestFont : public kit::Font
+{
+public:
+    EmbeddedTestFont() { importFace(testfont::build(), "KIT_font_test"); }
+};
+
+// Every field draws with the test font at size 10 unless a case says otherwise: 'a' 5 px wide, a
+// blank 2.5, lines 10 high (ascent 8, descent 2).
+class TextFieldTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kit::FontLibrary::instance().reset();
+        kit::Font::registerFont(std::make_shared<EmbeddedTestFont>());
+    }
+    void TearDown() override { kit::FontLibrary::instance().reset(); }
+
+    static std::shared_ptr<kit::TextField> field(const std::string& text, double size = 10)
+    {
+        auto f = std::make_shared<kit::TextField>();
+        f->set_defaultTextFormat(kit::TextFormat(TEST_FONT, size, 0xFF0000u));
+        f->set_text(text);
+        return f;
+    }
+};
+} // namespace
+
+TEST_F(TextFieldTest, StartsAsTheLegacyDefaults)
+{
+    kit::TextField f;
+    EXPECT_EQ(f.get_text(), "");
+    EXPECT_EQ(f.get_width(), 100);
+    EXPECT_EQ(f.get_height(), 100);
+    EXPECT_EQ(f.get_autoSize(), kit::TextFieldAutoSize::NONE);
+    EXPECT_FALSE(f.get_wordWrap());
+    EXPECT_FALSE(f.get_multiline());
+    EXPECT_TRUE(f.get_selectable());
+    EXPECT_FALSE(f.get_embedFonts());
+    const auto format = f.get_defaultTextFormat();
+    EXPECT_EQ(format.size, 12);
+    EXPECT_EQ(format.color, 0x000000u);
+    EXPECT_EQ(format.bold, false);
+    EXPECT_EQ(format.align, "left");
+}
+
+TEST_F(TextFieldTest, MeasuresAKnownFont)
+{
+    kit::TextField f;
+    f.set_defaultTextFormat(kit::TextFormat(DEJAVU_SANS, 20.0));
+    f.set_text("Hello, world");
+    // DejaVu Sans advances sum to 12132 units of 2048: 12132 * 20 / 2048.
+    EXPECT_DOUBLE_EQ(f.get_textWidth(), 118.4765625);
+    EXPECT_EQ(f.get_textHeight(), 19 + 5);
+    EXPECT_EQ(f.get_numLines(), 1);
+
+    f.set_autoSize(kit::TextFieldAutoSize::LEFT);
+    EXPECT_EQ(f.get_width(), 119 + 4);
+    EXPECT_EQ(f.get_height(), 24 + 4);
+
+    // A typographic apostrophe takes its own advance: 651 units against 563 for the plain one.
+    f.set_text("\u2019");
+    EXPECT_DOUBLE_EQ(f.get_textWidth(), 651 * 20 / 2048.0);
+}
+
+TEST_F(TextFieldTest, EmptyTextHasNoHeightAndOneLine)
+{
+    const auto f = field("");
+    EXPECT_EQ(f->get_textHeight(), 0);
+    EXPECT_EQ(f->get_textWidth(), 0);
+    EXPECT_EQ(f->get_numLines(), 1);
+    EXPECT_EQ(f->getLineMetrics(0).height, 10);
+    f->set_autoSize(kit::TextFieldAutoSize::LEFT);
+    EXPECT_EQ(f->get_width(), 4);
+    EXPECT_EQ(f->get_height(), 4);
+
+    f->set_text(" ");
+    EXPECT_EQ(f->get_textHeight(), 10);
+}
+
+TEST_F(TextFieldTest, WrapsAtTheFieldWidthAndReportsLineMetrics)
+{
+    const auto f = field("aa aa aa");
+    f->set_wordWrap(true);
+    f->set_width(30); // 26 px of text: "aa aa" is 22.5
+    EXPECT_EQ(f->get_numLines(), 2);
+    EXPECT_EQ(f->get_textHeight(), 20);
+
+    const auto first = f->getLineMetrics(0);
+    EXPECT_DOUBLE_EQ(first.x, 2);
+    EXPECT_DOUBLE_EQ(first.width, 22.5);
+    EXPECT_EQ(first.ascent, 8);
+    EXPECT_EQ(first.descent, 2);
+    EXPECT_EQ(first.height, 10);
+
+    kit::TextFormat right;
+    right.align = kit::TextFormatAlign::RIGHT;
+    f->setTextFormat(right);
+    EXPECT_DOUBLE_EQ(f->getLineMetrics(1).x, 2 + 26 - 10);
+
+    f->set_width(39);
+    EXPECT_EQ(f->get_numLines(), 1);
+    f->set_wordWrap(false);
+    f->set_width(10);
+    EXPECT_EQ(f->get_numLines(), 1);
+    EXPECT_THROW((void)f->getLineMetrics(1), core::Error);
+}
+
+TEST_F(TextFieldTest, MultilineDecidesWhetherBreaksStartLines)
+{
+    const auto f = field("a\nb\r\nb");
+    EXPECT_EQ(f->get_numLines(), 1);
+    f->set_multiline(true);
+    EXPECT_EQ(f->get_numLines(), 3);
+    EXPECT_EQ(f->get_textHeight(), 30);
+    EXPECT_EQ(f->get_text(), "a\nb\r\nb"); // read back exactly as set
+}
+
+TEST_F(TextFieldTest, FormatsApplyToCodePointRanges)
+{
+    // "é" is two bytes but one code point.
+    const auto f = field("éaaa");
+    f->setTextFormat(kit::TextFormat(std::nullopt, 20.0), 1, 3);
+    // é has no glyph: the 500-unit box at 10, then two 'a' at 20 and one at 10.
+    EXPECT_DOUBLE_EQ(f->get_textWidth(), 5 + 10 + 10 + 5);
+    EXPECT_EQ(f->get_textHeight(), 16 + 4);
+
+    EXPECT_FALSE(f->getTextFormat(0, 4).size);
+    EXPECT_EQ(f->getTextFormat(1, 3).size, 20);
+    EXPECT_EQ(f->getTextFormat(0, 4).color, 0xFF0000u); // shared attributes stay
+    EXPECT_EQ(f->getTextFormat(3, 3).size, 10);         // an empty range reads the code point there
+
+    // -1 as the end runs to the end of the text; -1 as the beginning starts at 0.
+    f->setTextFormat(kit::TextFormat(std::nullopt, std::nullopt, 0x00FF00u), 2, -1);
+    EXPECT_EQ(f->getTextFormat(2, 4).color, 0x00FF00u);
+    EXPECT_EQ(f->getTextFormat(1, 2).color, 0xFF0000u);
+    f->setTextFormat(kit::TextFormat(std::nullopt, 10.0), -1, -1);
+    EXPECT_EQ(f->getTextFormat().size, 10);
+
+    // New text takes the default format; the same text keeps its formats.
+    f->setTextFormat(kit::TextFormat(std::nullopt, 20.0));
+    f->set_text("éaaa");
+    EXPECT_EQ(f->getTextFormat().size, 20);
+    f->set_text("aa");
+    EXPECT_EQ(f->getTextFormat().size, 10);
+    EXPECT_EQ(f->getTextFormat().color, 0xFF0000u);
+}
+
+TEST_F(TextFieldTest, LetterSpacingAndLeadingComeFromTheFormat)
+{
+    const auto f = field("aa\na");
+    f->set_multiline(true);
+    kit::TextFormat spaced;
+    spaced.letterSpacing = 1.5;
+    spaced.leading = 3;
+    f->setTextFormat(spaced);
+    EXPECT_DOUBLE_EQ(f->get_textWidth(), 2 * (5 + 1.5));
+    EXPECT_EQ(f->get_textHeight(), 10 + 3 + 10);
+    EXPECT_EQ(f->getLineMetrics(0).leading, 3);
+    EXPECT_EQ(f->getLineMetrics(0).height, 13);
+}
+
+TEST_F(TextFieldTest, TextColorColoursTheDefaultAndTheWholeText)
+{
+    const auto f = field("ab");
+    f->setTextFormat(kit::TextFormat(std::nullopt, std::nullopt, 0x0000FFu), 1, 2);
+    f->set_textColor(0x123456);
+    EXPECT_EQ(f->get_textColor(), 0x123456u);
+    EXPECT_EQ(f->getTextFormat().color, 0x123456u);
+    EXPECT_EQ(f->get_defaultTextFormat().color, 0x123456u);
+}
+
+TEST_F(TextFieldTest, DrawsTheTextInsideTheGutterAndClipsToTheBox)
+{
+    const auto f = field("a");
+    kit::BitmapData* bitmap = f->contentBitmap();
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->get_width(), 100);
+    EXPECT_EQ(bitmap->get_height(), 100);
+    // 'a' is a 5 x 5 square from the gutter (2, 2): columns 2..6, rows 5..9 (baseline 2 + 8).
+    EXPECT_EQ(bitmap->getPixel32(2, 5), 0xFFFF0000u);
+    EXPECT_EQ(bitmap->getPixel32(6, 9), 0xFFFF0000u);
+    EXPECT_EQ(bitmap->getPixel32(1, 5), 0u);
+    EXPECT_EQ(bitmap->getPixel32(7, 5), 0u);
+    EXPECT_EQ(bitmap->getPixel32(2, 4), 0u);
+    EXPECT_EQ(bitmap->getPixel32(2, 10), 0u);
+
+    // A box 8 high keeps rows 0..7 only.
+    f->set_height(8);
+    bitmap = f->contentBitmap();
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_EQ(bitmap->get_height(), 8);
+    EXPECT_EQ(bitmap->getPixel32(2, 7), 0xFFFF0000u);
+}
+
+TEST_F(TextFieldTest, DrawsIntoABitmapThroughAMatrix)
+{
+    // The text widget's path: a transparent bitmap draws the field moved by (1, 1).
+    const auto f = field("a");
+    kit::BitmapData target(20, 20, true, 0);
+    kit::Matrix m;
+    m.translate(1, 1);
+    target.draw(*f, &m);
+    EXPECT_EQ(target.getPixel32(3, 6), 0xFFFF0000u);
+    EXPECT_EQ(target.getPixel32(7, 10), 0xFFFF0000u);
+    EXPECT_EQ(target.getPixel32(2, 6), 0u);
+    EXPECT_EQ(target.getPixel32(3, 5), 0u);
+    EXPECT_EQ(target.getPixel32(8, 10), 0u);
+}
+
+TEST_F(TextFieldTest, RedrawsOnlyWhenSomethingChanged)
+{
+    const auto f = field("a");
+    kit::BitmapData* first = f->contentBitmap();
+    ASSERT_NE(first, nullptr);
+    const auto version = first->version();
+    EXPECT_EQ(f->contentBitmap(), first);
+    EXPECT_EQ(first->version(), version);
+    f->set_text("a"); // the same text
+    (void)f->contentBitmap();
+    EXPECT_EQ(first->version(), version);
+
+    f->set_text("b");
+    kit::BitmapData* second = f->contentBitmap();
+    EXPECT_EQ(second, first); // same size: the bitmap is reused
+    EXPECT_NE(second->version(), version);
+    EXPECT_EQ(second->getPixel32(2, 5), 0u); // 'b' starts 1 px in
+    EXPECT_EQ(second->getPixel32(3, 3), 0xFFFF0000u);
+
+    f->set_width(50);
+    EXPECT_EQ(f->contentBitmap()->get_width(), 50);
+}
+
+TEST_F(TextFieldTest, BoundsAreTheFieldBoxWhateverTheGlyphs)
+{
+    const auto f = field("a");
+    f->set_width(80);
+    f->set_height(30);
+    EXPECT_EQ(f->contentBounds()->width, 80);
+    EXPECT_EQ(f->contentBounds()->height, 30);
+    // The scale shows in width and height; setting the width sets the box in the field's own pixels.
+    f->set_scaleX(2);
+    EXPECT_EQ(f->get_width(), 160);
+    f->set_width(50);
+    EXPECT_EQ(f->get_width(), 100);
+    EXPECT_EQ(f->get_scaleX(), 2);
+}
+
+TEST_F(TextFieldTest, UnknownFontsDrawWithTheDefaultFace)
+{
+    testing::internal::CaptureStderr();
+    kit::TextField f;
+    f.set_defaultTextFormat(kit::TextFormat("No Such Font", 10.0));
+    f.set_text("aa");
+    const double width = f.get_textWidth();
+    (void)testing::internal::GetCapturedStderr();
+    EXPECT_DOUBLE_EQ(width, 10); // the test font, registered first
+}

@@ -1,0 +1,307 @@
+#include "kit/text/TestFont.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+
+namespace testfont
+{
+namespace
+{
+struct Box
+{
+    int x0, y0, x1, y1;
+};
+
+struct GlyphSpec
+{
+    char32_t codePoint; // 0 for .notdef
+    int advance;
+    std::optional<Box> box;
+};
+
+const GlyphSpec GLYPHS[] = {
+    {0, 500, Box{100, 0, 400, 600}},      {U' ', 250, std::nullopt},          {U'a', 500, Box{0, 0, 500, 500}},
+    {U'b', 600, Box{100, 0, 500, 700}},   {U'W', 1000, Box{0, 0, 1000, 800}}, {U'\'', 300, Box{100, 500, 200, 800}},
+    {U'"', 400, Box{100, 500, 300, 800}}, {U'-', 300, Box{0, 200, 300, 300}},
+};
+
+class Writer
+{
+public:
+    void u8(int v) { bytes.push_back(static_cast<std::uint8_t>(v)); }
+    void u16(int v)
+    {
+        u8(v >> 8 & 0xFF);
+        u8(v & 0xFF);
+    }
+    void u32(std::uint32_t v)
+    {
+        u16(static_cast<int>(v >> 16));
+        u16(static_cast<int>(v & 0xFFFF));
+    }
+    void tag(const char* t)
+    {
+        for (int i = 0; i < 4; ++i)
+            u8(t[i]);
+    }
+    void zeros(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            u8(0);
+    }
+    void pad4()
+    {
+        while (bytes.size() % 4 != 0)
+            u8(0);
+    }
+    void utf16(const std::string& ascii)
+    {
+        for (char c : ascii)
+            u16(static_cast<unsigned char>(c));
+    }
+    std::vector<std::uint8_t> bytes;
+};
+
+std::uint32_t checksum(const std::vector<std::uint8_t>& data)
+{
+    std::uint32_t sum = 0;
+    for (std::size_t i = 0; i < data.size(); i += 4)
+    {
+        std::uint32_t word = 0;
+        for (std::size_t k = 0; k < 4; ++k)
+            word = word << 8 | (i + k < data.size() ? data[i + k] : 0u);
+        sum += word;
+    }
+    return sum;
+}
+
+int numGlyphs()
+{
+    return static_cast<int>(std::size(GLYPHS));
+}
+
+std::vector<std::uint8_t> head(const Options& options)
+{
+    Writer w;
+    w.u32(0x00010000);
+    w.u32(0x00010000);
+    w.u32(0);          // checkSumAdjustment, left 0
+    w.u32(0x5F0F3CF5); // magic
+    w.u16(0x000B);
+    w.u16(UNITS_PER_EM);
+    w.zeros(16); // created, modified
+    w.u16(0);
+    w.u16(0);
+    w.u16(1000);
+    w.u16(800);
+    w.u16((options.bold ? 1 : 0) | (options.italic ? 2 : 0)); // macStyle
+    w.u16(8);                                                 // lowestRecPPEM
+    w.u16(2);
+    w.u16(1); // long loca offsets
+    w.u16(0);
+    return w.bytes;
+}
+
+std::vector<std::uint8_t> hhea()
+{
+    Writer w;
+    w.u32(0x00010000);
+    w.u16(ASCENDER);
+    w.u16(-DESCENDER & 0xFFFF);
+    w.u16(0); // line gap
+    w.u16(1000);
+    w.u16(0);
+    w.u16(0);
+    w.u16(1000);
+    w.u16(1); // caret slope rise
+    w.u16(0);
+    w.u16(0);
+    w.zeros(8);
+    w.u16(0);
+    w.u16(numGlyphs());
+    return w.bytes;
+}
+
+std::vector<std::uint8_t> maxp()
+{
+    Writer w;
+    w.u32(0x00010000);
+    w.u16(numGlyphs());
+    w.u16(4); // max points
+    w.u16(1); // max contours
+    w.u16(0);
+    w.u16(0);
+    w.u16(2); // max zones
+    w.zeros(18);
+    return w.bytes;
+}
+
+std::vector<std::uint8_t> hmtx()
+{
+    Writer w;
+    for (const GlyphSpec& g : GLYPHS)
+    {
+        w.u16(g.advance);
+        w.u16(g.box ? g.box->x0 : 0);
+    }
+    return w.bytes;
+}
+
+std::vector<std::uint8_t> cmap()
+{
+    std::map<char32_t, int> mapped;
+    for (int i = 1; i < numGlyphs(); ++i)
+        mapped[GLYPHS[i].codePoint] = i;
+    const int segments = static_cast<int>(mapped.size()) + 1;
+    int searchRange = 2;
+    int entrySelector = 0;
+    while (searchRange * 2 <= segments * 2)
+    {
+        searchRange *= 2;
+        ++entrySelector;
+    }
+    Writer w;
+    w.u16(0);
+    w.u16(1);
+    w.u16(3); // Windows
+    w.u16(1); // Unicode BMP
+    w.u32(12);
+    w.u16(4); // format
+    w.u16(16 + 8 * segments);
+    w.u16(0);
+    w.u16(segments * 2);
+    w.u16(searchRange);
+    w.u16(entrySelector);
+    w.u16(segments * 2 - searchRange);
+    for (const auto& [code, glyph] : mapped)
+        w.u16(static_cast<int>(code));
+    w.u16(0xFFFF);
+    w.u16(0);
+    for (const auto& [code, glyph] : mapped)
+        w.u16(static_cast<int>(code));
+    w.u16(0xFFFF);
+    for (const auto& [code, glyph] : mapped)
+        w.u16((glyph - static_cast<int>(code)) & 0xFFFF);
+    w.u16(1);
+    for (int i = 0; i < segments; ++i)
+        w.u16(0);
+    return w.bytes;
+}
+
+void glyf(std::vector<std::uint8_t>& glyfTable, std::vector<std::uint8_t>& locaTable)
+{
+    Writer glyphs;
+    Writer loca;
+    for (const GlyphSpec& g : GLYPHS)
+    {
+        loca.u32(static_cast<std::uint32_t>(glyphs.bytes.size()));
+        if (!g.box)
+            continue;
+        const Box& b = *g.box;
+        glyphs.u16(1);
+        glyphs.u16(b.x0);
+        glyphs.u16(b.y0);
+        glyphs.u16(b.x1);
+        glyphs.u16(b.y1);
+        glyphs.u16(3); // last point of the one contour
+        glyphs.u16(0); // no instructions
+        for (int i = 0; i < 4; ++i)
+            glyphs.u8(0x01); // on the curve, 16-bit deltas
+        // Clockwise with y up: (x0,y0) (x0,y1) (x1,y1) (x1,y0), as deltas.
+        const int xs[] = {b.x0, 0, b.x1 - b.x0, 0};
+        const int ys[] = {b.y0, b.y1 - b.y0, 0, b.y0 - b.y1};
+        for (int x : xs)
+            glyphs.u16(x & 0xFFFF);
+        for (int y : ys)
+            glyphs.u16(y & 0xFFFF);
+        glyphs.pad4();
+    }
+    loca.u32(static_cast<std::uint32_t>(glyphs.bytes.size()));
+    glyfTable = glyphs.bytes;
+    locaTable = loca.bytes;
+}
+
+std::vector<std::uint8_t> name(const Options& options)
+{
+    const std::string full = options.family + " " + options.style;
+    const std::string* strings[] = {&options.family, &options.style, &full};
+    const int ids[] = {1, 2, 4};
+    Writer w;
+    w.u16(0);
+    w.u16(3);
+    w.u16(6 + 12 * 3);
+    int offset = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        w.u16(3);
+        w.u16(1);
+        w.u16(0x409);
+        w.u16(ids[i]);
+        w.u16(static_cast<int>(strings[i]->size() * 2));
+        w.u16(offset);
+        offset += static_cast<int>(strings[i]->size() * 2);
+    }
+    for (const std::string* s : strings)
+        w.utf16(*s);
+    return w.bytes;
+}
+
+std::vector<std::uint8_t> post()
+{
+    Writer w;
+    w.u32(0x00030000);
+    w.u32(0);             // italic angle
+    w.u16(-100 & 0xFFFF); // underline position
+    w.u16(50);            // underline thickness
+    w.zeros(20);
+    return w.bytes;
+}
+} // namespace
+
+std::vector<std::uint8_t> build(const Options& options)
+{
+    std::vector<std::uint8_t> glyfTable, locaTable;
+    glyf(glyfTable, locaTable);
+    // The directory lists tables sorted by tag.
+    const std::pair<const char*, std::vector<std::uint8_t>> tables[] = {
+        {"cmap", cmap()},    {"glyf", glyfTable}, {"head", head(options)}, {"hhea", hhea()}, {"hmtx", hmtx()},
+        {"loca", locaTable}, {"maxp", maxp()},    {"name", name(options)}, {"post", post()},
+    };
+    const int count = static_cast<int>(std::size(tables));
+    Writer w;
+    w.u32(0x00010000);
+    w.u16(count);
+    w.u16(128); // search range for 9 tables: 8 * 16
+    w.u16(3);
+    w.u16(count * 16 - 128);
+    std::uint32_t offset = static_cast<std::uint32_t>(12 + 16 * count);
+    for (const auto& [tag, data] : tables)
+    {
+        w.tag(tag);
+        w.u32(checksum(data));
+        w.u32(offset);
+        w.u32(static_cast<std::uint32_t>(data.size()));
+        offset += static_cast<std::uint32_t>((data.size() + 3) / 4 * 4);
+    }
+    for (const auto& [tag, data] : tables)
+    {
+        w.bytes.insert(w.bytes.end(), data.begin(), data.end());
+        w.pad4();
+    }
+    return w.bytes;
+}
+
+std::string writeFile(const std::string& fileName, const Options& options)
+{
+    const auto folder = std::filesystem::temp_directory_path() / "marrowick-polices-é";
+    std::filesystem::create_directories(folder);
+    const auto path = folder / fileName;
+    const auto bytes = build(options);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path.string();
+}
+} // namespace testfont

@@ -1,0 +1,37 @@
+// A tiny TrueType font built in memory for the text tests: square glyphs with round numbers, so
+// advances, line heights and covered pixels can be worked out by hand. It has no typographic quotes.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace testfont
+{
+// Font units per em; at size 10 one pixel is 100 units.
+constexpr int UNITS_PER_EM = 1000;
+constexpr int ASCENDER = 800;
+constexpr int DESCENDER = 200;
+
+// The glyphs, as (code point, advance, ink box x0 y0 x1 y1 in font units above the baseline):
+//   .notdef  500  (100, 0)-(400, 600)
+//   ' '      250  no ink
+//   'a'      500  (0, 0)-(500, 500)
+//   'b'      600  (100, 0)-(500, 700)
+//   'W'     1000  (0, 0)-(1000, 800)
+//   '\''     300  (100, 500)-(200, 800)
+//   '"'      400  (100, 500)-(300, 800)
+//   '-'      300  (0, 200)-(300, 300)
+// The underline sits 100 units below the baseline and is 50 thick (the post table's values).
+struct Options
+{
+    std::string family = "Marrowick Test";
+    std::string style = "Small"; // full name: family, blank, style
+    bool bold = false;
+    bool italic = false;
+};
+
+/// The bytes of a TrueType font with the glyphs above.
+[[nodiscard]] std::vector<std::uint8_t> build(const Options& options = {});
+/// Writes build(options) to a file and returns its path (under the test's temporary folder).
+[[nodiscard]] std::string writeFile(const std::string& fileName, const Options& options = {});
+} // namespace testfont
