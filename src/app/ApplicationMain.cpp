@@ -1,8 +1,54 @@
-// Process entry.
-#include <cstdio>
+// Process entry: identifies the application to the platform, opens the window with its fixed configuration and,
+// once the stage exists, starts the game's document class.
+#include "vava/Main.h"
+
+#include "gx/GxG.h"
+
+#include "kit/Assets.h"
+#include "kit/Lib.h"
+#include "kit/LoaderInfo.h"
+#include "kit/Sprite.h"
+#include "kit/Stage.h"
+
+#include "core/Error.h"
+
+namespace
+{
+class ApplicationMain
+{
+public:
+    /// The window: 1920x1080 at 60 frames per second on black, resizable, hardware-rendered, vertical sync,
+    /// shaders allowed, not full screen.
+    static constexpr int WINDOW_FLAGS = kit::Lib::RESIZABLE | kit::Lib::HARDWARE | kit::Lib::VSYNC |
+                                        kit::Lib::ALLOW_SHADERS;
+    static_assert(WINDOW_FLAGS == 156);
+
+    static int main()
+    {
+        // What the engine needs before anything else runs, in its fixed order.
+        GxG::initStatics();
+        kit::Lib::setPackage("The Marrowick makers", "Marrowick", "org.marrowick.game", "1.0.5");
+        const int code = kit::Lib::create([] { core::runGuarded([] { start(); }); }, 1920, 1080, 60.0, 0x000000,
+                                          WINDOW_FLAGS, "The Marrowick");
+        GxG::releaseStatics();
+        return code;
+    }
+
+    static void start()
+    {
+        kit::Stage* stage = kit::Lib::stage();
+        stage->set_align(kit::StageAlign::TOP_LEFT);
+        stage->set_scaleMode(kit::StageScaleMode::NO_SCALE);
+        kit::Lib::current()->set_loaderInfo(kit::LoaderInfo::create(nullptr));
+        kit::Assets::initialize();
+        vava::Main::main();
+    }
+};
+} // namespace
 
 int main()
 {
-    std::puts("The Marrowick");
-    return 0;
+    int code = 1;
+    core::runGuarded([&code] { code = ApplicationMain::main(); });
+    return code;
 }

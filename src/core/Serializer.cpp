@@ -94,8 +94,8 @@ void Serializer::serialize(const Dynamic& value)
     }
 
     // The format has no back references for compound values, so a cycle would never end.
-    const void* identity = value.isArray() ? static_cast<const void*>(&value.elements())
-                                           : static_cast<const void*>(&value.fields());
+    const void* identity =
+        value.isArray() ? static_cast<const void*>(&value.elements()) : static_cast<const void*>(&value.fields());
     if (std::find(_open.begin(), _open.end(), identity) != _open.end())
         throw Error("Cannot serialize " + std::string(value.isArray() ? "an array" : "an object") +
                     " that contains itself");
@@ -115,7 +115,8 @@ void Serializer::serialize(const Dynamic& value)
     {
         _buffer.push_back('a');
         std::size_t nulls = 0;
-        const auto writeNulls = [&] {
+        const auto writeNulls = [&]
+        {
             if (nulls == 1)
                 _buffer.push_back('n');
             else if (nulls > 1)

@@ -12,7 +12,10 @@ namespace core
 {
 namespace
 {
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 bool isFloatChar(char c)
 {
@@ -73,7 +76,10 @@ Dynamic Unserializer::run(std::string_view text)
     return reader.unserialize();
 }
 
-Dynamic Unserializer::unserialize() { return readValue(0); }
+Dynamic Unserializer::unserialize()
+{
+    return readValue(0);
+}
 
 void Unserializer::fail(const std::string& what) const
 {

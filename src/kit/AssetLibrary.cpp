@@ -7,16 +7,46 @@
 
 namespace kit
 {
-bool AssetLibrary::exists(const std::string&, std::optional<AssetType>) { return false; }
-bool AssetLibrary::isLocal(const std::string&, std::optional<AssetType>) { return true; }
-std::shared_ptr<BitmapData> AssetLibrary::getBitmapData(const std::string&) { return nullptr; }
-std::shared_ptr<ByteArray> AssetLibrary::getBytes(const std::string&) { return nullptr; }
-std::shared_ptr<Font> AssetLibrary::getFont(const std::string&) { return nullptr; }
-std::shared_ptr<Sound> AssetLibrary::getMusic(const std::string&) { return nullptr; }
-std::optional<std::string> AssetLibrary::getPath(const std::string&) { return std::nullopt; }
-std::shared_ptr<Sound> AssetLibrary::getSound(const std::string&) { return nullptr; }
-std::optional<std::string> AssetLibrary::getText(const std::string&) { return std::nullopt; }
-std::vector<std::string> AssetLibrary::list(std::optional<AssetType>) { return {}; }
+bool AssetLibrary::exists(const std::string&, std::optional<AssetType>)
+{
+    return false;
+}
+bool AssetLibrary::isLocal(const std::string&, std::optional<AssetType>)
+{
+    return true;
+}
+std::shared_ptr<BitmapData> AssetLibrary::getBitmapData(const std::string&)
+{
+    return nullptr;
+}
+std::shared_ptr<ByteArray> AssetLibrary::getBytes(const std::string&)
+{
+    return nullptr;
+}
+std::shared_ptr<Font> AssetLibrary::getFont(const std::string&)
+{
+    return nullptr;
+}
+std::shared_ptr<Sound> AssetLibrary::getMusic(const std::string&)
+{
+    return nullptr;
+}
+std::optional<std::string> AssetLibrary::getPath(const std::string&)
+{
+    return std::nullopt;
+}
+std::shared_ptr<Sound> AssetLibrary::getSound(const std::string&)
+{
+    return nullptr;
+}
+std::optional<std::string> AssetLibrary::getText(const std::string&)
+{
+    return std::nullopt;
+}
+std::vector<std::string> AssetLibrary::list(std::optional<AssetType>)
+{
+    return {};
+}
 
 void AssetLibrary::load(const Handler<AssetLibrary&>& handler)
 {

@@ -21,8 +21,7 @@ class AssetLibrary
 public:
     /// Told of the library's events ("change" after a reload); set by Assets when it registers the library.
     using EventCallback = std::function<void(AssetLibrary& library, const std::string& event)>;
-    template <typename T>
-    using Handler = std::function<void(T)>;
+    template <typename T> using Handler = std::function<void(T)>;
 
     AssetLibrary() = default;
     virtual ~AssetLibrary() = default;

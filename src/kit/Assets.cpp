@@ -57,8 +57,7 @@ void reportMissing(AssetType type, const std::string& id)
 }
 
 // Runs a library getter; a failure to load is traced with its message and gives an empty result.
-template <typename Result, typename Getter>
-Result fetch(AssetType type, const std::string& id, Getter&& getter)
+template <typename Result, typename Getter> Result fetch(AssetType type, const std::string& id, Getter&& getter)
 {
     auto [library, localId] = resolve(id);
     if (!library || !library->exists(localId, type) || !library->isLocal(localId, type))
@@ -102,7 +101,8 @@ void Assets::registerLibrary(const std::string& name, std::shared_ptr<AssetLibra
 {
     if (!library)
         return;
-    library->eventCallback = [](AssetLibrary&, const std::string& event) {
+    library->eventCallback = [](AssetLibrary&, const std::string& event)
+    {
         if (event != "change")
             return;
         clearCache();
@@ -140,52 +140,60 @@ bool Assets::exists(const std::string& id, std::optional<AssetType> type)
 
 std::shared_ptr<BitmapData> Assets::getBitmapData(const std::string& id, bool useCache)
 {
-    return cached(front().bitmaps, id, useCache, [&] {
-        return fetch<std::shared_ptr<BitmapData>>(AssetType::IMAGE, id, [](AssetLibrary& library, const std::string& localId) {
-            return library.getBitmapData(localId);
-        });
-    });
+    return cached(front().bitmaps, id, useCache,
+                  [&]
+                  {
+                      return fetch<std::shared_ptr<BitmapData>>(AssetType::IMAGE, id,
+                                                                [](AssetLibrary& library, const std::string& localId)
+                                                                { return library.getBitmapData(localId); });
+                  });
 }
 
 std::shared_ptr<ByteArray> Assets::getBytes(const std::string& id)
 {
-    return fetch<std::shared_ptr<ByteArray>>(AssetType::BINARY, id, [](AssetLibrary& library, const std::string& localId) {
-        return library.getBytes(localId);
-    });
+    return fetch<std::shared_ptr<ByteArray>>(AssetType::BINARY, id,
+                                             [](AssetLibrary& library, const std::string& localId)
+                                             { return library.getBytes(localId); });
 }
 
 std::shared_ptr<Font> Assets::getFont(const std::string& id, bool useCache)
 {
-    return cached(front().fonts, id, useCache, [&] {
-        return fetch<std::shared_ptr<Font>>(AssetType::FONT, id, [](AssetLibrary& library, const std::string& localId) {
-            return library.getFont(localId);
-        });
-    });
+    return cached(front().fonts, id, useCache,
+                  [&]
+                  {
+                      return fetch<std::shared_ptr<Font>>(AssetType::FONT, id,
+                                                          [](AssetLibrary& library, const std::string& localId)
+                                                          { return library.getFont(localId); });
+                  });
 }
 
 std::shared_ptr<Sound> Assets::getMusic(const std::string& id, bool useCache)
 {
-    return cached(front().music, id, useCache, [&] {
-        return fetch<std::shared_ptr<Sound>>(AssetType::MUSIC, id, [](AssetLibrary& library, const std::string& localId) {
-            return library.getMusic(localId);
-        });
-    });
+    return cached(front().music, id, useCache,
+                  [&]
+                  {
+                      return fetch<std::shared_ptr<Sound>>(AssetType::MUSIC, id,
+                                                           [](AssetLibrary& library, const std::string& localId)
+                                                           { return library.getMusic(localId); });
+                  });
 }
 
 std::shared_ptr<Sound> Assets::getSound(const std::string& id, bool useCache)
 {
-    return cached(front().sounds, id, useCache, [&] {
-        return fetch<std::shared_ptr<Sound>>(AssetType::SOUND, id, [](AssetLibrary& library, const std::string& localId) {
-            return library.getSound(localId);
-        });
-    });
+    return cached(front().sounds, id, useCache,
+                  [&]
+                  {
+                      return fetch<std::shared_ptr<Sound>>(AssetType::SOUND, id,
+                                                           [](AssetLibrary& library, const std::string& localId)
+                                                           { return library.getSound(localId); });
+                  });
 }
 
 std::optional<std::string> Assets::getText(const std::string& id)
 {
-    return fetch<std::optional<std::string>>(AssetType::TEXT, id, [](AssetLibrary& library, const std::string& localId) {
-        return library.getText(localId);
-    });
+    return fetch<std::optional<std::string>>(AssetType::TEXT, id,
+                                             [](AssetLibrary& library, const std::string& localId)
+                                             { return library.getText(localId); });
 }
 
 std::optional<std::string> Assets::getPath(const std::string& id)

@@ -27,10 +27,7 @@ enum class Kind
 struct AssetClass
 {
     AssetClass(Kind classKind, std::string className, std::string resource, std::string path, std::string name)
-        : kind(classKind),
-          resourceName(std::move(resource)),
-          fontPath(std::move(path)),
-          fontName(std::move(name)),
+        : kind(classKind), resourceName(std::move(resource)), fontPath(std::move(path)), fontName(std::move(name)),
           info(std::move(className), parentOf(classKind), [this]() -> std::shared_ptr<void> { return makeDefault(); })
     {
     }
@@ -45,7 +42,10 @@ struct AssetClass
     core::ClassInfo info;
 };
 
-void reportBadResource(const std::string& message) { std::fprintf(stderr, "kit: %s\n", message.c_str()); }
+void reportBadResource(const std::string& message)
+{
+    std::fprintf(stderr, "kit: %s\n", message.c_str());
+}
 
 class PathFontAsset final : public Font
 {
@@ -118,10 +118,11 @@ std::shared_ptr<void> AssetClass::makeDefault()
     switch (kind)
     {
     case Kind::PathFont:
-        return std::static_pointer_cast<void>(std::shared_ptr<Font>(std::make_shared<PathFontAsset>(fontPath, fontName)));
+        return std::static_pointer_cast<void>(
+            std::shared_ptr<Font>(std::make_shared<PathFontAsset>(fontPath, fontName)));
     case Kind::EmbeddedFont:
-        return std::static_pointer_cast<void>(std::shared_ptr<Font>(
-            std::make_shared<EmbeddedFontAsset>(resourceName, "", std::nullopt, std::nullopt)));
+        return std::static_pointer_cast<void>(
+            std::shared_ptr<Font>(std::make_shared<EmbeddedFontAsset>(resourceName, "", std::nullopt, std::nullopt)));
     case Kind::Image:
         return std::static_pointer_cast<void>(
             std::shared_ptr<BitmapData>(std::make_shared<EmbeddedImageAsset>(resourceName, 0, 0, true, 0xFFFFFFFF)));
@@ -243,9 +244,8 @@ Registry& registry()
 
 const core::ClassInfo& BuiltInAssets::bitmapDataClass()
 {
-    static const core::ClassInfo info("kit.BitmapData", nullptr, [] {
-        return std::static_pointer_cast<void>(std::make_shared<BitmapData>(0, 0));
-    });
+    static const core::ClassInfo info(
+        "kit.BitmapData", nullptr, [] { return std::static_pointer_cast<void>(std::make_shared<BitmapData>(0, 0)); });
     return info;
 }
 
@@ -256,9 +256,15 @@ const core::ClassInfo& BuiltInAssets::soundClass()
     return info;
 }
 
-const std::vector<const core::ClassInfo*>& BuiltInAssets::fontClasses() { return registry().fonts; }
+const std::vector<const core::ClassInfo*>& BuiltInAssets::fontClasses()
+{
+    return registry().fonts;
+}
 
-const std::vector<BuiltInAssets::Entry>& BuiltInAssets::entries() { return registry().entries; }
+const std::vector<BuiltInAssets::Entry>& BuiltInAssets::entries()
+{
+    return registry().entries;
+}
 
 const core::ClassInfo* BuiltInAssets::find(std::string_view className)
 {

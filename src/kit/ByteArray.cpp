@@ -44,7 +44,10 @@ std::string ByteArray::readUTFBytes(std::size_t length)
     return text;
 }
 
-std::string ByteArray::toString() const { return std::string(reinterpret_cast<const char*>(_bytes.data()), _bytes.size()); }
+std::string ByteArray::toString() const
+{
+    return std::string(reinterpret_cast<const char*>(_bytes.data()), _bytes.size());
+}
 
 void ByteArray::assign(std::span<const std::uint8_t> bytes)
 {

@@ -112,16 +112,24 @@ void doWork()
 // Modification time in milliseconds, or std::nullopt when the file cannot be looked at.
 std::optional<double> modifiedMs(const std::string& path)
 {
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::stat(path.c_str(), &info) != 0)
         return std::nullopt;
     return static_cast<double>(info.st_mtim.tv_sec) * 1000.0 + static_cast<double>(info.st_mtim.tv_nsec) / 1e6;
 }
 
-[[noreturn]] void invalidCast() { throw core::Error("Invalid Cast"); }
+[[noreturn]] void invalidCast()
+{
+    throw core::Error("Invalid Cast");
+}
 } // namespace
 
-void DefaultAssetLibrary::setArguments(std::vector<std::string> args) { arguments() = std::move(args); }
+void DefaultAssetLibrary::setArguments(std::vector<std::string> args)
+{
+    arguments() = std::move(args);
+}
 
 DefaultAssetLibrary::DefaultAssetLibrary(std::string manifestPath) : _manifestPath(std::move(manifestPath))
 {
@@ -183,7 +191,10 @@ bool DefaultAssetLibrary::exists(const std::string& id, std::optional<AssetType>
     return has == AssetType::BINARY && type == AssetType::TEXT;
 }
 
-bool DefaultAssetLibrary::isLocal(const std::string&, std::optional<AssetType>) { return true; }
+bool DefaultAssetLibrary::isLocal(const std::string&, std::optional<AssetType>)
+{
+    return true;
+}
 
 std::shared_ptr<BitmapData> DefaultAssetLibrary::getBitmapData(const std::string& id)
 {
@@ -350,10 +361,10 @@ void DefaultAssetLibrary::queueLoad(std::function<std::any()> getter, const std:
 
 namespace
 {
-template <typename T>
-std::function<void(std::any)> unwrap(AssetLibrary::Handler<T> handler)
+template <typename T> std::function<void(std::any)> unwrap(AssetLibrary::Handler<T> handler)
 {
-    return [handler = std::move(handler)](std::any result) {
+    return [handler = std::move(handler)](std::any result)
+    {
         if (!handler)
             return;
         const T* value = std::any_cast<T>(&result);
@@ -389,10 +400,12 @@ void DefaultAssetLibrary::loadSound(const std::string& id, Handler<std::shared_p
 
 void DefaultAssetLibrary::loadText(const std::string& id, Handler<std::optional<std::string>> handler)
 {
-    loadBytes(id, [handler = std::move(handler)](std::shared_ptr<ByteArray> bytes) {
-        if (handler)
-            handler(bytes ? std::optional<std::string>(bytes->toString()) : std::nullopt);
-    });
+    loadBytes(id,
+              [handler = std::move(handler)](std::shared_ptr<ByteArray> bytes)
+              {
+                  if (handler)
+                      handler(bytes ? std::optional<std::string>(bytes->toString()) : std::nullopt);
+              });
 }
 
 void DefaultAssetLibrary::poll()
@@ -427,6 +440,12 @@ void DefaultAssetLibrary::poll()
         }
 }
 
-int DefaultAssetLibrary::loading() { return worker().loading; }
-int DefaultAssetLibrary::loaded() { return worker().loaded; }
+int DefaultAssetLibrary::loading()
+{
+    return worker().loading;
+}
+int DefaultAssetLibrary::loaded()
+{
+    return worker().loaded;
+}
 } // namespace kit

@@ -77,8 +77,8 @@ public:
 private:
     struct Known
     {
-        std::optional<AssetType> type;       // an id is known exactly when it has a type
-        std::optional<std::string> path;     // manifest assets
+        std::optional<AssetType> type;   // an id is known exactly when it has a type
+        std::optional<std::string> path; // manifest assets
         const core::ClassInfo* builtIn = nullptr;
     };
 

@@ -12,10 +12,11 @@ struct SinkList
     std::vector<SdlEventSink*> sinks;
     int forwarding = 0;
 };
+// Never destroyed: sinks owned by static objects unregister during exit, after function statics are gone.
 SinkList& sinkList()
 {
-    static SinkList list;
-    return list;
+    static SinkList* list = new SinkList;
+    return *list;
 }
 } // namespace
 

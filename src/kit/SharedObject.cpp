@@ -79,7 +79,9 @@ void makeFolders(const std::string& folder)
             continue;
         fail(partial, "cannot create the folder", errno);
     }
-    struct stat info{};
+    struct stat info
+    {
+    };
     if (::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
         fail(folder, "not a folder", ENOTDIR);
 }

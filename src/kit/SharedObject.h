@@ -26,8 +26,7 @@ public:
     /// and the name are traced). Never creates the file. Throws core::Error when the name or local path
     /// would leave the storage folder (a path separator, "..", a NUL) or the file exists but cannot be read.
     [[nodiscard]] static std::shared_ptr<SharedObject> getLocal(const std::string& name,
-                                                                const std::string& localPath = "",
-                                                                bool secure = false);
+                                                                const std::string& localPath = "", bool secure = false);
 
     /// Writes data whole: temporary file, sync, rename over the slot's file, sync of the folder. Creates
     /// missing folders. Throws core::Error naming the file when any step fails; the old file then stays.

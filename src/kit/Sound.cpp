@@ -15,12 +15,18 @@ namespace kit
 {
 namespace
 {
-void reportLoadFailure(const std::string& message) { std::fprintf(stderr, "kit: %s\n", message.c_str()); }
+void reportLoadFailure(const std::string& message)
+{
+    std::fprintf(stderr, "kit: %s\n", message.c_str());
+}
 } // namespace
 
 Sound::Sound() = default;
 
-Sound::Sound(const URLRequest& stream, bool forcePlayAsMusic) { load(stream, forcePlayAsMusic); }
+Sound::Sound(const URLRequest& stream, bool forcePlayAsMusic)
+{
+    load(stream, forcePlayAsMusic);
+}
 
 Sound::~Sound() = default;
 
@@ -78,7 +84,13 @@ std::shared_ptr<SoundChannel> Sound::play(double startTimeMs, int loops, const S
     return SoundMixer::instance().play(_source, startTimeMs, loops, transform ? *transform : SoundTransform());
 }
 
-double Sound::get_length() const { return _source ? _source->lengthMs() : 0.0; }
+double Sound::get_length() const
+{
+    return _source ? _source->lengthMs() : 0.0;
+}
 
-bool Sound::isStreamed() const { return _source && _source->isStreamed(); }
+bool Sound::isStreamed() const
+{
+    return _source && _source->isStreamed();
+}
 } // namespace kit

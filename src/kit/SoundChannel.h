@@ -40,11 +40,11 @@ private:
     friend class SoundMixer;
     SoundChannel(int slot, std::uint64_t voiceId, const SoundTransform& transform);
 
-    int _slot = -1;               // the mixer's voice slot, -1 when there is none (stopped, ended or stand-in)
-    std::uint64_t _voiceId = 0;   // tells this channel's voice from a later one in the same slot
+    int _slot = -1;             // the mixer's voice slot, -1 when there is none (stopped, ended or stand-in)
+    std::uint64_t _voiceId = 0; // tells this channel's voice from a later one in the same slot
     double _pitch = 1;
     SoundTransform _transform;
-    double _endPositionMs = 0;    // the position when the voice ended or was stopped
+    double _endPositionMs = 0;     // the position when the voice ended or was stopped
     bool _completePending = false; // ended, "soundComplete" not yet sent
 };
 } // namespace kit

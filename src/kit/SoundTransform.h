@@ -7,9 +7,7 @@ class SoundTransform
 {
 public:
     /// volume from 0 (silent) up, 1 being the sound as recorded; pan from -1 (left) to 1 (right).
-    explicit SoundTransform(double volumeFactor = 1, double panPosition = 0) : volume(volumeFactor), pan(panPosition)
-    {
-    }
+    explicit SoundTransform(double volumeFactor = 1, double panPosition = 0) : volume(volumeFactor), pan(panPosition) {}
 
     /// Gain factor; the mixer treats values below 0 (and NaN) as 0.
     double volume = 1;

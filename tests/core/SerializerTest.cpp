@@ -96,8 +96,8 @@ TEST(Serializer, WritesEachKindAndReadsItBack)
         {"engine slot", Dynamic::object({{"volume", 0.5}, {"mute", false}}), "oy6:volumed0.5y4:mutefg"},
         {"null run in a field", Dynamic::object({{"list", Dynamic::array({nullptr, nullptr, nullptr, 5})}}),
          "oy4:listau3i5hg"},
-        {"field names share the string table",
-         Dynamic::object({{"a", "a"}, {"b", Dynamic::array({"a", "b"})}}), "oy1:aR0y1:baR0R1hg"},
+        {"field names share the string table", Dynamic::object({{"a", "a"}, {"b", Dynamic::array({"a", "b"})}}),
+         "oy1:aR0y1:baR0R1hg"},
         {"nested records", Dynamic::object({{"o", Dynamic::object({{"o", Dynamic::array({Dynamic::object()})}})}}),
          "oy1:ooR0aoghgg"},
     };
@@ -126,9 +126,8 @@ TEST(Serializer, RefusesFunctionsAndCycles)
 {
     try
     {
-        (void)Serializer::run(Dynamic::object({{"f", Dynamic(Dynamic::FunctionData([](const auto&) {
-                                                    return Dynamic();
-                                                }))}}));
+        (void)Serializer::run(
+            Dynamic::object({{"f", Dynamic(Dynamic::FunctionData([](const auto&) { return Dynamic(); }))}}));
         FAIL() << "a function was written";
     }
     catch (const core::Error& e)
@@ -140,6 +139,7 @@ TEST(Serializer, RefusesFunctionsAndCycles)
     looped.push(1);
     looped.push(looped);
     EXPECT_THROW((void)Serializer::run(looped), core::Error);
+    looped.mutableElements().clear(); // the shared cycle would outlive the test
 
     // The same record twice is not a cycle: it is written out in full both times.
     const Dynamic shared = Dynamic::object({{"k", 1}});

@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -52,7 +52,8 @@ protected:
     /// A manifest in the tagged text form; paths are written escaped as the generator writes them.
     std::string standardManifest() const
     {
-        const auto escaped = [](const std::string& text) {
+        const auto escaped = [](const std::string& text)
+        {
             std::string out;
             for (unsigned char c : text)
             {
@@ -89,12 +90,22 @@ TEST_F(CatalogueFixture, ExistsFollowsTheTypeRules)
         std::optional<AssetType> asked;
         bool expected;
     } CASES[] = {
-        {"music", AssetType::MUSIC, true},   {"music", AssetType::SOUND, true},  {"effect", AssetType::MUSIC, true},
-        {"effect", AssetType::SOUND, true},  {"effect", AssetType::BINARY, true}, {"effect", ANY, true},
-        {"effect", AssetType::TEXT, false},  {"data", AssetType::TEXT, true},    {"picture", AssetType::TEXT, false},
-        {"picture", AssetType::IMAGE, true}, {"picture", AssetType::FONT, false}, {"story", AssetType::TEXT, true},
-        {"nothing", ANY, false},             {"nothing", AssetType::BINARY, false},
-        {"nothing", AssetType::TEXT, false}, {"gx/sounds/beep.ogg", AssetType::SOUND, true},
+        {"music", AssetType::MUSIC, true},
+        {"music", AssetType::SOUND, true},
+        {"effect", AssetType::MUSIC, true},
+        {"effect", AssetType::SOUND, true},
+        {"effect", AssetType::BINARY, true},
+        {"effect", ANY, true},
+        {"effect", AssetType::TEXT, false},
+        {"data", AssetType::TEXT, true},
+        {"picture", AssetType::TEXT, false},
+        {"picture", AssetType::IMAGE, true},
+        {"picture", AssetType::FONT, false},
+        {"story", AssetType::TEXT, true},
+        {"nothing", ANY, false},
+        {"nothing", AssetType::BINARY, false},
+        {"nothing", AssetType::TEXT, false},
+        {"gx/sounds/beep.ogg", AssetType::SOUND, true},
         {"gx/sounds/beep.ogg", AssetType::TEXT, false},
     };
     for (const auto& c : CASES)
@@ -205,7 +216,8 @@ TEST_F(CatalogueFixture, ManifestFaultsAreTracedAndKeepWhatCameBefore)
     }
 
     // A record with an unknown type stops the read there: the records before it stay.
-    writeManifest("a" + record("first", "a", "TEXT") + record("odd", "b", "PICTURE") + record("later", "c", "TEXT") + "h");
+    writeManifest("a" + record("first", "a", "TEXT") + record("odd", "b", "PICTURE") + record("later", "c", "TEXT") +
+                  "h");
     ::testing::internal::CaptureStdout();
     DefaultAssetLibrary catalogue(manifest);
     const std::string out = ::testing::internal::GetCapturedStdout();
@@ -222,12 +234,14 @@ TEST_F(CatalogueFixture, LiveReloadRereadsAManifestThatGrewNewer)
     DefaultAssetLibrary catalogue(manifest);
     ASSERT_TRUE(catalogue.isWatching());
     int changes = 0;
-    catalogue.eventCallback = [&](kit::AssetLibrary& library, const std::string& event) {
+    catalogue.eventCallback = [&](kit::AssetLibrary& library, const std::string& event)
+    {
         EXPECT_EQ(&library, &catalogue);
         EXPECT_EQ(event, "change");
         ++changes;
     };
-    const auto setTime = [&](double seconds) {
+    const auto setTime = [&](double seconds)
+    {
         const timespec when{static_cast<time_t>(seconds), 0};
         const timespec times[2] = {when, when};
         ASSERT_EQ(::utimensat(AT_FDCWD, manifest.c_str(), times, 0), 0);
@@ -254,10 +268,12 @@ TEST_F(CatalogueFixture, AsynchronousLoadsAnswerInOrderOnThePollingThread)
     DefaultAssetLibrary catalogue(manifest);
     std::vector<std::string> answers;
     const auto mainThread = std::this_thread::get_id();
-    catalogue.loadText("story", [&](std::optional<std::string> text) {
-        EXPECT_EQ(std::this_thread::get_id(), mainThread);
-        answers.push_back(text.value_or("null"));
-    });
+    catalogue.loadText("story",
+                       [&](std::optional<std::string> text)
+                       {
+                           EXPECT_EQ(std::this_thread::get_id(), mainThread);
+                           answers.push_back(text.value_or("null"));
+                       });
     catalogue.loadText("nothing", [&](std::optional<std::string> text) { answers.push_back(text.value_or("null")); });
     EXPECT_TRUE(answers.empty());
     const auto start = std::chrono::steady_clock::now();

@@ -168,7 +168,8 @@ TEST_F(SharedObjectFixture, ClearDeletesTheFileOnly)
 // A process killed in the middle of a flush leaves the old or the new slot, never a broken one.
 TEST_F(SharedObjectFixture, AFlushKilledHalfwayLeavesAWholeSlot)
 {
-    const auto record = [](char fill, std::size_t size) {
+    const auto record = [](char fill, std::size_t size)
+    {
         Dynamic data = Dynamic::object();
         data.set("fill", std::string(size, fill));
         return data;
@@ -219,7 +220,7 @@ TEST_F(SharedObjectFixture, AFlushKilledHalfwayLeavesAWholeSlot)
         ::kill(child, SIGKILL);
         ::waitpid(child, &status, 0);
         const std::string text = readFile("gx");
-        EXPECT_TRUE(text == textA || text == textB || text == textC) << "round " << round << ": " << text.size()
-                                                                     << " bytes";
+        EXPECT_TRUE(text == textA || text == textB || text == textC)
+            << "round " << round << ": " << text.size() << " bytes";
     }
 }

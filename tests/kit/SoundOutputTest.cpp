@@ -37,8 +37,7 @@ double playAndWait()
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    const double elapsed =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     SoundMixer::pumpEvents();
     EXPECT_EQ(completions <= 1, true);
     if (completions != 1)

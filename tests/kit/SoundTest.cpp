@@ -64,8 +64,8 @@ TEST_F(SoundFixture, AppliesVolumeAndPanToEverySample)
         double volume, pan;
         float left, right; // gains worked out from the balance law
     } CASES[] = {
-        {1, 0, 1, 1}, {0.5, 0, 0.5f, 0.5f}, {1, 1, 0, 1}, {1, -1, 1, 0}, {0.8, 0.25, 0.6f, 0.8f},
-        {1, -0.5, 1, 0.5f}, {-2, 0, 0, 0}, {1, 7, 0, 1},
+        {1, 0, 1, 1},       {0.5, 0, 0.5f, 0.5f}, {1, 1, 0, 1}, {1, -1, 1, 0}, {0.8, 0.25, 0.6f, 0.8f},
+        {1, -0.5, 1, 0.5f}, {-2, 0, 0, 0},        {1, 7, 0, 1},
     };
     for (const auto& c : CASES)
     {

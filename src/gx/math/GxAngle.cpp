@@ -1,5 +1,10 @@
 #include "gx/math/GxAngle.h"
 
+#include "gx/GxG.h"
+#include "gx/GxObject.h"
+#include "gx/GxSprite.h"
+#include "gx/input/mouse/GxMouse.h"
+#include "gx/input/touch/GxTouch.h"
 #include "gx/math/GxPoint.h"
 
 #include <cmath>
@@ -93,4 +98,47 @@ GxPoint* GxAngle::getPolarCoords(double x, double y, GxPoint* point)
     point->set_x(std::sqrt(x * x + y * y));
     point->set_y(std::atan2(y, x) * get_TO_DEG());
     return point;
+}
+
+namespace
+{
+double inUnit(double radians, bool asDegrees)
+{
+    return asDegrees ? radians * GxAngle::get_TO_DEG() : radians;
+}
+} // namespace
+
+double GxAngle::angleBetween(const GxSprite& spriteA, const GxSprite& spriteB, bool asDegrees)
+{
+    const double dx = (spriteB.x + spriteB.origin->x) - (spriteA.x + spriteA.origin->x);
+    const double dy = (spriteB.y + spriteB.origin->y) - (spriteA.y + spriteA.origin->y);
+    return inUnit(std::atan2(dy, dx), asDegrees);
+}
+
+double GxAngle::angleBetweenPoint(const GxSprite& sprite, GxPoint* target, bool asDegrees)
+{
+    const double dx = target->x - (sprite.x + sprite.origin->x);
+    const double dy = target->y - (sprite.y + sprite.origin->y);
+    target->putWeak();
+    return inUnit(std::atan2(dy, dx), asDegrees);
+}
+
+double GxAngle::angleBetweenMouse(GxObject* object, bool asDegrees)
+{
+    if (object == nullptr || !GxG::mouse)
+        return 0;
+    GxPoint* p = object->getScreenPosition(GxPoint::get());
+    const double dx = GxG::mouse->screenX - p->x;
+    const double dy = GxG::mouse->screenY - p->y;
+    p->put();
+    return inUnit(std::atan2(dy, dx), asDegrees);
+}
+
+double GxAngle::angleBetweenTouch(GxObject& object, const GxTouch& touch, bool asDegrees)
+{
+    GxPoint* p = object.getScreenPosition(GxPoint::get());
+    const double dx = touch.screenX - p->x;
+    const double dy = touch.screenY - p->y;
+    p->put();
+    return inUnit(std::atan2(dy, dx), asDegrees);
 }

@@ -1,5 +1,10 @@
 #include "gx/math/GxMath.h"
 
+#include "gx/GxG.h"
+#include "gx/GxSprite.h"
+#include "gx/input/mouse/GxMouse.h"
+#include "gx/input/touch/GxTouch.h"
+#include "gx/math/GxPoint.h"
 #include "gx/math/GxRect.h"
 
 #include "core/Number.h"
@@ -155,4 +160,80 @@ std::int32_t GxMath::absInt(std::int32_t value)
     if (value == std::numeric_limits<std::int32_t>::min())
         return std::numeric_limits<std::int32_t>::max();
     return value > 0 ? value : -value;
+}
+
+namespace
+{
+// Squared distance from the sprite's origin point to (x, y).
+double squaredDistance(const GxSprite& sprite, double toX, double toY)
+{
+    const double dx = sprite.x + sprite.origin->x - toX;
+    const double dy = sprite.y + sprite.origin->y - toY;
+    return dx * dx + dy * dy;
+}
+
+bool within(double squared, double distance, bool includeEqual)
+{
+    return includeEqual ? squared <= distance * distance : squared < distance * distance;
+}
+} // namespace
+
+bool GxMath::mouseInGxRect(bool useWorldCoords, const GxRect* rect)
+{
+    if (rect == nullptr)
+        return true;
+    if (!GxG::mouse)
+        return false;
+    return useWorldCoords ? pointInGxRect(GxG::mouse->x, GxG::mouse->y, *rect)
+                          : pointInGxRect(GxG::mouse->screenX, GxG::mouse->screenY, *rect);
+}
+
+std::int32_t GxMath::distanceBetween(const GxSprite& spriteA, const GxSprite& spriteB)
+{
+    return core::toInt32(
+        std::sqrt(squaredDistance(spriteA, spriteB.x + spriteB.origin->x, spriteB.y + spriteB.origin->y)));
+}
+
+bool GxMath::isDistanceWithin(const GxSprite& spriteA, const GxSprite& spriteB, double distance, bool includeEqual)
+{
+    return within(squaredDistance(spriteA, spriteB.x + spriteB.origin->x, spriteB.y + spriteB.origin->y), distance,
+                  includeEqual);
+}
+
+std::int32_t GxMath::distanceToPoint(const GxSprite& sprite, GxPoint* target)
+{
+    const double squared = squaredDistance(sprite, target->x, target->y);
+    target->putWeak();
+    return core::toInt32(std::sqrt(squared));
+}
+
+bool GxMath::isDistanceToPointWithin(const GxSprite& sprite, GxPoint* target, double distance, bool includeEqual)
+{
+    const double squared = squaredDistance(sprite, target->x, target->y);
+    target->putWeak();
+    return within(squared, distance, includeEqual);
+}
+
+std::int32_t GxMath::distanceToMouse(const GxSprite& sprite)
+{
+    if (!GxG::mouse)
+        return 0;
+    return core::toInt32(std::sqrt(squaredDistance(sprite, GxG::mouse->screenX, GxG::mouse->screenY)));
+}
+
+bool GxMath::isDistanceToMouseWithin(const GxSprite& sprite, double distance, bool includeEqual)
+{
+    if (!GxG::mouse)
+        return false;
+    return within(squaredDistance(sprite, GxG::mouse->screenX, GxG::mouse->screenY), distance, includeEqual);
+}
+
+std::int32_t GxMath::distanceToTouch(const GxSprite& sprite, const GxTouch& touch)
+{
+    return core::toInt32(std::sqrt(squaredDistance(sprite, touch.screenX, touch.screenY)));
+}
+
+bool GxMath::isDistanceToTouchWithin(const GxSprite& sprite, const GxTouch& touch, double distance, bool includeEqual)
+{
+    return within(squaredDistance(sprite, touch.screenX, touch.screenY), distance, includeEqual);
 }

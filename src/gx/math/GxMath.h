@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <optional>
 
+class GxPoint;
 class GxRect;
+class GxSprite;
+class GxTouch;
 
 class GxMath
 {
@@ -47,6 +50,25 @@ public:
                                              double toEnd);
     [[nodiscard]] static double dotProduct(double ax, double ay, double bx, double by) { return ax * bx + ay * by; }
     [[nodiscard]] static double vectorLength(double dx, double dy);
+    /// true without a rect; else whether the mouse's world (or screen) position lies in it, edges included.
+    [[nodiscard]] static bool mouseInGxRect(bool useWorldCoords, const GxRect* rect);
+    /// The distance between the two sprites' origin points (position plus origin), truncated.
+    [[nodiscard]] static std::int32_t distanceBetween(const GxSprite& spriteA, const GxSprite& spriteB);
+    /// Squared distance below distance squared (at most, when inclusive); no square root.
+    [[nodiscard]] static bool isDistanceWithin(const GxSprite& spriteA, const GxSprite& spriteB, double distance,
+                                               bool includeEqual = false);
+    /// From the sprite's origin point to target, truncated; a weak target goes back to its pool.
+    [[nodiscard]] static std::int32_t distanceToPoint(const GxSprite& sprite, GxPoint* target);
+    [[nodiscard]] static bool isDistanceToPointWithin(const GxSprite& sprite, GxPoint* target, double distance,
+                                                      bool includeEqual = false);
+    /// From the sprite's origin point to the mouse's screen position, truncated.
+    [[nodiscard]] static std::int32_t distanceToMouse(const GxSprite& sprite);
+    [[nodiscard]] static bool isDistanceToMouseWithin(const GxSprite& sprite, double distance,
+                                                      bool includeEqual = false);
+    /// From the sprite's origin point to the touch's screen position, truncated.
+    [[nodiscard]] static std::int32_t distanceToTouch(const GxSprite& sprite, const GxTouch& touch);
+    [[nodiscard]] static bool isDistanceToTouchWithin(const GxSprite& sprite, const GxTouch& touch, double distance,
+                                                      bool includeEqual = false);
     /// The number of characters after the "." of the value's text (exponent characters included).
     [[nodiscard]] static std::int32_t getDecimals(double value);
     /// |a - b| <= diff.

@@ -79,15 +79,17 @@ public:
         : _mix(std::move(mix)), _buffer(static_cast<std::size_t>(blockFrames) * 2)
     {
         const auto block = std::chrono::nanoseconds(static_cast<long long>(blockFrames) * 1000000000LL / sampleRate);
-        _thread = std::thread([this, block, blockFrames] {
-            auto next = std::chrono::steady_clock::now();
-            while (!_stop.load())
+        _thread = std::thread(
+            [this, block, blockFrames]
             {
-                _mix(_buffer.data(), static_cast<std::size_t>(blockFrames));
-                next += block;
-                std::this_thread::sleep_until(next);
-            }
-        });
+                auto next = std::chrono::steady_clock::now();
+                while (!_stop.load())
+                {
+                    _mix(_buffer.data(), static_cast<std::size_t>(blockFrames));
+                    next += block;
+                    std::this_thread::sleep_until(next);
+                }
+            });
     }
     ~SilentClock() override
     {

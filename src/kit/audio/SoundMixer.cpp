@@ -42,8 +42,8 @@ struct Voice
     std::weak_ptr<SoundChannel> channel;
     double baseStep = 1; // source frames per output frame at pitch 1
     double step = 1;
-    double frac = 0;     // position between s0 and s1
-    float s0[2]{};       // the frame being played and the one after it, for interpolation
+    double frac = 0; // position between s0 and s1
+    float s0[2]{};   // the frame being played and the one after it, for interpolation
     float s1[2]{};
     bool have0 = false;
     bool have1 = false;
@@ -123,7 +123,7 @@ struct SoundMixer::Impl
         std::weak_ptr<EventDispatcher> target;
         std::string type;
     };
-    std::vector<QueuedEvent> queued;   // main thread only
+    std::vector<QueuedEvent> queued; // main thread only
     std::vector<QueuedEvent> delivering;
 
     void mix(float* out, std::size_t frames)
@@ -234,7 +234,10 @@ SoundMixer& SoundMixer::instance()
     return *current;
 }
 
-SoundMixer* SoundMixer::existing() { return current; }
+SoundMixer* SoundMixer::existing()
+{
+    return current;
+}
 
 void SoundMixer::pumpEvents()
 {
@@ -257,7 +260,7 @@ SoundMixer::SoundMixer(bool openOutput) : _impl(std::make_unique<Impl>())
     }
     Impl* impl = _impl.get();
     _impl->output = audio::openAudioOut([impl](float* out, std::size_t frames) { impl->mix(out, frames); }, SAMPLE_RATE,
-                                     BLOCK_FRAMES);
+                                        BLOCK_FRAMES);
 }
 
 SoundMixer::~SoundMixer()
@@ -322,8 +325,8 @@ std::shared_ptr<SoundChannel> SoundMixer::play(const std::shared_ptr<const audio
     prepared.cursor = source->openCursor();
     const double rate = static_cast<double>(source->sampleRate());
     const double start = std::isnan(startMs) ? 0.0 : std::max(0.0, startMs);
-    prepared.startFrame = std::min<std::int64_t>(static_cast<std::int64_t>(std::llround(std::min(start * rate / 1000.0, 9e18))),
-                                                 source->frames());
+    prepared.startFrame = std::min<std::int64_t>(
+        static_cast<std::int64_t>(std::llround(std::min(start * rate / 1000.0, 9e18))), source->frames());
     prepared.loopsLeft = std::max(loops, 0);
     prepared.baseStep = rate / SAMPLE_RATE;
     prepared.step = prepared.baseStep;

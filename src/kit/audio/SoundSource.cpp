@@ -22,8 +22,8 @@ VorbisPtr openVorbis(std::span<const std::uint8_t> bytes, const std::string& sou
     if (bytes.size() > static_cast<std::size_t>(INT_MAX))
         throw core::Error(sourceName + ": sound file too large");
     int error = 0;
-    stb_vorbis* handle =
-        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, static_cast<stb_vorbis_alloc*>(nullptr));
+    stb_vorbis* handle = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error,
+                                                static_cast<stb_vorbis_alloc*>(nullptr));
     if (!handle)
         throw core::Error(sourceName + ": not an Ogg Vorbis stream (decoder error " + std::to_string(error) + ")");
     return VorbisPtr(handle, &stb_vorbis_close);
@@ -164,7 +164,8 @@ std::shared_ptr<const SoundSource> SoundSource::fromOgg(std::span<const std::uin
                                                                  static_cast<int>(chunk.size()));
         if (got <= 0)
             break;
-        pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(got) * channels));
+        pcm.insert(pcm.end(), chunk.begin(),
+                   chunk.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(got) * channels));
     }
     source->_frames = static_cast<std::int64_t>(pcm.size() / channels);
     source->_pcm = std::move(pcm);

@@ -52,8 +52,8 @@ private:
     int _sampleRate = 44100;
     std::int64_t _frames = 0;
     bool _streamed = false;
-    std::vector<float> _pcm;                // decoded sounds: interleaved samples
-    std::vector<std::uint8_t> _compressed;  // streamed sounds: the whole Ogg file
+    std::vector<float> _pcm;               // decoded sounds: interleaved samples
+    std::vector<std::uint8_t> _compressed; // streamed sounds: the whole Ogg file
     std::string _sourceName;
     std::string _title;
     std::string _artist;

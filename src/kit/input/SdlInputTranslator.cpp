@@ -23,10 +23,14 @@ int buttonIndex(Uint8 sdlButton)
 {
     switch (sdlButton)
     {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_MIDDLE: return 1;
-    case SDL_BUTTON_RIGHT: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+        return 0;
+    case SDL_BUTTON_MIDDLE:
+        return 1;
+    case SDL_BUTTON_RIGHT:
+        return 2;
+    default:
+        return -1;
     }
 }
 
@@ -54,22 +58,41 @@ void SdlInputTranslator::onSdlEvent(const SDL_Event& event)
 {
     switch (event.type)
     {
-    case SDL_KEYDOWN: onKey(event.key, true); break;
-    case SDL_KEYUP: onKey(event.key, false); break;
-    case SDL_MOUSEBUTTONDOWN: onMouseButton(event.button, true); break;
-    case SDL_MOUSEBUTTONUP: onMouseButton(event.button, false); break;
-    case SDL_MOUSEMOTION: onMouseMotion(event.motion); break;
-    case SDL_MOUSEWHEEL: onMouseWheel(event.wheel); break;
-    case SDL_FINGERDOWN: onFinger(event.tfinger, TouchPhase::BEGIN); break;
-    case SDL_FINGERMOTION: onFinger(event.tfinger, TouchPhase::MOVE); break;
-    case SDL_FINGERUP: onFinger(event.tfinger, TouchPhase::END); break;
+    case SDL_KEYDOWN:
+        onKey(event.key, true);
+        break;
+    case SDL_KEYUP:
+        onKey(event.key, false);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        onMouseButton(event.button, true);
+        break;
+    case SDL_MOUSEBUTTONUP:
+        onMouseButton(event.button, false);
+        break;
+    case SDL_MOUSEMOTION:
+        onMouseMotion(event.motion);
+        break;
+    case SDL_MOUSEWHEEL:
+        onMouseWheel(event.wheel);
+        break;
+    case SDL_FINGERDOWN:
+        onFinger(event.tfinger, TouchPhase::BEGIN);
+        break;
+    case SDL_FINGERMOTION:
+        onFinger(event.tfinger, TouchPhase::MOVE);
+        break;
+    case SDL_FINGERUP:
+        onFinger(event.tfinger, TouchPhase::END);
+        break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_LEAVE)
             onPointerLeft();
         else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             onFocusLost();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -168,9 +191,9 @@ void SdlInputTranslator::onFinger(const SDL_TouchFingerEvent& finger, TouchPhase
 {
     if (Multitouch::get_inputMode() != MultitouchInputMode::TOUCH_POINT)
         return;
-    auto it = std::find_if(_fingers.begin(), _fingers.end(), [&](const Finger& f) {
-        return f.touchId == finger.touchId && f.fingerId == finger.fingerId;
-    });
+    auto it =
+        std::find_if(_fingers.begin(), _fingers.end(),
+                     [&](const Finger& f) { return f.touchId == finger.touchId && f.fingerId == finger.fingerId; });
     if (it == _fingers.end())
     {
         // A move or an end of a finger that began before touch was switched on has nothing to belong to.
@@ -185,7 +208,7 @@ void SdlInputTranslator::onFinger(const SDL_TouchFingerEvent& finger, TouchPhase
     // SDL gives the finger as a fraction of the window.
     const double x = static_cast<double>(finger.x) * _stage.get_stageWidth();
     const double y = static_cast<double>(finger.y) * _stage.get_stageHeight();
-    const char* type = phase == TouchPhase::BEGIN ? TouchEvent::TOUCH_BEGIN
+    const char* type = phase == TouchPhase::BEGIN  ? TouchEvent::TOUCH_BEGIN
                        : phase == TouchPhase::MOVE ? TouchEvent::TOUCH_MOVE
                                                    : TouchEvent::TOUCH_END;
     TouchEvent event(type, true, false, current.touchPointID, current.primary, x, y);

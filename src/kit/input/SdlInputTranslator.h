@@ -59,10 +59,10 @@ private:
     [[nodiscard]] int freeTouchPointID() const;
 
     Stage& _stage;
-    std::vector<KeyCodes> _heldKeys;             // by scancode: the codes a key went down with, reused for its up
-    std::array<bool, 3> _buttonHeld{};           // left, middle, right as the stage last reported them
-    std::array<bool, 3> _releasedOnLeave{};      // released when the pointer left; its late up is not repeated
-    bool _captured = false;                      // SDL delivers button-ups outside the window
-    std::vector<Finger> _fingers;                // the fingers now down, in the order they touched
+    std::vector<KeyCodes> _heldKeys;        // by scancode: the codes a key went down with, reused for its up
+    std::array<bool, 3> _buttonHeld{};      // left, middle, right as the stage last reported them
+    std::array<bool, 3> _releasedOnLeave{}; // released when the pointer left; its late up is not repeated
+    bool _captured = false;                 // SDL delivers button-ups outside the window
+    std::vector<Finger> _fingers;           // the fingers now down, in the order they touched
 };
 } // namespace kit

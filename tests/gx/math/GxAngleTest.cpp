@@ -1,5 +1,6 @@
 #include "gx/math/GxAngle.h"
 
+#include "gx/GxSprite.h"
 #include "gx/math/GxPoint.h"
 
 #include <gtest/gtest.h>
@@ -71,4 +72,20 @@ TEST(GxAngle, PolarAndCartesian)
     EXPECT_EQ(p->x, 0);
     EXPECT_EQ(p->y, 0);
     p->put();
+}
+
+TEST(GxAngle, AngleBetweenSpritesUsesTheirOriginPoints)
+{
+    GxSprite a, b(10, 10), c(0, 10);
+    a.origin->set(5, 5);
+    b.origin->set(5, 5);
+    c.origin->set(5, 5);
+    EXPECT_DOUBLE_EQ(GxAngle::angleBetween(a, b), std::atan2(1.0, 1.0));
+    EXPECT_DOUBLE_EQ(GxAngle::angleBetween(a, b, true), 45);
+    EXPECT_DOUBLE_EQ(GxAngle::angleBetween(a, c, true), 90) << "straight down";
+    GxPoint::get()->put(); // one free point, so the weak one comes from the pool
+    const auto before = GxPoint::get_pool().get_length();
+    EXPECT_DOUBLE_EQ(GxAngle::angleBetweenPoint(a, GxPoint::weak(5, 0), true), -90);
+    EXPECT_EQ(GxPoint::get_pool().get_length(), before) << "the weak point went back";
+    EXPECT_EQ(GxAngle::angleBetweenMouse(nullptr, true), 0);
 }

@@ -1,6 +1,8 @@
 #include "gx/math/GxMath.h"
 
 #include "gx/math/GxRect.h"
+#include "gx/GxSprite.h"
+#include "gx/math/GxPoint.h"
 
 #include <gtest/gtest.h>
 
@@ -156,4 +158,18 @@ TEST(GxMath, SmallArithmetic)
     EXPECT_EQ(GxMath::vectorLength(3, 4), 5);
     EXPECT_EQ(GxMath::sinh(0), 0);
     EXPECT_DOUBLE_EQ(GxMath::sinh(1), (std::numbers::e - 1 / std::numbers::e) / 2);
+}
+
+TEST(GxMath, DistancesMeasureFromTheOriginPoint)
+{
+    GxSprite a, b(3, 4);
+    EXPECT_EQ(GxMath::distanceBetween(a, b), 5);
+    EXPECT_FALSE(GxMath::isDistanceWithin(a, b, 5));
+    EXPECT_TRUE(GxMath::isDistanceWithin(a, b, 5, true));
+    a.origin->set(1, 0);
+    EXPECT_EQ(GxMath::distanceToPoint(a, GxPoint::weak(1, 2.9)), 2) << "truncated";
+    const auto before = GxPoint::get_pool().get_length();
+    EXPECT_TRUE(GxMath::isDistanceToPointWithin(a, GxPoint::weak(1, 2), 3));
+    EXPECT_EQ(GxPoint::get_pool().get_length(), before);
+    EXPECT_TRUE(GxMath::mouseInGxRect(false, nullptr));
 }

@@ -1,8 +1,11 @@
 #include "gx/util/GxSort.h"
 
+#include "gx/GxObject.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -44,4 +47,13 @@ TEST(GxSort, AStableSortKeepsTiesInOrder)
     EXPECT_EQ(items, (std::vector<std::pair<double, int>>{{1, 1}, {1, 4}, {2, 3}, {3, 0}, {3, 2}}));
     sortBy(GxSort::DESCENDING);
     EXPECT_EQ(items, (std::vector<std::pair<double, int>>{{3, 0}, {3, 2}, {2, 3}, {1, 1}, {1, 4}}));
+}
+
+TEST(GxSort, ByYPutsTheUpperObjectFirst)
+{
+    auto upper = std::make_shared<GxObject>(0, 10);
+    auto lower = std::make_shared<GxObject>(0, 20);
+    EXPECT_EQ(GxSort::byY(GxSort::ASCENDING, upper, lower), -1);
+    EXPECT_EQ(GxSort::byY(GxSort::DESCENDING, upper, lower), 1);
+    EXPECT_EQ(GxSort::byY(GxSort::ASCENDING, *lower, *lower), 0);
 }

@@ -58,10 +58,9 @@ public:
     std::vector<Seen> seen;
 
 private:
-    static constexpr const char* TYPES[] = {"keyDown",   "keyUp",          "mouseDown",       "mouseUp",
-                                            "middleMouseDown", "middleMouseUp", "rightMouseDown", "rightMouseUp",
-                                            "mouseWheel", "mouseLeave",    "touchBegin",      "touchMove",
-                                            "touchEnd"};
+    static constexpr const char* TYPES[] = {
+        "keyDown",      "keyUp",      "mouseDown",  "mouseUp",    "middleMouseDown", "middleMouseUp", "rightMouseDown",
+        "rightMouseUp", "mouseWheel", "mouseLeave", "touchBegin", "touchMove",       "touchEnd"};
 
     void onEvent(kit::Event& event)
     {
@@ -360,8 +359,8 @@ TEST(SdlInputTranslator, TouchIsReportedOnlyInTouchPointMode)
         bool primary;
         double x, y;
     } EXPECTED[] = {
-        {"touchBegin", 0, true, 32, 12},  {"touchBegin", 1, false, 16, 24}, {"touchMove", 0, true, 48, 24},
-        {"touchEnd", 0, true, 48, 24},    {"touchBegin", 0, false, 0, 48},
+        {"touchBegin", 0, true, 32, 12}, {"touchBegin", 1, false, 16, 24}, {"touchMove", 0, true, 48, 24},
+        {"touchEnd", 0, true, 48, 24},   {"touchBegin", 0, false, 0, 48},
     };
     ASSERT_EQ(r.seen.size(), std::size(EXPECTED));
     for (std::size_t i = 0; i < r.seen.size(); ++i)

@@ -1,0 +1,8 @@
+// The two kinds of draw batch.
+#pragma once
+
+enum class GxDrawItemType
+{
+    TILES,
+    TRIANGLES
+};

@@ -1,0 +1,459 @@
+// An ordered list of member slots that updates and draws its members in slot order and passes kill, revive
+// and destroy on to them; it finds, counts, recycles, sorts and walks members. Every state is one. Slots may
+// be empty. The group owns its members for destruction; remove, replace and clear only unlink.
+#pragma once
+#include "gx/GxBasic.h"
+#include "gx/GxG.h"
+#include "gx/group/GxTypedGroupIterator.h"
+#include "gx/group/IGxTypedGroup.h"
+#include "gx/math/GxRandom.h"
+
+#include "core/ClassRegistry.h"
+#include "core/Error.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class GxCamera;
+
+template <typename T>
+class GxTypedGroup : public GxBasic, public IGxTypedGroup
+{
+public:
+    using Member = std::shared_ptr<T>;
+    using Factory = std::function<Member()>;
+    /// (order, first, second): negative puts first before second. Empty slots never reach it.
+    using Comparison = std::function<std::int32_t(std::int32_t, const Member&, const Member&)>;
+    using Walker = std::function<void(const Member&)>;
+    using Filter = typename GxTypedGroupIterator<T>::Filter;
+    /// The per-member test of overlaps: (member, x, y, in screen space, camera).
+    using OverlapCallback = std::function<bool(GxBasic*, double, double, bool, GxCamera*)>;
+
+    /// An empty group; maxSize 0 means no limit, a negative size counts as its magnitude.
+    explicit GxTypedGroup(std::int32_t groupMaxSize = 0)
+    {
+        set_maxSize(groupMaxSize);
+        engineType = 2;
+    }
+
+    /// The absolute value becomes the limit; members beyond a lower limit are destroyed and cut off.
+    std::int32_t set_maxSize(std::int32_t size)
+    {
+        maxSize = size < 0 ? (size == INT32_MIN ? INT32_MAX : -size) : size;
+        if (_marker >= maxSize)
+            _marker = 0;
+        if (maxSize == 0 || _destroyed || maxSize >= length)
+            return maxSize;
+        const std::int32_t oldLength = length;
+        for (std::int32_t i = maxSize; i < oldLength && i < static_cast<std::int32_t>(members.size()); ++i)
+            if (const Member member = members[static_cast<std::size_t>(i)])
+                member->destroy();
+        if (static_cast<std::size_t>(maxSize) < members.size())
+            members.resize(static_cast<std::size_t>(maxSize));
+        length = static_cast<std::int32_t>(members.size());
+        return maxSize;
+    }
+
+    /// Fills the first empty slot or appends; a member already in the group, or a full group, changes nothing.
+    /// Returns the object (null for null).
+    Member add(Member object)
+    {
+        if (!object)
+            return nullptr;
+        if (indexOf(object) >= 0)
+            return object;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(length) && i < members.size(); ++i)
+            if (!members[i])
+            {
+                members[i] = object;
+                return object;
+            }
+        if (maxSize > 0 && length >= maxSize)
+            return object;
+        members.push_back(object);
+        ++length;
+        return object;
+    }
+
+    /// Into the empty slot at position, else inserted there (past the end appends; below 0 at the front).
+    Member insert(std::int32_t position, Member object)
+    {
+        if (!object)
+            return nullptr;
+        if (indexOf(object) >= 0)
+            return object;
+        if (position >= 0 && position < length && static_cast<std::size_t>(position) < members.size() &&
+            !members[static_cast<std::size_t>(position)])
+        {
+            members[static_cast<std::size_t>(position)] = object;
+            return object;
+        }
+        if (maxSize > 0 && length >= maxSize)
+            return object;
+        const std::size_t at = std::min(static_cast<std::size_t>(std::max(position, 0)), members.size());
+        members.insert(members.begin() + static_cast<std::ptrdiff_t>(at), object);
+        ++length;
+        return object;
+    }
+
+    /// A dead member to reuse (revived) or a new one from the factory or class; a full ring hands out its
+    /// slots in turn. Null when nothing can be had.
+    Member recycle(const core::ClassInfo* objectClass = nullptr, const Factory& objectFactory = nullptr,
+                   bool force = false, bool revive = true)
+    {
+        if (maxSize == 0)
+        {
+            if (Member basic = getFirstAvailable(objectClass, force))
+            {
+                if (revive)
+                    basic->revive();
+                return basic;
+            }
+            return recycleCreateObject(objectClass, objectFactory);
+        }
+        if (length < maxSize)
+            return recycleCreateObject(objectClass, objectFactory);
+        Member basic = static_cast<std::size_t>(_marker) < members.size() ? members[static_cast<std::size_t>(_marker)]
+                                                                           : nullptr;
+        if (++_marker >= maxSize)
+            _marker = 0;
+        if (revive && basic)
+            basic->revive();
+        return basic;
+    }
+
+    /// A new object from the factory, else from the class, added; null without either.
+    Member recycleCreateObject(const core::ClassInfo* objectClass = nullptr, const Factory& objectFactory = nullptr)
+    {
+        Member object;
+        if (objectFactory)
+            object = objectFactory();
+        else if (objectClass != nullptr)
+            object = objectClass->createAs<T>();
+        if (!object)
+            return nullptr;
+        add(object);
+        return object;
+    }
+
+    /// Empties the object's slot (or closes it up with splice); null when it is no member.
+    Member remove(const Member& object, bool splice = false)
+    {
+        if (_destroyed)
+            return nullptr;
+        const std::int32_t index = indexOf(object);
+        if (index < 0)
+            return nullptr;
+        if (splice)
+        {
+            members.erase(members.begin() + index);
+            --length;
+        }
+        else
+            members[static_cast<std::size_t>(index)] = nullptr;
+        return object;
+    }
+
+    /// The new object takes the old one's slot; null when the old one is no member.
+    Member replace(const Member& oldObject, Member newObject)
+    {
+        const std::int32_t index = indexOf(oldObject);
+        if (index < 0)
+            return nullptr;
+        members[static_cast<std::size_t>(index)] = newObject;
+        return newObject;
+    }
+
+    /// Stable sort by comparison(order, a, b); empty slots go last, after every member.
+    void sort(const Comparison& function, std::int32_t order = -1)
+    {
+        if (members.size() < 2)
+            return;
+        if (!function)
+            throw core::Error("Null Function Pointer");
+        std::stable_sort(members.begin(), members.end(), [&](const Member& a, const Member& b) {
+            if (!a || !b)
+                return a && !b;
+            return function(order, a, b) < 0;
+        });
+    }
+
+    /// The first member that does not exist and is an instance of the class (exactly that class with force).
+    Member getFirstAvailable(const core::ClassInfo* objectClass = nullptr, bool force = false) const
+    {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(length) && i < members.size(); ++i)
+        {
+            const Member& basic = members[i];
+            if (!basic || basic->exists)
+                continue;
+            if (objectClass == nullptr)
+            {
+                if (force)
+                    continue;
+                return basic;
+            }
+            const core::ClassInfo* own = basic->classInfo();
+            if (own == nullptr || !own->isSubclassOf(*objectClass))
+                continue;
+            if (force && own->name() != objectClass->name())
+                continue;
+            return basic;
+        }
+        return nullptr;
+    }
+
+    /// The index of the first empty slot, or -1.
+    [[nodiscard]] std::int32_t getFirstNull() const
+    {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(length) && i < members.size(); ++i)
+            if (!members[i])
+                return static_cast<std::int32_t>(i);
+        return -1;
+    }
+
+    [[nodiscard]] Member getFirstExisting() const
+    {
+        return findFirst([](const Member& m) { return m->exists; });
+    }
+    [[nodiscard]] Member getFirstAlive() const
+    {
+        return findFirst([](const Member& m) { return m->exists && m->alive; });
+    }
+    [[nodiscard]] Member getFirstDead() const
+    {
+        return findFirst([](const Member& m) { return !m->alive; });
+    }
+
+    /// Members that exist and are alive; -1 when no slot holds a member.
+    [[nodiscard]] std::int32_t countLiving() const
+    {
+        return countWhere([](const Member& m) { return m->exists && m->alive; });
+    }
+    /// Members that are not alive; -1 when no slot holds a member.
+    [[nodiscard]] std::int32_t countDead() const
+    {
+        return countWhere([](const Member& m) { return !m->alive; });
+    }
+
+    /// A slot's content between the two indices (an end of 0 or less means the last); may be an empty slot.
+    Member getRandom(std::int32_t startIndex = 0, std::int32_t endIndex = 0) const
+    {
+        if (startIndex < 0)
+            startIndex = 0;
+        if (endIndex <= 0)
+            endIndex = length;
+        return GxG::random->getObject(members, nullptr, startIndex, endIndex);
+    }
+
+    /// Unlinks every member without destroying it.
+    void clear()
+    {
+        length = 0;
+        members.clear();
+    }
+
+    [[nodiscard]] GxTypedGroupIterator<T> iterator(Filter filter = nullptr) const
+    {
+        return GxTypedGroupIterator<T>(members, std::move(filter));
+    }
+
+    /// Calls the function on every member (with recurse, a sub-group's members come before the sub-group).
+    void forEach(const Walker& function, bool recurse = false)
+    {
+        walk(function, recurse, [](GxBasic&) { return true; });
+    }
+    void forEachAlive(const Walker& function, bool recurse = false)
+    {
+        walk(function, recurse, [](GxBasic& m) { return m.exists && m.alive; });
+    }
+    void forEachDead(const Walker& function, bool recurse = false)
+    {
+        walk(function, recurse, [](GxBasic& m) { return !m.alive; });
+    }
+    void forEachExists(const Walker& function, bool recurse = false)
+    {
+        walk(function, recurse, [](GxBasic& m) { return m.exists; });
+    }
+    /// Every member that is an instance of the class; sub-groups are entered whatever their class.
+    void forEachOfType(const core::ClassInfo& objectClass, const Walker& function, bool recurse = false)
+    {
+        walkGroup(*this, function, recurse, [](GxBasic&) { return true; }, &objectClass);
+    }
+
+    void update(double elapsed) override
+    {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(length) && i < members.size(); ++i)
+        {
+            T* basic = members[i].get();
+            if (basic != nullptr && basic->exists && basic->active)
+                basic->update(elapsed);
+        }
+    }
+
+    void draw() override
+    {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(length) && i < members.size(); ++i)
+        {
+            T* basic = members[i].get();
+            if (basic != nullptr && basic->exists && basic->visible)
+                basic->draw();
+        }
+    }
+
+    void kill() override
+    {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(length) && i < members.size(); ++i)
+            if (const Member basic = members[i]; basic && basic->exists)
+                basic->kill();
+        GxBasic::kill();
+    }
+
+    void revive() override
+    {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(length) && i < members.size(); ++i)
+            if (const Member basic = members[i]; basic && !basic->exists)
+                basic->revive();
+        GxBasic::revive();
+    }
+
+    /// The basic destroy, then every member is destroyed and the slots are dropped. A second call only runs
+    /// the basic part.
+    void destroy() override
+    {
+        GxBasic::destroy();
+        if (_destroyed)
+            return;
+        _destroyed = true;
+        // Held, so a member destroyed here stays valid memory until the walk is past it.
+        for (std::size_t i = 0; i < static_cast<std::size_t>(length) && i < members.size(); ++i)
+            if (const Member basic = members[i])
+                basic->destroy();
+        members.clear();
+        members.shrink_to_fit();
+    }
+
+    [[nodiscard]] bool isDestroyed() const { return _destroyed; }
+
+    // IGxTypedGroup
+    [[nodiscard]] std::int32_t get_length() const override { return length; }
+    [[nodiscard]] GxBasic* memberAt(std::int32_t index) const override
+    {
+        return index >= 0 && static_cast<std::size_t>(index) < members.size()
+                   ? members[static_cast<std::size_t>(index)].get()
+                   : nullptr;
+    }
+    [[nodiscard]] std::shared_ptr<GxBasic> sharedMemberAt(std::int32_t index) const override
+    {
+        return index >= 0 && static_cast<std::size_t>(index) < members.size()
+                   ? members[static_cast<std::size_t>(index)]
+                   : nullptr;
+    }
+
+    /// The group behind a basic: itself for a group, its members for a sprite group, else nullptr.
+    [[nodiscard]] static IGxTypedGroup* resolveGroup(GxBasic* objectOrGroup)
+    {
+        if (objectOrGroup == nullptr || (objectOrGroup->engineType != 2 && objectOrGroup->engineType != 4))
+            return nullptr;
+        return dynamic_cast<IGxTypedGroup*>(objectOrGroup);
+    }
+
+    /// True at the first member, in slot order, for which the callback is true.
+    static bool overlaps(const OverlapCallback& callback, IGxTypedGroup* group, double atX, double atY,
+                         bool inScreenSpace, GxCamera* camera)
+    {
+        if (group == nullptr)
+            return false;
+        const std::int32_t count = group->get_length();
+        for (std::int32_t i = 0; i < count; ++i)
+            if (GxBasic* basic = group->memberAt(i); basic != nullptr && callback(basic, atX, atY, inScreenSpace, camera))
+                return true;
+        return false;
+    }
+
+    /// The slots in order; any may be empty.
+    std::vector<Member> members;
+    /// 0: no limit; above 0 the capacity and the size of the recycling ring. Write through set_maxSize.
+    std::int32_t maxSize = 0;
+    /// The number of slots.
+    std::int32_t length = 0;
+    /// The next slot a full ring hands out.
+    std::int32_t _marker = 0;
+
+private:
+    [[nodiscard]] std::int32_t indexOf(const Member& object) const
+    {
+        if (!object)
+            return -1;
+        for (std::size_t i = 0; i < members.size(); ++i)
+            if (members[i] == object)
+                return static_cast<std::int32_t>(i);
+        return -1;
+    }
+
+    template <typename Test>
+    [[nodiscard]] Member findFirst(Test test) const
+    {
+        for (std::size_t i = 0; i < static_cast<std::size_t>(length) && i < members.size(); ++i)
+            if (members[i] && test(members[i]))
+                return members[i];
+        return nullptr;
+    }
+
+    template <typename Test>
+    [[nodiscard]] std::int32_t countWhere(Test test) const
+    {
+        std::int32_t count = -1;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(length) && i < members.size(); ++i)
+        {
+            if (!members[i])
+                continue;
+            if (count < 0)
+                count = 0;
+            if (test(members[i]))
+                ++count;
+        }
+        return count;
+    }
+
+    template <typename Test>
+    void walk(const Walker& function, bool recurse, Test test)
+    {
+        walkGroup(*this, function, recurse, test, nullptr);
+    }
+
+    // One walk over any group: the length is re-read at every step, so members appended by the function are
+    // visited too. Sub-group members that are no T are passed over.
+    template <typename Test>
+    static void walkGroup(const IGxTypedGroup& group, const Walker& function, bool recurse, Test test,
+                          const core::ClassInfo* ofType)
+    {
+        for (std::int32_t i = 0; i < group.get_length(); ++i)
+        {
+            const std::shared_ptr<GxBasic> basic = group.sharedMemberAt(i);
+            if (!basic || (ofType == nullptr && !test(*basic)))
+                continue;
+            if (recurse)
+                if (const IGxTypedGroup* sub = resolveGroup(basic.get()))
+                    walkGroup(*sub, function, recurse, test, ofType);
+            if (ofType != nullptr)
+            {
+                const core::ClassInfo* own = basic->classInfo();
+                if (own == nullptr || !own->isSubclassOf(*ofType))
+                    continue;
+            }
+            const Member member = std::dynamic_pointer_cast<T>(basic);
+            if (!member)
+                continue;
+            if (!function)
+                throw core::Error("Null Function Pointer");
+            function(member);
+        }
+    }
+
+    bool _destroyed = false;
+};

@@ -1,0 +1,47 @@
+// One mouse button's state, with where and when the update steps last saw it go down. Its stage listeners
+// press and release it at once; its update settles it and leaves a swipe when it is seen released.
+#pragma once
+#include "gx/input/GxInput.h"
+#include "gx/math/GxPoint.h"
+#include "gx/util/IGxDestroyable.h"
+
+#include <cstdint>
+
+namespace kit
+{
+class Event;
+}
+class GxMouseButton : public GxInput, public IGxDestroyable
+{
+public:
+    static constexpr std::int32_t LEFT = -1;
+    static constexpr std::int32_t MIDDLE = -2;
+    static constexpr std::int32_t RIGHT = -3;
+
+    /// Released, with id LEFT, MIDDLE or RIGHT.
+    explicit GxMouseButton(std::int32_t id);
+    GxMouseButton(const GxMouseButton&) = delete;
+    GxMouseButton& operator=(const GxMouseButton&) = delete;
+
+    /// Settles the state; seen just released, it appends a swipe to GxG::swipes; seen just pressed, it keeps
+    /// the mouse's screen position and the game's ticks.
+    void update() override;
+    /// Stage listeners: press, respectively release, while the mouse is enabled.
+    void onDown(kit::Event& event);
+    void onUp(kit::Event& event);
+    /// Drops the press position.
+    void destroy() override;
+
+    /// The left, middle or right button of GxG::mouse; nullptr for another id or when there is no mouse.
+    [[nodiscard]] static GxMouseButton* getByID(std::int32_t id);
+
+    /// Screen position on the default camera at the step that last saw the button just pressed; the button's
+    /// own point, nullptr after destroy().
+    GxPoint* justPressedPosition = &_pressPosition;
+    /// Game ticks at that step; -1 until the button is first seen pressed.
+    double justPressedTimeInTicks = -1;
+
+private:
+    // Not from the pool: a button can outlive it at program exit.
+    GxPoint _pressPosition;
+};

@@ -1,0 +1,141 @@
+// The whole road: SDL events into the kit, stage events into the managers, states seen by the update steps.
+#include "gx/input/InputFixture.h"
+
+#include "gx/input/GxSwipe.h"
+#include "gx/input/keyboard/GxKeyboard.h"
+#include "gx/input/mouse/GxMouse.h"
+#include "gx/math/GxPoint.h"
+
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+using InputRoadTest = InputFixture;
+
+Uint32 windowId()
+{
+    return SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+}
+
+void pushKey(Uint32 type, SDL_Scancode scancode, SDL_Keycode sym)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = windowId();
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.sym = sym;
+    SDL_PushEvent(&e);
+}
+
+void pushButton(Uint32 type, int x, int y)
+{
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = windowId();
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+}
+
+struct KeySeen
+{
+    bool justPressed = false, pressed = false, justReleased = false;
+};
+
+TEST_F(InputRoadTest, AKeyInjectedIntoTheKitReachesTheKeyboard)
+{
+    std::vector<KeySeen> seen;
+    ProbeState::probe = [&] {
+        seen.push_back(
+            {GxG::keys->justPressed->get_P(), GxG::keys->pressed->get_P(), GxG::keys->justReleased->get_P()});
+    };
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_P, SDLK_p);
+    stage().pumpEvents();
+    step();
+    step();
+    pushKey(SDL_KEYUP, SDL_SCANCODE_P, SDLK_p);
+    stage().pumpEvents();
+    step();
+    step();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_TRUE(seen[0].justPressed) << "P, the pause key, is P and not F1";
+    EXPECT_TRUE(seen[1].pressed);
+    EXPECT_FALSE(seen[1].justPressed);
+    EXPECT_TRUE(seen[2].justReleased);
+    EXPECT_FALSE(seen[3].justReleased);
+    EXPECT_FALSE(seen[3].pressed);
+}
+
+TEST_F(InputRoadTest, AClickInjectedIntoTheKitReachesTheMouse)
+{
+    struct Seen
+    {
+        bool justPressed = false, justReleased = false;
+        std::int32_t x = 0, y = 0;
+        std::size_t swipes = 0;
+    };
+    std::vector<Seen> seen;
+    ProbeState::probe = [&]
+    {
+        seen.push_back({GxG::mouse->get_justPressed(), GxG::mouse->get_justReleased(), GxG::mouse->x, GxG::mouse->y,
+                        GxG::swipes.size()});
+    };
+    pushButton(SDL_MOUSEBUTTONDOWN, 640, 360);
+    stage().pumpEvents();
+    step();
+    pushButton(SDL_MOUSEBUTTONUP, 700, 380);
+    stage().pumpEvents();
+    step();
+    step();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_TRUE(seen[0].justPressed);
+    EXPECT_EQ(seen[0].x, 640) << "a 1920 x 1080 game on a 1920 x 1080 stage: scale 1";
+    EXPECT_EQ(seen[0].y, 360);
+    EXPECT_TRUE(seen[1].justReleased);
+    EXPECT_EQ(seen[1].x, 700);
+    EXPECT_EQ(seen[1].swipes, 1u);
+    EXPECT_EQ(seen[2].swipes, 0u);
+}
+
+TEST_F(InputRoadTest, AHeldKeyIsSeenReleasedAfterAStateSwitchAndAfterFocusLoss)
+{
+    std::vector<KeySeen> seen;
+    ProbeState::probe = [&] {
+        seen.push_back(
+            {GxG::keys->justPressed->get_A(), GxG::keys->pressed->get_A(), GxG::keys->justReleased->get_A()});
+    };
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a);
+    stage().pumpEvents();
+    step();
+    step();
+    GxG::switchState(std::make_shared<ProbeState>());
+    step(); // the switch, then the new state's first update
+    step();
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_TRUE(seen[1].pressed);
+    EXPECT_TRUE(seen[2].justReleased) << "the switch released it, though it is still down";
+    EXPECT_FALSE(seen[3].pressed);
+
+    // Down again (an auto-repeat), then the window loses focus and gets it back.
+    pushKey(SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a);
+    stage().pumpEvents();
+    step();
+    step();
+    focusOut();
+    focusIn();
+    step();
+    step();
+    pushKey(SDL_KEYUP, SDL_SCANCODE_A, SDLK_a);
+    stage().pumpEvents();
+    step();
+    ASSERT_EQ(seen.size(), 9u);
+    EXPECT_TRUE(seen[4].justPressed);
+    EXPECT_TRUE(seen[6].justReleased) << "focus loss released it";
+    EXPECT_FALSE(seen[7].justReleased);
+    EXPECT_FALSE(seen[8].justReleased) << "the real release later is no second edge";
+}
+} // namespace

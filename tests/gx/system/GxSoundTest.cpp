@@ -1,0 +1,395 @@
+#include "gx/system/GxSound.h"
+
+#include "FakeSound.h"
+
+#include "gx/GxG.h"
+#include "gx/GxObject.h"
+#include "gx/system/GxSoundGroup.h"
+#include "gx/system/frontEnds/SoundFrontEnd.h"
+#include "gx/tweens/GxTween.h"
+#include "gx/tweens/GxTweenManager.h"
+
+#include "kit/AssetLibrary.h"
+#include "kit/Assets.h"
+#include "kit/audio/SoundMixer.h"
+#include "kit/audio/SoundSource.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace
+{
+class GxSoundFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GxG::initStatics();
+        GxG::sound = std::make_shared<SoundFrontEnd>();
+        GxTween::globalManager = std::make_shared<GxTweenManager>();
+        platform = std::make_shared<FakeSound>();
+        sound = std::make_shared<GxSound>();
+    }
+    void TearDown() override
+    {
+        sound.reset();
+        GxTween::globalManager = nullptr;
+        GxG::sound = nullptr;
+    }
+
+    /// Output volume the sound last gave its transform (the one the platform copies).
+    double outputVolume() const { return platform->last().transform.volume; }
+    void tweenFor(double seconds) { GxTween::globalManager->update(seconds); }
+
+    std::shared_ptr<FakeSound> platform;
+    std::shared_ptr<GxSound> sound;
+};
+} // namespace
+
+TEST_F(GxSoundFixture, LoadingMakesItExistAndPlayingMakesItActive)
+{
+    EXPECT_FALSE(sound->exists);
+    EXPECT_FALSE(sound->active);
+    sound->loadEmbedded(std::shared_ptr<kit::Sound>(platform));
+    EXPECT_TRUE(sound->exists);
+    EXPECT_FALSE(sound->active);
+    EXPECT_FALSE(sound->get_playing());
+    EXPECT_DOUBLE_EQ(sound->get_length(), 5000);
+    EXPECT_EQ(sound->endTime, 5000);
+
+    sound->play();
+    ASSERT_EQ(platform->channels.size(), 1u);
+    EXPECT_TRUE(sound->active);
+    EXPECT_TRUE(sound->get_playing());
+    EXPECT_EQ(sound->endTime, std::nullopt) << "play replaces the end time init set";
+    EXPECT_EQ(platform->loopsAsked, std::vector<int>{0}) << "the platform never loops by itself";
+
+    // Already playing: nothing changes, not even the end time.
+    sound->endTime = 1234;
+    sound->play(false, 100, 999);
+    EXPECT_EQ(platform->channels.size(), 1u);
+    EXPECT_EQ(sound->endTime, 1234);
+
+    sound->play(true, 300);
+    ASSERT_EQ(platform->channels.size(), 2u);
+    EXPECT_EQ(platform->channels[0]->stops, 1);
+    EXPECT_DOUBLE_EQ(platform->last().position, 300);
+}
+
+TEST_F(GxSoundFixture, PauseResumeAndTimeFollowTheirRules)
+{
+    sound->loadEmbedded(std::shared_ptr<kit::Sound>(platform)).play();
+    platform->last().position = 1234;
+    sound->pause();
+    EXPECT_FALSE(sound->get_playing());
+    EXPECT_FALSE(sound->active);
+    EXPECT_TRUE(sound->exists);
+    EXPECT_DOUBLE_EQ(sound->get_time(), 1234);
+    // A paused sound resumes where it was, whatever start time is given.
+    sound->play(false, 500);
+    EXPECT_DOUBLE_EQ(platform->last().position, 1234);
+
+    const struct
+    {
+        const char* state;
+        double expectedStart;
+    } CASES[] = {{"stopped", 0}, {"paused", 2000}, {"playing", 2000}};
+    for (const auto& c : CASES)
+    {
+        sound->stop();
+        if (std::string(c.state) != "stopped")
+            sound->play();
+        if (std::string(c.state) == "paused")
+            sound->pause();
+        const std::size_t before = platform->channels.size();
+        sound->set_time(2000);
+        EXPECT_DOUBLE_EQ(sound->get_time(), 2000) << c.state;
+        if (std::string(c.state) == "playing")
+        {
+            ASSERT_EQ(platform->channels.size(), before + 1) << "a playing sound jumps at once";
+            EXPECT_DOUBLE_EQ(platform->last().position, 2000);
+            continue;
+        }
+        EXPECT_EQ(platform->channels.size(), before) << c.state;
+        sound->play();
+        EXPECT_DOUBLE_EQ(platform->last().position, c.expectedStart) << c.state;
+    }
+}
+
+TEST_F(GxSoundFixture, LoopsRestartAtLoopTimeAndKeepTheirEndTime)
+{
+    int passes = 0;
+    sound->loadEmbedded(std::shared_ptr<kit::Sound>(platform), true, false, [&] { ++passes; });
+    sound->loopTime = 250;
+    sound->play();
+    platform->last().complete();
+    EXPECT_EQ(passes, 1);
+    ASSERT_EQ(platform->channels.size(), 2u);
+    EXPECT_DOUBLE_EQ(platform->last().position, 250);
+    EXPECT_TRUE(sound->active);
+
+    sound->play(true, 0, 3000);
+    platform->last().position = 2999;
+    sound->update(0.016);
+    EXPECT_EQ(passes, 1);
+    platform->last().position = 3000;
+    sound->update(0.016);
+    EXPECT_EQ(passes, 2);
+    EXPECT_DOUBLE_EQ(platform->last().position, 250);
+    EXPECT_EQ(sound->endTime, 3000);
+}
+
+TEST_F(GxSoundFixture, TheEndOfASoundStopsOrResetsIt)
+{
+    GxSoundGroup group;
+    int calls = 0;
+    sound->loadEmbedded(std::shared_ptr<kit::Sound>(platform), false, true,
+                        [&]
+                        {
+                            ++calls;
+                            EXPECT_TRUE(sound->exists) << "the callback runs before the reset";
+                        });
+    sound->persist = true;
+    sound->set_group(&group);
+    sound->play();
+    platform->last().complete();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(sound->exists);
+    EXPECT_FALSE(sound->onComplete);
+    EXPECT_TRUE(sound->persist);
+    EXPECT_EQ(sound->get_group(), &group);
+
+    // Without auto destroy the sound stops at 0 and keeps what it loaded.
+    auto other = std::make_shared<GxSound>();
+    other->loadEmbedded(std::shared_ptr<kit::Sound>(platform));
+    other->play();
+    platform->last().position = 4999;
+    platform->last().complete();
+    EXPECT_TRUE(other->exists);
+    EXPECT_FALSE(other->get_playing());
+    EXPECT_DOUBLE_EQ(other->get_time(), 0);
+    other->play();
+    EXPECT_DOUBLE_EQ(platform->last().position, 0);
+
+    // A stopped channel's end is no longer heard.
+    other->stop();
+    auto& stoppedChannel = *platform->channels.back();
+    int laterCalls = 0;
+    other->onComplete = [&] { ++laterCalls; };
+    stoppedChannel.complete();
+    EXPECT_EQ(laterCalls, 0);
+}
+
+TEST_F(GxSoundFixture, OutputVolumeIsTheProductOfItsFactors)
+{
+    GxSoundGroup group(0.5);
+    GxG::sound->set_volume(0.8);
+    sound->loadEmbedded(std::shared_ptr<kit::Sound>(platform));
+    sound->set_group(&group);
+    sound->set_volume(0.5);
+    sound->play();
+    EXPECT_NEAR(outputVolume(), 0.2, 1e-12);
+    GxG::sound->muted = true;
+    sound->update(0.016);
+    EXPECT_DOUBLE_EQ(outputVolume(), 0);
+    EXPECT_TRUE(sound->get_playing());
+    GxG::sound->muted = false;
+
+    const struct
+    {
+        double in, stored;
+    } CLAMPS[] = {{1.5, 1}, {-0.2, 0}, {0.25, 0.25}};
+    for (const auto& c : CLAMPS)
+        EXPECT_DOUBLE_EQ(sound->set_volume(c.in), c.stored) << c.in;
+
+    // Volume 0: the amplitudes read 0. Volume 0.5 with peaks 0.25 and 0.5: 0.5 and 1 of the sound itself.
+    GxG::sound->set_volume(1);
+    group.set_volume(1);
+    sound->set_volume(0);
+    platform->last().leftPeak = 0.25;
+    platform->last().rightPeak = 0.5;
+    sound->update(0.016);
+    EXPECT_DOUBLE_EQ(sound->amplitude, 0);
+    sound->set_volume(0.5);
+    sound->update(0.016);
+    EXPECT_DOUBLE_EQ(sound->amplitudeLeft, 0.5);
+    EXPECT_DOUBLE_EQ(sound->amplitudeRight, 1);
+    EXPECT_DOUBLE_EQ(sound->amplitude, 0.75);
+}
+
+TEST_F(GxSoundFixture, ProximitySetsVolumeAndPanFromTheDistance)
+{
+    GxObject target(0, 0);
+    sound->loadEmbedded(std::shared_ptr<kit::Sound>(platform)).play();
+    const struct
+    {
+        double soundX, soundY;
+        double factor, pan;
+    } CASES[] = {
+        {0, 0, 1, 0}, {30, 40, 0.5, 0.3}, {100, 0, 0, 1}, {0, 250, 0, 0}, {-50, 0, 0.5, -0.5},
+    };
+    for (const auto& c : CASES)
+    {
+        sound->proximity(c.soundX, c.soundY, &target, 100, true);
+        sound->update(0.016);
+        EXPECT_NEAR(outputVolume(), c.factor, 1e-12) << c.soundX << "," << c.soundY;
+        EXPECT_NEAR(sound->get_pan(), c.pan, 1e-12) << c.soundX << "," << c.soundY;
+        EXPECT_NEAR(sound->getActualVolume(), c.factor, 1e-12);
+    }
+}
+
+TEST_F(GxSoundFixture, FadesTweenTheVolumeAndReplaceEachOther)
+{
+    sound->loadEmbedded(std::shared_ptr<kit::Sound>(platform));
+    sound->endTime = 4000;
+    sound->fadeIn(1.5, 0, 1);
+    ASSERT_EQ(platform->channels.size(), 1u) << "fadeIn starts a stopped sound";
+    EXPECT_DOUBLE_EQ(platform->last().position, 0);
+    EXPECT_EQ(sound->endTime, std::nullopt);
+    tweenFor(0.75);
+    EXPECT_NEAR(sound->get_volume(), 0.5, 1e-9);
+
+    bool faded = false;
+    sound->fadeOut(1.5, 0, [&] { faded = true; });
+    tweenFor(0.75);
+    EXPECT_NEAR(sound->get_volume(), 0.25, 1e-9) << "the fade-out starts from the volume reached";
+    tweenFor(0.75);
+    EXPECT_NEAR(sound->get_volume(), 0, 1e-9);
+    EXPECT_TRUE(faded);
+    EXPECT_TRUE(sound->get_playing()) << "a fade to 0 does not stop the sound";
+}
+
+TEST_F(GxSoundFixture, DestroyCancelsTheFadeAndLeavesTheSetterInert)
+{
+    sound->loadEmbedded(std::shared_ptr<kit::Sound>(platform)).play();
+    sound->fadeOut(1, 0);
+    sound->destroy();
+    EXPECT_TRUE(GxTween::globalManager->tweens().empty()) << "the fade must not drive a recycled sound";
+
+    EXPECT_DOUBLE_EQ(sound->set_volume(0.3), 1);
+    EXPECT_DOUBLE_EQ(sound->set_pan(0.5), 0);
+    EXPECT_DOUBLE_EQ(sound->get_pan(), 0);
+    GxSoundGroup group;
+    EXPECT_EQ(sound->set_group(&group), nullptr);
+
+    // Loaded again, it works as new and the old fade is gone for good.
+    sound->loadEmbedded(std::shared_ptr<kit::Sound>(platform)).play();
+    sound->set_volume(0.8);
+    tweenFor(0.5);
+    EXPECT_DOUBLE_EQ(sound->get_volume(), 0.8);
+}
+
+TEST_F(GxSoundFixture, FocusPausesOnlyWhatPlays)
+{
+    auto paused = std::make_shared<GxSound>();
+    sound->loadEmbedded(std::shared_ptr<kit::Sound>(platform)).play();
+    paused->loadEmbedded(std::shared_ptr<kit::Sound>(platform)).play();
+    platform->last().position = 700;
+    paused->pause();
+    platform->channels[0]->position = 1500;
+
+    sound->onFocusLost();
+    paused->onFocusLost();
+    EXPECT_FALSE(sound->get_playing());
+    sound->onFocus();
+    paused->onFocus();
+    EXPECT_TRUE(sound->get_playing());
+    EXPECT_DOUBLE_EQ(platform->last().position, 1500);
+    EXPECT_FALSE(paused->get_playing());
+    paused->resume();
+    EXPECT_DOUBLE_EQ(platform->last().position, 700);
+}
+
+TEST_F(GxSoundFixture, KillAndPlatformRefusalMakeItRecyclable)
+{
+    sound->loadEmbedded(std::shared_ptr<kit::Sound>(platform)).play();
+    sound->kill();
+    EXPECT_FALSE(sound->get_playing());
+    EXPECT_FALSE(sound->alive);
+    EXPECT_FALSE(sound->exists);
+    EXPECT_EQ(platform->channels[0]->stops, 1);
+
+    platform->refuse = true;
+    sound->loadEmbedded(std::shared_ptr<kit::Sound>(platform)).play();
+    EXPECT_FALSE(sound->exists);
+    EXPECT_FALSE(sound->active);
+
+    // An id the catalogue does not know loads nothing: the sound exists and never plays.
+    kit::Assets::reset();
+    kit::Assets::registerLibrary("default", std::make_shared<kit::AssetLibrary>());
+    ::testing::internal::CaptureStdout();
+    sound->loadEmbedded(std::string("assets/sounds/nothing.ogg")).play();
+    (void)::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(sound->exists);
+    EXPECT_FALSE(sound->get_playing());
+    EXPECT_DOUBLE_EQ(sound->get_length(), 0);
+    kit::Assets::reset();
+
+    // A null source leaves the sound untouched, not even reset.
+    sound->x = 5;
+    sound->loadEmbedded(std::monostate());
+    EXPECT_DOUBLE_EQ(sound->x, 5);
+}
+
+TEST_F(GxSoundFixture, GroupsHoldEachMemberOnceAndApplyTheirVolume)
+{
+    GxSoundGroup a(1);
+    GxSoundGroup b(0.25);
+    sound->loadEmbedded(std::shared_ptr<kit::Sound>(platform)).play();
+    EXPECT_TRUE(a.add(sound.get()));
+    EXPECT_FALSE(a.add(sound.get()));
+    sound->set_group(&b);
+    EXPECT_TRUE(a.sounds.empty());
+    ASSERT_EQ(b.sounds.size(), 1u);
+    EXPECT_DOUBLE_EQ(outputVolume(), 0.25);
+    EXPECT_FALSE(a.remove(sound.get()));
+    b.set_volume(0.5);
+    EXPECT_DOUBLE_EQ(outputVolume(), 0.5);
+    EXPECT_TRUE(b.remove(sound.get()));
+    EXPECT_EQ(sound->get_group(), nullptr);
+    EXPECT_DOUBLE_EQ(outputVolume(), 1);
+
+    // A sound that goes away leaves no dangling member behind.
+    {
+        auto temporary = std::make_shared<GxSound>();
+        temporary->loadEmbedded(std::shared_ptr<kit::Sound>(platform));
+        a.add(temporary.get());
+    }
+    EXPECT_TRUE(a.sounds.empty());
+}
+
+TEST_F(GxSoundFixture, ToStringNamesThePlayingStateAndTimes)
+{
+    sound->loadEmbedded(std::shared_ptr<kit::Sound>(platform));
+    EXPECT_EQ(sound->toString(), "(playing: false | time: 0 | length: 5000 | volume: 1)");
+}
+
+// The same machine on the kit's mixer in real time: a looped sound restarts on each completion event.
+TEST(GxSoundOnTheMixer, LoopsThroughRealCompletions)
+{
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    GxG::initStatics();
+    GxG::sound = std::make_shared<SoundFrontEnd>();
+    auto platformSound = std::make_shared<kit::Sound>();
+    platformSound->loadSource(kit::audio::SoundSource::fromSamples(std::vector<float>(1323, 0.2f), 1, 44100));
+    auto looping = std::make_shared<GxSound>();
+    int passes = 0;
+    looping->loadEmbedded(std::shared_ptr<kit::Sound>(platformSound), true, false, [&] { ++passes; });
+    looping->play();
+    const auto start = std::chrono::steady_clock::now();
+    while (passes < 3 && std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
+    {
+        kit::SoundMixer::pumpEvents();
+        looping->update(0.005);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(passes, 3);
+    EXPECT_TRUE(looping->get_playing());
+    looping->stop();
+    EXPECT_FALSE(looping->get_playing());
+    kit::SoundMixer::shutdown();
+    GxG::sound = nullptr;
+}
