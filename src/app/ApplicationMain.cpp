@@ -5,12 +5,18 @@
 #include "gx/GxG.h"
 
 #include "kit/Assets.h"
+#include "kit/DefaultAssetLibrary.h"
 #include "kit/Lib.h"
 #include "kit/LoaderInfo.h"
 #include "kit/Sprite.h"
 #include "kit/Stage.h"
 
 #include "core/Error.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace
 {
@@ -46,8 +52,14 @@ public:
 };
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    // Asset paths are relative ("assets/..."): run from the executable's folder wherever it was started.
+    std::error_code error;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error)
+        std::filesystem::current_path(executable.parent_path(), error);
+    kit::DefaultAssetLibrary::setArguments(std::vector<std::string>(argv + 1, argv + argc));
     int code = 1;
     core::runGuarded([&code] { code = ApplicationMain::main(); });
     return code;

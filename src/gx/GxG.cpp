@@ -2,6 +2,10 @@
 
 #include "gx/GxCamera.h"
 #include "gx/GxGame.h"
+#include "gx/GxObject.h"
+#include "gx/GxSprite.h"
+#include "gx/system/GxQuadTree.h"
+#include "gx/util/GxCollision.h"
 #include "gx/GxState.h"
 #include "gx/effects/postprocess/PostProcess.h"
 #include "gx/input/gamepad/GxGamepadManager.h"
@@ -243,6 +247,37 @@ void GxG::chainPostProcesses()
     for (std::size_t i = 0; i + 1 < passes.size(); ++i)
         passes[i]->set_to(passes[i + 1].get());
     passes.back()->set_to(nullptr);
+}
+
+bool GxG::overlap(GxBasic* first, GxBasic* second, std::function<void(GxObject*, GxObject*)> notifyCallback,
+                  std::function<bool(GxObject*, GxObject*)> processCallback)
+{
+    std::shared_ptr<GxState> current;
+    if (first == nullptr)
+    {
+        current = get_state();
+        first = current.get();
+    }
+    if (second == first)
+        second = nullptr;
+    if (first == nullptr || worldBounds == nullptr)
+        return false;
+    GxQuadTree::divisions = worldDivisions;
+    GxQuadTree* tree = GxQuadTree::recycle(worldBounds->x, worldBounds->y, worldBounds->width, worldBounds->height);
+    tree->load(first, second, std::move(notifyCallback), std::move(processCallback));
+    const bool result = tree->execute();
+    tree->destroy();
+    return result;
+}
+
+bool GxG::collide(GxBasic* first, GxBasic* second, std::function<void(GxObject*, GxObject*)> notifyCallback)
+{
+    return overlap(first, second, std::move(notifyCallback), &GxObject::separate);
+}
+
+bool GxG::pixelPerfectOverlap(GxSprite* sprite1, GxSprite* sprite2, std::int32_t alphaTolerance, GxCamera* camera)
+{
+    return GxCollision::pixelPerfectCheck(sprite1, sprite2, alphaTolerance, camera);
 }
 
 void GxG::openURL(const std::string& url, const std::string& target)

@@ -6,6 +6,7 @@
 #include "gx/GxRenderMethod.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,7 +22,10 @@ class BitmapLogFrontEnd;
 class CameraFrontEnd;
 class ConsoleFrontEnd;
 class DebuggerFrontEnd;
+class GxBasic;
 class GxCamera;
+class GxObject;
+class GxSprite;
 class GxGame;
 class GxGamepadManager;
 class GxKeyboard;
@@ -81,6 +85,17 @@ public:
     /// Links every pass to the next one, the last to the screen.
     static void chainPostProcesses();
 
+    /// Tests the objects of first against those of second (or against each other when second is null or the
+    /// same); a null first means the current state. True when at least one overlapping pair counted.
+    static bool overlap(GxBasic* first = nullptr, GxBasic* second = nullptr,
+                        std::function<void(GxObject*, GxObject*)> notifyCallback = nullptr,
+                        std::function<bool(GxObject*, GxObject*)> processCallback = nullptr);
+    /// overlap with GxObject::separate as the process callback: overlapping objects are pushed apart.
+    static bool collide(GxBasic* first = nullptr, GxBasic* second = nullptr,
+                        std::function<void(GxObject*, GxObject*)> notifyCallback = nullptr);
+    /// Whether the visible pixels of two sprites overlap on the camera's screen, at the alpha tolerance.
+    static bool pixelPerfectOverlap(GxSprite* sprite1, GxSprite* sprite2, std::int32_t alphaTolerance = 255,
+                                    GxCamera* camera = nullptr);
     /// Opens urlWithScheme(url) in target.
     static void openURL(const std::string& url, const std::string& target = "_blank");
     /// The address openURL opens: url itself when it starts with "http://" or "https://" in any case, else

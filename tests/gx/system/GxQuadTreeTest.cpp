@@ -209,3 +209,41 @@ TEST_F(GxQuadTreeTest, ListNodesGoBackFirstNodeOnTop)
     first->destroy();
     second->destroy();
 }
+
+namespace
+{
+class GxGOverlapTest : public ObjectsFixture
+{
+protected:
+    void SetUp() override
+    {
+        ObjectsFixture::SetUp();
+        GxG::worldBounds->set(-10, -10, 1940, 1100);
+    }
+};
+} // namespace
+
+TEST_F(GxGOverlapTest, OverlapReportsOnlyTouchingPairsOfTheTwoArguments)
+{
+    auto a = box(100, 100, 20, 20);
+    auto b = box(110, 110, 20, 20);
+    auto far = box(900, 900, 20, 20);
+    int calls = 0;
+    EXPECT_TRUE(GxG::overlap(a.get(), b.get(), [&calls](GxObject*, GxObject*) { ++calls; }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(GxG::overlap(a.get(), far.get()));
+    // The same object twice means "against itself", which a single object never overlaps.
+    EXPECT_FALSE(GxG::overlap(a.get(), a.get()));
+}
+
+TEST_F(GxGOverlapTest, CollideSeparatesTheOverlappingPair)
+{
+    auto mover = box(0, 100, 20, 20);
+    auto wall = box(25, 100, 20, 20);
+    wall->set_immovable(true);
+    mover->last->set(0, 100);
+    mover->x = 10; // moved 10 to the right this step, 5 into the wall
+    EXPECT_TRUE(GxG::collide(mover.get(), wall.get()));
+    EXPECT_DOUBLE_EQ(mover->x, 5);
+    EXPECT_DOUBLE_EQ(wall->x, 25);
+}
