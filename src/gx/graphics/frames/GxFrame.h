@@ -127,7 +127,7 @@ public:
     kit::Matrix blitMatrix{0, 0, 0, 0, 0, 0};
 
 private:
-    /// Makes target ready to be refilled as the spec of the filling members says, or a new frame.
+    /// Makes target ready to be refilled as the filling members expect, or a new frame.
     std::shared_ptr<GxFrame> prepareTarget(std::shared_ptr<GxFrame> target) const;
     /// The frame rectangle, (0, 0, 0, 0) while unset.
     [[nodiscard]] kit::Rectangle frameRect() const;
