@@ -233,22 +233,10 @@ void CpuDrawer::drawGraphicsOf(Graphics& g, const Matrix& m, const ColorTransfor
                     v.u = values[c.first3 + i * 2] * src.width;
                     v.v = values[c.first3 + i * 2 + 1] * src.height;
                 }
-                double r = 1, gr = 1, b = 1, a = 1;
-                if (c.ref < 0)
-                {
-                    r = ((fillRgb >> 16) & 0xFF) / 255.0;
-                    gr = ((fillRgb >> 8) & 0xFF) / 255.0;
-                    b = (fillRgb & 0xFF) / 255.0;
-                    a = fillAlpha;
-                }
-                if (c.count4 > 0)
-                {
-                    const auto col = static_cast<std::uint32_t>(ints[c.first4 + i]);
-                    r *= ((col >> 16) & 0xFF) / 255.0;
-                    gr *= ((col >> 8) & 0xFF) / 255.0;
-                    b *= (col & 0xFF) / 255.0;
-                    a *= ((col >> 24) & 0xFF) / 255.0;
-                }
+                const detail::VertexTint vertexTint = detail::triangleVertexTint(
+                    c.ref < 0, fillRgb, fillAlpha, c.count4 > 0,
+                    c.count4 > 0 ? static_cast<std::uint32_t>(ints[c.first4 + i]) : 0u);
+                const double r = vertexTint.r, gr = vertexTint.g, b = vertexTint.b, a = vertexTint.a;
                 v.r = r * ct.redMultiplier;
                 v.g = gr * ct.greenMultiplier;
                 v.b = b * ct.blueMultiplier;

@@ -47,4 +47,31 @@ inline std::uint8_t clampByte(double v)
         return 255;
     return static_cast<std::uint8_t>(v);
 }
+/// A triangle vertex's colour multipliers: the solid fill's colour (when filled, not bitmap-filled), times the
+/// vertex's own ARGB colour when the mesh carries colours.
+struct VertexTint
+{
+    double r = 1, g = 1, b = 1, a = 1;
+};
+inline VertexTint triangleVertexTint(bool solidFill, std::uint32_t fillRgb, double fillAlpha, bool hasVertexColor,
+                                     std::uint32_t vertexArgb)
+{
+    VertexTint t;
+    if (solidFill)
+    {
+        t.r = ((fillRgb >> 16) & 0xFF) / 255.0;
+        t.g = ((fillRgb >> 8) & 0xFF) / 255.0;
+        t.b = (fillRgb & 0xFF) / 255.0;
+        t.a = fillAlpha;
+    }
+    if (hasVertexColor)
+    {
+        t.r *= ((vertexArgb >> 16) & 0xFF) / 255.0;
+        t.g *= ((vertexArgb >> 8) & 0xFF) / 255.0;
+        t.b *= (vertexArgb & 0xFF) / 255.0;
+        t.a *= ((vertexArgb >> 24) & 0xFF) / 255.0;
+    }
+    return t;
+}
+
 } // namespace kit::detail
