@@ -2,6 +2,7 @@
 
 #include "gx/math/GxPoint.h"
 #include "gx/tweens/GxTweenManager.h"
+#include "gx/util/GxArrayUtil.h"
 #include "gx/util/GxDestroyUtil.h"
 
 #include "core/Error.h"
@@ -130,16 +131,12 @@ void LinearPath::destroy()
 
 double LinearPath::fractionAt(std::int32_t index) const
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= _pointT.size())
-        return 0;
-    return _pointT[static_cast<std::size_t>(index)];
+    return GxArrayUtil::getOr(_pointT, index, 0.0);
 }
 
 GxPoint* LinearPath::pointAt(std::int32_t index) const
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= points.size())
-        return nullptr;
-    return points[static_cast<std::size_t>(index)];
+    return GxArrayUtil::getOr<GxPoint*>(points, index, nullptr);
 }
 
 std::shared_ptr<LinearPath> GxTweenManager::linearPath(const std::shared_ptr<GxObject>& object,

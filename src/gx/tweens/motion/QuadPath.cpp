@@ -2,6 +2,7 @@
 
 #include "gx/math/GxPoint.h"
 #include "gx/tweens/GxTweenManager.h"
+#include "gx/util/GxArrayUtil.h"
 #include "gx/tweens/motion/QuadMotion.h"
 #include "gx/util/GxDestroyUtil.h"
 
@@ -138,16 +139,12 @@ double QuadPath::getCurveLength(const GxPoint& start, const GxPoint& control, co
 
 double QuadPath::fractionAt(std::int32_t index) const
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= _curveT.size())
-        return 0;
-    return _curveT[static_cast<std::size_t>(index)];
+    return GxArrayUtil::getOr(_curveT, index, 0.0);
 }
 
 GxPoint* QuadPath::pointAt(std::int32_t index) const
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= _points.size())
-        return nullptr;
-    return _points[static_cast<std::size_t>(index)];
+    return GxArrayUtil::getOr<GxPoint*>(_points, index, nullptr);
 }
 
 std::shared_ptr<QuadPath> GxTweenManager::quadPath(const std::shared_ptr<GxObject>& object,
