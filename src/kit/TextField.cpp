@@ -97,8 +97,9 @@ void TextField::mergeRuns()
     {
         if (_runs[i].format == _runs[out].format)
             _runs[out].end = _runs[i].end;
-        else
-            _runs[++out] = std::move(_runs[i]);
+        // A self-move would empty the run's strings (its font among them).
+        else if (++out != i)
+            _runs[out] = std::move(_runs[i]);
     }
     if (!_runs.empty())
         _runs.resize(out + 1);

@@ -5,7 +5,9 @@
 #include "gx/GxGame.h"
 #include "gx/GxState.h"
 
+#include "kit/BuiltInAssets.h"
 #include "kit/Event.h"
+#include "kit/Font.h"
 #include "kit/FocusEvent.h"
 #include "kit/Lib.h"
 #include "kit/Sprite.h"
@@ -22,11 +24,23 @@ protected:
     /// Fresh engine statics and a stage of the given size.
     void openStage(int width = 1920, int height = 1080)
     {
+        registerBuiltInFonts();
         GxG::initStatics();
         kit::Lib::createStage(width, height, 60, 0x000000, 0, "test");
     }
 
     void SetUp() override { openStage(); }
+
+    /// The fonts the asset catalogue registers at program start, so texts draw in the engine's own font.
+    static void registerBuiltInFonts()
+    {
+        static const bool registered = [] {
+            for (const core::ClassInfo* fontClass : kit::BuiltInAssets::fontClasses())
+                kit::Font::registerFont(*fontClass);
+            return true;
+        }();
+        (void)registered;
+    }
 
     void TearDown() override
     {

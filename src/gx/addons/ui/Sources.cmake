@@ -1,0 +1,2 @@
+# slider (gx/addons/ui/)
+target_sources(gx PRIVATE addons/ui/GxSlider.cpp)
