@@ -1,6 +1,8 @@
 // Renderer benchmark: N textured quads of one texture through Graphics::drawTiles and, in the same run, the
 // same quads through raw GL in one draw call; prints both times per frame and their ratio. Headless by default
 // (SDL's offscreen driver). Also counts the kit path's allocations per warm frame.
+#include "AllocationCounter.h"
+
 #include "kit/BitmapData.h"
 #include "kit/GL.h"
 #include "kit/Lib.h"
@@ -8,36 +10,12 @@
 #include "kit/Stage.h"
 #include "kit/Tilesheet.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
-
-// The replacement pair is malloc/free underneath, which GCC cannot see through once inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace
-{
-std::atomic<long> allocations{0};
-}
-void* operator new(std::size_t size)
-{
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace
 {
@@ -221,12 +199,12 @@ int main()
         };
         for (int i = 0; i < WARM_FRAMES; ++i)
             kitFrame();
-        const long allocsBefore = allocations.load();
+        const long long allocsBefore = bench::allocationCount();
         auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < FRAMES; ++i)
             kitFrame();
         const double kitMs = msSince(start) / FRAMES;
-        const double kitAllocs = static_cast<double>(allocations.load() - allocsBefore) / FRAMES;
+        const double kitAllocs = static_cast<double>(bench::allocationCount() - allocsBefore) / FRAMES;
         const int draws = stage->lastDrawCalls();
 
         RawPath raw(n);

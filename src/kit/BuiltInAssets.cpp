@@ -261,6 +261,12 @@ const std::vector<const core::ClassInfo*>& BuiltInAssets::fontClasses()
     return registry().fonts;
 }
 
+void BuiltInAssets::registerFonts()
+{
+    for (const core::ClassInfo* fontClass : fontClasses())
+        Font::registerFont(*fontClass);
+}
+
 const std::vector<BuiltInAssets::Entry>& BuiltInAssets::entries()
 {
     return registry().entries;

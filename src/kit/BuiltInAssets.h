@@ -41,6 +41,8 @@ public:
 
     /// The 17 path fonts and then the pixel and debugger fonts, in the order the catalogue registers them.
     [[nodiscard]] static const std::vector<const core::ClassInfo*>& fontClasses();
+    /// Registers every font class with Font (as the catalogue does at start); calling it again is harmless.
+    static void registerFonts();
     /// The six built-in ids in catalogue order.
     [[nodiscard]] static const std::vector<Entry>& entries();
     /// The asset class of that name, or nullptr.

@@ -133,8 +133,7 @@ void DefaultAssetLibrary::setArguments(std::vector<std::string> args)
 
 DefaultAssetLibrary::DefaultAssetLibrary(std::string manifestPath) : _manifestPath(std::move(manifestPath))
 {
-    for (const core::ClassInfo* fontClass : BuiltInAssets::fontClasses())
-        Font::registerFont(*fontClass);
+    BuiltInAssets::registerFonts();
     for (const auto& entry : BuiltInAssets::entries())
         enter(entry.id, Known{entry.type, std::nullopt, entry.assetClass});
     loadManifest();

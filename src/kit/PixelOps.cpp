@@ -206,6 +206,33 @@ void drawImage(const PixelTarget& target, const PixelSource& source, double sx, 
     const int y0 = std::max(clip.y0, static_cast<int>(std::floor(minY)));
     const int x1 = std::min(clip.x1, static_cast<int>(std::ceil(maxX)));
     const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY)));
+    if (!smoothing && srcToTarget.a == 1 && srcToTarget.b == 0 && srcToTarget.c == 0 && srcToTarget.d == 1 &&
+        srcToTarget.tx == std::floor(srcToTarget.tx) && srcToTarget.ty == std::floor(srcToTarget.ty) &&
+        std::abs(srcToTarget.tx) < 1e9 && std::abs(srcToTarget.ty) < 1e9)
+    {
+        // A whole-pixel move (text, copies) maps every target pixel to one source pixel: the same samples as
+        // below without inverting and snapping per pixel.
+        const double dx = srcToTarget.tx, dy = srcToTarget.ty;
+        // Target pixels whose centres fall inside the source part: u = x + 0.5 - dx in [partX0, partX1).
+        const int fromX = std::max(x0, static_cast<int>(std::ceil(partX0 - 0.5 + dx)));
+        const int toX = std::min(x1, static_cast<int>(std::ceil(partX1 - 0.5 + dx)));
+        const int fromY = std::max(y0, static_cast<int>(std::ceil(partY0 - 0.5 + dy)));
+        const int toY = std::min(y1, static_cast<int>(std::ceil(partY1 - 0.5 + dy)));
+        const int shiftX = static_cast<int>(dx), shiftY = static_cast<int>(dy);
+        for (int y = fromY; y < toY; ++y)
+        {
+            const std::uint32_t* row = source.pixels + static_cast<std::size_t>(y - shiftY) *
+                                                           static_cast<std::size_t>(source.width);
+            for (int x = fromX; x < toX; ++x)
+            {
+                std::uint32_t c = row[x - shiftX];
+                if (transform)
+                    c = transformColor(c, *transform);
+                writePixel(target, x, y, c, mode);
+            }
+        }
+        return;
+    }
     const int loX = static_cast<int>(std::floor(partX0)), loY = static_cast<int>(std::floor(partY0));
     const int hiX = static_cast<int>(std::ceil(partX1)), hiY = static_cast<int>(std::ceil(partY1));
     for (int y = y0; y < y1; ++y)

@@ -7,7 +7,6 @@
 
 #include "kit/BuiltInAssets.h"
 #include "kit/Event.h"
-#include "kit/Font.h"
 #include "kit/FocusEvent.h"
 #include "kit/Lib.h"
 #include "kit/Sprite.h"
@@ -34,11 +33,7 @@ protected:
     /// The fonts the asset catalogue registers at program start, so texts draw in the engine's own font.
     static void registerBuiltInFonts()
     {
-        static const bool registered = [] {
-            for (const core::ClassInfo* fontClass : kit::BuiltInAssets::fontClasses())
-                kit::Font::registerFont(*fontClass);
-            return true;
-        }();
+        static const bool registered = (kit::BuiltInAssets::registerFonts(), true);
         (void)registered;
     }
 

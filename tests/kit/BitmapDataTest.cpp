@@ -29,6 +29,8 @@ std::string hex(std::uint32_t v)
 }
 
 #define EXPECT_ARGB(actual, expected) EXPECT_EQ(hex(actual), hex(expected))
+#define ASSERT_ARGB_EQ(actual, expected, tx, ty, x, y) \
+    ASSERT_EQ(hex(actual), hex(expected)) << "move (" << (tx) << ", " << (ty) << ") pixel (" << (x) << ", " << (y) << ")"
 
 const std::string DATA = std::string(MARROWICK_TEST_DATA) + "/kit/bitmap-é/";
 
@@ -295,6 +297,32 @@ TEST(BitmapData, DrawScalesNearestAndMergesOverTheDestination)
         BitmapData src(1, 1, true, c.src), under(1, 1, true, c.dst);
         under.draw(src);
         EXPECT_ARGB(under.getPixel32(0, 0), c.expected) << c.label;
+    }
+}
+
+// Whole-pixel moves take a shortcut; it must sample exactly what the general path samples, edges included.
+TEST(BitmapData, WholePixelMovesDrawWhatTheGeneralPathDraws)
+{
+    BitmapData src(5, 4, true, 0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 5; ++x)
+            src.setPixel32(x, y, static_cast<std::uint32_t>((40 * x + 60 * y) << 24 | (x * 50) << 16 | y * 60));
+    const struct
+    {
+        double tx, ty;
+    } moves[] = {{0, 0}, {2, 1}, {-2, -1}, {5, 3}, {-5, 0}, {6, 6}, {-1, 4}};
+    for (const auto& move : moves)
+    {
+        BitmapData shortcut(6, 6, true, 0x80204060), general(6, 6, true, 0x80204060);
+        Matrix exact;
+        exact.translate(move.tx, move.ty);
+        Matrix nearly; // not whole, so it takes the general path, which snaps it onto the same pixels
+        nearly.translate(move.tx + 1e-12, move.ty + 1e-12);
+        shortcut.draw(src, &exact);
+        general.draw(src, &nearly);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 6; ++x)
+                ASSERT_ARGB_EQ(shortcut.getPixel32(x, y), general.getPixel32(x, y), move.tx, move.ty, x, y);
     }
 }
 

@@ -233,15 +233,7 @@ bool GxText::get_bold() const
 
 bool GxText::set_bold(bool value)
 {
-    if (!textField)
-        return value;
-    // An absent flag differs from both values.
-    if (!_defaultFormat.bold || *_defaultFormat.bold != value)
-    {
-        _defaultFormat.bold = value;
-        updateDefaultFormat();
-    }
-    return value;
+    return setFormatFlag(_defaultFormat.bold, value);
 }
 
 bool GxText::get_italic() const
@@ -251,11 +243,17 @@ bool GxText::get_italic() const
 
 bool GxText::set_italic(bool value)
 {
+    return setFormatFlag(_defaultFormat.italic, value);
+}
+
+bool GxText::setFormatFlag(std::optional<bool>& flag, bool value)
+{
     if (!textField)
         return value;
-    if (!_defaultFormat.italic || *_defaultFormat.italic != value)
+    // An absent flag differs from both values.
+    if (!flag || *flag != value)
     {
-        _defaultFormat.italic = value;
+        flag = value;
         updateDefaultFormat();
     }
     return value;

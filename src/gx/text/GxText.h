@@ -180,4 +180,6 @@ protected:
 private:
     /// Border passes run only for a style other than NONE; only then a translucent colour needs the buffer.
     [[nodiscard]] bool usesBorderBuffer() const;
+    /// Sets a default-format flag and requests a rendering when it changes.
+    bool setFormatFlag(std::optional<bool>& flag, bool value);
 };

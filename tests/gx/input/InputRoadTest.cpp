@@ -6,6 +6,8 @@
 #include "gx/input/mouse/GxMouse.h"
 #include "gx/math/GxPoint.h"
 
+#include "support/SdlEvents.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -15,30 +17,11 @@ namespace
 {
 using InputRoadTest = InputFixture;
 
-Uint32 windowId()
-{
-    return SDL_GetWindowID(SDL_GL_GetCurrentWindow());
-}
-
-void pushKey(Uint32 type, SDL_Scancode scancode, SDL_Keycode sym)
-{
-    SDL_Event e{};
-    e.type = type;
-    e.key.windowID = windowId();
-    e.key.keysym.scancode = scancode;
-    e.key.keysym.sym = sym;
-    SDL_PushEvent(&e);
-}
+using sdltest::pushKey;
 
 void pushButton(Uint32 type, int x, int y)
 {
-    SDL_Event e{};
-    e.type = type;
-    e.button.windowID = windowId();
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-    SDL_PushEvent(&e);
+    sdltest::pushButton(type, SDL_BUTTON_LEFT, x, y);
 }
 
 struct KeySeen

@@ -9,6 +9,8 @@
 
 #include "kit/TouchEvent.h"
 
+#include "support/SdlEvents.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -110,28 +112,15 @@ protected:
     /// Puts the button into the running state, which updates and draws it.
     void addToState(const std::shared_ptr<GxBasic>& button) { GxG::get_state()->add(button); }
 
-    static Uint32 windowId() { return SDL_GetWindowID(SDL_GL_GetCurrentWindow()); }
-
     void pushMotion(int x, int y)
     {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = windowId();
-        e.motion.x = x;
-        e.motion.y = y;
-        SDL_PushEvent(&e);
+        sdltest::pushMotion(x, y);
         stage().pumpEvents();
     }
 
     void pushButton(Uint32 type, Uint8 sdlButton, int x, int y)
     {
-        SDL_Event e{};
-        e.type = type;
-        e.button.windowID = windowId();
-        e.button.button = sdlButton;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
+        sdltest::pushButton(type, sdlButton, x, y);
         stage().pumpEvents();
     }
 

@@ -19,6 +19,8 @@
 #include "core/Number.h"
 #include "core/NumericProperties.h"
 
+#include "support/SdlEvents.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -106,29 +108,16 @@ protected:
         return slider;
     }
 
-    static Uint32 windowId() { return SDL_GetWindowID(SDL_GL_GetCurrentWindow()); }
-
     void pointAt(int px, int py)
     {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.windowID = windowId();
-        e.motion.x = px;
-        e.motion.y = py;
-        SDL_PushEvent(&e);
+        sdltest::pushMotion(px, py);
         stage().pumpEvents();
         pointerX = px;
         pointerY = py;
     }
     void button(bool down)
     {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.windowID = windowId();
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = pointerX;
-        e.button.y = pointerY;
-        SDL_PushEvent(&e);
+        sdltest::pushButton(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, pointerX, pointerY);
         stage().pumpEvents();
     }
     /// Pointer to (px, py) with the left button down, then one update step.
