@@ -63,6 +63,17 @@ std::size_t skipSpace(const std::string& text)
 }
 } // namespace
 
+int hexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 std::int32_t parseIntPrefix(const std::string& text, bool* ok)
 {
     std::size_t i = skipSpace(text);
@@ -80,14 +91,8 @@ std::int32_t parseIntPrefix(const std::string& text, bool* ok)
     for (; i < text.size(); ++i)
     {
         const char c = text[i];
-        int digit = -1;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (base == 16 && c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (base == 16 && c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        if (digit < 0)
+        const int digit = hexDigitValue(c);
+        if (digit < 0 || digit >= base)
             break;
         any = true;
         magnitude = (magnitude * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(digit)) & 0xFFFFFFFFull;

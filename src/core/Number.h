@@ -20,6 +20,8 @@ namespace core
 [[nodiscard]] std::int32_t divInt(std::int32_t a, std::int32_t b);
 /// Integer remainder that never traps: by zero gives 0.
 [[nodiscard]] std::int32_t modInt(std::int32_t a, std::int32_t b);
+/// The value of a hexadecimal digit (either case), -1 for any other character.
+[[nodiscard]] int hexDigitValue(char c);
 /// Parses a decimal or "0x" integer prefix after optional white space; nothing parsable gives std::nullopt-like 0
 /// with ok = false.
 [[nodiscard]] std::int32_t parseIntPrefix(const std::string& text, bool* ok = nullptr);

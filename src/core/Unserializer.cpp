@@ -1,6 +1,7 @@
 #include "core/Unserializer.h"
 
 #include "core/Error.h"
+#include "core/Number.h"
 
 #include <clocale>
 #include <cmath>
@@ -22,17 +23,6 @@ bool isFloatChar(char c)
     return isDigit(c) || c == '+' || c == ',' || c == '-' || c == '.' || c == '/' || c == 'e' || c == 'E';
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::string unescape(std::string_view text)
 {
     std::string out;
@@ -42,8 +32,8 @@ std::string unescape(std::string_view text)
         const char c = text[i];
         if (c == '%' && i + 2 < text.size())
         {
-            const int high = hexValue(text[i + 1]);
-            const int low = hexValue(text[i + 2]);
+            const int high = hexDigitValue(text[i + 1]);
+            const int low = hexDigitValue(text[i + 2]);
             if (high >= 0 && low >= 0)
             {
                 out.push_back(static_cast<char>(high * 16 + low));

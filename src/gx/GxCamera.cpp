@@ -12,6 +12,8 @@
 #include "gx/math/GxRect.h"
 #include "gx/system/frontEnds/CameraFrontEnd.h"
 #include "gx/system/scaleModes/BaseScaleMode.h"
+#include "gx/util/GxColorTransformUtil.h"
+#include "gx/util/GxDestroyUtil.h"
 
 #include "kit/Graphics.h"
 #include "kit/Sprite.h"
@@ -34,25 +36,18 @@ double scaleFactorY()
 
 bool hasRGBMultipliers(const kit::ColorTransform* t)
 {
-    return t != nullptr && (t->redMultiplier != 1 || t->greenMultiplier != 1 || t->blueMultiplier != 1);
+    return t != nullptr && GxColorTransformUtil::hasRGBMultipliers(*t);
 }
 
 bool hasRGBAOffsets(const kit::ColorTransform* t)
 {
-    return t != nullptr && (t->redOffset != 0 || t->greenOffset != 0 || t->blueOffset != 0 || t->alphaOffset != 0);
+    return t != nullptr && GxColorTransformUtil::hasRGBAOffsets(*t);
 }
 
 // 60 / the update rate: the easing factor that means "no easing".
 double maxFollowLerp()
 {
     return GxG::updateFramerate > 0 ? 60.0 / GxG::updateFramerate : 1.0;
-}
-
-GxPoint* putBack(GxPoint* point)
-{
-    if (point != nullptr)
-        point->put();
-    return nullptr;
 }
 } // namespace
 
@@ -93,19 +88,15 @@ GxCamera::~GxCamera()
 
 void GxCamera::releasePoints()
 {
-    scroll = putBack(scroll);
-    targetOffset = putBack(targetOffset);
-    followLead = putBack(followLead);
-    _flashOffset = putBack(_flashOffset);
-    _scrollTarget = putBack(_scrollTarget);
-    _point = putBack(_point);
-    _lastTargetPosition = putBack(_lastTargetPosition);
-    if (deadzone != nullptr)
-        deadzone->put();
-    deadzone = nullptr;
-    if (_bounds != nullptr)
-        _bounds->put();
-    _bounds = nullptr;
+    scroll = GxDestroyUtil::put(scroll);
+    targetOffset = GxDestroyUtil::put(targetOffset);
+    followLead = GxDestroyUtil::put(followLead);
+    _flashOffset = GxDestroyUtil::put(_flashOffset);
+    _scrollTarget = GxDestroyUtil::put(_scrollTarget);
+    _point = GxDestroyUtil::put(_point);
+    _lastTargetPosition = GxDestroyUtil::put(_lastTargetPosition);
+    deadzone = GxDestroyUtil::put(deadzone);
+    _bounds = GxDestroyUtil::put(_bounds);
 }
 
 void GxCamera::destroy()
@@ -147,7 +138,11 @@ void GxCamera::update(double elapsed)
     updateFlash(elapsed);
     updateFade(elapsed);
     if (flashSprite)
-        flashSprite->set_filters(filtersEnabled && _filters ? *_filters : FilterList{});
+    {
+        // Both branches are lvalues, so no list is copied per frame.
+        static const FilterList noFilters;
+        flashSprite->set_filters(filtersEnabled && _filters ? *_filters : noFilters);
+    }
     updateFlashSpritePosition();
     updateShake(elapsed);
 }
@@ -177,30 +172,26 @@ double GxCamera::set_y(double value)
 
 std::int32_t GxCamera::set_width(std::int32_t value)
 {
-    if (value > 0 && value != width)
-    {
-        width = value;
-        updateFlashOffset();
-        updateScrollRect();
-        updateInternalSpritePositions();
-        if (GxG::cameras)
-            GxG::cameras->cameraResized.dispatch(this);
-    }
+    resizeSide(width, value);
     return value;
 }
 
 std::int32_t GxCamera::set_height(std::int32_t value)
 {
-    if (value > 0 && value != height)
-    {
-        height = value;
-        updateFlashOffset();
-        updateScrollRect();
-        updateInternalSpritePositions();
-        if (GxG::cameras)
-            GxG::cameras->cameraResized.dispatch(this);
-    }
+    resizeSide(height, value);
     return value;
+}
+
+void GxCamera::resizeSide(std::int32_t& side, std::int32_t value)
+{
+    if (value <= 0 || value == side)
+        return;
+    side = value;
+    updateFlashOffset();
+    updateScrollRect();
+    updateInternalSpritePositions();
+    if (GxG::cameras)
+        GxG::cameras->cameraResized.dispatch(this);
 }
 
 double GxCamera::set_zoom(double value)
@@ -370,11 +361,7 @@ GxCamera& GxCamera::copyFrom(GxCamera& camera)
     if (!target.expired())
     {
         if (camera.deadzone == nullptr)
-        {
-            if (deadzone != nullptr)
-                deadzone->put();
-            deadzone = nullptr;
-        }
+            deadzone = GxDestroyUtil::put(deadzone);
         else
         {
             if (deadzone == nullptr)
@@ -406,11 +393,9 @@ void GxCamera::follow(const std::shared_ptr<GxObject>& followTarget, std::option
     style = chosen;
     target = followTarget;
     set_followLerp(lerp.value_or(maxFollowLerp()));
-    _lastTargetPosition = putBack(_lastTargetPosition);
+    _lastTargetPosition = GxDestroyUtil::put(_lastTargetPosition);
     // The old dead zone goes back to its pool rather than being dropped.
-    if (deadzone != nullptr)
-        deadzone->put();
-    deadzone = nullptr;
+    deadzone = GxDestroyUtil::put(deadzone);
     const double w = width;
     const double h = height;
     switch (chosen)

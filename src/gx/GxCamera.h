@@ -242,4 +242,6 @@ private:
 
     void releasePoints();
     void linkItem(GxDrawBaseItem* item);
+    /// Sets width or height to value when it is above 0 and new, then re-lays the view out.
+    void resizeSide(std::int32_t& side, std::int32_t value);
 };

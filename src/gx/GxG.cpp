@@ -130,9 +130,7 @@ void GxG::releaseStatics()
     swipes.clear();
     random = nullptr;
     save = nullptr;
-    if (worldBounds != nullptr)
-        worldBounds->put();
-    worldBounds = nullptr;
+    worldBounds = GxDestroyUtil::put(worldBounds);
     scaleMode = nullptr;
     VERSION = nullptr;
     game = nullptr;

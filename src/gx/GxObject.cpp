@@ -7,40 +7,13 @@
 #include "gx/math/GxRect.h"
 #include "gx/math/GxVelocity.h"
 #include "gx/tile/GxBaseTilemap.h"
+#include "gx/util/GxDestroyUtil.h"
 #include "gx/util/GxPath.h"
 #include "gx/util/GxStringUtil.h"
 #include "gx/util/LabelValuePair.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-// The movement hulls of computeOverlapX and computeOverlapY, reused by every call.
-GxRect& firstSeparateRect()
-{
-    static GxRect rect;
-    return rect;
-}
-
-GxRect& secondSeparateRect()
-{
-    static GxRect rect;
-    return rect;
-}
-
-bool hullsOverlap(const GxRect& r1, const GxRect& r2)
-{
-    return r1.x + r1.width > r2.x && r1.x < r2.x + r2.width && r1.y + r1.height > r2.y && r1.y < r2.y + r2.height;
-}
-
-GxPoint* putBack(GxPoint* point)
-{
-    if (point != nullptr)
-        point->put();
-    return nullptr;
-}
-} // namespace
 
 GxObject::GxObject(double objectX, double objectY, double objectWidth, double objectHeight)
 {
@@ -70,10 +43,10 @@ void GxObject::initVars()
 
 void GxObject::initMotionVars()
 {
-    putBack(velocity);
-    putBack(acceleration);
-    putBack(drag);
-    putBack(maxVelocity);
+    GxDestroyUtil::put(velocity);
+    GxDestroyUtil::put(acceleration);
+    GxDestroyUtil::put(drag);
+    GxDestroyUtil::put(maxVelocity);
     velocity = GxPoint::get(0, 0);
     acceleration = GxPoint::get(0, 0);
     drag = GxPoint::get(0, 0);
@@ -82,16 +55,14 @@ void GxObject::initMotionVars()
 
 void GxObject::releasePoints()
 {
-    velocity = putBack(velocity);
-    acceleration = putBack(acceleration);
-    drag = putBack(drag);
-    maxVelocity = putBack(maxVelocity);
-    scrollFactor = putBack(scrollFactor);
-    last = putBack(last);
-    _point = putBack(_point);
-    if (_rect != nullptr)
-        _rect->put();
-    _rect = nullptr;
+    velocity = GxDestroyUtil::put(velocity);
+    acceleration = GxDestroyUtil::put(acceleration);
+    drag = GxDestroyUtil::put(drag);
+    maxVelocity = GxDestroyUtil::put(maxVelocity);
+    scrollFactor = GxDestroyUtil::put(scrollFactor);
+    last = GxDestroyUtil::put(last);
+    _point = GxDestroyUtil::put(_point);
+    _rect = GxDestroyUtil::put(_rect);
 }
 
 void GxObject::destroy()
@@ -558,11 +529,12 @@ double GxObject::computeOverlapX(GxObject* object1, GxObject* object2, bool chec
         return 0;
     const double abs1 = std::abs(delta1);
     const double abs2 = std::abs(delta2);
-    GxRect& r1 = firstSeparateRect();
-    GxRect& r2 = secondSeparateRect();
-    r1.set(object1->x - std::max(delta1, 0.0), object1->last->y, object1->get_width() + abs1, object1->get_height());
-    r2.set(object2->x - std::max(delta2, 0.0), object2->last->y, object2->get_width() + abs2, object2->get_height());
-    if (!hullsOverlap(r1, r2))
+    // The boxes swept by this step's movement along the axis.
+    const GxRect hull1(object1->x - std::max(delta1, 0.0), object1->last->y, object1->get_width() + abs1,
+                       object1->get_height());
+    GxRect hull2(object2->x - std::max(delta2, 0.0), object2->last->y, object2->get_width() + abs2,
+                 object2->get_height());
+    if (!hull1.overlaps(&hull2))
         return 0;
     const double maxOverlap = abs1 + abs2 + SEPARATE_BIAS;
     if (delta1 > delta2)
@@ -592,11 +564,12 @@ double GxObject::computeOverlapY(GxObject* object1, GxObject* object2, bool chec
         return 0;
     const double abs1 = std::abs(delta1);
     const double abs2 = std::abs(delta2);
-    GxRect& r1 = firstSeparateRect();
-    GxRect& r2 = secondSeparateRect();
-    r1.set(object1->x, object1->y - std::max(delta1, 0.0), object1->get_width(), object1->get_height() + abs1);
-    r2.set(object2->x, object2->y - std::max(delta2, 0.0), object2->get_width(), object2->get_height() + abs2);
-    if (!hullsOverlap(r1, r2))
+    // The boxes swept by this step's movement along the axis.
+    const GxRect hull1(object1->x, object1->y - std::max(delta1, 0.0), object1->get_width(),
+                       object1->get_height() + abs1);
+    GxRect hull2(object2->x, object2->y - std::max(delta2, 0.0), object2->get_width(),
+                 object2->get_height() + abs2);
+    if (!hull1.overlaps(&hull2))
         return 0;
     const double maxOverlap = abs1 + abs2 + SEPARATE_BIAS;
     if (delta1 > delta2)

@@ -12,6 +12,8 @@
 #include "gx/math/GxRect.h"
 #include "gx/system/frontEnds/BitmapFrontEnd.h"
 #include "gx/util/GxBitmapDataUtil.h"
+#include "gx/util/GxColorTransformUtil.h"
+#include "gx/util/GxDestroyUtil.h"
 #include "gx/util/GxStringUtil.h"
 #include "gx/util/LabelValuePair.h"
 
@@ -26,20 +28,7 @@
 
 namespace
 {
-constexpr double PI = 3.141592653589793;
 constexpr double SQRT_2 = 1.41421356237;
-
-GxPoint* putBack(GxPoint* point)
-{
-    if (point != nullptr)
-        point->put();
-    return nullptr;
-}
-
-double roundHalfUp(double value)
-{
-    return std::floor(value + 0.5);
-}
 } // namespace
 
 GxSprite::GxSprite(double spriteX, double spriteY, const GxImageSource& simpleGraphic) : GxObject(spriteX, spriteY)
@@ -52,10 +41,10 @@ GxSprite::GxSprite(double spriteX, double spriteY, const GxImageSource& simpleGr
 
 GxSprite::~GxSprite()
 {
-    origin = putBack(origin);
-    offset = putBack(offset);
-    scale = putBack(scale);
-    _halfSize = putBack(_halfSize);
+    origin = GxDestroyUtil::put(origin);
+    offset = GxDestroyUtil::put(offset);
+    scale = GxDestroyUtil::put(scale);
+    _halfSize = GxDestroyUtil::put(_halfSize);
     // A sprite dropped without destroy() still gives back its use of the graphic.
     if (graphic)
         graphic->set_useCount(graphic->get_useCount() - 1);
@@ -91,23 +80,17 @@ void GxSprite::destroy()
     if (animation)
         animation->destroy();
     animation = nullptr;
-    offset = putBack(offset);
-    origin = putBack(origin);
-    scale = putBack(scale);
-    _halfSize = putBack(_halfSize);
-    if (framePixels)
-        framePixels->dispose();
-    framePixels = nullptr;
+    offset = GxDestroyUtil::put(offset);
+    origin = GxDestroyUtil::put(origin);
+    scale = GxDestroyUtil::put(scale);
+    _halfSize = GxDestroyUtil::put(_halfSize);
+    framePixels = GxDestroyUtil::dispose(framePixels);
     _matrix.identity();
     set_blend(std::nullopt);
     set_frames(nullptr);
     set_graphic(nullptr);
-    if (_frame)
-        _frame->destroy();
-    _frame = nullptr;
-    if (_frameGraphic)
-        _frameGraphic->destroy();
-    _frameGraphic = nullptr;
+    _frame = GxDestroyUtil::destroy(_frame);
+    _frameGraphic = GxDestroyUtil::destroy(_frameGraphic);
     shader = nullptr;
 }
 
@@ -249,7 +232,7 @@ void GxSprite::updateTrig()
 {
     if (!_angleChanged)
         return;
-    const double radians = (PI / 180) * angle;
+    const double radians = (std::numbers::pi / 180) * angle;
     _sinAngle = std::sin(radians);
     _cosAngle = std::cos(radians);
     _angleChanged = false;
@@ -279,19 +262,11 @@ void GxSprite::updateColorTransform()
 {
     useColorTransform = alpha != 1 || color != 0xffffff;
     if (useColorTransform)
-    {
-        colorTransform.redMultiplier = static_cast<double>((color >> 16) & 0xFF) / 255.0;
-        colorTransform.greenMultiplier = static_cast<double>((color >> 8) & 0xFF) / 255.0;
-        colorTransform.blueMultiplier = static_cast<double>(color & 0xFF) / 255.0;
-        colorTransform.alphaMultiplier = alpha;
-    }
+        GxColorTransformUtil::setMultipliers(colorTransform, static_cast<double>((color >> 16) & 0xFF) / 255.0,
+                                             static_cast<double>((color >> 8) & 0xFF) / 255.0,
+                                             static_cast<double>(color & 0xFF) / 255.0, alpha);
     else
-    {
-        colorTransform.redMultiplier = 1;
-        colorTransform.greenMultiplier = 1;
-        colorTransform.blueMultiplier = 1;
-        colorTransform.alphaMultiplier = 1;
-    }
+        GxColorTransformUtil::setMultipliers(colorTransform, 1, 1, 1, 1);
     dirty = true;
 }
 
@@ -300,19 +275,14 @@ void GxSprite::setColorTransform(double redMultiplier, double greenMultiplier, d
                                  std::int32_t blueOffset, std::int32_t alphaOffset)
 {
     auto channel = [](double multiplier) {
-        return static_cast<std::uint32_t>(std::clamp(roundHalfUp(multiplier * 255), 0.0, 255.0));
+        return static_cast<std::uint32_t>(std::clamp(core::roundHalfUp(multiplier * 255), 0.0, 255.0));
     };
     set_color(channel(redMultiplier) * 65536 + channel(greenMultiplier) * 256 + channel(blueMultiplier));
     set_alpha(alphaMultiplier);
-    colorTransform.redMultiplier = redMultiplier;
-    colorTransform.greenMultiplier = greenMultiplier;
-    colorTransform.blueMultiplier = blueMultiplier;
-    colorTransform.alphaMultiplier = alphaMultiplier;
-    colorTransform.redOffset = redOffset;
-    colorTransform.greenOffset = greenOffset;
-    colorTransform.blueOffset = blueOffset;
-    colorTransform.alphaOffset = alphaOffset;
-    useColorTransform = alpha != 1 || color != 0xffffff || redOffset != 0 || greenOffset != 0 || blueOffset != 0;
+    GxColorTransformUtil::setMultipliers(colorTransform, redMultiplier, greenMultiplier, blueMultiplier,
+                                         alphaMultiplier);
+    GxColorTransformUtil::setOffsets(colorTransform, redOffset, greenOffset, blueOffset, alphaOffset);
+    useColorTransform = alpha != 1 || color != 0xffffff || GxColorTransformUtil::hasRGBOffsets(colorTransform);
     dirty = true;
 }
 
@@ -383,21 +353,14 @@ std::shared_ptr<GxFrame> GxSprite::set_frame(std::shared_ptr<GxFrame> value)
         if (!frame)
         {
             // The copy may belong to a graphic the cache has since released: it must not be drawn.
-            if (_frame)
-                _frame->destroy();
-            _frame = nullptr;
-            if (_frameGraphic)
-                _frameGraphic->destroy();
-            _frameGraphic = nullptr;
+            _frame = GxDestroyUtil::destroy(_frame);
+            _frameGraphic = GxDestroyUtil::destroy(_frameGraphic);
             return nullptr;
         }
     }
     dirty = true;
-    if (GxG::renderTile && _frameGraphic)
-    {
-        _frameGraphic->destroy();
-        _frameGraphic = nullptr;
-    }
+    if (GxG::renderTile)
+        _frameGraphic = GxDestroyUtil::destroy(_frameGraphic);
     _frame = clipRect != nullptr ? frame->clipTo(*clipRect, _frame) : frame->copyTo(_frame);
     return frame;
 }
@@ -406,7 +369,8 @@ GxRect* GxSprite::set_clipRect(GxRect* rect)
 {
     if (rect != nullptr)
     {
-        rect->set(roundHalfUp(rect->x), roundHalfUp(rect->y), roundHalfUp(rect->width), roundHalfUp(rect->height));
+        rect->set(core::roundHalfUp(rect->x), core::roundHalfUp(rect->y), core::roundHalfUp(rect->width),
+                  core::roundHalfUp(rect->height));
         clipRect = rect;
     }
     else
@@ -580,8 +544,7 @@ std::shared_ptr<kit::BitmapData> GxSprite::updateFramePixels()
         framePixels->colorTransform(_flashRect, colorTransform);
     if (GxG::renderTile && useFramePixels && framePixels)
     {
-        if (_frameGraphic)
-            _frameGraphic->destroy();
+        GxDestroyUtil::destroy(_frameGraphic);
         _frameGraphic = GxGraphic::fromBitmapData(framePixels, false, std::nullopt, false);
         if (const std::shared_ptr<GxImageFrame> image = _frameGraphic->get_imageFrame())
             if (const std::shared_ptr<GxFrame> whole = image->get_frame())
@@ -668,7 +631,7 @@ void GxSprite::stamp(GxSprite& brush, std::int32_t stampX, std::int32_t stampY)
         _matrix.translate(-brush.origin->x, -brush.origin->y);
         _matrix.scale(brush.scale->x, brush.scale->y);
         if (brush.angle != 0)
-            _matrix.rotate(brush.angle * PI / 180);
+            _matrix.rotate(brush.angle * std::numbers::pi / 180);
         _matrix.translate(stampX + frameX + brush.origin->x, stampY + frameY + brush.origin->y);
         graphic->bitmap->draw(source, &_matrix, nullptr, brush.blend.value_or(kit::BlendMode::NORMAL), nullptr,
                               brush.antialiasing);

@@ -244,32 +244,21 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     int dx = core::toInt32(destPoint.x), dy = core::toInt32(destPoint.y);
     const int originX = sx, originY = sy;
     // Clip against the source, then the destination, moving both corners together.
-    if (sx < 0)
+    const auto clipLow = [](int& start, int& otherStart, int& length)
     {
-        w += sx;
-        dx -= sx;
-        sx = 0;
-    }
-    if (sy < 0)
-    {
-        h += sy;
-        dy -= sy;
-        sy = 0;
-    }
+        if (start < 0)
+        {
+            length += start;
+            otherStart -= start;
+            start = 0;
+        }
+    };
+    clipLow(sx, dx, w);
+    clipLow(sy, dy, h);
     w = std::min(w, source._width - sx);
     h = std::min(h, source._height - sy);
-    if (dx < 0)
-    {
-        w += dx;
-        sx -= dx;
-        dx = 0;
-    }
-    if (dy < 0)
-    {
-        h += dy;
-        sy -= dy;
-        dy = 0;
-    }
+    clipLow(dx, sx, w);
+    clipLow(dy, sy, h);
     w = std::min(w, _width - dx);
     h = std::min(h, _height - dy);
     if (w <= 0 || h <= 0)

@@ -18,19 +18,6 @@ namespace detail
 {
 namespace
 {
-BlendMode blendOfFlags(int flags, BlendMode fallback)
-{
-    if (flags & Tilesheet::TILE_BLEND_ADD)
-        return BlendMode::ADD;
-    if (flags & Tilesheet::TILE_BLEND_MULTIPLY)
-        return BlendMode::MULTIPLY;
-    if (flags & Tilesheet::TILE_BLEND_SCREEN)
-        return BlendMode::SCREEN;
-    if (flags & Tilesheet::TILE_BLEND_SUBTRACT)
-        return BlendMode::SUBTRACT;
-    return fallback;
-}
-
 ClipBox intersect(const ClipBox& a, const ClipBox& b)
 {
     return ClipBox{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
@@ -39,18 +26,8 @@ ClipBox intersect(const ClipBox& a, const ClipBox& b)
 // Device box of a local rectangle through m (its bounding box when turned).
 ClipBox boxOf(const PixelTarget& t, const Matrix& m, double x, double y, double w, double h)
 {
-    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-    const double xs[2] = {x, x + w}, ys[2] = {y, y + h};
-    for (const double px : xs)
-        for (const double py : ys)
-        {
-            const double dx = m.transformX(px, py), dy = m.transformY(px, py);
-            x0 = std::min(x0, dx);
-            y0 = std::min(y0, dy);
-            x1 = std::max(x1, dx);
-            y1 = std::max(y1, dy);
-        }
-    return clipBoxOf(t, x0, y0, x1 - x0, y1 - y0);
+    const DeviceBox b = transformedBox(m, x, y, x + w, y + h);
+    return clipBoxOf(t, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
 }
 
 std::uint32_t unpremultiply(std::uint32_t p)
@@ -171,7 +148,7 @@ void CpuDrawer::drawGraphicsOf(Graphics& g, const Matrix& m, const ColorTransfor
                 break;
             const PixelSource src{image->pixels().data(), image->get_width(), image->get_height()};
             const TileLayout layout(c.flags);
-            const BlendMode tileMode = blendOfFlags(c.flags, mode);
+            const BlendMode tileMode = tileBlend(c.flags, mode);
             const bool smooth = smoothing || (c.rgb & 1) != 0;
             TileQuad q;
             for (std::uint32_t i = 0; i < c.count; i += static_cast<std::uint32_t>(layout.stride))
@@ -217,7 +194,7 @@ void CpuDrawer::drawGraphicsOf(Graphics& g, const Matrix& m, const ColorTransfor
                     break;
                 src = PixelSource{image->pixels().data(), image->get_width(), image->get_height()};
             }
-            const BlendMode triMode = blendOfFlags(c.flags, mode);
+            const BlendMode triMode = tileBlend(c.flags, mode);
             const auto culling = static_cast<TriangleCulling>(c.rgb);
             const auto fillRgb = static_cast<std::uint32_t>(c.v[1]);
             const double fillAlpha = c.ref >= 0 ? 1.0 : clamp01(c.v[0]);

@@ -2,6 +2,7 @@
 
 #include "kit/BitmapData.h"
 #include "kit/GraphicsPlan.h"
+#include "kit/KitMath.h"
 #include "kit/TileReader.h"
 #include "kit/Tilesheet.h"
 
@@ -10,31 +11,6 @@
 
 namespace kit
 {
-namespace
-{
-struct BoundsBox
-{
-    double minX = 0, minY = 0, maxX = 0, maxY = 0;
-    bool any = false;
-    void add(double x, double y)
-    {
-        if (!std::isfinite(x) || !std::isfinite(y))
-            return;
-        if (!any)
-        {
-            minX = maxX = x;
-            minY = maxY = y;
-            any = true;
-            return;
-        }
-        minX = std::min(minX, x);
-        minY = std::min(minY, y);
-        maxX = std::max(maxX, x);
-        maxY = std::max(maxY, y);
-    }
-};
-} // namespace
-
 Graphics::Graphics() : _plan(std::make_unique<detail::GraphicsPlan>()) {}
 Graphics::~Graphics() = default;
 
@@ -44,6 +20,14 @@ void Graphics::push(const Command& c)
     ++_version;
 }
 
+void Graphics::push(Op op, std::initializer_list<double> values)
+{
+    Command c;
+    c.op = op;
+    std::copy(values.begin(), values.end(), c.v);
+    push(c);
+}
+
 void Graphics::clear()
 {
     _commands.clear();
@@ -51,10 +35,8 @@ void Graphics::clear()
     _ints.clear();
     _bitmaps.clear();
     _sheets.clear();
-    _penX = _penY = 0;
     _filling = false;
     _fillBitmap = -1;
-    _lineThickness = std::numeric_limits<double>::quiet_NaN();
     ++_version;
 }
 
@@ -114,70 +96,31 @@ void Graphics::lineStyle(double thickness, std::uint32_t rgb, double alpha, bool
     c.v[2] = miterLimit;
     c.flags = static_cast<int>(caps) | static_cast<int>(joints) << 4 | (pixelHinting ? 1 << 8 : 0);
     push(c);
-    _lineThickness = thickness;
 }
 
 void Graphics::moveTo(double x, double y)
 {
-    Command c;
-    c.op = Op::MoveTo;
-    c.v[0] = x;
-    c.v[1] = y;
-    push(c);
-    _penX = x;
-    _penY = y;
+    push(Op::MoveTo, {x, y});
 }
 
 void Graphics::lineTo(double x, double y)
 {
-    Command c;
-    c.op = Op::LineTo;
-    c.v[0] = x;
-    c.v[1] = y;
-    push(c);
-    _penX = x;
-    _penY = y;
+    push(Op::LineTo, {x, y});
 }
 
 void Graphics::curveTo(double cx, double cy, double x, double y)
 {
-    Command c;
-    c.op = Op::CurveTo;
-    c.v[0] = cx;
-    c.v[1] = cy;
-    c.v[2] = x;
-    c.v[3] = y;
-    push(c);
-    _penX = x;
-    _penY = y;
+    push(Op::CurveTo, {cx, cy, x, y});
 }
 
 void Graphics::drawRect(double x, double y, double width, double height)
 {
-    Command c;
-    c.op = Op::Rect;
-    c.v[0] = x;
-    c.v[1] = y;
-    c.v[2] = width;
-    c.v[3] = height;
-    push(c);
-    _penX = x;
-    _penY = y;
+    push(Op::Rect, {x, y, width, height});
 }
 
 void Graphics::drawRoundRect(double x, double y, double width, double height, double ellipseWidth, double ellipseHeight)
 {
-    Command c;
-    c.op = Op::RoundRect;
-    c.v[0] = x;
-    c.v[1] = y;
-    c.v[2] = width;
-    c.v[3] = height;
-    c.v[4] = ellipseWidth;
-    c.v[5] = std::isnan(ellipseHeight) ? ellipseWidth : ellipseHeight;
-    push(c);
-    _penX = x;
-    _penY = y;
+    push(Op::RoundRect, {x, y, width, height, ellipseWidth, std::isnan(ellipseHeight) ? ellipseWidth : ellipseHeight});
 }
 
 void Graphics::drawCircle(double x, double y, double radius)
@@ -187,13 +130,7 @@ void Graphics::drawCircle(double x, double y, double radius)
 
 void Graphics::drawEllipse(double x, double y, double width, double height)
 {
-    Command c;
-    c.op = Op::Ellipse;
-    c.v[0] = x;
-    c.v[1] = y;
-    c.v[2] = width;
-    c.v[3] = height;
-    push(c);
+    push(Op::Ellipse, {x, y, width, height});
 }
 
 void Graphics::drawTiles(const std::shared_ptr<Tilesheet>& sheet, std::span<const double> data, bool smooth, int flags,
@@ -286,53 +223,64 @@ void Graphics::drawTriangles(std::span<const double> vertices, std::span<const i
     push(c);
 }
 
-std::optional<Rectangle> Graphics::bounds() const
+void Graphics::movePen(const Command& c, double& penX, double& penY)
 {
-    BoundsBox box;
-    double maxThickness = 0;
-    double thickness = std::numeric_limits<double>::quiet_NaN();
-    double penX = 0, penY = 0;
-    const auto strokePad = [&]
+    switch (c.op)
     {
-        if (!std::isnan(thickness))
-            maxThickness = std::max(maxThickness, std::max(thickness, 1.0));
-    };
-    for (const Command& c : _commands)
+    case Op::MoveTo:
+    case Op::LineTo:
+    case Op::Rect:
+    case Op::RoundRect:
+        penX = c.v[0];
+        penY = c.v[1];
+        break;
+    case Op::CurveTo:
+        penX = c.v[2];
+        penY = c.v[3];
+        break;
+    default:
+        break;
+    }
+}
+
+void Graphics::addBounds(std::uint32_t begin, std::uint32_t end, double penX, double penY, double thickness,
+                         detail::BoundsBox& box, double& widestStroke) const
+{
+    for (std::uint32_t i = begin; i < end; ++i)
     {
+        const Command& c = _commands[i];
+        bool drawn = true;
         switch (c.op)
         {
         case Op::LineStyle:
             thickness = c.v[0];
-            break;
-        case Op::MoveTo:
-            penX = c.v[0];
-            penY = c.v[1];
+            drawn = false;
             break;
         case Op::LineTo:
+            box.add(penX, penY);
+            box.add(c.v[0], c.v[1]);
+            break;
         case Op::CurveTo:
             box.add(penX, penY);
             box.add(c.v[0], c.v[1]);
-            if (c.op == Op::CurveTo)
-                box.add(c.v[2], c.v[3]);
-            penX = c.op == Op::CurveTo ? c.v[2] : c.v[0];
-            penY = c.op == Op::CurveTo ? c.v[3] : c.v[1];
-            strokePad();
+            box.add(c.v[2], c.v[3]);
             break;
         case Op::Rect:
         case Op::RoundRect:
         case Op::Ellipse:
             box.add(c.v[0], c.v[1]);
             box.add(c.v[0] + c.v[2], c.v[1] + c.v[3]);
-            strokePad();
             break;
         case Op::Tiles:
         {
+            // Tiles and triangles draw no stroke.
+            drawn = false;
             const detail::TileLayout layout(c.flags);
             const Tilesheet& sheet = *_sheets[static_cast<std::size_t>(c.ref)];
             detail::TileQuad q;
-            for (std::uint32_t i = 0; i < c.count; i += static_cast<std::uint32_t>(layout.stride))
+            for (std::uint32_t k = 0; k < c.count; k += static_cast<std::uint32_t>(layout.stride))
             {
-                if (!detail::readTile(layout, sheet, &_values[c.first + i], q))
+                if (!detail::readTile(layout, sheet, &_values[c.first + k], q))
                     continue;
                 box.add(q.tx, q.ty);
                 box.add(q.tx + q.a * q.rw, q.ty + q.b * q.rw);
@@ -342,19 +290,32 @@ std::optional<Rectangle> Graphics::bounds() const
             break;
         }
         case Op::Triangles:
-            for (std::uint32_t i = 0; i < c.count2; ++i)
+            drawn = false;
+            for (std::uint32_t k = 0; k < c.count2; ++k)
             {
-                const auto k = static_cast<std::size_t>(_ints[c.first2 + i]);
-                box.add(_values[c.first + k * 2], _values[c.first + k * 2 + 1]);
+                const auto v = static_cast<std::size_t>(_ints[c.first2 + k]);
+                box.add(_values[c.first + v * 2], _values[c.first + v * 2 + 1]);
             }
             break;
         default:
+            drawn = false;
             break;
         }
+        movePen(c, penX, penY);
+        if (drawn && !std::isnan(thickness))
+            widestStroke = std::max(widestStroke, std::max(thickness, 1.0));
     }
-    if (!box.any)
+}
+
+std::optional<Rectangle> Graphics::bounds() const
+{
+    detail::BoundsBox box;
+    double stroke = 0;
+    addBounds(0, static_cast<std::uint32_t>(_commands.size()), 0, 0, std::numeric_limits<double>::quiet_NaN(), box,
+              stroke);
+    if (box.empty())
         return std::nullopt;
-    const double pad = maxThickness / 2;
-    return Rectangle{box.minX - pad, box.minY - pad, box.maxX - box.minX + 2 * pad, box.maxY - box.minY + 2 * pad};
+    const double pad = stroke / 2;
+    return Rectangle{box.x0 - pad, box.y0 - pad, box.x1 - box.x0 + 2 * pad, box.y1 - box.y0 + 2 * pad};
 }
 } // namespace kit

@@ -5,6 +5,7 @@
 #include "kit/Rectangle.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@ namespace detail
 {
 struct GraphicsPlan;
 struct GraphicsAccess;
+struct BoundsBox;
 } // namespace detail
 
 enum class LineScaleMode : std::uint8_t
@@ -136,6 +138,14 @@ private:
     };
 
     void push(const Command& c);
+    /// A path or shape command of the given coordinates.
+    void push(Op op, std::initializer_list<double> values);
+    /// Where a command leaves the pen: path commands end on their last point, rectangles on their corner.
+    static void movePen(const Command& c, double& penX, double& penY);
+    /// Grows box by what commands [begin, end) draw, starting from the pen and line thickness in force before
+    /// them; widestStroke grows to the widest line (at least one pixel) under which anything is drawn.
+    void addBounds(std::uint32_t begin, std::uint32_t end, double penX, double penY, double thickness,
+                   detail::BoundsBox& box, double& widestStroke) const;
 
     std::vector<Command> _commands;
     std::vector<double> _values;                       // tile data and triangle vertices/uvs
@@ -143,12 +153,10 @@ private:
     std::vector<std::shared_ptr<BitmapData>> _bitmaps; // bitmap fills
     std::vector<std::shared_ptr<Tilesheet>> _sheets;   // tile sheets
     std::uint64_t _version = 1;
-    double _penX = 0, _penY = 0;
     bool _filling = false;
     int _fillBitmap = -1; // index into _bitmaps of the current bitmap fill, -1 for a solid fill or none
     std::uint32_t _fillRgb = 0;
     double _fillAlpha = 1;
-    double _lineThickness = std::numeric_limits<double>::quiet_NaN();
     std::unique_ptr<detail::GraphicsPlan> _plan; // how the renderer draws the commands; rebuilt on change
 };
 } // namespace kit

@@ -50,8 +50,7 @@ void GraphicsPlan::update(const Graphics& g)
             item.alpha = c.v[0];
             items.push_back(item);
             fill = static_cast<int>(i);
-            penX = r.v[0];
-            penY = r.v[1];
+            Graphics::movePen(r, penX, penY);
             ++i; // the rectangle is consumed
             continue;
         }
@@ -98,23 +97,10 @@ void GraphicsPlan::update(const Graphics& g)
             line = static_cast<int>(i);
             lineOn = !std::isnan(c.v[0]);
             break;
-        case Op::MoveTo:
-        case Op::LineTo:
-            penX = c.v[0];
-            penY = c.v[1];
-            break;
-        case Op::CurveTo:
-            penX = c.v[2];
-            penY = c.v[3];
-            break;
-        case Op::Rect:
-        case Op::RoundRect:
-            penX = c.v[0];
-            penY = c.v[1];
-            break;
         default:
             break;
         }
+        Graphics::movePen(c, penX, penY);
     }
     // Vector runs that draw nothing (only state changes) are dropped.
     std::erase_if(items,

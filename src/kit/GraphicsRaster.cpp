@@ -334,85 +334,20 @@ private:
 bool GraphicsRaster::itemBounds(const Graphics& g, const detail::PlanItem& item, const Matrix& m, double& x0,
                                 double& y0, double& x1, double& y1)
 {
-    using Op = Graphics::Op;
-    double minX = std::numeric_limits<double>::infinity(), minY = minX, maxX = -minX, maxY = -minX;
-    double thickness = 0;
-    if (item.lineCommand >= 0)
-        thickness = g._commands[static_cast<std::size_t>(item.lineCommand)].v[0];
-    double maxThickness = std::isnan(thickness) ? 0 : std::max(thickness, 1.0);
-    double penX = item.penX, penY = item.penY;
-    bool any = false;
-    const auto add = [&](double x, double y)
-    {
-        if (!std::isfinite(x) || !std::isfinite(y))
-            return;
-        minX = std::min(minX, x);
-        minY = std::min(minY, y);
-        maxX = std::max(maxX, x);
-        maxY = std::max(maxY, y);
-    };
-    for (std::uint32_t i = item.begin; i < item.end; ++i)
-    {
-        const auto& c = g._commands[i];
-        switch (c.op)
-        {
-        case Op::LineStyle:
-            if (!std::isnan(c.v[0]))
-                maxThickness = std::max(maxThickness, std::max(c.v[0], 1.0));
-            break;
-        case Op::MoveTo:
-            penX = c.v[0];
-            penY = c.v[1];
-            break;
-        case Op::LineTo:
-            add(penX, penY);
-            add(c.v[0], c.v[1]);
-            penX = c.v[0];
-            penY = c.v[1];
-            any = true;
-            break;
-        case Op::CurveTo:
-            add(penX, penY);
-            add(c.v[0], c.v[1]);
-            add(c.v[2], c.v[3]);
-            penX = c.v[2];
-            penY = c.v[3];
-            any = true;
-            break;
-        case Op::Rect:
-        case Op::RoundRect:
-        case Op::Ellipse:
-            add(c.v[0], c.v[1]);
-            add(c.v[0] + c.v[2], c.v[1] + c.v[3]);
-            any = true;
-            break;
-        default:
-            break;
-        }
-    }
-    if (!any || !(minX <= maxX))
+    const double thickness = item.lineCommand >= 0 ? g._commands[static_cast<std::size_t>(item.lineCommand)].v[0]
+                                                   : std::numeric_limits<double>::quiet_NaN();
+    detail::BoundsBox box;
+    double stroke = 0;
+    g.addBounds(item.begin, item.end, item.penX, item.penY, thickness, box, stroke);
+    if (box.empty())
         return false;
-    const double pad = maxThickness / 2;
-    minX -= pad;
-    minY -= pad;
-    maxX += pad;
-    maxY += pad;
-    double dx0 = std::numeric_limits<double>::infinity(), dy0 = dx0, dx1 = -dx0, dy1 = -dx0;
-    const double xs[2] = {minX, maxX}, ys[2] = {minY, maxY};
-    for (const double x : xs)
-        for (const double y : ys)
-        {
-            const double px = m.transformX(x, y), py = m.transformY(x, y);
-            dx0 = std::min(dx0, px);
-            dy0 = std::min(dy0, py);
-            dx1 = std::max(dx1, px);
-            dy1 = std::max(dy1, py);
-        }
+    const double pad = stroke / 2;
+    const detail::DeviceBox d = detail::transformedBox(m, box.x0 - pad, box.y0 - pad, box.x1 + pad, box.y1 + pad);
     // Strokes scale with the matrix; a hairline stays one pixel. One more pixel for the anti-aliased edge.
-    x0 = dx0 - 1;
-    y0 = dy0 - 1;
-    x1 = dx1 + 1;
-    y1 = dy1 + 1;
+    x0 = d.x0 - 1;
+    y0 = d.y0 - 1;
+    x1 = d.x1 + 1;
+    y1 = d.y1 + 1;
     return std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace kit::detail
 {
@@ -32,6 +33,55 @@ inline Matrix concat(Matrix m, const Matrix& o)
 {
     m.concat(o);
     return m;
+}
+
+/// A device coordinate rounded to the pixel edge nearest it, held within +-1e9 (NaN reads as the low end).
+inline int pixelEdge(double v)
+{
+    if (!(v > -1e9))
+        return -1000000000;
+    if (!(v < 1e9))
+        return 1000000000;
+    return static_cast<int>(std::ceil(v - 0.5));
+}
+
+/// A box grown point by point; points with a NaN or infinite coordinate are left out.
+struct BoundsBox
+{
+    double x0 = std::numeric_limits<double>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+    void add(double x, double y)
+    {
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return;
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+    }
+    [[nodiscard]] bool empty() const { return !(x0 <= x1); }
+};
+
+struct DeviceBox
+{
+    double x0, y0, x1, y1;
+};
+/// The box around the rectangle [x0, x1] x [y0, y1] through m (its corners' box when turned). Corners with a
+/// NaN coordinate add nothing; none left gives infinite, inverted bounds.
+inline DeviceBox transformedBox(const Matrix& m, double x0, double y0, double x1, double y1)
+{
+    constexpr double INF = std::numeric_limits<double>::infinity();
+    DeviceBox box{INF, INF, -INF, -INF};
+    const double xs[2] = {x0, x1}, ys[2] = {y0, y1};
+    for (const double x : xs)
+        for (const double y : ys)
+        {
+            const double px = m.transformX(x, y), py = m.transformY(x, y);
+            box.x0 = std::min(box.x0, px);
+            box.y0 = std::min(box.y0, py);
+            box.x1 = std::max(box.x1, px);
+            box.y1 = std::max(box.y1, py);
+        }
+    return box;
 }
 
 inline double clamp01(double v)

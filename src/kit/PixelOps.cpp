@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kit::detail
 {
@@ -153,15 +154,7 @@ std::uint32_t transformColor(std::uint32_t argb, const ColorTransform& ct)
 
 ClipBox clipBoxOf(const PixelTarget& target, double x, double y, double width, double height)
 {
-    const auto edge = [](double v)
-    {
-        if (!(v > -1e9))
-            return -1000000000;
-        if (!(v < 1e9))
-            return 1000000000;
-        return static_cast<int>(std::ceil(v - 0.5));
-    };
-    ClipBox b{edge(x), edge(y), edge(x + width), edge(y + height)};
+    ClipBox b{pixelEdge(x), pixelEdge(y), pixelEdge(x + width), pixelEdge(y + height)};
     b.x0 = std::max(b.x0, 0);
     b.y0 = std::max(b.y0, 0);
     b.x1 = std::min(b.x1, target.width);
@@ -190,7 +183,9 @@ void drawImage(const PixelTarget& target, const PixelSource& source, double sx, 
     if (!inv.invert())
         return;
     // Target box covering the transformed part.
-    double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+    // Infinite starts: corners that are all NaN leave them so, and the finiteness check below refuses them.
+    constexpr double INF = std::numeric_limits<double>::infinity();
+    double minX = INF, minY = INF, maxX = -INF, maxY = -INF;
     const double cx[4] = {partX0, partX1, partX0, partX1}, cy[4] = {partY0, partY0, partY1, partY1};
     for (int i = 0; i < 4; ++i)
     {
@@ -202,10 +197,13 @@ void drawImage(const PixelTarget& target, const PixelSource& source, double sx, 
     }
     if (!std::isfinite(minX) || !std::isfinite(minY) || !std::isfinite(maxX) || !std::isfinite(maxY))
         return;
-    const int x0 = std::max(clip.x0, static_cast<int>(std::floor(minX)));
-    const int y0 = std::max(clip.y0, static_cast<int>(std::floor(minY)));
-    const int x1 = std::min(clip.x1, static_cast<int>(std::ceil(maxX)));
-    const int y1 = std::min(clip.y1, static_cast<int>(std::ceil(maxY)));
+    // Clamped into the clip while still doubles, so far-off boxes never overflow the conversion.
+    const auto within = [](double v, int lo, int hi)
+    { return static_cast<int>(std::clamp(v, static_cast<double>(lo), static_cast<double>(hi))); };
+    const int x0 = within(std::floor(minX), clip.x0, clip.x1);
+    const int y0 = within(std::floor(minY), clip.y0, clip.y1);
+    const int x1 = within(std::ceil(maxX), clip.x0, clip.x1);
+    const int y1 = within(std::ceil(maxY), clip.y0, clip.y1);
     if (!smoothing && srcToTarget.a == 1 && srcToTarget.b == 0 && srcToTarget.c == 0 && srcToTarget.d == 1 &&
         srcToTarget.tx == std::floor(srcToTarget.tx) && srcToTarget.ty == std::floor(srcToTarget.ty) &&
         std::abs(srcToTarget.tx) < 1e9 && std::abs(srcToTarget.ty) < 1e9)

@@ -184,19 +184,6 @@ Program link(const char* fragmentSource)
     return p;
 }
 
-BlendMode blendOfFlags(int flags, BlendMode fallback)
-{
-    if (flags & Tilesheet::TILE_BLEND_ADD)
-        return BlendMode::ADD;
-    if (flags & Tilesheet::TILE_BLEND_MULTIPLY)
-        return BlendMode::MULTIPLY;
-    if (flags & Tilesheet::TILE_BLEND_SCREEN)
-        return BlendMode::SCREEN;
-    if (flags & Tilesheet::TILE_BLEND_SUBTRACT)
-        return BlendMode::SUBTRACT;
-    return fallback;
-}
-
 BlendMode drawnBlend(BlendMode m)
 {
     switch (m)
@@ -224,29 +211,10 @@ Clip intersect(const Clip& a, const Clip& b)
     return Clip{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 
-int edge(double v)
-{
-    if (!(v > -1e9))
-        return -1000000000;
-    if (!(v < 1e9))
-        return 1000000000;
-    return static_cast<int>(std::ceil(v - 0.5));
-}
-
 Clip boxOf(const Matrix& m, double x, double y, double w, double h)
 {
-    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
-    const double xs[2] = {x, x + w}, ys[2] = {y, y + h};
-    for (const double px : xs)
-        for (const double py : ys)
-        {
-            const double dx = m.transformX(px, py), dy = m.transformY(px, py);
-            x0 = std::min(x0, dx);
-            y0 = std::min(y0, dy);
-            x1 = std::max(x1, dx);
-            y1 = std::max(y1, dy);
-        }
-    return Clip{edge(x0), edge(y0), edge(x1), edge(y1)};
+    const detail::DeviceBox b = detail::transformedBox(m, x, y, x + w, y + h);
+    return Clip{detail::pixelEdge(b.x0), detail::pixelEdge(b.y0), detail::pixelEdge(b.x1), detail::pixelEdge(b.y1)};
 }
 
 struct BatchKey
@@ -721,7 +689,7 @@ struct Renderer::Impl
         const double invW = 1.0 / image->_width, invH = 1.0 / image->_height;
         const detail::TileLayout layout(c.flags);
         const BatchKey key =
-            keyFor(tex, image, blendOfFlags(c.flags, mode), (c.rgb & 1) != 0, false, true, ct, clip, clipped);
+            keyFor(tex, image, detail::tileBlend(c.flags, mode), (c.rgb & 1) != 0, false, true, ct, clip, clipped);
         const auto& values = A::values(g);
         const double* data = values.data() + c.first;
         const std::uint32_t stride = static_cast<std::uint32_t>(layout.stride);
@@ -787,7 +755,8 @@ struct Renderer::Impl
                     break;
                 }
         }
-        const BatchKey key = keyFor(tex, image, blendOfFlags(c.flags, mode), smooth, repeat, false, ct, clip, clipped);
+        const BatchKey key =
+            keyFor(tex, image, detail::tileBlend(c.flags, mode), smooth, repeat, false, ct, clip, clipped);
         const auto culling = static_cast<TriangleCulling>(c.rgb);
         const auto fillRgb = static_cast<std::uint32_t>(c.v[1]);
         const double fillAlpha = c.ref >= 0 ? 1.0 : detail::clamp01(c.v[0]);

@@ -4,16 +4,20 @@ namespace kit
 {
 namespace
 {
-template <typename T> void take(std::optional<T>& into, const std::optional<T>& from)
+// Calls f(mine, theirs) for every field of the two formats.
+template <typename F> void eachField(TextFormat& a, const TextFormat& b, F f)
 {
-    if (from)
-        into = from;
-}
-
-template <typename T> void keepIfEqual(std::optional<T>& mine, const std::optional<T>& other)
-{
-    if (mine != other)
-        mine.reset();
+    f(a.font, b.font);
+    f(a.size, b.size);
+    f(a.color, b.color);
+    f(a.bold, b.bold);
+    f(a.italic, b.italic);
+    f(a.underline, b.underline);
+    f(a.url, b.url);
+    f(a.target, b.target);
+    f(a.align, b.align);
+    f(a.leading, b.leading);
+    f(a.letterSpacing, b.letterSpacing);
 }
 } // namespace
 
@@ -29,31 +33,21 @@ TextFormat::TextFormat(std::optional<std::string> font_, std::optional<double> s
 
 void TextFormat::merge(const TextFormat& other)
 {
-    take(font, other.font);
-    take(size, other.size);
-    take(color, other.color);
-    take(bold, other.bold);
-    take(italic, other.italic);
-    take(underline, other.underline);
-    take(url, other.url);
-    take(target, other.target);
-    take(align, other.align);
-    take(leading, other.leading);
-    take(letterSpacing, other.letterSpacing);
+    eachField(*this, other,
+              [](auto& mine, const auto& theirs)
+              {
+                  if (theirs)
+                      mine = theirs;
+              });
 }
 
 void TextFormat::intersect(const TextFormat& other)
 {
-    keepIfEqual(font, other.font);
-    keepIfEqual(size, other.size);
-    keepIfEqual(color, other.color);
-    keepIfEqual(bold, other.bold);
-    keepIfEqual(italic, other.italic);
-    keepIfEqual(underline, other.underline);
-    keepIfEqual(url, other.url);
-    keepIfEqual(target, other.target);
-    keepIfEqual(align, other.align);
-    keepIfEqual(leading, other.leading);
-    keepIfEqual(letterSpacing, other.letterSpacing);
+    eachField(*this, other,
+              [](auto& mine, const auto& theirs)
+              {
+                  if (mine != theirs)
+                      mine.reset();
+              });
 }
 } // namespace kit

@@ -1,6 +1,7 @@
 // Kit-internal: reads the tile records of Graphics::drawTiles data, shared by the renderer, the CPU
 // rasteriser and bounds. A tile maps its local point (u, v) in [0, w] x [0, h] to (tx + a*u + c*v, ty + b*u + d*v).
 #pragma once
+#include "kit/BlendMode.h"
 #include "kit/Tilesheet.h"
 
 #include <cmath>
@@ -28,6 +29,20 @@ struct TileLayout
     bool rect, origin, trans, scale, rotation, rgb, alpha;
     int stride = 3;
 };
+
+/// The blend a drawTiles or drawTriangles flag word asks for, or fallback when it names none.
+inline BlendMode tileBlend(int flags, BlendMode fallback)
+{
+    if (flags & Tilesheet::TILE_BLEND_ADD)
+        return BlendMode::ADD;
+    if (flags & Tilesheet::TILE_BLEND_MULTIPLY)
+        return BlendMode::MULTIPLY;
+    if (flags & Tilesheet::TILE_BLEND_SCREEN)
+        return BlendMode::SCREEN;
+    if (flags & Tilesheet::TILE_BLEND_SUBTRACT)
+        return BlendMode::SUBTRACT;
+    return fallback;
+}
 
 /// Reads one tile at p (layout.stride values); false when it names no tile of the sheet.
 inline bool readTile(const TileLayout& layout, const Tilesheet& sheet, const double* p, TileQuad& q)

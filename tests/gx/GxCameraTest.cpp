@@ -105,6 +105,26 @@ TEST_F(GxCameraTest, SizeChangesAreSignalledOnlyWhenReal)
     EXPECT_EQ(resized, 3);
 }
 
+TEST_F(GxCameraTest, FiltersReachTheViewAtUpdateWhileEnabled)
+{
+    GxCamera cam;
+    const auto filter = std::make_shared<kit::BitmapFilter>();
+    cam.setFilters(GxCamera::FilterList{filter});
+    EXPECT_TRUE(cam.flashSprite->get_filters().empty()) << "applied at the next update, not at once";
+    cam.update(0.1);
+    ASSERT_EQ(cam.flashSprite->get_filters().size(), 1u);
+    EXPECT_EQ(cam.flashSprite->get_filters().front(), filter);
+    cam.filtersEnabled = false;
+    cam.update(0.1);
+    EXPECT_TRUE(cam.flashSprite->get_filters().empty());
+    cam.filtersEnabled = true;
+    cam.update(0.1);
+    EXPECT_EQ(cam.flashSprite->get_filters().size(), 1u);
+    cam.setFilters(std::nullopt);
+    cam.update(0.1);
+    EXPECT_TRUE(cam.flashSprite->get_filters().empty());
+}
+
 TEST_F(GxCameraTest, AlphaIsHeldButTheCanvasGetsTheValue)
 {
     GxCamera cam;

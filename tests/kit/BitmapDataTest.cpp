@@ -300,6 +300,30 @@ TEST(BitmapData, DrawScalesNearestAndMergesOverTheDestination)
     }
 }
 
+TEST(BitmapData, DrawsThroughBrokenOrFarOffMatricesLeaveTheTargetAlone)
+{
+    const double nan = std::nan("");
+    const struct
+    {
+        const char* label;
+        Matrix m;
+    } cases[] = {
+        {"all NaN", Matrix{nan, nan, nan, nan, nan, nan}},
+        {"far right", Matrix{1, 0, 0, 1, 1e200, 0}},
+        {"far left and up", Matrix{1, 0, 0, 1, -1e200, -1e200}},
+        {"huge scale", Matrix{1e200, 0, 0, 1e200, 3e200, 0}},
+    };
+    const BitmapData src(2, 2, true, 0xFFFF0000);
+    for (const auto& c : cases)
+    {
+        BitmapData dst(4, 4, true, 0x11223344);
+        dst.draw(src, &c.m);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                ASSERT_ARGB_EQ(dst.getPixel32(x, y), 0x11223344u, 0, 0, x, y) << c.label;
+    }
+}
+
 // Whole-pixel moves take a shortcut; it must sample exactly what the general path samples, edges included.
 TEST(BitmapData, WholePixelMovesDrawWhatTheGeneralPathDraws)
 {

@@ -3,6 +3,8 @@
 #include "kit/Sprite.h"
 #include "kit/Tilesheet.h"
 
+#include "support/TestSheets.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -17,6 +19,8 @@ using kit::Graphics;
 using kit::Rectangle;
 using kit::Sprite;
 using kit::Tilesheet;
+using kit::test::quadrantSheet;
+using kit::test::RECT_2X2_ALPHA;
 
 std::string hex(std::uint32_t v)
 {
@@ -33,19 +37,6 @@ std::shared_ptr<BitmapData> drawn(Sprite& s, int w = 12, int h = 12)
     b->draw(s);
     return b;
 }
-
-// A 4 x 4 sheet: red, green / blue, white quadrants of 2 x 2.
-std::shared_ptr<Tilesheet> quadrantSheet()
-{
-    auto image = std::make_shared<BitmapData>(4, 4, true, 0);
-    image->fillRect(Rectangle{0, 0, 2, 2}, 0xFFFF0000);
-    image->fillRect(Rectangle{2, 0, 2, 2}, 0xFF00FF00);
-    image->fillRect(Rectangle{0, 2, 2, 2}, 0xFF0000FF);
-    image->fillRect(Rectangle{2, 2, 2, 2}, 0xFFFFFFFF);
-    return std::make_shared<Tilesheet>(image);
-}
-
-constexpr int RECT_2X2_ALPHA = Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_ALPHA;
 
 TEST(Graphics, ThePenSurvivesBeginFillSoTheFirstPointJoinsTheFill)
 {
@@ -245,6 +236,16 @@ TEST(Graphics, BoundsCoverShapesLinesAndTiles)
     EXPECT_DOUBLE_EQ(r->x, 8);
     EXPECT_DOUBLE_EQ(r->width, 14);
     EXPECT_DOUBLE_EQ(r->height, 4);
+    g.clear();
+    // A rectangle leaves the pen on its corner, so the line runs from (10, 10), not from the origin.
+    g.drawRect(10, 10, 4, 4);
+    g.lineTo(20, 20);
+    r = g.bounds();
+    ASSERT_TRUE(r.has_value());
+    EXPECT_DOUBLE_EQ(r->x, 10);
+    EXPECT_DOUBLE_EQ(r->y, 10);
+    EXPECT_DOUBLE_EQ(r->width, 10);
+    EXPECT_DOUBLE_EQ(r->height, 10);
     g.clear();
     const std::vector<double> tile = {5, 5, 0, 0, 2, 2, 3, 0, 0, 1, 1};
     g.drawTiles(quadrantSheet(), tile, false, RECT_2X2_ALPHA);

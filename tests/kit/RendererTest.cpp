@@ -6,41 +6,14 @@
 #include "kit/Stage.h"
 #include "kit/Tilesheet.h"
 
+#include "bench/AllocationCounter.h"
 #include "support/KitHarness.h"
+#include "support/TestSheets.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
-
-// Counts every C++ allocation of this test program, to prove warm frames allocate nothing. The replacement
-// pair is malloc/free underneath, which GCC cannot see through once inlined. Under AddressSanitizer the
-// sanitizer owns operator new, so there is no count.
-namespace
-{
-std::atomic<long> allocations{0};
-}
-#ifndef __SANITIZE_ADDRESS__
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size)
-{
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-#endif
 
 namespace
 {
@@ -50,9 +23,10 @@ using kit::Sprite;
 using kit::Tilesheet;
 using kit::test::Argb;
 using kit::test::KitHarness;
+using kit::test::quadrantSheet;
+using kit::test::RECT_2X2_ALPHA;
 
 constexpr double PI = 3.141592653589793;
-constexpr int RECT_2X2_ALPHA = Tilesheet::TILE_RECT | Tilesheet::TILE_TRANS_2x2 | Tilesheet::TILE_ALPHA;
 
 std::shared_ptr<Sprite> filled(std::uint32_t rgb, double alpha, double x, double y, double w, double h)
 {
@@ -61,16 +35,6 @@ std::shared_ptr<Sprite> filled(std::uint32_t rgb, double alpha, double x, double
     s->get_graphics().drawRect(x, y, w, h);
     s->get_graphics().endFill();
     return s;
-}
-
-std::shared_ptr<Tilesheet> quadrantSheet()
-{
-    auto image = std::make_shared<BitmapData>(4, 4, true, 0);
-    image->fillRect(Rectangle{0, 0, 2, 2}, 0xFFFF0000);
-    image->fillRect(Rectangle{2, 0, 2, 2}, 0xFF00FF00);
-    image->fillRect(Rectangle{0, 2, 2, 2}, 0xFF0000FF);
-    image->fillRect(Rectangle{2, 2, 2, 2}, 0xFFFFFFFF);
-    return std::make_shared<Tilesheet>(image);
 }
 
 TEST(Renderer, ClearsToTheStageColourAndDrawsSolidFillsExactly)
@@ -434,9 +398,11 @@ TEST(Renderer, TheDisplayListDrawsIntoTheFramebufferAViewCapturedDuringTheFrame)
 
 TEST(Renderer, AWarmFrameAllocatesNothing)
 {
+    // Every C++ allocation of this program is counted (bench/AllocationCounter.cpp), except under
+    // AddressSanitizer, which owns operator new.
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "the sanitizer replaces operator new";
-#endif
+#else
     KitHarness h(64, 64, 0x000000);
     auto canvas = std::make_shared<Sprite>();
     auto sheet = quadrantSheet();
@@ -473,12 +439,13 @@ TEST(Renderer, AWarmFrameAllocatesNothing)
         label->picture->setPixel32(0, 0, 0xFF000000u + static_cast<std::uint32_t>(warm));
         h.frame();
     }
-    const long before = allocations.load();
+    const long long before = bench::allocationCount();
     ASSERT_GT(before, 0) << "the counter sees allocations at all";
     drawCamera();
     label->picture->setPixel32(0, 0, 0xFF0000FF);
     h.stage().dispatchEnterFrame();
     h.stage().render();
-    EXPECT_EQ(allocations.load() - before, 0);
+    EXPECT_EQ(bench::allocationCount() - before, 0);
+#endif
 }
 } // namespace

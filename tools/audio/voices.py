@@ -74,6 +74,17 @@ def periodic(freq, n, partials, gain):
     return (table * reps)[:n]
 
 
+def partials_on(ph, partials, freq=None):
+    """Sum of amp * sin(ratio * phase) over the (ratio, amp) partials; given the tone's frequency,
+    partials at or past the guard are left out."""
+    out = [0.0] * len(ph)
+    for ratio, amp in partials:
+        if freq is not None and freq * ratio >= NYQUIST_GUARD:
+            continue
+        out = list(map(add, out, map(mul, map(math.sin, map(mul, ph, repeat(float(ratio)))), repeat(amp))))
+    return out
+
+
 def shape(samples, attack_s, gate_s, release_s, curve="linear"):
     """Attack ramp from 0, then after the gate a fade to 0 over the release; cuts the rest."""
     n = min(len(samples), frames(gate_s) + frames(release_s))
@@ -163,12 +174,7 @@ def note(inst_name, freq, dur):
         ramp = float(frames(0.1))
         ph = [w * i + (beta * min(1.0, (i - delay) / ramp) * math.sin(wv * i) if i > delay else 0.0)
               for i in range(n)]
-        out = [0.0] * n
-        for ratio, amp in inst["partials"]:
-            if freq * ratio >= NYQUIST_GUARD:
-                continue
-            col = map(math.sin, map(mul, ph, repeat(float(ratio))))
-            out = list(map(add, out, map(mul, col, repeat(amp))))
+        out = partials_on(ph, inst["partials"], freq)
     else:
         d = inst.get("detune")
         if d:
@@ -237,12 +243,7 @@ def gen_glide(p, rng):
         rate, depth = vib
         wv = TWO_PI * rate / SR
         ph = [x + depth * math.sin(wv * i) for i, x in enumerate(ph)]
-    out = [0.0] * n
-    for ratio, amp in p.get("partials", [(1, 1.0)]):
-        out = list(map(add, out, map(mul, map(math.sin, map(mul, ph, repeat(float(ratio)))), repeat(amp))))
-    env = exp_env(n, p.get("decay", dur), frames(p.get("attack", 0.002)))
-    out = list(map(mul, out, env))
-    return shape(out, 0.0, dur - p.get("release", 0.01), p.get("release", 0.01))
+    return _decayed(p, partials_on(ph, p.get("partials", [(1, 1.0)])), 0.002, 0.01)
 
 
 def gen_noise(p, rng):
@@ -276,9 +277,15 @@ def gen_fm(p, rng):
     ratio = p.get("ratio", 1.0)
     i0, i1 = p.get("index", [3.0, 0.5])
     out = [math.sin(x + (i0 + (i1 - i0) * i / n) * math.sin(x * ratio)) for i, x in enumerate(ph)]
-    env = exp_env(n, p.get("decay", dur), frames(p.get("attack", 0.005)))
-    out = list(map(mul, out, env))
-    return shape(out, 0.0, dur - p.get("release", 0.02), p.get("release", 0.02))
+    return _decayed(p, out, 0.005, 0.02)
+
+
+def _decayed(p, out, attack, release):
+    """A generated tone under the recipe's decay (and attack), faded out over its release."""
+    dur = p["dur"]
+    env = exp_env(len(out), p.get("decay", dur), frames(p.get("attack", attack)))
+    release = p.get("release", release)
+    return shape(list(map(mul, out, env)), 0.0, dur - release, release)
 
 
 def drum(name, rng):
@@ -292,7 +299,7 @@ def drum(name, rng):
         return shape(body, 0.0, 0.3, 0.02)
     if name == "snare":
         n = frames(0.22)
-        tone = list(map(mul, decaying_sine(185.0, n, 0.6, 0.05), repeat(1.0)))
+        tone = decaying_sine(185.0, n, 0.6, 0.05)
         hiss = one_pole(one_pole(noise(n, rng), 7000.0), 900.0, high=True)
         hiss = list(map(mul, hiss, exp_env(n, 0.06, frames(0.001))))
         return shape(list(map(add, tone, scaled(hiss, 1.6))), 0.0, 0.2, 0.02)

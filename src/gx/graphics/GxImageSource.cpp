@@ -62,30 +62,6 @@ std::shared_ptr<kit::BitmapData> GxImageSource::instantiate(const core::ClassInf
     return kit::BuiltInAssets::createBitmapData(*imageClass, 0, 0);
 }
 
-std::optional<std::string> GxImageSource::resolveKey(const GxImageSource& source, const std::optional<std::string>& key)
-{
-    if (key)
-        return key;
-    if (const core::ClassInfo* cls = source.imageClass())
-        return cls->name();
-    return source.assetId();
-}
-
-std::shared_ptr<kit::BitmapData> GxImageSource::resolveBitmapData(const GxImageSource& source)
-{
-    if (auto bitmap = source.bitmap())
-        return bitmap;
-    if (const core::ClassInfo* cls = source.imageClass())
-        return instantiate(cls);
-    if (auto id = source.assetId())
-    {
-        if (!kit::Assets::exists(*id, kit::AssetType::IMAGE))
-            return nullptr;
-        return kit::Assets::getBitmapData(*id, false);
-    }
-    return nullptr;
-}
-
 bool GxImageSource::isNull() const
 {
     return std::holds_alternative<std::monostate>(_value);

@@ -38,13 +38,6 @@ public:
     /// A new bitmap of an image class, made as with the arguments (0, 0); nullptr for any other class.
     [[nodiscard]] static std::shared_ptr<kit::BitmapData> instantiate(const core::ClassInfo* imageClass);
 
-    /// The key when given; else the class's dotted name for a class, the id for an asset id; else null.
-    [[nodiscard]] static std::optional<std::string> resolveKey(const GxImageSource& source,
-                                                               const std::optional<std::string>& key = std::nullopt);
-    /// A bitmap as it is; a class's new bitmap; an asset's bitmap (not shared with the kit's cache) when the
-    /// asset exists; nullptr otherwise.
-    [[nodiscard]] static std::shared_ptr<kit::BitmapData> resolveBitmapData(const GxImageSource& source);
-
     [[nodiscard]] bool isNull() const;
     /// nullptr unless the source is a graphic.
     [[nodiscard]] std::shared_ptr<GxGraphic> graphic() const;

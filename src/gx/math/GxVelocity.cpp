@@ -5,6 +5,7 @@
 #include "gx/input/mouse/GxMouse.h"
 #include "gx/input/touch/GxTouch.h"
 #include "gx/math/GxAngle.h"
+#include "gx/math/GxMath.h"
 #include "gx/math/GxPoint.h"
 
 #include "core/Number.h"
@@ -56,7 +57,7 @@ double speedFor(const GxSprite& source, double toX, double toY, double speed, st
         return speed;
     const double dx = source.x + source.origin->x - toX;
     const double dy = source.y + source.origin->y - toY;
-    const std::int32_t distance = core::toInt32(std::sqrt(dx * dx + dy * dy));
+    const std::int32_t distance = core::toInt32(GxMath::vectorLength(dx, dy));
     return core::toInt32(distance / (maxTime / 1000.0));
 }
 

@@ -11,32 +11,51 @@
 #include "kit/Sound.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace
 {
 using Vertex = std::pair<double, double>;
 
-void drawPolygon(kit::Graphics& graphics, std::uint32_t rgb, std::initializer_list<Vertex> vertices)
+struct LogoPiece
 {
-    graphics.beginFill(rgb);
-    const Vertex first = *vertices.begin();
-    graphics.moveTo(first.first, first.second);
-    for (auto it = vertices.begin() + 1; it != vertices.end(); ++it)
-        graphics.lineTo(it->first, it->second);
-    graphics.lineTo(first.first, first.second);
-    graphics.endFill();
+    std::uint32_t rgb;
+    std::vector<Vertex> outline;
+};
+
+// Inside (0, 0)-(100, 100): the green centre, then the yellow, red, blue and light-blue corners.
+const LogoPiece& logoPiece(std::int32_t index)
+{
+    static const LogoPiece pieces[GxAssets::LOGO_PIECES] = {
+        {0x00B922, {{50, 13}, {51, 13}, {87, 50}, {87, 51}, {51, 87}, {50, 87}, {13, 51}, {13, 50}}},
+        {0xFFC132, {{0, 0}, {25, 0}, {50, 13}, {13, 50}, {0, 25}}},
+        {0xF5274E, {{100, 0}, {75, 0}, {51, 13}, {87, 50}, {100, 25}}},
+        {0x3641FF, {{0, 100}, {25, 100}, {50, 87}, {13, 51}, {0, 75}}},
+        {0x04CDFB, {{100, 100}, {75, 100}, {51, 87}, {87, 51}, {100, 75}}},
+    };
+    return pieces[index];
 }
 } // namespace
 
 void GxAssets::drawLogo(kit::Graphics& graphics)
 {
-    drawPolygon(graphics, 0x00B922, {{50, 13}, {51, 13}, {87, 50}, {87, 51}, {51, 87}, {50, 87}, {13, 51}, {13, 50}});
-    drawPolygon(graphics, 0xFFC132, {{0, 0}, {25, 0}, {50, 13}, {13, 50}, {0, 25}});
-    drawPolygon(graphics, 0xF5274E, {{100, 0}, {75, 0}, {51, 13}, {87, 50}, {100, 25}});
-    drawPolygon(graphics, 0x3641FF, {{0, 100}, {25, 100}, {50, 87}, {13, 51}, {0, 75}});
-    drawPolygon(graphics, 0x04CDFB, {{100, 100}, {75, 100}, {51, 87}, {87, 51}, {100, 75}});
+    for (std::int32_t piece = 0; piece < LOGO_PIECES; ++piece)
+        drawLogoPiece(graphics, piece);
+}
+
+void GxAssets::drawLogoPiece(kit::Graphics& graphics, std::int32_t index, double dx, double dy)
+{
+    if (index < 0 || index >= LOGO_PIECES)
+        return;
+    const LogoPiece& piece = logoPiece(index);
+    graphics.beginFill(piece.rgb);
+    const Vertex& first = piece.outline.front();
+    graphics.moveTo(first.first + dx, first.second + dy);
+    for (std::size_t i = 1; i < piece.outline.size(); ++i)
+        graphics.lineTo(piece.outline[i].first + dx, piece.outline[i].second + dy);
+    graphics.lineTo(first.first + dx, first.second + dy);
+    graphics.endFill();
 }
 
 std::shared_ptr<kit::BitmapData> GxAssets::getBitmapData(const std::string& id)

@@ -5,6 +5,7 @@
 
 #include "core/ClassRegistry.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,10 @@ public:
 
     /// Appends the logo to graphics (not cleared first): five filled polygons inside (0, 0)-(100, 100).
     static void drawLogo(kit::Graphics& graphics);
+    /// How many pieces the logo has: the green centre, then the yellow, red, blue and light-blue corners.
+    static constexpr std::int32_t LOGO_PIECES = 5;
+    /// Appends one filled piece of the logo moved by (dx, dy); an index outside the pieces draws nothing.
+    static void drawLogoPiece(kit::Graphics& graphics, std::int32_t index, double dx = 0, double dy = 0);
     /// A fresh bitmap of the asset id (the platform's cache is not used); nullptr when there is none.
     [[nodiscard]] static std::shared_ptr<kit::BitmapData> getBitmapData(const std::string& id);
     /// A new instance of a bitmap class; nullptr for a class whose instances are no bitmaps.

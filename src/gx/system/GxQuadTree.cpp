@@ -131,22 +131,8 @@ void GxQuadTree::add(GxBasic* objectOrGroup, std::int32_t list)
         for (std::int32_t i = 0; i < length; ++i)
         {
             GxBasic* member = group->memberAt(i);
-            if (member == nullptr || !member->exists)
-                continue;
-            if (GxTypedGroup<GxBasic>::resolveGroup(member) != nullptr)
+            if (member != nullptr && member->exists)
                 add(member, list);
-            else if (GxObject* object = asObject(member))
-            {
-                _object = object;
-                if (object->exists && object->allowCollisions != 0)
-                {
-                    _objectLeftEdge = object->x;
-                    _objectTopEdge = object->y;
-                    _objectRightEdge = object->x + object->get_width();
-                    _objectBottomEdge = object->y + object->get_height();
-                    addObject();
-                }
-            }
         }
         return;
     }

@@ -16,24 +16,6 @@
 #include "kit/TextField.h"
 #include "kit/TextFormat.h"
 
-#include <initializer_list>
-#include <utility>
-
-namespace
-{
-using Vertex = std::pair<double, double>;
-
-void drawPiece(kit::Graphics& gfx, std::uint32_t rgb, std::initializer_list<Vertex> outline)
-{
-    gfx.beginFill(rgb);
-    const Vertex first = *outline.begin();
-    gfx.moveTo(first.first, first.second);
-    for (auto it = outline.begin() + 1; it != outline.end(); ++it)
-        gfx.lineTo(it->first, it->second);
-    gfx.endFill();
-}
-} // namespace
-
 GxSplash::GxSplash(std::int32_t stateMaxSize) : GxState(stateMaxSize) {}
 
 void GxSplash::create()
@@ -152,27 +134,27 @@ void GxSplash::removeDisplayObjects()
 
 void GxSplash::drawGreen()
 {
-    drawPiece(*_gfx, 0x00B922, {{0, -37}, {1, -37}, {37, 0}, {37, 1}, {1, 37}, {0, 37}, {-37, 1}, {-37, 0}, {0, -37}});
+    GxAssets::drawLogoPiece(*_gfx, 0, -50, -50);
 }
 
 void GxSplash::drawYellow()
 {
-    drawPiece(*_gfx, 0xFFC132, {{-50, -50}, {-25, -50}, {0, -37}, {-37, 0}, {-50, -25}, {-50, -50}});
+    GxAssets::drawLogoPiece(*_gfx, 1, -50, -50);
 }
 
 void GxSplash::drawRed()
 {
-    drawPiece(*_gfx, 0xF5274E, {{50, -50}, {25, -50}, {1, -37}, {37, 0}, {50, -25}, {50, -50}});
+    GxAssets::drawLogoPiece(*_gfx, 2, -50, -50);
 }
 
 void GxSplash::drawBlue()
 {
-    drawPiece(*_gfx, 0x3641FF, {{-50, 50}, {-25, 50}, {0, 37}, {-37, 1}, {-50, 25}, {-50, 50}});
+    GxAssets::drawLogoPiece(*_gfx, 3, -50, -50);
 }
 
 void GxSplash::drawLightBlue()
 {
-    drawPiece(*_gfx, 0x04CDFB, {{50, 50}, {25, 50}, {1, 37}, {37, 1}, {50, 25}, {50, 50}});
+    GxAssets::drawLogoPiece(*_gfx, 4, -50, -50);
 }
 
 const core::ClassInfo& GxSplash::CLASS_INFO()

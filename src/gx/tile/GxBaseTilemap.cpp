@@ -6,10 +6,12 @@
 #include "gx/math/GxPoint.h"
 #include "gx/math/GxRandom.h"
 #include "gx/math/GxRect.h"
+#include "gx/system/GxAssets.h"
 #include "gx/util/GxArrayUtil.h"
 #include "gx/util/GxStringUtil.h"
 
 #include "core/Error.h"
+#include "core/Number.h"
 
 #include "kit/Assets.h"
 #include "kit/BitmapData.h"
@@ -72,17 +74,6 @@ std::int32_t saturate(std::int64_t value)
     return static_cast<std::int32_t>(value);
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // A cell's number: hexadecimal after "0x", else decimal after optional white space and a sign; characters
 // after the digits are ignored. nullopt when there is no number. Accumulated in 64 bits and saturated, so no
 // cell can overflow.
@@ -92,8 +83,8 @@ std::optional<std::int32_t> parseCell(std::string_view cell)
     if (cell.size() >= 2 && cell[0] == '0' && (cell[1] == 'x' || cell[1] == 'X'))
     {
         std::int64_t value = 0;
-        for (std::size_t i = 2; i < cell.size() && hexDigit(cell[i]) >= 0; ++i)
-            value = std::min(value * 16 + hexDigit(cell[i]), LIMIT);
+        for (std::size_t i = 2; i < cell.size() && core::hexDigitValue(cell[i]) >= 0; ++i)
+            value = std::min(value * 16 + core::hexDigitValue(cell[i]), LIMIT);
         return saturate(value);
     }
     std::size_t i = 0;
@@ -290,7 +281,7 @@ GxBaseTilemap& GxBaseTilemap::loadMapFromGraphic(const GxImageSource& mapGraphic
                                                  std::int32_t startingIndex, std::int32_t drawIndex,
                                                  std::int32_t collideIndex)
 {
-    const std::shared_ptr<kit::BitmapData> bitmap = GxImageSource::resolveBitmapData(mapGraphic);
+    const std::shared_ptr<kit::BitmapData> bitmap = GxAssets::resolveBitmapData(mapGraphic);
     if (!bitmap)
         throw core::Error(mapGraphic.toString() + ": no image to read a tile map from");
     if (colorMap != nullptr)

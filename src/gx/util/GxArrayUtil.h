@@ -79,7 +79,6 @@ public:
         return a == b;
     }
 
-    /// The last element, or an empty value (null) for a null or empty list.
     /// The element at index, or fallback when the index is outside the list (reads past the end count as empty).
     template <typename T> [[nodiscard]] static T getOr(const std::vector<T>& list, std::int32_t index, T fallback)
     {
@@ -87,6 +86,7 @@ public:
             return fallback;
         return list[static_cast<std::size_t>(index)];
     }
+    /// The last element, or an empty value (null) for a null or empty list.
     template <typename T> [[nodiscard]] static T last(const std::vector<T>* list)
     {
         return list == nullptr || list->empty() ? T{} : list->back();

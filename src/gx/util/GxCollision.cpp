@@ -12,17 +12,8 @@
 #include "kit/BitmapData.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
-
-namespace
-{
-constexpr double PI = 3.141592653589793;
-
-double truncate(double value)
-{
-    return std::trunc(value);
-}
-} // namespace
 
 bool GxCollision::pixelPerfectCheck(GxSprite* contact, GxSprite* target, std::int32_t alphaTolerance,
                                     GxCamera* camera)
@@ -35,10 +26,10 @@ bool GxCollision::pixelPerfectCheck(GxSprite* contact, GxSprite* target, std::in
     const double scrollX = camera && camera->scroll ? camera->scroll->x : 0;
     const double scrollY = camera && camera->scroll ? camera->scroll->y : 0;
 
-    pointA.set(contact->x - truncate(scrollX * contact->scrollFactor->x) - contact->offset->x,
-               contact->y - truncate(scrollY * contact->scrollFactor->y) - contact->offset->y);
-    pointB.set(target->x - truncate(scrollX * target->scrollFactor->x) - target->offset->x,
-               target->y - truncate(scrollY * target->scrollFactor->y) - target->offset->y);
+    pointA.set(contact->x - std::trunc(scrollX * contact->scrollFactor->x) - contact->offset->x,
+               contact->y - std::trunc(scrollY * contact->scrollFactor->y) - contact->offset->y);
+    pointB.set(target->x - std::trunc(scrollX * target->scrollFactor->x) - target->offset->x,
+               target->y - std::trunc(scrollY * target->scrollFactor->y) - target->offset->y);
 
     if (considerRotation)
     {
@@ -72,15 +63,15 @@ bool GxCollision::pixelPerfectCheck(GxSprite* contact, GxSprite* target, std::in
     if (!testA || !testB)
         return false;
 
-    const double overlapWidth = truncate(intersect.width);
-    const double overlapHeight = truncate(intersect.height);
+    const double overlapWidth = std::trunc(intersect.width);
+    const double overlapHeight = std::trunc(intersect.height);
 
     if (considerRotation)
     {
         auto turned = [](GxSprite& sprite, const GxRect& bounds, const kit::BitmapData& source) {
             testMatrix.identity();
             testMatrix.translate(-sprite.origin->x, -sprite.origin->y);
-            testMatrix.rotate(sprite.angle * PI / 180);
+            testMatrix.rotate(sprite.angle * std::numbers::pi / 180);
             testMatrix.translate(bounds.width * 0.5, bounds.height * 0.5);
             std::shared_ptr<kit::BitmapData> bitmap = GxBitmapDataPool::get(
                 core::toInt32(std::floor(bounds.width)), core::toInt32(std::floor(bounds.height)), true, 0, false);
@@ -91,8 +82,8 @@ bool GxCollision::pixelPerfectCheck(GxSprite* contact, GxSprite* target, std::in
         testB = turned(*target, boundsB, *testB);
     }
 
-    boundsA.set(truncate(-matrixA.tx), truncate(-matrixA.ty), overlapWidth, overlapHeight);
-    boundsB.set(truncate(-matrixB.tx), truncate(-matrixB.ty), overlapWidth, overlapHeight);
+    boundsA.set(std::trunc(-matrixA.tx), std::trunc(-matrixA.ty), overlapWidth, overlapHeight);
+    boundsB.set(std::trunc(-matrixB.tx), std::trunc(-matrixB.ty), overlapWidth, overlapHeight);
     boundsA.copyToFlash(flashRect);
     const std::vector<std::uint8_t> pixelsA = testA->getPixels(flashRect);
     boundsB.copyToFlash(flashRect);
@@ -124,7 +115,7 @@ bool GxCollision::pixelPerfectPointCheck(std::int32_t pointX, std::int32_t point
     if (target == nullptr)
         return false;
     if (!GxMath::pointInCoordinates(pointX, pointY, std::floor(target->x), std::floor(target->y),
-                                    truncate(target->get_width()), truncate(target->get_height())))
+                                    std::trunc(target->get_width()), std::trunc(target->get_height())))
         return false;
     target->drawFrame();
     if (!target->framePixels)

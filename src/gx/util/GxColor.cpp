@@ -71,15 +71,6 @@ void appendHexByte(std::string& out, std::int32_t value)
     out += DIGITS[value & 0xF];
 }
 
-GxColor interpolateChannels(GxColor color1, GxColor color2, double factor)
-{
-    const auto channel = [factor](std::int32_t c1, std::int32_t c2)
-    { return clampToChannel(std::trunc(c1 + (c2 - c1) * factor)); };
-    return GxColor::fromRGB(
-        channel(color1.get_red(), color2.get_red()), channel(color1.get_green(), color2.get_green()),
-        channel(color1.get_blue(), color2.get_blue()), channel(color1.get_alpha(), color2.get_alpha()));
-}
-
 std::int32_t wrapHue(std::int32_t hue)
 {
     return GxMath::wrap(hue, 0, 359);
@@ -390,7 +381,10 @@ GxColor GxColor::fromCMYK(double cyan, double magenta, double yellow, double bla
 
 GxColor GxColor::interpolate(GxColor color1, GxColor color2, double factor)
 {
-    return interpolateChannels(color1, color2, factor);
+    const auto channel = [factor](std::int32_t c1, std::int32_t c2)
+    { return clampToChannel(std::trunc(c1 + (c2 - c1) * factor)); };
+    return fromRGB(channel(color1.get_red(), color2.get_red()), channel(color1.get_green(), color2.get_green()),
+                   channel(color1.get_blue(), color2.get_blue()), channel(color1.get_alpha(), color2.get_alpha()));
 }
 
 std::vector<GxColor> GxColor::gradient(GxColor color1, GxColor color2, std::int32_t steps, const GxEaseFunction& ease)
@@ -408,7 +402,7 @@ std::vector<GxColor> GxColor::gradient(GxColor color1, GxColor color2, std::int3
     for (std::int32_t i = 0; i < steps; ++i)
     {
         const double t = static_cast<double>(i) / static_cast<double>(steps - 1);
-        colors.push_back(interpolateChannels(color1, color2, ease ? ease(t) : t));
+        colors.push_back(interpolate(color1, color2, ease ? ease(t) : t));
     }
     return colors;
 }

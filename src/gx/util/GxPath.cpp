@@ -112,7 +112,7 @@ void GxPath::update(double elapsed)
     const double dx = node->x - reference.x;
     const double dy = node->y - reference.y;
     const double step = elapsed * speed;
-    const double distance = horizontal ? std::fabs(dx) : vertical ? std::fabs(dy) : std::sqrt(dx * dx + dy * dy);
+    const double distance = horizontal ? std::fabs(dx) : vertical ? std::fabs(dy) : GxMath::vectorLength(dx, dy);
     if (step > distance)
         node = advancePath();
     // The completion callback may have detached the object.

@@ -3,6 +3,7 @@
 import functools
 import json
 
+from . import ui
 from .pictures import MANIFEST
 from .svg import Svg
 
@@ -16,6 +17,23 @@ def canvas(entry):
 def manifest():
     with open(MANIFEST, encoding="utf-8") as f:
         return json.load(f)
+
+
+def drawing(draw, *args):
+    """A recipe whose whole picture is draw(d, *args) on the entry's canvas."""
+    def make(entry):
+        d = canvas(entry)
+        d.add(draw(d, *args))
+        return d
+    return make
+
+
+def button_sheet(entry, draw_face):
+    """A button's three looks (see ui.button_frames), each the size of the entry's frames."""
+    d = canvas(entry)
+    fw, fh = entry["frames"]
+    d.add(ui.button_frames(d, fw, fh, draw_face))
+    return d
 
 
 def size_of(path):

@@ -48,7 +48,7 @@ def _bricks(d, pts, color):
     xs = [p[0] for p in pts]
     ys = [p[1] for p in pts]
     x0, x1, y0, y1 = min(xs), max(xs), min(ys), max(ys)
-    cid = d.clip("M" + " L".join(f"{x:.1f},{y:.1f}" for x, y in pts) + "Z")
+    cid = d.clip_polygon(pts)
     marks = []
     row = 0
     y = y1 - 12

@@ -1,9 +1,9 @@
 """The engine's built-in pictures: button sheet, logos, cursor, virtual pad and debugger icons."""
 
-from .common import canvas
+from .common import canvas, drawing
 from .pngfile import write_rgba
 from .recipes import recipe
-from .sketch import SANS
+from .sketch import SANS, line_d
 
 B = "__ASSET__:bitmap_"
 
@@ -17,26 +17,16 @@ LOGO = [
 ]
 
 
-def _logo(scale):
+def _logo(d, scale):
     out = []
     for color, pts in LOGO:
-        d = "M" + " L".join(f"{x * scale:.3f},{y * scale:.3f}" for x, y in pts) + "Z"
-        out.append(f'<path d="{d}" fill="{color}"/>')
+        path = "M" + " L".join(f"{x * scale:.3f},{y * scale:.3f}" for x, y in pts) + "Z"
+        out.append(f'<path d="{path}" fill="{color}"/>')
     return "".join(out)
 
 
-@recipe(B + "gx_system_GraphicLogo")
-def graphic_logo(entry):
-    d = canvas(entry)
-    d.add(_logo(1.0))
-    return d
-
-
-@recipe(B + "__ASSET__gx_images_logo_default_png")
-def default_logo(entry):
-    d = canvas(entry)
-    d.add(_logo(0.16))
-    return d
+recipe(B + "gx_system_GraphicLogo")(drawing(_logo, 1.0))
+recipe(B + "__ASSET__gx_images_logo_default_png")(drawing(_logo, 0.16))
 
 
 @recipe(B + "__ASSET__gx_images_ui_button_png")
@@ -58,10 +48,10 @@ def default_cursor(entry):
     """An arrow whose tip is the top-left pixel: dark outline, light fill."""
     d = canvas(entry)
     arrow = [(0, 0), (0, 26), (6.5, 20.5), (11, 31), (16, 29), (11.5, 18.5), (19.5, 18.5)]
-    path = "M" + " L".join(f"{x},{y}" for x, y in arrow) + "Z"
-    d.add(f'<path d="{path}" fill="#202020" stroke="#202020" stroke-width="1.2" stroke-linejoin="miter"/>')
+    d.add(f'<path d="{line_d(arrow, True)}" fill="#202020" stroke="#202020" stroke-width="1.2" '
+          f'stroke-linejoin="miter"/>')
     inner = [(1.8, 4.2), (1.8, 21.6), (7.1, 17), (11.9, 28.4), (14.2, 27.5), (9.6, 16.8), (15.4, 16.8)]
-    d.add('<path d="M' + " L".join(f"{x},{y}" for x, y in inner) + 'Z" fill="#f4f4f4"/>')
+    d.add(f'<path d="{line_d(inner, True)}" fill="#f4f4f4"/>')
     d.add('<rect x="0" y="0" width="1.5" height="1.5" fill="#202020"/>')
     return d
 

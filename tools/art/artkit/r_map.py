@@ -6,10 +6,11 @@ import math
 from . import chars as CH
 from . import places as PL
 from . import props as P
-from .common import canvas, region
+from . import ui
+from .common import canvas, drawing, region
 from .recipes import recipe
-from .sketch import (C, INK, circle, darker, ellipse_pts, flat, grain, hatch, lettering, lighter, mix, oval,
-                     rect_pts, round_rect_pts, shape, stroke, transform_pts, wash)
+from .sketch import (C, INK, circle, darker, ellipse_pts, flat, grain, hatch, lettering, lighter, line_d, mix,
+                     oval, rect_pts, round_rect_pts, shape, stroke, transform_pts, wash)
 from .svg import group
 
 G = "assets/images/gameState/"
@@ -112,22 +113,16 @@ def _shacks(d):
     return "".join(out)
 
 
-def _region_recipe(key, hover):
-    def draw(entry):
-        d = canvas(entry)
-        art = region_art(d, key)
-        if hover:
-            art = group(art, extra=f'filter="url(#{d.highlight(rim_width=5)})"')
-        d.add(art)
-        return d
-    return draw
+def _region_picture(d, key, hover):
+    art = region_art(d, key)
+    return ui.lit(d, art, 5) if hover else art
 
 
 for _key, _f in (("BadSide", "bad"), ("Barn", "bar"), ("CityHall", "cityhall"), ("CulinaryInstitute", "culinary"),
                  ("GroceryStore", "grocery"), ("Lake", "lake"), ("Neighborhood", "nb"), ("WitchsHut", "witch"),
                  ("Marrowick", "mrw")):
-    recipe(f"{G}locations/{_f}00.png")(_region_recipe(_key, False))
-    recipe(f"{G}locations/{_f}01.png")(_region_recipe(_key, True))
+    recipe(f"{G}locations/{_f}00.png")(drawing(_region_picture, _key, False))
+    recipe(f"{G}locations/{_f}01.png")(drawing(_region_picture, _key, True))
 
 
 # ---------------------------------------------------------------- the map itself
@@ -502,32 +497,12 @@ def hud_pigs(d, origin, active):
     return group("".join(parts), transform=f"translate({-ox},{-oy})")
 
 
-@recipe(G + "hud/hud_vava.png")
-def hud_vava_active(entry):
-    d = canvas(entry)
-    d.add(hud_vava(d, (-20, -40), True))
-    return d
-
-
-@recipe(G + "hud/hud_vava_inactive.png")
-def hud_vava_inactive(entry):
-    d = canvas(entry)
-    d.add(hud_vava(d, (10, -5), False))
-    return d
-
-
-@recipe(G + "hud/hud_pigs.png")
-def hud_pigs_active(entry):
-    d = canvas(entry)
-    d.add(hud_pigs(d, (1400, -45), True))
-    return d
-
-
-@recipe(G + "hud/hud_pigs_inactive.png")
-def hud_pigs_inactive(entry):
-    d = canvas(entry)
-    d.add(hud_pigs(d, (1475, -10), False))
-    return d
+# Each HUD picture with the screen point its corner sits at.
+for _name, _hud, _origin, _active in (("hud_vava", hud_vava, (-20, -40), True),
+                                      ("hud_vava_inactive", hud_vava, (10, -5), False),
+                                      ("hud_pigs", hud_pigs, (1400, -45), True),
+                                      ("hud_pigs_inactive", hud_pigs, (1475, -10), False)):
+    recipe(f"{G}hud/{_name}.png")(drawing(_hud, _origin, _active))
 
 
 @recipe(G + "hud/hud_pBG.png")
@@ -575,16 +550,8 @@ def star_picture(d, fifths):
     return "".join(out)
 
 
-def _star_recipe(n):
-    def draw(entry):
-        d = canvas(entry)
-        d.add(star_picture(d, n))
-        return d
-    return draw
-
-
 for _i in range(6):
-    recipe(f"{G}hud/star0{_i}.png")(_star_recipe(_i))
+    recipe(f"{G}hud/star0{_i}.png")(drawing(star_picture, _i))
 
 
 # ---------------------------------------------------------------- pointer and click icons
@@ -593,8 +560,8 @@ for _i in range(6):
 def mouse_pointer(entry):
     d = canvas(entry)
     arrow = [(2, 2), (2, 38), (11, 30), (18, 44), (26, 40), (19, 27), (31, 26)]
-    path = "M" + " L".join(f"{x},{y}" for x, y in arrow) + "Z"
-    d.add(f'<path d="{path}" fill="{C["cream"]}" stroke="{INK}" stroke-width="3" stroke-linejoin="round"/>')
+    d.add(f'<path d="{line_d(arrow, True)}" fill="{C["cream"]}" stroke="{INK}" stroke-width="3" '
+          f'stroke-linejoin="round"/>')
     d.add(f'<path d="M6,12 L6,28 L10,24" fill="none" stroke="{C["gold"]}" stroke-width="2.5" '
           f'stroke-linecap="round"/>')
     return d
@@ -614,15 +581,5 @@ def click_icon(d, who):
     return "".join(out)
 
 
-@recipe("assets/images/icons/click_vava.png")
-def click_vava(entry):
-    d = canvas(entry)
-    d.add(click_icon(d, "vava"))
-    return d
-
-
-@recipe("assets/images/icons/click_pig.png")
-def click_pig(entry):
-    d = canvas(entry)
-    d.add(click_icon(d, "pigs"))
-    return d
+recipe("assets/images/icons/click_vava.png")(drawing(click_icon, "vava"))
+recipe("assets/images/icons/click_pig.png")(drawing(click_icon, "pigs"))

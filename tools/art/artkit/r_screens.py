@@ -7,7 +7,7 @@ from . import chars as CH
 from . import places as PL
 from . import props as P
 from . import ui
-from .common import canvas
+from .common import button_sheet, canvas
 from .recipes import recipe
 from .sketch import C, INK, circle, darker, grain, lettering, rect_pts, shape, stroke
 from .svg import group
@@ -31,9 +31,6 @@ def settings_bg(entry):
 
 @recipe(ST + "cancelBtn.png")
 def cancel_btn(entry):
-    d = canvas(entry)
-    fw, fh = entry["frames"]
-
     def face(d, x, y, w, h, look):
         c = {"normal": C["red"], "highlight": "#e8705c", "pressed": C["red_dark"]}[look]
         cx, cy, r = x + w / 2, y + h / 2, min(w, h) / 2 - 6
@@ -44,17 +41,13 @@ def cancel_btn(entry):
         if look == "highlight":
             out.append(circle(d, cx, cy, r - 5, "none", "#ffe27a", 3, shade=False, amp=0.3))
         return "".join(out)
-    d.add(ui.button_frames(d, fw, fh, face))
-    return d
+    return button_sheet(entry, face)
 
 
 @recipe(ST + "confirmBtn.png")
 def confirm_btn(entry):
     """A green plank; the game writes "Confirm" over it."""
-    d = canvas(entry)
-    fw, fh = entry["frames"]
-    d.add(ui.button_frames(d, fw, fh, ui.plank_face("", C["green"])))
-    return d
+    return button_sheet(entry, ui.plank_face("", C["green"]))
 
 
 @recipe(ST + "slider.png")

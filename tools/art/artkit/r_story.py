@@ -8,7 +8,7 @@ from . import chars as CH
 from . import places as PL
 from . import props as P
 from . import ui
-from .common import canvas
+from .common import button_sheet, canvas, drawing
 from .recipes import recipe
 from .sketch import (C, INK, circle, darker, flat, grain, hatch, lettering, lighter, rect_pts, round_rect_pts,
                      shape, stroke, transform_pts, wash)
@@ -345,19 +345,19 @@ def vignette(d, w=W, h=H, strength=0.3):
     return f'<rect width="{w}" height="{h}" fill="url(#{vid})"/>'
 
 
-def _scene_recipe(name):
-    def draw(entry):
+def _plate(draw, *args):
+    """A story picture: the parts draw(d, *args) gives, under paper grain and the vignette."""
+    def make(entry):
         d = canvas(entry)
-        for part in SCENES[name](d):
-            d.add(part)
+        d.add(*draw(d, *args))
         d.add(grain(d, 0, 0, W, H, 0.16))
         d.add(vignette(d))
         return d
-    return draw
+    return make
 
 
-for _name in SCENES:
-    recipe(f"{A}{_name}.png")(_scene_recipe(_name))
+for _name, _scene in SCENES.items():
+    recipe(f"{A}{_name}.png")(_plate(_scene))
 
 
 # ---------------------------------------------------------------- reactions
@@ -411,19 +411,8 @@ def reaction(d, mood, who):
     return "".join(out)
 
 
-def _reaction_recipe(name):
-    def draw(entry):
-        d = canvas(entry)
-        mood, who = REACTIONS[name]
-        d.add(reaction(d, mood, who))
-        d.add(grain(d, 0, 0, W, H, 0.16))
-        d.add(vignette(d))
-        return d
-    return draw
-
-
-for _name in REACTIONS:
-    recipe(f"{A}{_name}.png")(_reaction_recipe(_name))
+for _name, (_mood, _who) in REACTIONS.items():
+    recipe(f"{A}{_name}.png")(_plate(lambda d, mood, who: [reaction(d, mood, who)], _mood, _who))
 
 
 # ---------------------------------------------------------------- region headers
@@ -442,7 +431,7 @@ def region_header(d, key):
     frame = [(x + 4 * math.sin(i * 1.7), y + 4 * math.cos(i * 2.3))
              for i, (x, y) in enumerate(round_rect_pts(30, 24, w - 60, h - 104, 60, 6))]
     out = [flat(d, [(x + 10, y + 14) for x, y in frame], "#2a160c", 1.0, opacity=0.3)]
-    cid = d.clip("M" + " L".join(f"{x:.1f},{y:.1f}" for x, y in frame) + "Z")
+    cid = d.clip_polygon(frame)
     sky, s = HEADER_LOOK[key]
     if key == "Lake":
         scene = outdoor(d, None, sky, w=w, h=h - 40) + \
@@ -456,16 +445,8 @@ def region_header(d, key):
     return "".join(out)
 
 
-def _header_recipe(key):
-    def draw(entry):
-        d = canvas(entry)
-        d.add(region_header(d, key))
-        return d
-    return draw
-
-
 for _f, _k in HEADERS.items():
-    recipe(f"{R}regions/{_f}.png")(_header_recipe(_k))
+    recipe(f"{R}regions/{_f}.png")(drawing(region_header, _k))
 
 
 # ---------------------------------------------------------------- frame, boxes, arrow
@@ -480,37 +461,13 @@ def _choice_box(d, base, hover, notch=True):
     inner = transform_pts(pts, s=0.96, ox=w / 2, oy=h / 2 - 2)
     out.append(shape(d, inner, "none", lighter(base, 0.35), 2.5, 0.8, shade=False, straight=True, sketch=False))
     art = "".join(out)
-    if hover:
-        art = group(art, extra=f'filter="url(#{d.highlight(rim_width=6, lift=0.16)})"')
-    return art
+    return ui.lit(d, art, 6, 0.16) if hover else art
 
 
-@recipe(R + "mapchoice_00.png")
-def map_choice(entry):
-    d = canvas(entry)
-    d.add(_choice_box(d, "#6b3a2a", False))
-    return d
-
-
-@recipe(R + "mapchoice_01.png")
-def map_choice_hover(entry):
-    d = canvas(entry)
-    d.add(_choice_box(d, "#6b3a2a", True))
-    return d
-
-
-@recipe(R + "choice00.png")
-def side_choice(entry):
-    d = canvas(entry)
-    d.add(_choice_box(d, "#2f4f4b", False, notch=False))
-    return d
-
-
-@recipe(R + "choice01.png")
-def side_choice_hover(entry):
-    d = canvas(entry)
-    d.add(_choice_box(d, "#2f4f4b", True, notch=False))
-    return d
+# The map's choices are notched and brown; the side choices rounded and green.
+for _name, _base, _notch in (("mapchoice_0", "#6b3a2a", True), ("choice0", "#2f4f4b", False)):
+    recipe(f"{R}{_name}0.png")(drawing(_choice_box, _base, False, _notch))
+    recipe(f"{R}{_name}1.png")(drawing(_choice_box, _base, True, _notch))
 
 
 @recipe(R + "storyframe.png")
@@ -571,9 +528,6 @@ def text_box(entry):
 
 @recipe(R + "backArrow.png")
 def back_arrow(entry):
-    d = canvas(entry)
-    fw, fh = entry["frames"]
-
     def face(d, x, y, w, h, look):
         c = {"normal": C["wood"], "highlight": C["wood_light"], "pressed": C["wood_dark"]}[look]
         out = [stroke(d, [(x + w / 2, y + 60), (x + w / 2, y + h - 4)], 10, C["wood_dark"], 0.6)]
@@ -584,5 +538,4 @@ def back_arrow(entry):
             out.append(shape(d, arrow, "none", "#ffe27a", 3, 0.4, shade=False, straight=True, sketch=False))
         out.append(lettering("BACK", x + w / 2 + 14, y + 46, 18, C["cream"]))
         return "".join(out)
-    d.add(ui.button_frames(d, fw, fh, face))
-    return d
+    return button_sheet(entry, face)

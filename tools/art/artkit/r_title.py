@@ -6,7 +6,7 @@ from . import chars as CH
 from . import places as PL
 from . import props as P
 from . import ui
-from .common import canvas
+from .common import button_sheet, canvas, drawing
 from .recipes import recipe
 from .sketch import (C, INK, circle, darker, flat, grain, lettering, rect_pts, round_rect_pts, shape, stroke,
                      transform_pts)
@@ -96,10 +96,7 @@ def title_board(entry):
 
 
 def _button(entry, text, color=None, size=None):
-    d = canvas(entry)
-    fw, fh = entry["frames"]
-    d.add(ui.button_frames(d, fw, fh, ui.plank_face(text, color, size)))
-    return d
+    return button_sheet(entry, ui.plank_face(text, color, size))
 
 
 @recipe(T + "title_play_btn.png")
@@ -119,16 +116,12 @@ def title_exit(entry):
 
 @recipe(T + "credits_btn.png")
 def credits_btn(entry):
-    d = canvas(entry)
-    fw, fh = entry["frames"]
-
     def face(d, x, y, w, h, look):
         c = C["gold"] if look == "normal" else ("#ffe27a" if look == "highlight" else C["gold_dark"])
         out = [circle(d, x + w / 2, y + h / 2, min(w, h) / 2 - 5, c, INK, 4, shade=darker(c, 0.2), amp=0.5)]
         out.append(P.star(d, x + w / 2, y + h / 2 + 1, 20, C["cream"], INK, 2.5))
         return "".join(out)
-    d.add(ui.button_frames(d, fw, fh, face))
-    return d
+    return button_sheet(entry, face)
 
 
 @recipe(T + "pigsA.png")
@@ -188,7 +181,6 @@ def select_bg(entry):
 
 
 def _book(d, heading):
-    w = 1920
     out = [flat(d, rect_pts(150, 80, 1640, 950), "#1e110a", 1.0, opacity=0.35, straight=True)]
     cover = round_rect_pts(110, 40, 1700, 980, 30)
     out.append(shape(d, cover, "#7a3b2b", INK, 6, 1.2, shade="#5a2a1e", straight=True))
@@ -297,37 +289,12 @@ def _side_card(d, who, hover):
         out.append(CH.pigs_trio(d, w / 2 - 8, h - 120, 1.45, "happy" if hover else "sly",
                                 poses=("wave", "up", "hip") if hover else ("hip", "down", "fist"), spread=130))
     art = "".join(out)
-    if hover:
-        art = group(art, extra=f'filter="url(#{d.highlight(rim_width=7, lift=0.12)})"')
-    return art
+    return ui.lit(d, art, 7, 0.12) if hover else art
 
 
-@recipe(S + "s_vava00.png")
-def side_vava(entry):
-    d = canvas(entry)
-    d.add(_side_card(d, "vava", False))
-    return d
-
-
-@recipe(S + "s_vava01.png")
-def side_vava_hover(entry):
-    d = canvas(entry)
-    d.add(_side_card(d, "vava", True))
-    return d
-
-
-@recipe(S + "s_pigs00.png")
-def side_pigs(entry):
-    d = canvas(entry)
-    d.add(_side_card(d, "pigs", False))
-    return d
-
-
-@recipe(S + "s_pigs01.png")
-def side_pigs_hover(entry):
-    d = canvas(entry)
-    d.add(_side_card(d, "pigs", True))
-    return d
+for _who in ("vava", "pigs"):
+    recipe(f"{S}s_{_who}00.png")(drawing(_side_card, _who, False))
+    recipe(f"{S}s_{_who}01.png")(drawing(_side_card, _who, True))
 
 
 # ---------------------------------------------------------------- introduction

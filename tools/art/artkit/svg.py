@@ -45,6 +45,10 @@ class Svg:
         extra = f' transform="{transform}"' if transform else ""
         return self.define(f'<clipPath id="@ID@"><path d="{d}"{extra}/></clipPath>')
 
+    def clip_polygon(self, pts):
+        """A clip to the straight-edged polygon through the points."""
+        return self.clip("M" + " L".join(f"{x:.1f},{y:.1f}" for x, y in pts) + "Z")
+
     def linear(self, stops, x1=0, y1=0, x2=0, y2=1, units="objectBoundingBox"):
         key = ("lin", tuple(_stops(stops)), x1, y1, x2, y2, units)
         return self.define(f'<linearGradient id="@ID@" x1="{fmt(x1)}" y1="{fmt(y1)}" x2="{fmt(x2)}" y2="{fmt(y2)}" '

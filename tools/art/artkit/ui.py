@@ -13,7 +13,7 @@ def planks(d, x, y, w, h, color=None, n=None, radius=18, vertical=False, nails=T
     pts = round_rect_pts(x, y, w, h, radius)
     out = [shape(d, pts, color, INK, 5, 1.5, shade=darker(color, 0.25),
                  light=lighter(color, 0.2) if w * h < 300000 else None)]
-    cid = d.clip("M" + " L".join(f"{px:.1f},{py:.1f}" for px, py in pts) + "Z")
+    cid = d.clip_polygon(pts)
     lines = []
     n = n or max(2, int((w if vertical else h) / 70))
     for i in range(1, n):
@@ -69,7 +69,7 @@ def parchment(d, x, y, w, h, color=None, amp=6.0, grain_on=True, shadow=True):
     if shadow:
         out.append(flat(d, [(px + 10, py + 12) for px, py in pts], "#2a160c", 0.5, opacity=0.25, straight=True))
     out.append(shape(d, pts, color, INK, 4, 0.4, shade=darker(color, 0.1), straight=True))
-    cid = d.clip("M" + " L".join(f"{px:.1f},{py:.1f}" for px, py in pts) + "Z")
+    cid = d.clip_polygon(pts)
     inner = wash(d, x, y, w, h, [darker(color, 0.12), lighter(color, 0.3)], 10, 0.25)
     if grain_on:
         inner += grain(d, x, y, w, h, 0.2)
@@ -96,6 +96,11 @@ def ribbon(d, cx, cy, w, h, color=None, text=None, size=None, text_color=None, t
         out.append(lettering(text, cx, cy + size * 0.34, size, text_color or C["cream"], outline=darker(color, 0.5),
                              outline_w=4, spacing=1))
     return "".join(out)
+
+
+def lit(d, art, rim_width, lift=0.22):
+    """The hover look of a picture: brightened, with a gilded edge."""
+    return group(art, extra=f'filter="url(#{d.highlight(rim_width=rim_width, lift=lift)})"')
 
 
 def button_frames(d, fw, fh, draw_face):

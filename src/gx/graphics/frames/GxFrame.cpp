@@ -344,10 +344,8 @@ std::shared_ptr<GxFrame> GxFrame::clipTo(GxRect& clipRect, std::shared_ptr<GxFra
     target->name = name;
     if (type == GxFrameKind::EMPTY)
     {
-        target->type = GxFrameKind::EMPTY;
-        target->offset->set(0, 0);
-        target->set_frame(GxRect::get(0, 0, 0, 0));
-        target->cacheFrameMatrix();
+        // A rectangle of no size makes the target empty as well.
+        finishClip(*target, GxRect::get(0, 0, 0, 0), 0, 0);
         return target;
     }
     const bool turned = angle != GxFrameRotation::ROTATION_0;
@@ -370,10 +368,8 @@ std::shared_ptr<GxFrame> GxFrame::subFrameTo(GxRect& subRect, std::shared_ptr<Gx
     target->sourceSize->set(subRect.width, subRect.height);
     if (type == GxFrameKind::EMPTY)
     {
-        target->type = GxFrameKind::EMPTY;
-        target->offset->set(0, 0);
-        target->set_frame(GxRect::get(0, 0, 0, 0));
-        target->cacheFrameMatrix();
+        // A rectangle of no size makes the target empty as well.
+        finishClip(*target, GxRect::get(0, 0, 0, 0), 0, 0);
         return target;
     }
     const bool turned = angle != GxFrameRotation::ROTATION_0;

@@ -132,7 +132,7 @@ private:
     /// The frame rectangle, (0, 0, 0, 0) while unset.
     [[nodiscard]] kit::Rectangle frameRect() const;
     /// Shared tail of clipTo and subFrameTo: r (pooled, owned by the target afterwards) becomes the target's
-    /// rectangle in parent space.
+    /// rectangle in parent space; an r of no size leaves the target EMPTY.
     void finishClip(GxFrame& target, GxRect* r, double offsetX, double offsetY);
     void releaseParts();
 

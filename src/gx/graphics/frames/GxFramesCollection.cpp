@@ -1,9 +1,11 @@
 #include "gx/graphics/frames/GxFramesCollection.h"
 
+#include "gx/GxG.h"
 #include "gx/graphics/GxGraphic.h"
 #include "gx/graphics/frames/GxFrame.h"
 #include "gx/math/GxPoint.h"
 #include "gx/math/GxRect.h"
+#include "gx/system/frontEnds/BitmapFrontEnd.h"
 #include "gx/util/GxDestroyUtil.h"
 #include "gx/util/GxStringUtil.h"
 #include "gx/util/LabelValuePair.h"
@@ -63,15 +65,57 @@ std::int32_t GxFramesCollection::getFrameIndex(const GxFrame* frame) const
 GxRect* GxFramesCollection::checkFrame(GxRect* frame) const
 {
     const std::shared_ptr<GxGraphic> graphic = parent.lock();
-    const double width = graphic ? graphic->width : 0;
-    const double height = graphic ? graphic->height : 0;
-    const auto clampTo = [](double value, double upper) { return std::min(std::max(value, 0.0), upper); };
-    const double left = clampTo(frame->x, width);
-    const double top = clampTo(frame->y, height);
-    const double right = clampTo(frame->x + frame->width, width);
-    const double bottom = clampTo(frame->y + frame->height, height);
-    frame->set(left, top, right - left, bottom - top);
+    clampToImage(*frame, graphic ? graphic->width : 0, graphic ? graphic->height : 0);
     return frame;
+}
+
+void GxFramesCollection::clampToImage(GxRect& rect, double width, double height)
+{
+    const auto clampTo = [](double value, double upper) { return std::min(std::max(value, 0.0), upper); };
+    const double left = clampTo(rect.x, width);
+    const double top = clampTo(rect.y, height);
+    const double right = clampTo(rect.x + rect.width, width);
+    const double bottom = clampTo(rect.y + rect.height, height);
+    rect.set(left, top, right - left, bottom - top);
+}
+
+GxRect* GxFramesCollection::adopt(GxRect* rect)
+{
+    if (rect == nullptr || !rect->_weak)
+        return rect;
+    GxRect* own = GxRect::get(rect->x, rect->y, rect->width, rect->height);
+    rect->put();
+    return own;
+}
+
+GxPoint* GxFramesCollection::adopt(GxPoint* point)
+{
+    if (point == nullptr || !point->_weak)
+        return point;
+    GxPoint* own = GxPoint::get(point->x, point->y);
+    point->put();
+    return own;
+}
+
+GxRect* GxFramesCollection::completeRegion(GxRect* region, double width, double height)
+{
+    if (region == nullptr)
+        return GxRect::get(0, 0, width, height);
+    if (region->width == 0)
+        region->width = width - region->x;
+    if (region->height == 0)
+        region->height = height - region->y;
+    return region;
+}
+
+std::string GxFramesCollection::keyWithSpacesAndBorders(const std::optional<std::string>& key, const GxPoint* tileSize,
+                                                        const GxPoint* tileSpacing, const GxPoint* tileBorder,
+                                                        const GxRect* region)
+{
+    if (key)
+        return BitmapFrontEnd::getKeyWithSpacesAndBorders(*key, tileSize, tileSpacing, tileBorder, region);
+    return GxG::bitmap->getUniqueKey(
+        BitmapFrontEnd::getKeyWithSpacesAndBorders("null", tileSize, tileSpacing, tileBorder, region));
 }
 
 std::shared_ptr<GxFrame> GxFramesCollection::pushFrame(const std::shared_ptr<GxFrame>& frame)

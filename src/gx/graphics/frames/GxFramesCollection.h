@@ -85,6 +85,21 @@ public:
 protected:
     void fileWithParent();
 
+    /// A weak pooled argument that a collection keeps becomes a copy of its own (the weak one goes back to
+    /// its pool), so that the next comparison cannot give it back; any other passes through.
+    [[nodiscard]] static GxRect* adopt(GxRect* rect);
+    [[nodiscard]] static GxPoint* adopt(GxPoint* point);
+    /// region completed in place to an image of width by height: a width or height of 0 reaches the image's
+    /// edge; null gives a new pooled rectangle of the whole image.
+    [[nodiscard]] static GxRect* completeRegion(GxRect* region, double width, double height);
+    /// Clamps rect in place into an image of width by height.
+    static void clampToImage(GxRect& rect, double width, double height);
+    /// The cache key of an image cut with spaces and borders: derived from key, or a fresh unique key for an
+    /// image without one, which would otherwise share "null_..." with every other.
+    [[nodiscard]] static std::string keyWithSpacesAndBorders(const std::optional<std::string>& key,
+                                                             const GxPoint* tileSize, const GxPoint* tileSpacing,
+                                                             const GxPoint* tileBorder, const GxRect* region);
+
     /// False when the frames belong to another collection (tiles made of an atlas's frames).
     bool _ownsFrames = true;
 

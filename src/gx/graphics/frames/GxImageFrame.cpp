@@ -10,8 +10,6 @@
 #include "gx/util/GxBitmapDataUtil.h"
 #include "gx/util/GxDestroyUtil.h"
 
-#include <algorithm>
-
 namespace
 {
 bool sameRect(const GxRect& a, const GxRect& b)
@@ -25,25 +23,6 @@ bool samePoint(const GxPoint& a, double x, double y)
     return GxMath::equal(a.x, x) && GxMath::equal(a.y, y);
 }
 
-// A weak rectangle would be given back by the next comparison while a frame still owns it: keep a copy.
-GxRect* adopt(GxRect* rect)
-{
-    if (rect == nullptr || !rect->_weak)
-        return rect;
-    GxRect* own = GxRect::get(rect->x, rect->y, rect->width, rect->height);
-    rect->put();
-    return own;
-}
-// The clamping of GxFramesCollection::checkFrame, before any collection exists.
-void clampToImage(GxRect& rect, const GxGraphic& graphic)
-{
-    const auto clampTo = [](double value, double upper) { return std::min(std::max(value, 0.0), upper); };
-    const double left = clampTo(rect.x, graphic.width);
-    const double top = clampTo(rect.y, graphic.height);
-    const double right = clampTo(rect.x + rect.width, graphic.width);
-    const double bottom = clampTo(rect.y + rect.height, graphic.height);
-    rect.set(left, top, right - left, bottom - top);
-}
 } // namespace
 
 GxImageFrame::GxImageFrame(const std::shared_ptr<GxGraphic>& parentGraphic, GxPoint* collectionBorder)
@@ -64,19 +43,9 @@ std::shared_ptr<GxImageFrame> GxImageFrame::fromGraphic(const std::shared_ptr<Gx
         GxDestroyUtil::put(region);
         return nullptr;
     }
-    if (region == nullptr)
-    {
-        region = GxRect::get(0, 0, graphic->width, graphic->height);
-    }
-    else
-    {
-        if (region->width == 0)
-            region->width = graphic->width - region->x;
-        if (region->height == 0)
-            region->height = graphic->height - region->y;
-    }
+    region = completeRegion(region, graphic->width, graphic->height);
     // Compared as stored (completed and clamped), so a repeated request finds the first collection.
-    clampToImage(*region, *graphic);
+    clampToImage(*region, graphic->width, graphic->height);
     if (auto found = findFrame(graphic, region))
     {
         region->put();
@@ -89,13 +58,7 @@ std::shared_ptr<GxImageFrame> GxImageFrame::fromGraphic(const std::shared_ptr<Gx
 
 std::shared_ptr<GxImageFrame> GxImageFrame::fromRectangle(const GxImageSource& source, GxRect* region)
 {
-    auto graphic = GxG::bitmap->add(source, false);
-    if (!graphic)
-    {
-        GxDestroyUtil::put(adopt(region));
-        return nullptr;
-    }
-    return fromGraphic(graphic, region);
+    return fromGraphic(GxG::bitmap->add(source, false), region);
 }
 
 std::shared_ptr<GxImageFrame> GxImageFrame::fromEmptyFrame(const std::shared_ptr<GxGraphic>& graphic,
@@ -132,21 +95,11 @@ std::shared_ptr<GxImageFrame> GxImageFrame::fromBitmapAddSpacesAndBorders(const 
     auto graphic = GxG::bitmap->add(source, false);
     if (!graphic || !graphic->bitmap)
         return nullptr;
-    // A graphic without a key would share "null_Border..." with every other one; it gets a key of its own.
-    const std::optional<std::string> bordered =
-        graphic->key ? std::optional<std::string>(
-                           BitmapFrontEnd::getKeyWithSpacesAndBorders(*graphic->key, nullptr, nullptr, &border, region))
-                     : std::nullopt;
-    std::shared_ptr<GxGraphic> prepared = bordered ? GxG::bitmap->get(*bordered) : nullptr;
+    const std::string key = keyWithSpacesAndBorders(graphic->key, nullptr, nullptr, &border, region);
+    std::shared_ptr<GxGraphic> prepared = graphic->key ? GxG::bitmap->get(key) : nullptr;
     if (!prepared)
-    {
-        auto bitmap = GxBitmapDataUtil::addSpacesAndBorders(*graphic->bitmap, nullptr, nullptr, &border, region);
         prepared = GxG::bitmap->add(
-            bitmap, false,
-            bordered ? bordered
-                     : std::optional<std::string>(GxG::bitmap->getUniqueKey(
-                           BitmapFrontEnd::getKeyWithSpacesAndBorders("null", nullptr, nullptr, &border, region))));
-    }
+            GxBitmapDataUtil::addSpacesAndBorders(*graphic->bitmap, nullptr, nullptr, &border, region), false, key);
     auto whole = fromGraphic(prepared);
     if (!whole)
         return nullptr;

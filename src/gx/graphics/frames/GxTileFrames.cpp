@@ -15,6 +15,7 @@
 
 #include "core/Number.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -27,25 +28,6 @@ bool samePoint(const GxPoint& a, double x, double y)
 bool sameRect(const GxRect& a, double x, double y, double w, double h)
 {
     return GxMath::equal(a.x, x) && GxMath::equal(a.y, y) && GxMath::equal(a.width, w) && GxMath::equal(a.height, h);
-}
-
-// Pooled arguments a collection keeps must not be weak: the next comparison would give them back.
-GxPoint* adopt(GxPoint* point)
-{
-    if (point == nullptr || !point->_weak)
-        return point;
-    GxPoint* own = GxPoint::get(point->x, point->y);
-    point->put();
-    return own;
-}
-
-GxRect* adopt(GxRect* rect)
-{
-    if (rect == nullptr || !rect->_weak)
-        return rect;
-    GxRect* own = GxRect::get(rect->x, rect->y, rect->width, rect->height);
-    rect->put();
-    return own;
 }
 
 GxPoint* copyOf(const GxPoint* point)
@@ -64,16 +46,6 @@ std::int32_t countTiles(double length, double tile, double spacing)
     return std::max(0, core::toInt32((length + spacing) / spaced));
 }
 
-std::string keyOrUnique(const std::optional<std::string>& key, const GxPoint* tileSize, const GxPoint* tileSpacing,
-                        const GxPoint* tileBorder, const GxRect* region, bool& shared)
-{
-    shared = key.has_value();
-    // A graphic without a key would share "null_..." with every other one: it gets a key of its own.
-    if (shared)
-        return BitmapFrontEnd::getKeyWithSpacesAndBorders(*key, tileSize, tileSpacing, tileBorder, region);
-    return GxG::bitmap->getUniqueKey(
-        BitmapFrontEnd::getKeyWithSpacesAndBorders("null", tileSize, tileSpacing, tileBorder, region));
-}
 } // namespace
 
 GxTileFrames::GxTileFrames(const std::shared_ptr<GxGraphic>& parentGraphic, GxPoint* collectionBorder)
@@ -108,17 +80,7 @@ std::shared_ptr<GxTileFrames> GxTileFrames::fromGraphic(const std::shared_ptr<Gx
         GxDestroyUtil::put(spacing);
         return nullptr;
     }
-    if (area == nullptr)
-    {
-        area = GxRect::get(0, 0, graphic->width, graphic->height);
-    }
-    else
-    {
-        if (area->width == 0)
-            area->width = graphic->width - area->x;
-        if (area->height == 0)
-            area->height = graphic->height - area->y;
-    }
+    area = completeRegion(area, graphic->width, graphic->height);
     if (spacing == nullptr)
         spacing = GxPoint::get(0, 0);
     area->floor();
@@ -260,9 +222,8 @@ std::shared_ptr<GxTileFrames> GxTileFrames::fromBitmapAddSpacesAndBorders(const 
     auto graphic = GxG::bitmap->add(source, false);
     if (!graphic || !graphic->bitmap)
         return nullptr;
-    bool shared = false;
-    const std::string key = keyOrUnique(graphic->key, &size, spacing, tileBorder, area, shared);
-    std::shared_ptr<GxGraphic> prepared = shared ? GxG::bitmap->get(key) : nullptr;
+    const std::string key = keyWithSpacesAndBorders(graphic->key, &size, spacing, tileBorder, area);
+    std::shared_ptr<GxGraphic> prepared = graphic->key ? GxG::bitmap->get(key) : nullptr;
     if (!prepared)
         prepared = GxG::bitmap->add(
             GxBitmapDataUtil::addSpacesAndBorders(*graphic->bitmap, &size, spacing, tileBorder, area), false, key);
@@ -296,32 +257,21 @@ std::shared_ptr<GxTileFrames> GxTileFrames::combineTileSets(const std::vector<Gx
 std::shared_ptr<GxTileFrames> GxTileFrames::combineTileFrames(const std::vector<std::shared_ptr<GxTileFrames>>& sets,
                                                               const GxPoint* spacing, const GxPoint* tileBorder)
 {
-    std::shared_ptr<GxFrame> firstFrame;
-    std::int64_t tileCount = 0;
-    for (const auto& set : sets)
-    {
-        if (!set)
-            continue;
-        for (const auto& frame : set->frames)
-        {
-            if (!frame)
-                continue;
-            if (!firstFrame)
-                firstFrame = frame;
-            ++tileCount;
-        }
-    }
-    if (!firstFrame)
-        return nullptr;
-    const std::int32_t tileWidth = core::toInt32(firstFrame->sourceSize->x);
-    const std::int32_t tileHeight = core::toInt32(firstFrame->sourceSize->y);
-    // Tiles of another size would paint over their neighbours.
+    std::vector<std::shared_ptr<GxFrame>> tilesIn;
     for (const auto& set : sets)
         if (set)
             for (const auto& frame : set->frames)
-                if (frame && (core::toInt32(frame->sourceSize->x) != tileWidth ||
-                              core::toInt32(frame->sourceSize->y) != tileHeight))
-                    return nullptr;
+                if (frame)
+                    tilesIn.push_back(frame);
+    if (tilesIn.empty())
+        return nullptr;
+    const std::int32_t tileWidth = core::toInt32(tilesIn.front()->sourceSize->x);
+    const std::int32_t tileHeight = core::toInt32(tilesIn.front()->sourceSize->y);
+    // Tiles of another size would paint over their neighbours.
+    for (const auto& frame : tilesIn)
+        if (core::toInt32(frame->sourceSize->x) != tileWidth || core::toInt32(frame->sourceSize->y) != tileHeight)
+            return nullptr;
+    const auto tileCount = static_cast<std::int64_t>(tilesIn.size());
     const std::int32_t spaceX = spacing != nullptr ? core::toInt32(spacing->x) : 0;
     const std::int32_t spaceY = spacing != nullptr ? core::toInt32(spacing->y) : 0;
     const std::int32_t borderX = tileBorder != nullptr ? core::toInt32(tileBorder->x) : 0;
@@ -346,23 +296,16 @@ std::shared_ptr<GxTileFrames> GxTileFrames::combineTileFrames(const std::vector<
     tiles->numCols = static_cast<std::int32_t>(columns);
     tiles->numRows = static_cast<std::int32_t>(rows);
     kit::Point at{static_cast<double>(borderX), static_cast<double>(borderY)};
-    for (const auto& set : sets)
+    for (const auto& frame : tilesIn)
     {
-        if (!set)
-            continue;
-        for (const auto& frame : set->frames)
+        frame->paint(bitmap, &at, true);
+        tiles->addAtlasFrame(GxRect::get(at.x, at.y, tileWidth, tileHeight), GxPoint::get(tileWidth, tileHeight),
+                             GxPoint::get(0, 0));
+        at.x += static_cast<double>(cellWidth + spaceX);
+        if (at.x >= width)
         {
-            if (!frame)
-                continue;
-            frame->paint(bitmap, &at, true);
-            tiles->addAtlasFrame(GxRect::get(at.x, at.y, tileWidth, tileHeight), GxPoint::get(tileWidth, tileHeight),
-                                 GxPoint::get(0, 0));
-            at.x += static_cast<double>(cellWidth + spaceX);
-            if (at.x >= width)
-            {
-                at.x = borderX;
-                at.y += static_cast<double>(cellHeight + spaceY);
-            }
+            at.x = borderX;
+            at.y += static_cast<double>(cellHeight + spaceY);
         }
     }
     GxBitmapDataUtil::copyBorderPixels(*bitmap, tileWidth, tileHeight, spaceX, spaceY, borderX, borderY,

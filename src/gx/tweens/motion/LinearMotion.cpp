@@ -1,10 +1,9 @@
 #include "gx/tweens/motion/LinearMotion.h"
 
+#include "gx/math/GxMath.h"
 #include "gx/tweens/GxTweenManager.h"
 
 #include <cassert>
-
-#include <cmath>
 
 LinearMotion::LinearMotion(GxTweenOptions options, const std::shared_ptr<GxTweenManager>& tweenManager)
     : Motion(std::move(options), tweenManager)
@@ -39,7 +38,7 @@ void LinearMotion::update(double elapsed)
 double LinearMotion::get_distance()
 {
     if (_distance < 0)
-        _distance = std::sqrt(_moveX * _moveX + _moveY * _moveY);
+        _distance = GxMath::vectorLength(_moveX, _moveY);
     return _distance;
 }
 

@@ -1,5 +1,6 @@
 #include "gx/tweens/motion/LinearPath.h"
 
+#include "gx/math/GxMath.h"
 #include "gx/math/GxPoint.h"
 #include "gx/tweens/GxTweenManager.h"
 #include "gx/util/GxArrayUtil.h"
@@ -8,16 +9,6 @@
 #include "core/Error.h"
 
 #include <cassert>
-#include <cmath>
-
-namespace
-{
-// The share of a segment at progress s; a segment of no length (two points at one place) is at its start.
-double withinSegment(double s, double from, double to)
-{
-    return to == from ? 0 : (s - from) / (to - from);
-}
-} // namespace
 
 LinearPath::LinearPath(GxTweenOptions options, const std::shared_ptr<GxTweenManager>& tweenManager)
     : Motion(std::move(options), tweenManager)
@@ -28,7 +19,7 @@ LinearPath& LinearPath::addPoint(double px, double py)
 {
     if (_last != nullptr)
     {
-        distance += std::sqrt((px - _last->x) * (px - _last->x) + (py - _last->y) * (py - _last->y));
+        distance += GxMath::vectorLength(px - _last->x, py - _last->y);
         const std::size_t index = points.size();
         if (index >= _pointD.size())
             _pointD.resize(index + 1, 0);
@@ -41,9 +32,7 @@ LinearPath& LinearPath::addPoint(double px, double py)
 
 GxPoint* LinearPath::getPoint(std::int32_t index) const
 {
-    if (points.empty())
-        throw core::Error("No points have been added to the path yet.");
-    return pointAt(index % static_cast<std::int32_t>(points.size()));
+    return pathPoint(points, index);
 }
 
 LinearPath& LinearPath::setMotion(double durationOrSpeed, bool useDuration)
@@ -91,7 +80,7 @@ void LinearPath::update(double elapsed)
                     break;
                 }
             }
-        t = withinSegment(s, fractionAt(_index), fractionAt(_index + 1));
+        t = segmentShare(s, fractionAt(_index), fractionAt(_index + 1));
         _prevPoint = pointAt(_index);
         _nextPoint = pointAt(_index + 1);
     }
@@ -107,7 +96,7 @@ void LinearPath::update(double elapsed)
                     break;
                 }
             }
-        t = withinSegment(s, fractionAt(_index), fractionAt(_index - 1));
+        t = segmentShare(s, fractionAt(_index), fractionAt(_index - 1));
         _prevPoint = pointAt(_index);
         _nextPoint = pointAt(_index - 1);
     }

@@ -1,6 +1,9 @@
 #include "gx/tweens/motion/Motion.h"
 
 #include "gx/GxObject.h"
+#include "gx/util/GxArrayUtil.h"
+
+#include "core/Error.h"
 
 #include <cassert>
 
@@ -52,4 +55,16 @@ double Motion::durationFromSpeed(double length, double speed)
 {
     // 0 / 0 would give a NaN duration that never ends and NaN positions.
     return length == 0 ? 0 : length / speed;
+}
+
+double Motion::segmentShare(double s, double from, double to)
+{
+    return to == from ? 0 : (s - from) / (to - from);
+}
+
+GxPoint* Motion::pathPoint(const std::vector<GxPoint*>& points, std::int32_t index)
+{
+    if (points.empty())
+        throw core::Error("No points have been added to the path yet.");
+    return GxArrayUtil::getOr<GxPoint*>(points, index % static_cast<std::int32_t>(points.size()), nullptr);
 }

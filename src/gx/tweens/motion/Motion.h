@@ -3,9 +3,12 @@
 #pragma once
 #include "gx/tweens/GxTween.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class GxObject;
+class GxPoint;
 
 class Motion : public GxTween
 {
@@ -32,6 +35,12 @@ public:
 protected:
     /// The duration that covers length at speed pixels per second; a figure of no length takes none.
     [[nodiscard]] static double durationFromSpeed(double length, double speed);
+    /// How far progress s is along the segment from progress from to progress to, 0 to 1; a segment of no
+    /// length is at its start.
+    [[nodiscard]] static double segmentShare(double s, double from, double to);
+    /// The path point at index modulo the number of points (the remainder keeps the sign of index, so a
+    /// negative index that is not a multiple of the count gives nullptr); throws core::Error without points.
+    [[nodiscard]] static GxPoint* pathPoint(const std::vector<GxPoint*>& points, std::int32_t index);
 
     std::weak_ptr<GxObject> _object;
     bool _hasObject = false;

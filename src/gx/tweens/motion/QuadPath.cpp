@@ -10,15 +10,6 @@
 
 #include <cassert>
 
-namespace
-{
-// The share of a curve at progress s; a curve of no length is at its start.
-double withinSegment(double s, double from, double to)
-{
-    return to == from ? 0 : (s - from) / (to - from);
-}
-} // namespace
-
 QuadPath::QuadPath(GxTweenOptions options, const std::shared_ptr<GxTweenManager>& tweenManager)
     : Motion(std::move(options), tweenManager)
 {
@@ -33,9 +24,7 @@ QuadPath& QuadPath::addPoint(double px, double py)
 
 GxPoint* QuadPath::getPoint(std::int32_t index) const
 {
-    if (_points.empty())
-        throw core::Error("No points have been added to the path yet.");
-    return pointAt(index % static_cast<std::int32_t>(_points.size()));
+    return pathPoint(_points, index);
 }
 
 QuadPath& QuadPath::setMotion(double durationOrSpeed, bool useDuration)
@@ -95,7 +84,7 @@ void QuadPath::update(double elapsed)
                 if (_index == _numSegs - 1)
                     break;
             }
-        t = withinSegment(s, fractionAt(_index), fractionAt(_index + 1));
+        t = segmentShare(s, fractionAt(_index), fractionAt(_index + 1));
         _a = pointAt(2 * _index);
         _b = pointAt(2 * _index + 1);
         _c = pointAt(2 * _index + 2);
@@ -109,7 +98,7 @@ void QuadPath::update(double elapsed)
                 if (_index == 0)
                     break;
             }
-        t = withinSegment(s, fractionAt(_index + 1), fractionAt(_index));
+        t = segmentShare(s, fractionAt(_index + 1), fractionAt(_index));
         _a = pointAt(2 * _index + 2);
         _b = pointAt(2 * _index + 1);
         _c = pointAt(2 * _index);

@@ -236,8 +236,14 @@ TEST_F(GxFrameTest, AClipThatMissesTheFrameGivesAnEmptyFrameWithARectangle)
     GxRect any(0, 0, 5, 5);
     auto again = clipped->clipTo(any);
     ASSERT_NE(again->frame, nullptr);
+    EXPECT_EQ(again->type, GxFrameKind::EMPTY);
+    EXPECT_EQ(again->frame->toString(), "(x: 0 | y: 0 | w: 0 | h: 0)");
+    EXPECT_EQ(again->sourceSize->toString(), "(x: 32 | y: 32)");
     auto sub = clipped->subFrameTo(any);
     ASSERT_NE(sub->frame, nullptr);
+    EXPECT_EQ(sub->type, GxFrameKind::EMPTY);
+    EXPECT_EQ(sub->sourceSize->toString(), "(x: 5 | y: 5)");
+    EXPECT_EQ(sub->offset->toString(), "(x: 0 | y: 0)");
     EXPECT_EQ(sub->copyTo()->frame->width, 0);
 }
 

@@ -112,4 +112,23 @@ TEST_F(GxImageFrameTest, SpacesAndBordersMakeACachedBorderedCopy)
     EXPECT_EQ(GxImageFrame::fromBitmapAddSpacesAndBorders(source, border), image);
     EXPECT_EQ(GxImageFrame::fromBitmapAddSpacesAndBorders("missing.png", border), nullptr);
 }
+
+TEST_F(GxImageFrameTest, ImagesWithoutKeysNeverShareABorderedCopy)
+{
+    auto first = GxGraphic::createGraphic(gradient(30, 20), std::string("first"));
+    auto second = GxGraphic::createGraphic(gradient(30, 20), std::string("second"));
+    first->key.reset();
+    second->key.reset();
+    GxPoint border(1, 1);
+    auto a = GxImageFrame::fromBitmapAddSpacesAndBorders(first, border);
+    auto b = GxImageFrame::fromBitmapAddSpacesAndBorders(second, border);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    ASSERT_NE(a->get_parent(), b->get_parent());
+    EXPECT_EQ(a->get_parent()->key, std::optional<std::string>("null_Border:1_1"));
+    ASSERT_TRUE(b->get_parent()->key.has_value());
+    EXPECT_TRUE(b->get_parent()->key->starts_with("null_Border:1_1"));
+    EXPECT_NE(b->get_parent()->key, a->get_parent()->key);
+    EXPECT_EQ(a->get_frame()->frame->toString(), "(x: 1 | y: 1 | w: 30 | h: 20)");
+}
 } // namespace
