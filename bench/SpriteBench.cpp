@@ -2,7 +2,6 @@
 // own cost of a frame (update, draw-stack building and the batch hand-off to the kit, no GPU), the draw calls it
 // makes and the heap allocations of a warm frame.
 #include "AllocationCounter.h"
-#include "EngineSetup.h"
 
 #include "gx/GxCamera.h"
 #include "gx/GxG.h"
@@ -13,6 +12,8 @@
 #include "gx/math/GxRandom.h"
 #include "gx/system/frontEnds/CameraFrontEnd.h"
 
+#include "support/EngineSetup.h"
+
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -21,7 +22,7 @@ namespace
 {
 void frames(benchmark::State& state)
 {
-    bench::setUpEngine();
+    support::setUpEngine();
 
     const auto count = static_cast<int>(state.range(0));
     GxTypedGroup<GxSprite> world;

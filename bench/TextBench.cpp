@@ -2,13 +2,14 @@
 // (one rendering per frame) and a resting text drawn every frame (no rendering at all), with the heap
 // allocations of each.
 #include "AllocationCounter.h"
-#include "EngineSetup.h"
 
 #include "gx/GxG.h"
 #include "gx/system/frontEnds/CameraFrontEnd.h"
 #include "gx/text/GxText.h"
 
 #include "kit/BuiltInAssets.h"
+
+#include "support/EngineSetup.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,7 +25,7 @@ void setUpTextEngine()
 {
     static const bool fonts = (kit::BuiltInAssets::registerFonts(), true);
     (void)fonts;
-    bench::setUpEngine();
+    support::setUpEngine();
 }
 
 void drawFrame(GxText& text)

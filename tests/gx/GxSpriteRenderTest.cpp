@@ -11,6 +11,7 @@
 #include "kit/BitmapData.h"
 #include "kit/Sprite.h"
 
+#include "support/EngineSetup.h"
 #include "support/KitHarness.h"
 
 #include <gtest/gtest.h>
@@ -29,16 +30,8 @@ class GxSpriteRenderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        GxG::initStatics();
-        GxG::width = 64;
-        GxG::height = 48;
-        GxG::initialZoom = 1;
-        GxG::updateFramerate = 60;
-        GxG::initRenderMethod();
-        GxG::scaleMode->scale->set(1, 1);
-        GxCamera::defaultZoom = 1;
+        support::setUpEngine(64, 48);
         GxG::cameras->set_bgColor(0xFF000000);
-        GxG::cameras->reset();
         camera = GxG::camera;
         harness.root()->addChild(camera->flashSprite);
     }

@@ -11,6 +11,8 @@
 
 #include "kit/BitmapData.h"
 
+#include "support/EngineSetup.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,15 +24,7 @@ class ObjectsFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        GxG::initStatics();
-        GxG::width = 1920;
-        GxG::height = 1080;
-        GxG::initialZoom = 1;
-        GxG::updateFramerate = 60;
-        GxG::initRenderMethod();
-        GxCamera::defaultZoom = 1;
-        GxG::scaleMode->scale->set(1, 1);
-        GxG::cameras->reset();
+        support::setUpEngine();
         camera = GxG::camera;
     }
 

@@ -2,6 +2,7 @@
 // walk, and makes new tweens of every kind. Runs as a plugin; empties itself whenever the state switches.
 #pragma once
 #include "gx/GxBasic.h"
+#include "gx/math/GxPoint.h"
 #include "gx/tweens/GxTween.h"
 
 #include "core/Delegate.h"
@@ -105,6 +106,21 @@ private:
         ++tween->_listings;
         _tweens.push_back(tween);
         return tween;
+    }
+    /// A path tween through copies of the points, measured first so that a path that cannot run throws before
+    /// the object is made immovable.
+    template <typename Path>
+    std::shared_ptr<Path> path(const std::shared_ptr<GxObject>& object, const std::vector<GxPoint*>* pathPoints,
+                               double durationOrSpeed, bool useDuration, GxTweenOptions options)
+    {
+        auto made = std::make_shared<Path>(std::move(options), self());
+        if (pathPoints != nullptr)
+            for (const GxPoint* point : *pathPoints)
+                made->addPoint(point->x, point->y);
+        made->updatePath();
+        made->setObject(object);
+        made->setMotion(durationOrSpeed, useDuration);
+        return list(std::move(made));
     }
     void unsubscribe();
 

@@ -132,15 +132,7 @@ std::shared_ptr<LinearPath> GxTweenManager::linearPath(const std::shared_ptr<GxO
                                                        const std::vector<GxPoint*>* pathPoints, double durationOrSpeed,
                                                        bool useDuration, GxTweenOptions options)
 {
-    auto made = std::make_shared<LinearPath>(std::move(options), self());
-    if (pathPoints != nullptr)
-        for (const GxPoint* point : *pathPoints)
-            made->addPoint(point->x, point->y);
-    // Measured first, so that a path too short to run throws before the object is made immovable.
-    made->updatePath();
-    made->setObject(object);
-    made->setMotion(durationOrSpeed, useDuration);
-    return list(std::move(made));
+    return path<LinearPath>(object, pathPoints, durationOrSpeed, useDuration, std::move(options));
 }
 
 std::shared_ptr<LinearPath> GxTween::linearPath(const std::shared_ptr<GxObject>& object,

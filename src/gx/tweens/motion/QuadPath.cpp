@@ -140,15 +140,7 @@ std::shared_ptr<QuadPath> GxTweenManager::quadPath(const std::shared_ptr<GxObjec
                                                    const std::vector<GxPoint*>* pathPoints, double durationOrSpeed,
                                                    bool useDuration, GxTweenOptions options)
 {
-    auto made = std::make_shared<QuadPath>(std::move(options), self());
-    if (pathPoints != nullptr)
-        for (const GxPoint* point : *pathPoints)
-            made->addPoint(point->x, point->y);
-    // Measured first, so that a path of the wrong size throws before the object is made immovable.
-    made->updatePath();
-    made->setObject(object);
-    made->setMotion(durationOrSpeed, useDuration);
-    return list(std::move(made));
+    return path<QuadPath>(object, pathPoints, durationOrSpeed, useDuration, std::move(options));
 }
 
 std::shared_ptr<QuadPath> GxTween::quadPath(const std::shared_ptr<GxObject>& object,
