@@ -123,7 +123,7 @@ def check_font(entry, path, faults):
         faults.append(f"{name}: fc-query cannot load it")
         return
     fmt, family, style, charset = out.splitlines()[0].split("|", 3)
-    want = "TrueType" if name.endswith(".ttf") else "CFF"
+    want = entry["checks"].get("outlines") or ("TrueType" if name.endswith(".ttf") else "CFF")
     if fmt != want:
         faults.append(f"{name}: holds {fmt} outlines, its extension promises {want}")
     covered = set()
