@@ -32,7 +32,7 @@ class RecipeError(Exception):
 
 # Every field a recipe may use; anything else is a typo that would otherwise pass unnoticed.
 PIECE_KEYS = {"about", "tempo", "meter", "bars", "loop", "tail", "chords", "transpose", "phrases", "parts",
-              "events", "room", "rms", "peak", "normalize", "gain", "frames", "length", "fade_out"}
+              "events", "room", "rms", "loudness", "peak", "normalize", "gain", "frames", "length", "fade_out"}
 PART_KEYS = {"type", "inst", "gain", "pan", "transpose", "legato", "start", "notes", "repeat", "style", "center",
              "hits", "length", "strum", "step", "order", "ring", "count", "octave", "pattern", "grid", "only",
              "skip", "mute"}
@@ -494,6 +494,26 @@ def apply_room(mix, delay_s, feedback, wet):
         buf[:] = map(add, buf, echo)
 
 
+# One-shot effects are matched by short-term loudness: the RMS of their loudest window of this length.
+LOUDNESS_WINDOW_S = 0.3
+DEFAULT_LOUDNESS = 0.22
+PEAK_CEILING = 0.9
+
+
+def short_term_loudness(left, right):
+    """RMS of both channels over the loudest LOUDNESS_WINDOW_S window (the whole sound when shorter)."""
+    n = len(left)
+    win = max(1, min(n, frames(LOUDNESS_WINDOW_S)))
+    acc = [0.0]
+    total = 0.0
+    for a, b in zip(left, right):
+        total += a * a + b * b
+        acc.append(total)
+    hop = max(1, win // 8)
+    best = max(acc[s + win] - acc[s] for s in range(0, n - win + 1, hop))
+    return math.sqrt(best / (2 * win))
+
+
 def finish(mix, p, loop):
     peak = max(max(map(abs, mix.left)), max(map(abs, mix.right)), 1e-9)
     if "rms" in p:
@@ -502,12 +522,15 @@ def finish(mix, p, loop):
         power = sum(x * x for x in mix.left[::step]) + sum(x * x for x in mix.right[::step])
         level = math.sqrt(power / max(1, 2 * len(mix.left[::step])))
         g = float(p["rms"]) / max(level, 1e-9)
+    elif p.get("normalize", True) and not loop:
+        # By loudness, not by peak: a sustained sting and a click then sound equally loud.
+        g = float(p.get("loudness", DEFAULT_LOUDNESS)) / max(short_term_loudness(mix.left, mix.right), 1e-9)
     elif p.get("normalize", True):
         g = float(p.get("peak", 0.85)) / peak
     else:
         g = float(p.get("gain", 1.0))
-    if peak * g > 0.99:
-        g = 0.99 / peak
+    if peak * g > PEAK_CEILING:
+        g = PEAK_CEILING / peak
     left = list(map(mul, mix.left, repeat(g)))
     right = list(map(mul, mix.right, repeat(g)))
     if not loop:

@@ -66,6 +66,22 @@ def rms(xs):
     return math.sqrt(sum(x * x for x in xs) / max(1, len(xs))) / 32768.0
 
 
+# Effects' loudness: the RMS of their loudest 300 ms, within this band.
+LOUDNESS_LOW, LOUDNESS_HIGH = 0.17, 0.27
+
+
+def short_term_loudness(left, right):
+    n = len(left)
+    win = max(1, min(n, int(0.3 * RATE)))
+    acc = [0]
+    total = 0
+    for a, b in zip(left, right):
+        total += a * a + b * b
+        acc.append(total)
+    best = max(acc[s + win] - acc[s] for s in range(0, n - win + 1, max(1, win // 8)))
+    return math.sqrt(best / (2 * win)) / 32768.0
+
+
 def check_sound(entry, path, faults, pairs):
     name = entry["output"]
     got, err = decode(path)
@@ -81,6 +97,12 @@ def check_sound(entry, path, faults, pairs):
     clipped = sum(1 for x in left if abs(x) >= 32767) + sum(1 for x in right if abs(x) >= 32767)
     if clipped > 8:
         faults.append(f"{name}: clips on {clipped} samples")
+    if entry["kind"] == "sound":
+        # Effects sit at one loudness, so that no sting stands out; a click too short to reach it stays under.
+        level = short_term_loudness(left, right)
+        if not LOUDNESS_LOW <= level <= LOUDNESS_HIGH and not (level < LOUDNESS_LOW and peak > 0.8):
+            faults.append(f"{name}: short-term loudness {level:.3f} rms, effects sit between "
+                          f"{LOUDNESS_LOW} and {LOUDNESS_HIGH}")
     if "frames" in checks and n != int(checks["frames"]):
         faults.append(f"{name}: {n} samples per channel, the engine expects {checks['frames']}")
     if "max" in checks and n / RATE > float(checks["max"]) + 1e-9:
