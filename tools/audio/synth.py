@@ -4,7 +4,8 @@
 Usage: synth.py RECIPE[#VARIANT] [--variant NAME] (--wav OUT | --ogg OUT) [--oggenc PATH] [--quality Q]
        synth.py RECIPE --each VARIANT OUT [--each VARIANT OUT ...] [--oggenc PATH]
 
-A recipe is a piece: tempo, bars, chords and parts (melody, chords, bass, drums) and timed events.
+A recipe is a piece: tempo, bars, chords and parts (melody, chords, bass, drums) and timed events,
+optionally played through several sections that change the chords and phrases or leave parts out.
 A looped piece is rendered around a circle, so that tails that run past the end sound again at the
 start and the loop point has no seam. Standard library only; bad recipes fail naming the file.
 """
@@ -32,7 +33,11 @@ class RecipeError(Exception):
 
 # Every field a recipe may use; anything else is a typo that would otherwise pass unnoticed.
 PIECE_KEYS = {"about", "tempo", "meter", "bars", "loop", "tail", "chords", "transpose", "phrases", "parts",
-              "events", "room", "rms", "loudness", "peak", "normalize", "gain", "frames", "length", "fade_out"}
+              "events", "room", "rms", "loudness", "peak", "normalize", "gain", "frames", "length", "fade_out",
+              "sections"}
+# A section plays the piece's parts again after the ones before it, with its own chords and phrases,
+# leaving out the parts whose type or instrument it mutes.
+SECTION_KEYS = {"about", "bars", "chords", "phrases", "mute"}
 PART_KEYS = {"type", "inst", "gain", "pan", "transpose", "legato", "start", "notes", "repeat", "style", "center",
              "hits", "length", "strum", "step", "order", "ring", "count", "octave", "pattern", "grid", "only",
              "skip", "mute"}
@@ -278,6 +283,7 @@ class Renderer:
         self.beat_s = 60.0 / self.tempo
         self.transpose = float(piece.get("transpose", 0))
         self.phrases = piece.get("phrases", {})
+        self.offset = 0.0  # beats before the section being placed
         self.events = []   # (start frame, samples, gain, pan)
 
     # Frames since the piece's start for a position in beats.
@@ -305,7 +311,7 @@ class Renderer:
         return got
 
     def place(self, beat, samples, gain, pan):
-        self.events.append((self.at(beat), samples, gain, pan))
+        self.events.append((self.at(self.offset + beat), samples, gain, pan))
 
     def part(self, idx, part, chords, bars):
         where = f"{self.where}: parts[{idx}]"
@@ -433,16 +439,28 @@ class Renderer:
             check_keys(part, PART_KEYS, f"{self.where}: parts[{i}]")
         for i, ev in enumerate(p.get("events", [])):
             check_keys(ev, EVENT_KEYS, f"{self.where}: events[{i}]")
-        bars = int(p.get("bars", 0))
-        chords = parse_chords(p["chords"], self.meter, self.where) if "chords" in p else []
-        if bars and chords:
-            covered = sum(c[1] for c in chords)
-            if abs(covered - bars * self.meter) > 1e-6:
-                raise RecipeError(f"{self.where}: chords cover {covered:g} beats, bars need {bars * self.meter:g}")
-        for i, part in enumerate(p.get("parts", [])):
-            if part.get("mute"):
-                continue
-            self.part(i, part, chords, bars)
+        base_bars = int(p.get("bars", 0))
+        base_phrases = dict(p.get("phrases", {}))
+        bars = 0
+        for k, sec in enumerate(p.get("sections") or [{}]):
+            where = f"{self.where}: sections[{k}]" if p.get("sections") else self.where
+            check_keys(sec, SECTION_KEYS, where)
+            sec_bars = int(sec.get("bars", base_bars))
+            text = sec.get("chords", p.get("chords"))
+            chords = parse_chords(text, self.meter, where) if text else []
+            if sec_bars and chords:
+                covered = sum(c[1] for c in chords)
+                if abs(covered - sec_bars * self.meter) > 1e-6:
+                    raise RecipeError(f"{where}: chords cover {covered:g} beats, bars need {sec_bars * self.meter:g}")
+            self.phrases = {**base_phrases, **sec.get("phrases", {})}
+            muted = set(sec.get("mute", []))
+            self.offset = bars * self.meter
+            for i, part in enumerate(p.get("parts", [])):
+                if part.get("mute") or part.get("type") in muted or part.get("inst") in muted:
+                    continue
+                self.part(i, part, chords, sec_bars)
+            bars += sec_bars
+        self.offset = 0.0
         for i, ev in enumerate(p.get("events", [])):
             self.event(i, ev)
         loop = bool(p.get("loop", False))

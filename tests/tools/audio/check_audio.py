@@ -107,6 +107,8 @@ def check_sound(entry, path, faults, pairs):
         faults.append(f"{name}: {n} samples per channel, the engine expects {checks['frames']}")
     if "max" in checks and n / RATE > float(checks["max"]) + 1e-9:
         faults.append(f"{name}: lasts {n / RATE:.3f} s, must be at most {checks['max']} s")
+    if "min" in checks and n / RATE < float(checks["min"]) - 1e-9:
+        faults.append(f"{name}: lasts {n / RATE:.3f} s, must be at least {checks['min']} s")
     if "pair" in checks:
         pairs.setdefault(checks["pair"], []).append((name, n))
     ms10 = RATE // 100

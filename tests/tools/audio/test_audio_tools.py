@@ -79,6 +79,36 @@ class SynthTest(unittest.TestCase):
         # Six beats at 100 bpm: 3.6 s.
         self.assertEqual(lengths, [158760, 158760])
 
+    def test_sections_follow_each_other_with_their_own_chords_and_mutes(self):
+        # Two one-bar sections at 120 bpm: 4 s. The second mutes the only part, so its bar is silent
+        # but for the first bar's ring-out; a loud bar there would mean the mute was ignored.
+        path = self.recipe({"tempo": 120, "meter": 4, "bars": 1, "chords": "C", "loop": True,
+                            "parts": [{"type": "chords", "inst": "pluck", "style": "hits", "hits": [0, 1, 2, 3],
+                                       "length": 0.2, "gain": 0.5}],
+                            "sections": [{"chords": "G"}, {"mute": ["pluck"]}]})
+        done, out = self.render(path)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        n, _, _, pcm = wav_frames(out)
+        self.assertEqual(n, 2 * 88200)
+        first = max(abs(x) for x in pcm[:2 * 88200])
+        late = max(abs(x) for x in pcm[2 * 88200 + 2 * 44100:])
+        self.assertGreater(first, 1000)
+        self.assertLess(late, first / 20, "the muted section should be silent after the ring-out")
+
+    def test_one_shots_are_matched_by_loudness_not_peak(self):
+        # A click and a held tone: normalised by peak the tone would be far louder; by loudness both
+        # reach the same level over their loudest 300 ms, unless the click's peak stops it first.
+        levels = []
+        for name, ev in (("tone", {"gen": "glide", "f0": 440, "dur": 0.6, "decay": 2.0}),
+                         ("blip", {"gen": "glide", "f0": 440, "dur": 0.4, "decay": 0.2})):
+            done, out = self.render(self.recipe({"events": [ev]}, f"{name}.json"))
+            self.assertEqual(done.returncode, 0, done.stderr)
+            n, _, _, pcm = wav_frames(out)
+            win = min(n, int(0.3 * 44100))
+            best = max(sum(x * x for x in pcm[2 * s:2 * (s + win)]) for s in range(0, n - win + 1, 1000))
+            levels.append((best / (2 * win)) ** 0.5 / 32768)
+        self.assertAlmostEqual(levels[0], levels[1], delta=0.03)
+
     def test_bad_recipes_fail_naming_the_file_and_the_fault(self):
         cases = [
             ("bar", {"tempo": 120, "bars": 1, "parts": [{"notes": "C4/1 D4/1 | E4/1"}]}, "", "bar 1 holds 2 beats, not 4"),
