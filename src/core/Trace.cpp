@@ -4,7 +4,27 @@
 
 namespace core
 {
+namespace
+{
+TraceFunction currentTrace = &standardTrace;
+} // namespace
+
 void trace(std::string_view file, int line, std::string_view message)
+{
+    currentTrace(file, line, message);
+}
+
+TraceFunction traceFunction()
+{
+    return currentTrace;
+}
+
+void setTraceFunction(TraceFunction function)
+{
+    currentTrace = function ? function : &standardTrace;
+}
+
+void standardTrace(std::string_view file, int line, std::string_view message)
 {
     const auto slash = file.find_last_of('/');
     if (slash != std::string_view::npos)

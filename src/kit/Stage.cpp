@@ -5,10 +5,12 @@
 #include "kit/FrameBroadcast.h"
 #include "kit/Lib.h"
 #include "kit/Mouse.h"
+#include "kit/MouseEvent.h"
 #include "kit/Renderer.h"
 #include "kit/SdlEventSink.h"
 #include "kit/TextureRelease.h"
 #include "kit/audio/SoundMixer.h"
+#include "kit/input/PointerRouter.h"
 #include "kit/input/SdlInputTranslator.h"
 
 #include "core/Error.h"
@@ -28,6 +30,7 @@ struct Stage::Platform
     bool videoUp = false;
     std::unique_ptr<Renderer> renderer;
     std::unique_ptr<SdlInputTranslator> input; // keys, buttons, wheel and touch as stage events
+    std::unique_ptr<PointerRouter> pointer;    // mouse events to the object under the pointer
     Event enterFrame{Event::ENTER_FRAME};
     Event resize{Event::RESIZE};
     FocusEvent focusIn{FocusEvent::FOCUS_IN, false};
@@ -109,6 +112,7 @@ Stage::Stage(int width, int height, double frameRate, std::uint32_t color, int f
     _width = w > 0 ? w : width;
     _height = h > 0 ? h : height;
     _platform->renderer = std::make_unique<Renderer>();
+    _platform->pointer = std::make_unique<PointerRouter>(*this);
     _platform->input = std::make_unique<SdlInputTranslator>(*this);
     SDL_ShowCursor(Mouse::isVisible() ? SDL_ENABLE : SDL_DISABLE);
 }
@@ -202,6 +206,17 @@ void Stage::pumpEvents()
     // Sound completions and finished asset loads reach the main thread here, between frames.
     SoundMixer::pumpEvents();
     DefaultAssetLibrary::poll();
+}
+
+void Stage::dispatchPointerEvent(MouseEvent& event)
+{
+    setPointerPosition(event.stageX, event.stageY);
+    _platform->pointer->dispatch(event);
+}
+
+void Stage::dispatchPointerLeave(const MouseEvent& like)
+{
+    _platform->pointer->leave(like);
 }
 
 void Stage::dispatchEnterFrame()

@@ -11,6 +11,8 @@
 
 namespace kit
 {
+class MouseEvent;
+
 enum class StageDisplayState : std::uint8_t
 {
     NORMAL,
@@ -75,6 +77,13 @@ public:
         _pointerX = x;
         _pointerY = y;
     }
+    /// Sends a pointer event to the object under (event.stageX, event.stageY), which becomes the pointer
+    /// position: the deepest visible, mouse-enabled object hit, or the stage. It bubbles up to the stage, so
+    /// stage listeners hear every pointer event. "mouseOut" and "mouseOver" go first to the objects the
+    /// pointer left and entered. The input layer sends every mouse event this way.
+    void dispatchPointerEvent(MouseEvent& event);
+    /// The pointer left the window: the object it was over gets "mouseOut".
+    void dispatchPointerLeave(const MouseEvent& like);
 
     // --- the main loop and its parts (tests drive the parts one by one) ---
 

@@ -23,6 +23,23 @@ set(expected
   "__ASSET__:file_gx_system_VirtualInputData"
   "__ASSET__:bitmap_gx_system_GraphicLogo"
   "__ASSET__:bitmap_gx_input_mouse__GxMouse_GraphicCursor"
+  "__ASSET__:bitmap_gx_system_debug_GraphicArrowLeft"
+  "__ASSET__:bitmap_gx_system_debug_GraphicArrowRight"
+  "__ASSET__:bitmap_gx_system_debug_GraphicBitmapLog"
+  "__ASSET__:bitmap_gx_system_debug_GraphicCloseButton"
+  "__ASSET__:bitmap_gx_system_debug_GraphicConsole"
+  "__ASSET__:bitmap_gx_system_debug_GraphicInteractive"
+  "__ASSET__:bitmap_gx_system_debug_GraphicLog"
+  "__ASSET__:bitmap_gx_system_debug_GraphicStats"
+  "__ASSET__:bitmap_gx_system_debug_GraphicWatch"
+  "__ASSET__:bitmap_gx_system_debug__GxDebugger_GraphicDrawDebug"
+  "__ASSET__:bitmap_gx_system_debug__GxDebugger_GraphicEngine"
+  "__ASSET__:bitmap_gx_system_debug__Window_GraphicWindowHandle"
+  "__ASSET__:bitmap_gx_system_debug_interaction_tools_GraphicCursorCross"
+  "__ASSET__:bitmap_gx_system_debug_interaction_tools_GraphicEraserTool"
+  "__ASSET__:bitmap_gx_system_debug_interaction_tools_GraphicMoverTool"
+  "__ASSET__:bitmap_gx_system_debug_stats__Stats_GraphicMaximizeButton"
+  "__ASSET__:bitmap_gx_system_debug_stats__Stats_GraphicMinimizeButton"
 )
 
 file(GLOB lists "${EMBED_DIR}/lists/*.list")

@@ -353,6 +353,14 @@ public:
                    ? members[static_cast<std::size_t>(index)]
                    : nullptr;
     }
+    bool clearSlotAt(std::int32_t index) override
+    {
+        if (_destroyed || index < 0 || static_cast<std::size_t>(index) >= members.size() ||
+            !members[static_cast<std::size_t>(index)])
+            return false;
+        members[static_cast<std::size_t>(index)] = nullptr;
+        return true;
+    }
 
     /// The group behind a basic: itself for a group, its members for a sprite group, else nullptr.
     [[nodiscard]] static IGxTypedGroup* resolveGroup(GxBasic* objectOrGroup)

@@ -17,4 +17,7 @@ public:
     [[nodiscard]] virtual GxBasic* memberAt(std::int32_t index) const = 0;
     /// The same member, shared; nullptr where memberAt gives nullptr.
     [[nodiscard]] virtual std::shared_ptr<GxBasic> sharedMemberAt(std::int32_t index) const = 0;
+    /// Empties slot index without closing it up (the length stays); false when it held no member or the view
+    /// cannot write.
+    virtual bool clearSlotAt(std::int32_t /*index*/) { return false; }
 };

@@ -146,6 +146,12 @@ void SdlInputTranslator::onMouseButton(const SDL_MouseButtonEvent& button, bool 
 void SdlInputTranslator::onMouseMotion(const SDL_MouseMotionEvent& motion)
 {
     movePointer(motion.windowID, motion.x, motion.y);
+    MouseEvent event(MouseEvent::MOUSE_MOVE, true, false, _stage.pointerX(), _stage.pointerY());
+    event.stageX = _stage.pointerX();
+    event.stageY = _stage.pointerY();
+    event.buttonDown = _buttonHeld[0];
+    setModifiers(event.ctrlKey, event.altKey, event.shiftKey, static_cast<Uint16>(SDL_GetModState()));
+    _stage.dispatchPointerEvent(event);
 }
 
 void SdlInputTranslator::onMouseWheel(const SDL_MouseWheelEvent& wheel)
@@ -162,7 +168,7 @@ void SdlInputTranslator::onMouseWheel(const SDL_MouseWheelEvent& wheel)
     event.buttonDown = _buttonHeld[0];
     event.delta = notches;
     setModifiers(event.ctrlKey, event.altKey, event.shiftKey, static_cast<Uint16>(SDL_GetModState()));
-    _stage.dispatchEvent(event);
+    _stage.dispatchPointerEvent(event);
 }
 
 void SdlInputTranslator::onPointerLeft()
@@ -175,6 +181,10 @@ void SdlInputTranslator::onPointerLeft()
                 _releasedOnLeave[static_cast<std::size_t>(index)] = true;
                 dispatchButton(index, false);
             }
+    MouseEvent out(MouseEvent::MOUSE_OUT);
+    out.stageX = _stage.pointerX();
+    out.stageY = _stage.pointerY();
+    _stage.dispatchPointerLeave(out);
     Event event(Event::MOUSE_LEAVE);
     _stage.dispatchEvent(event);
 }
@@ -226,7 +236,7 @@ void SdlInputTranslator::dispatchButton(int index, bool down)
     event.stageY = _stage.pointerY();
     event.buttonDown = _buttonHeld[0];
     setModifiers(event.ctrlKey, event.altKey, event.shiftKey, static_cast<Uint16>(SDL_GetModState()));
-    _stage.dispatchEvent(event);
+    _stage.dispatchPointerEvent(event);
 }
 
 void SdlInputTranslator::movePointer(std::uint32_t windowId, double windowX, double windowY)

@@ -1,5 +1,6 @@
 // Kit-internal: turns SDL's keyboard, mouse and touch events into the stage's input events ("keyDown",
-// "mouseDown", "mouseWheel", "touchBegin" ...), dispatched at once, between frames. The stage owns one.
+// "mouseDown", "mouseWheel", "touchBegin" ...), dispatched at once, between frames. Mouse events go to the
+// object under the pointer and bubble up to the stage (see PointerRouter). The stage owns one.
 #pragma once
 #include "kit/SdlEventSink.h"
 #include "kit/input/SdlKeyMap.h"

@@ -1,0 +1,24 @@
+// A solid white triangle pointing left, decoded from its built-in PNG at the image's own size, whatever size is asked
+// for.
+#pragma once
+#include "kit/BitmapData.h"
+
+#include "core/ClassRegistry.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class GraphicArrowLeft : public kit::BitmapData
+{
+public:
+    /// The built-in block the image comes from.
+    static inline std::string resourceName = "__ASSET__:bitmap_gx_system_debug_GraphicArrowLeft";
+
+    /// The size and fill are those of the base bitmap until the built-in image replaces them.
+    explicit GraphicArrowLeft(int width = 0, int height = 0, std::optional<bool> transparent = std::nullopt,
+                              std::optional<std::uint32_t> fillArgb = std::nullopt);
+
+    /// "gx.system.debug.GraphicArrowLeft", a bitmap class.
+    [[nodiscard]] static const core::ClassInfo& CLASS_INFO();
+};

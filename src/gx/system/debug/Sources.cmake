@@ -1,0 +1,34 @@
+# --- debugger (gx/system/debug/, its diagnostic front ends in gx/system/frontEnds/, GxSystemButton in gx/system/ui/)
+target_sources(gx PRIVATE
+  system/debug/DebuggerUtil.cpp
+  system/debug/GraphicArrowLeft.cpp
+  system/debug/GraphicArrowRight.cpp
+  system/debug/GraphicBitmapLog.cpp
+  system/debug/GraphicCloseButton.cpp
+  system/debug/GraphicConsole.cpp
+  system/debug/GraphicDrawDebug.cpp
+  system/debug/GraphicEngine.cpp
+  system/debug/GraphicInteractive.cpp
+  system/debug/GraphicLog.cpp
+  system/debug/GraphicStats.cpp
+  system/debug/GraphicWatch.cpp
+  system/debug/GraphicWindowHandle.cpp
+  system/debug/Window.cpp
+  system/debug/completion/CompletionList.cpp
+  system/debug/completion/CompletionListEntry.cpp
+  system/debug/completion/CompletionListScrollBar.cpp
+  system/debug/interaction/Interaction.cpp
+  system/debug/interaction/tools/Eraser.cpp
+  system/debug/interaction/tools/GraphicCursorCross.cpp
+  system/debug/interaction/tools/GraphicEraserTool.cpp
+  system/debug/interaction/tools/GraphicMoverTool.cpp
+  system/debug/interaction/tools/Mover.cpp
+  system/debug/interaction/tools/Pointer.cpp
+  system/debug/interaction/tools/Tool.cpp
+  system/debug/log/LogStyle.cpp
+  system/debug/stats/GraphicMaximizeButton.cpp
+  system/debug/stats/GraphicMinimizeButton.cpp
+  system/debug/watch/TrackerProfile.cpp
+  system/frontEnds/LogFrontEnd.cpp
+  system/ui/GxSystemButton.cpp
+)

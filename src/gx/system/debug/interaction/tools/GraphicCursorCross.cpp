@@ -1,0 +1,27 @@
+#include "gx/system/debug/interaction/tools/GraphicCursorCross.h"
+
+#include "gx/graphics/GxImageSource.h"
+
+#include "kit/EmbeddedResources.h"
+
+#include <memory>
+
+GraphicCursorCross::GraphicCursorCross(int width, int height, std::optional<bool> transparent,
+                                       std::optional<std::uint32_t> fillArgb)
+    : kit::BitmapData(width, height, transparent.value_or(true), fillArgb.value_or(0xFFFFFFFF))
+{
+    if (const auto bytes = kit::EmbeddedResources::find(resourceName))
+        decode(*bytes, resourceName);
+}
+
+const core::ClassInfo& GraphicCursorCross::CLASS_INFO()
+{
+    static const core::ClassInfo info("gx.system.debug.interaction.tools.GraphicCursorCross",
+                                      &GxImageSource::IMAGE_CLASS(),
+                                      []
+                                      {
+                                          return std::static_pointer_cast<void>(std::shared_ptr<kit::BitmapData>(
+                                              std::make_shared<GraphicCursorCross>(0, 0)));
+                                      });
+    return info;
+}
