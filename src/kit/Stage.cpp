@@ -10,6 +10,7 @@
 #include "kit/TextureRelease.h"
 #include "kit/audio/SoundMixer.h"
 #include "kit/input/SdlInputTranslator.h"
+#include "kit/input/SdlJoystickTranslator.h"
 
 #include "core/Error.h"
 
@@ -27,7 +28,8 @@ struct Stage::Platform
     SDL_GLContext context = nullptr;
     bool videoUp = false;
     std::unique_ptr<Renderer> renderer;
-    std::unique_ptr<SdlInputTranslator> input; // keys, buttons, wheel and touch as stage events
+    std::unique_ptr<SdlInputTranslator> input;        // keys, buttons, wheel and touch as stage events
+    std::unique_ptr<SdlJoystickTranslator> joysticks; // game controllers as stage joystick events
     Event enterFrame{Event::ENTER_FRAME};
     Event resize{Event::RESIZE};
     FocusEvent focusIn{FocusEvent::FOCUS_IN, false};
@@ -110,6 +112,7 @@ Stage::Stage(int width, int height, double frameRate, std::uint32_t color, int f
     _height = h > 0 ? h : height;
     _platform->renderer = std::make_unique<Renderer>();
     _platform->input = std::make_unique<SdlInputTranslator>(*this);
+    _platform->joysticks = std::make_unique<SdlJoystickTranslator>(*this);
     SDL_ShowCursor(Mouse::isVisible() ? SDL_ENABLE : SDL_DISABLE);
 }
 
