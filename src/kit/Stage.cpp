@@ -12,6 +12,7 @@
 #include "kit/audio/SoundMixer.h"
 #include "kit/input/PointerRouter.h"
 #include "kit/input/SdlInputTranslator.h"
+#include "kit/input/SdlJoystickTranslator.h"
 
 #include "core/Error.h"
 
@@ -29,8 +30,9 @@ struct Stage::Platform
     SDL_GLContext context = nullptr;
     bool videoUp = false;
     std::unique_ptr<Renderer> renderer;
-    std::unique_ptr<SdlInputTranslator> input; // keys, buttons, wheel and touch as stage events
-    std::unique_ptr<PointerRouter> pointer;    // mouse events to the object under the pointer
+    std::unique_ptr<SdlInputTranslator> input;        // keys, buttons, wheel and touch as stage events
+    std::unique_ptr<PointerRouter> pointer;           // mouse events to the object under the pointer
+    std::unique_ptr<SdlJoystickTranslator> joysticks; // game controllers as stage joystick events
     Event enterFrame{Event::ENTER_FRAME};
     Event resize{Event::RESIZE};
     FocusEvent focusIn{FocusEvent::FOCUS_IN, false};
@@ -114,6 +116,7 @@ Stage::Stage(int width, int height, double frameRate, std::uint32_t color, int f
     _platform->renderer = std::make_unique<Renderer>();
     _platform->pointer = std::make_unique<PointerRouter>(*this);
     _platform->input = std::make_unique<SdlInputTranslator>(*this);
+    _platform->joysticks = std::make_unique<SdlJoystickTranslator>(*this);
     SDL_ShowCursor(Mouse::isVisible() ? SDL_ENABLE : SDL_DISABLE);
 }
 

@@ -1,0 +1,3 @@
+#include "gx/input/gamepad/GxGamepadButton.h"
+
+GxGamepadButton::GxGamepadButton(std::int32_t rawID) : GxInput(rawID) {}

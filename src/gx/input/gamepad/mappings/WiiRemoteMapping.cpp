@@ -1,0 +1,209 @@
+#include "gx/input/gamepad/mappings/WiiRemoteMapping.h"
+
+#include "gx/input/gamepad/GxGamepadInputID.h"
+#include "gx/input/gamepad/id/WiiRemoteID.h"
+
+#include <span>
+
+namespace
+{
+using ID = GxGamepadInputID;
+using Raw = WiiRemoteID;
+
+// One translation; a one-way entry answers only input id -> raw id.
+struct Entry
+{
+    std::int32_t input;
+    std::int32_t raw;
+    bool twoWay = true;
+};
+
+std::int32_t idOf(std::span<const Entry> table, std::int32_t rawID)
+{
+    for (const Entry& e : table)
+        if (e.twoWay && e.raw == rawID)
+            return e.input;
+    return ID::NONE;
+}
+
+std::int32_t rawOf(std::span<const Entry> table, std::int32_t inputID)
+{
+    for (const Entry& e : table)
+        if (e.input == inputID)
+            return e.raw;
+    return -1;
+}
+
+constexpr Entry DEFAULT[] = {
+    {ID::A, Raw::REMOTE_A},
+    {ID::B, Raw::REMOTE_B},
+    {ID::X, Raw::REMOTE_ONE},
+    {ID::Y, Raw::REMOTE_TWO},
+    {ID::BACK, Raw::REMOTE_MINUS},
+    {ID::START, Raw::REMOTE_PLUS},
+    {ID::GUIDE, Raw::REMOTE_HOME},
+    {ID::DPAD_UP, Raw::REMOTE_DPAD_UP},
+    {ID::DPAD_DOWN, Raw::REMOTE_DPAD_DOWN},
+    {ID::DPAD_LEFT, Raw::REMOTE_DPAD_LEFT},
+    {ID::DPAD_RIGHT, Raw::REMOTE_DPAD_RIGHT},
+    {ID::TILT_PITCH, Raw::REMOTE_TILT_PITCH, false},
+    {ID::TILT_ROLL, Raw::REMOTE_TILT_ROLL, false},
+};
+
+constexpr Entry NUNCHUK[] = {
+    {ID::A, Raw::NUNCHUK_A},
+    {ID::B, Raw::NUNCHUK_B},
+    {ID::X, Raw::NUNCHUK_ONE},
+    {ID::Y, Raw::NUNCHUK_TWO},
+    {ID::LEFT_SHOULDER, Raw::NUNCHUK_C},
+    {ID::BACK, Raw::NUNCHUK_MINUS},
+    {ID::START, Raw::NUNCHUK_PLUS},
+    {ID::GUIDE, Raw::NUNCHUK_HOME},
+    {ID::DPAD_UP, Raw::NUNCHUK_DPAD_UP},
+    {ID::DPAD_DOWN, Raw::NUNCHUK_DPAD_DOWN},
+    {ID::DPAD_LEFT, Raw::NUNCHUK_DPAD_LEFT},
+    {ID::DPAD_RIGHT, Raw::NUNCHUK_DPAD_RIGHT},
+    {ID::LEFT_TRIGGER, Raw::NUNCHUK_Z},
+    {ID::TILT_PITCH, Raw::NUNCHUK_TILT_PITCH, false},
+    {ID::TILT_ROLL, Raw::NUNCHUK_TILT_ROLL, false},
+    // The nunchuck stick's digital ids are not turned back into input ids.
+    {ID::LEFT_STICK_DIGITAL_UP, Raw::LEFT_ANALOG_STICK.rawUp, false},
+    {ID::LEFT_STICK_DIGITAL_RIGHT, Raw::LEFT_ANALOG_STICK.rawRight, false},
+    {ID::LEFT_STICK_DIGITAL_DOWN, Raw::LEFT_ANALOG_STICK.rawDown, false},
+    {ID::LEFT_STICK_DIGITAL_LEFT, Raw::LEFT_ANALOG_STICK.rawLeft, false},
+};
+
+constexpr Entry CLASSIC[] = {
+    {ID::A, Raw::CLASSIC_B},
+    {ID::B, Raw::CLASSIC_A},
+    {ID::X, Raw::CLASSIC_Y},
+    {ID::Y, Raw::CLASSIC_X},
+    {ID::LEFT_SHOULDER, Raw::CLASSIC_ZL},
+    {ID::RIGHT_SHOULDER, Raw::CLASSIC_ZR},
+    {ID::BACK, Raw::CLASSIC_SELECT},
+    {ID::START, Raw::CLASSIC_START},
+    {ID::GUIDE, Raw::CLASSIC_HOME},
+    {ID::DPAD_UP, Raw::CLASSIC_DPAD_UP},
+    {ID::DPAD_DOWN, Raw::CLASSIC_DPAD_DOWN},
+    {ID::DPAD_LEFT, Raw::CLASSIC_DPAD_LEFT},
+    {ID::DPAD_RIGHT, Raw::CLASSIC_DPAD_RIGHT},
+    {ID::LEFT_TRIGGER, Raw::CLASSIC_L},
+    {ID::RIGHT_TRIGGER, Raw::CLASSIC_R},
+    {ID::EXTRA_0, Raw::CLASSIC_ONE},
+    {ID::EXTRA_1, Raw::CLASSIC_TWO},
+};
+} // namespace
+
+WiiRemoteMapping::WiiRemoteMapping(std::optional<GxGamepadAttachment> attachment) : GxGamepadMapping(attachment)
+{
+    finishConstruction(attachment);
+}
+
+void WiiRemoteMapping::initValues()
+{
+    supportsMotion = true;
+}
+
+std::int32_t WiiRemoteMapping::getID(std::int32_t rawID) const
+{
+    switch (get_attachment())
+    {
+    case GxGamepadAttachment::WII_NUNCHUCK:
+        return getIDNunchuk(rawID);
+    case GxGamepadAttachment::WII_CLASSIC_CONTROLLER:
+        return getIDClassicController(rawID);
+    case GxGamepadAttachment::NONE:
+        break;
+    }
+    return getIDDefault(rawID);
+}
+
+std::int32_t WiiRemoteMapping::getRawID(std::int32_t inputID) const
+{
+    switch (get_attachment())
+    {
+    case GxGamepadAttachment::WII_NUNCHUCK:
+        return getRawNunchuk(inputID);
+    case GxGamepadAttachment::WII_CLASSIC_CONTROLLER:
+        return getRawClassicController(inputID);
+    case GxGamepadAttachment::NONE:
+        break;
+    }
+    return getRawDefault(inputID);
+}
+
+bool WiiRemoteMapping::isAxisForMotion(std::int32_t axisIndex) const
+{
+    if (get_attachment() == GxGamepadAttachment::WII_CLASSIC_CONTROLLER)
+        return false;
+    return axisIndex == 2 || axisIndex == 3;
+}
+
+bool WiiRemoteMapping::isAxisFlipped(std::int32_t axisIndex) const
+{
+    return axisIndex == Raw::REMOTE_NULL_AXIS;
+}
+
+std::int32_t WiiRemoteMapping::axisIndexToRawID(std::int32_t axisIndex) const
+{
+    const GxGamepadAttachment attachment = get_attachment();
+    if (axisIndex == Raw::REMOTE_NULL_AXIS && attachment != GxGamepadAttachment::WII_CLASSIC_CONTROLLER)
+        return -1;
+    const bool bare = attachment == GxGamepadAttachment::NONE;
+    if (leftStick && axisIndex == leftStick->x)
+        return bare ? Raw::REMOTE_DPAD_X : LEFT_ANALOG_STICK_FAKE_X;
+    if (leftStick && axisIndex == leftStick->y)
+        return bare ? Raw::REMOTE_DPAD_Y : LEFT_ANALOG_STICK_FAKE_Y;
+    if (rightStick && axisIndex == rightStick->x)
+        return RIGHT_ANALOG_STICK_FAKE_X;
+    if (rightStick && axisIndex == rightStick->y)
+        return RIGHT_ANALOG_STICK_FAKE_Y;
+    // Without a right stick the other axes carry motion; as buttons they would shadow REMOTE_A and REMOTE_B.
+    return rightStick ? axisIndex : -1;
+}
+
+std::int32_t WiiRemoteMapping::checkForFakeAxis(std::int32_t inputID) const
+{
+    if (inputID == ID::LEFT_TRIGGER && get_attachment() == GxGamepadAttachment::WII_NUNCHUCK)
+        return Raw::NUNCHUK_Z;
+    return -1;
+}
+
+GxGamepadAttachment WiiRemoteMapping::set_attachment(GxGamepadAttachment attachment)
+{
+    leftStick = attachment == GxGamepadAttachment::NONE ? &Raw::REMOTE_DPAD : &Raw::LEFT_ANALOG_STICK;
+    rightStick = attachment == GxGamepadAttachment::WII_CLASSIC_CONTROLLER ? &Raw::RIGHT_ANALOG_STICK : nullptr;
+    return GxGamepadMapping::set_attachment(attachment);
+}
+
+std::int32_t WiiRemoteMapping::getIDClassicController(std::int32_t rawID) const
+{
+    const std::int32_t id = idOf(CLASSIC, rawID);
+    return id != ID::NONE ? id : getStickDigitalID(rawID);
+}
+
+std::int32_t WiiRemoteMapping::getIDNunchuk(std::int32_t rawID) const
+{
+    return idOf(NUNCHUK, rawID);
+}
+
+std::int32_t WiiRemoteMapping::getIDDefault(std::int32_t rawID) const
+{
+    return idOf(DEFAULT, rawID);
+}
+
+std::int32_t WiiRemoteMapping::getRawClassicController(std::int32_t inputID) const
+{
+    const std::int32_t raw = rawOf(CLASSIC, inputID);
+    return raw != -1 ? raw : getStickDigitalRawID(inputID, Raw::LEFT_ANALOG_STICK, Raw::RIGHT_ANALOG_STICK);
+}
+
+std::int32_t WiiRemoteMapping::getRawNunchuk(std::int32_t inputID) const
+{
+    return rawOf(NUNCHUK, inputID);
+}
+
+std::int32_t WiiRemoteMapping::getRawDefault(std::int32_t inputID) const
+{
+    return rawOf(DEFAULT, inputID);
+}
