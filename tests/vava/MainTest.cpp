@@ -12,12 +12,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace
 {
 std::shared_ptr<vava::Main> mainOnStage(int stageWidth, int stageHeight, double zoom)
 {
+    // The title screen opens the master save: keep it out of the user's own data folder.
+    static std::string saves = [] {
+        std::string pattern = ::testing::TempDir() + "marrowick-main-XXXXXX";
+        return std::string(mkdtemp(pattern.data()));
+    }();
+    setenv("XDG_DATA_HOME", saves.c_str(), 1);
     GxG::initStatics();
     kit::Lib::createStage(stageWidth, stageHeight, 60, 0x000000, 0, "test");
     auto main = std::make_shared<vava::Main>();
@@ -38,7 +46,8 @@ TEST(Main, StartsTheFullHdGameOnTheTitleState)
     EXPECT_EQ(GxG::drawFramerate, 60);
     ASSERT_NE(GxG::get_state(), nullptr);
     EXPECT_EQ(GxG::get_state()->classInfo(), &vava::TitleState::CLASS_INFO()) << "no splash first";
-    EXPECT_FALSE(GxG::get_fullscreen());
+    EXPECT_FALSE(main->startFullscreen) << "the window opens as configured";
+    EXPECT_TRUE(GxG::get_fullscreen()) << "on the first run the title screen goes full screen";
     EXPECT_FALSE(main->hasEventListener("addedToStage")) << "init unsubscribed itself";
     kit::Lib::current()->removeChild(main);
 }

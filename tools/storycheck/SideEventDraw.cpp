@@ -2,6 +2,8 @@
 
 #include "storycheck/StoryChecker.h"
 
+#include "vava/util/SideEventUtil.h"
+
 #include <algorithm>
 
 namespace storycheck
@@ -42,44 +44,37 @@ core::Dynamic& SideEventDraw::mutableList(int region, Side side)
 const core::Dynamic& SideEventDraw::peek(int region, Side side) const
 {
     const auto& events = list(region, side).elements();
-    const auto found =
-        std::find_if(events.rbegin(), events.rend(), [](const core::Dynamic& e) { return !StoryChecker::isLocked(e); });
+    const auto found = std::find_if(events.rbegin(), events.rend(),
+                                    [](const core::Dynamic& e) { return !vava::SideEventUtil::isLocked(e); });
     return found == events.rend() ? NONE : *found;
 }
 
 core::Dynamic SideEventDraw::draw(int region, Side side)
 {
-    core::Dynamic event = peek(region, side);
-    if (event.isNull())
-        return event;
-    applyUnlocker(event);
-    // The unlocker may have reordered this very list: remove the event's first occurrence now.
-    auto& events = mutableList(region, side).mutableElements();
-    events.erase(std::find(events.begin(), events.end(), event));
-    return event;
+    const ListsInstalled lists(*this);
+    return vava::SideEventUtil::getSideEvent(list(region, side));
 }
 
 void SideEventDraw::applyUnlocker(const core::Dynamic& record)
 {
-    const core::Dynamic& unlocker = record["sideEventUnlocker"];
-    const core::Dynamic& regionKey = unlocker["unlocksAtRegion"];
-    const auto id = StoryChecker::idText(unlocker["unlocksId"]);
-    const int region = regionKey.isString() ? StoryLibrary::regionIndex(regionKey.asString()) : -1;
-    if (region < 0 || !id)
-        return;
-    const core::Dynamic& character = unlocker["unlocksForCharacter"];
-    const Side side = character.isString() && character.asString() == "Vava" ? Side::Vava : Side::Pigs;
-    auto& events = mutableList(region, side).mutableElements();
-    // Visit each position once while matching events move to the end; the length never changes.
-    const std::size_t count = events.size();
-    for (std::size_t p = 0; p < count; ++p)
-    {
-        core::Dynamic event = events[p];
-        if (StoryChecker::idText(event["sideEventId"]) != id)
-            continue;
-        event.set("isLocked", false);
-        events.push_back(event);
-        events.erase(std::find(events.begin(), events.end(), event));
-    }
+    const ListsInstalled lists(*this);
+    vava::SideEventUtil::checkResultForUnlocker(record);
+}
+
+SideEventDraw::ListsInstalled::ListsInstalled(const SideEventDraw& draw)
+{
+    vava::SideEventUtil::setListFinder(
+        [&draw](const std::string& regionKey, bool vava) -> core::Dynamic
+        {
+            const int region = StoryLibrary::regionIndex(regionKey);
+            if (region < 0)
+                return {};
+            return draw.list(region, vava ? Side::Vava : Side::Pigs);
+        });
+}
+
+SideEventDraw::ListsInstalled::~ListsInstalled()
+{
+    vava::SideEventUtil::useMapRegions();
 }
 } // namespace storycheck

@@ -1,5 +1,6 @@
-// The side-event lists of one simulated game, drawn and unlocked by the game's rules: lists are stacks whose top
-// is the end, a drawn event runs its unlocker first, and an unlocked event moves to the end to be drawn next.
+// The side-event lists of one simulated game, drawn and unlocked by the game's own rules (vava::SideEventUtil):
+// lists are stacks whose top is the end, a drawn event runs its unlocker first, and an unlocked event moves to the
+// end to be drawn next.
 #pragma once
 #include "storycheck/StoryLibrary.h"
 
@@ -26,11 +27,21 @@ public:
     [[nodiscard]] const core::Dynamic& peek(int region, Side side) const;
     /// Takes that event out of its list after applying its unlocker; null (and no change) when there is none.
     [[nodiscard]] core::Dynamic draw(int region, Side side);
-    /// Applies the record's sideEventUnlocker, if it has one that names a known region.
+    /// Applies the record's sideEventUnlocker, if it has one that names a known region and an existing list.
     void applyUnlocker(const core::Dynamic& record);
 
 private:
     core::Dynamic& mutableList(int region, Side side);
+
+    /// Points the game's unlockers at these lists for as long as it lives.
+    class ListsInstalled
+    {
+    public:
+        explicit ListsInstalled(const SideEventDraw& draw);
+        ~ListsInstalled();
+        ListsInstalled(const ListsInstalled&) = delete;
+        ListsInstalled& operator=(const ListsInstalled&) = delete;
+    };
 
     std::array<std::array<core::Dynamic, 2>, StoryLibrary::REGIONS.size()> _lists; // [region][side]
 };

@@ -2,6 +2,11 @@
 
 #include "storycheck/TextRules.h"
 
+#include "vava/enumeration/EChoice.h"
+#include "vava/util/EndingsUtil.h"
+#include "vava/util/SideEventUtil.h"
+#include "vava/util/StatsUtil.h"
+
 #include "core/Number.h"
 
 #include <algorithm>
@@ -11,12 +16,19 @@ namespace storycheck
 {
 namespace
 {
-constexpr std::array<std::string_view, 5> STAT_NAMES{"PigRep", "PigWealth", "RestaurantQuality", "VavaRep",
-                                                     "VavaWealth"};
+// The names and lists the game itself reads.
+constexpr const auto& STAT_NAMES = vava::StatsUtil::STAT_NAMES;
 constexpr std::array<std::string_view, 3> REACTIONS{"Good", "Bad", "Neutral"};
-constexpr std::array<std::string_view, 6> CHARACTER_SOUNDS{"PigsBad", "PigsGood", "PigsNeutral",
-                                                           "VavaBad", "VavaGood", "VavaNeutral"};
-constexpr std::array<std::string_view, 3> CHOICE_NAMES{"One", "Two", "Three"};
+constexpr std::array<std::string_view, 6> CHARACTER_SOUNDS = []
+{
+    std::array<std::string_view, 6> names{};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        names[i] = vava::EndingsUtil::CHARACTER_SOUNDS[i].name;
+    return names;
+}();
+// The choice slots' names, as the story fields choiceOne ... resultThree spell them.
+constexpr std::array<std::string_view, 3> CHOICE_NAMES{
+    vava::toString(vava::EChoice::One), vava::toString(vava::EChoice::Two), vava::toString(vava::EChoice::Three)};
 
 template <std::size_t N> bool isOneOf(const core::Dynamic& value, const std::array<std::string_view, N>& names)
 {
@@ -57,8 +69,7 @@ std::string kindOf(const core::Dynamic& value)
 // The list an unlocker targets, as the game chooses it: "Vava" picks the Vava's story, anything else the Pigs'.
 Side unlockSide(const core::Dynamic& unlocker)
 {
-    const core::Dynamic& character = unlocker["unlocksForCharacter"];
-    return character.isString() && character.asString() == "Vava" ? Side::Vava : Side::Pigs;
+    return vava::SideEventUtil::unlocksVava(unlocker) ? Side::Vava : Side::Pigs;
 }
 
 bool isPicturePath(const std::string& path)
@@ -69,16 +80,12 @@ bool isPicturePath(const std::string& path)
 
 bool StoryChecker::isLocked(const core::Dynamic& event)
 {
-    return event["isLocked"].isBool() && event["isLocked"].asBool();
+    return vava::SideEventUtil::isLocked(event);
 }
 
 std::optional<std::string> StoryChecker::idText(const core::Dynamic& id)
 {
-    if (id.isString())
-        return id.asString();
-    if (id.isNumber())
-        return core::formatNumber(id.asFloat());
-    return std::nullopt;
+    return vava::SideEventUtil::idText(id);
 }
 
 std::size_t StoryChecker::countSureDraws(const core::Dynamic& sideEvents, std::string_view regionKey, Side side)

@@ -5,6 +5,9 @@
 #include "storycheck/StoryLibrary.h"
 #include "storycheck/TextRules.h"
 
+#include "vava/Reg.h"
+#include "vava/util/SaveFileUtil.h"
+
 #include "core/Dynamic.h"
 
 #include <optional>
@@ -20,13 +23,13 @@ class StoryChecker
 {
 public:
     /// A side may pick the same region on every day, so each list must give this many sure draws.
-    static constexpr std::size_t DAYS_PER_GAME = 7;
+    static constexpr std::size_t DAYS_PER_GAME = static_cast<std::size_t>(vava::Reg::DAYS_PER_GAME);
     /// Fortunes per side: the game's count of a full deck (a side draws at most one a day).
-    static constexpr std::size_t NUM_FORTUNES = 10;
+    static constexpr std::size_t NUM_FORTUNES = static_cast<std::size_t>(vava::SaveFileUtil::NUM_FORTUNES);
     /// Endings: one for each ordered pair of highest and lowest stat (20), and the fallback.
-    static constexpr std::size_t NUM_ENDINGS = 21;
+    static constexpr std::size_t NUM_ENDINGS = static_cast<std::size_t>(vava::SaveFileUtil::NUM_ENDINGS);
     /// Bytes of a fortune the master save keeps; a multi-byte character there would be cut.
-    static constexpr std::size_t FORTUNE_PREFIX_BYTES = 15;
+    static constexpr std::size_t FORTUNE_PREFIX_BYTES = vava::SaveFileUtil::FORTUNE_PREFIX_BYTES;
 
     explicit StoryChecker(const StoryLibrary& library) : _library(library) {}
 

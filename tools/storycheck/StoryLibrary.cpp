@@ -1,5 +1,7 @@
 #include "storycheck/StoryLibrary.h"
 
+#include "vava/util/FortuneTeller.h"
+
 #include "core/Error.h"
 #include "core/Json.h"
 
@@ -39,7 +41,10 @@ std::string StoryLibrary::storyFile(int region, Side side)
 
 std::string StoryLibrary::fortuneFile(Side side)
 {
-    return side == Side::Vava ? "witchsHut/fortunesVava.json" : "witchsHut/fortunesPigs.json";
+    // The files the game's fortune teller reads, relative to the story folder.
+    const std::string& path =
+        side == Side::Vava ? vava::FortuneTeller::FORTUNES_VAVA : vava::FortuneTeller::FORTUNES_PIGS;
+    return path.substr(STORY_FOLDER.size());
 }
 
 const core::Dynamic& StoryLibrary::story(int region, Side side) const

@@ -3,6 +3,8 @@
 #pragma once
 #include "storycheck/Fault.h"
 
+#include "vava/util/SideEventUtil.h"
+
 #include "core/Dynamic.h"
 
 #include <array>
@@ -32,16 +34,18 @@ class StoryLibrary
 public:
     /// The nine regions, in the order the map builds them.
     static constexpr std::array<RegionFolder, 9> REGIONS{{
-        {"BadSide", "badSide"},
-        {"Barn", "barn"},
-        {"CityHall", "cityHall"},
-        {"CulinaryInstitute", "culinaryInstitute"},
-        {"GroceryStore", "groceryStore"},
-        {"Lake", "lake"},
-        {"Neighborhood", "neighborhood"},
-        {"WitchsHut", "witchsHut"},
-        {"Marrowick", "marrowick"},
+        {vava::SideEventUtil::REGION_KEYS[0], "badSide"},
+        {vava::SideEventUtil::REGION_KEYS[1], "barn"},
+        {vava::SideEventUtil::REGION_KEYS[2], "cityHall"},
+        {vava::SideEventUtil::REGION_KEYS[3], "culinaryInstitute"},
+        {vava::SideEventUtil::REGION_KEYS[4], "groceryStore"},
+        {vava::SideEventUtil::REGION_KEYS[5], "lake"},
+        {vava::SideEventUtil::REGION_KEYS[6], "neighborhood"},
+        {vava::SideEventUtil::REGION_KEYS[7], "witchsHut"},
+        {vava::SideEventUtil::REGION_KEYS[8], "marrowick"},
     }};
+    /// The folder the game reads story files from.
+    static constexpr std::string_view STORY_FOLDER = "assets/story/";
     static constexpr std::string_view ENDINGS_FILE = "endings.json";
 
     /// Reads every file under `storyDir`; faults of reading are kept in readFaults().

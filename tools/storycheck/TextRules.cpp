@@ -1,5 +1,8 @@
 #include "storycheck/TextRules.h"
 
+#include "vava/states/StoryState.h"
+#include "vava/util/StatsUtil.h"
+
 #include <array>
 #include <optional>
 
@@ -25,73 +28,6 @@ bool isLowerAscii(char c)
 bool isUpperAscii(char c)
 {
     return c >= 'A' && c <= 'Z';
-}
-
-struct SplitMatch
-{
-    std::size_t start = 0;
-    std::size_t length = 0;
-};
-
-// The next place at or after `from` right after a mark where the text ends (an empty match, also just before a
-// final line feed) or one white-space character follows (a match of that character).
-std::optional<SplitMatch> findSplit(std::string_view text, std::size_t from)
-{
-    for (std::size_t m = from == 0 ? 1 : from; m <= text.size(); ++m)
-    {
-        if (!isSentenceMark(text[m - 1]))
-            continue;
-        if (m == text.size() || (m + 1 == text.size() && text[m] == '\n'))
-            return SplitMatch{m, 0};
-        if (isSplitSpace(text[m]))
-            return SplitMatch{m, 1};
-    }
-    return std::nullopt;
-}
-
-void removeMarkers(std::string& piece)
-{
-    for (auto at = piece.find("###"); at != std::string::npos; at = piece.find("###", at))
-        piece.erase(at, 3);
-}
-
-struct TokenCode
-{
-    std::string_view code;
-    std::string_view word;
-};
-constexpr std::array<TokenCode, 5> TOKEN_CODES{{
-    {"PRE", "reputation"},
-    {"PWE", "wealth"},
-    {"REQ", "quality"},
-    {"WRE", "reputation"},
-    {"WWE", "wealth"},
-}};
-
-// Length of the well-formed token starting at `at` ({, optional -, one digit, a known code, }), or 0.
-std::size_t tokenLengthAt(std::string_view text, std::size_t at, std::string_view* word = nullptr,
-                          char* digit = nullptr)
-{
-    if (at >= text.size() || text[at] != '{')
-        return 0;
-    std::size_t i = at + 1;
-    if (i < text.size() && text[i] == '-')
-        ++i;
-    if (i >= text.size() || text[i] < '0' || text[i] > '9')
-        return 0;
-    const char value = text[i++];
-    for (const auto& code : TOKEN_CODES)
-    {
-        if (text.substr(i, 3) == code.code && i + 3 < text.size() && text[i + 3] == '}')
-        {
-            if (word)
-                *word = code.word;
-            if (digit)
-                *digit = value;
-            return i + 4 - at;
-        }
-    }
-    return 0;
 }
 
 // A short quotation of the text around a byte position, for messages.
@@ -141,45 +77,24 @@ constexpr std::string_view CLOSING_QUOTE = "\xE2\x80\x9D";
 
 std::vector<std::string> TextRules::splitSentences(std::string_view text)
 {
-    std::vector<std::string> pieces;
-    std::size_t pos = 0;
-    bool first = true;
-    for (auto match = findSplit(text, pos); match; match = findSplit(text, pos))
-    {
-        std::size_t m = match->start;
-        if (match->length == 0 && !first)
-        {
-            if (m == text.size())
-                break;
-            ++m;
-        }
-        pieces.emplace_back(text.substr(pos, m - pos));
-        pos = m + match->length;
-        first = false;
-    }
-    pieces.emplace_back(text.substr(pos));
-    for (auto& piece : pieces)
-        removeMarkers(piece);
-    return pieces;
+    // The story screen's own split.
+    return vava::StoryState::breakIntoSentences(std::string(text));
 }
 
 std::string TextRules::renderTokens(std::string_view text)
 {
+    // Well-formed tokens read as the game shows them; malformed ones stay as they are, to be reported.
     std::string shown;
-    for (std::size_t i = 0; i < text.size();)
+    std::size_t done = 0;
+    for (const auto& token : vava::StatsUtil::findTokens(text))
     {
-        std::string_view word;
-        char digit = '0';
-        if (const std::size_t length = tokenLengthAt(text, i, &word, &digit))
-        {
-            shown += digit;
-            shown += ' ';
-            shown += word;
-            i += length;
-        }
-        else
-            shown += text[i++];
+        if (!token.wellFormed)
+            continue;
+        shown += text.substr(done, token.offset - done);
+        shown += vava::StatsUtil::phraseOf(token.body);
+        done = token.offset + token.length;
     }
+    shown += text.substr(done);
     return shown;
 }
 
@@ -245,19 +160,15 @@ std::vector<std::string> TextRules::tokenFaults(std::string_view text, bool toke
             faults.push_back("stat token or brace in a text the game shows unchanged, at " + excerpt(text, brace));
         return faults;
     }
-    for (std::size_t i = 0; i < text.size();)
+    for (const auto& token : vava::StatsUtil::findTokens(text))
     {
-        if (const std::size_t length = tokenLengthAt(text, i))
-        {
-            i += length;
+        if (token.wellFormed)
             continue;
-        }
-        if (text[i] == '{')
+        if (text[token.offset] == '{')
             faults.push_back("malformed stat token (want {n CODE} with one digit and PRE, PWE, REQ, WRE or WWE) at " +
-                             excerpt(text, i));
-        else if (text[i] == '}')
-            faults.push_back("closing brace outside a stat token at " + excerpt(text, i));
-        ++i;
+                             excerpt(text, token.offset));
+        else
+            faults.push_back("closing brace outside a stat token at " + excerpt(text, token.offset));
     }
     return faults;
 }

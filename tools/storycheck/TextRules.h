@@ -40,8 +40,8 @@ public:
     /// Byte length from which a side-event choice is drawn at the smaller size.
     static constexpr std::size_t SIDE_CHOICE_SMALL_BYTES = 40;
 
-    /// The game's sentence split: cut after ? ! . or an ASCII double quote followed by one white-space character
-    /// (dropped) or the end of the text, then remove every "###". Positions count bytes.
+    /// The story screen's own sentence split: cut after ? ! . or an ASCII double quote followed by one white-space
+    /// character (dropped) or the end of the text, then remove every "###". Positions count bytes.
     [[nodiscard]] static std::vector<std::string> splitSentences(std::string_view text);
     /// The text as the game shows it once its stat tokens are applied: {-2PWE} reads "2 wealth".
     /// Malformed tokens are left as they are.

@@ -1,5 +1,7 @@
 // storycheck: checks every story, ending and fortune file of a story folder and prints each fault as
 // "file: field path: what is wrong". Exit status 0 when clean, 1 with faults, 2 on a usage error.
+#include "storycheck/IntroCheck.h"
+#include "storycheck/NewspaperCheck.h"
 #include "storycheck/StoryChecker.h"
 #include "storycheck/StoryLibrary.h"
 
@@ -13,7 +15,11 @@ int main(int argc, char** argv)
         return 2;
     }
     const storycheck::StoryLibrary library(argv[1]);
-    const auto faults = storycheck::StoryChecker(library).check();
+    auto faults = storycheck::StoryChecker(library).check();
+    for (auto& fault : storycheck::IntroCheck::check(argv[1]))
+        faults.push_back(std::move(fault));
+    for (auto& fault : storycheck::NewspaperCheck::check(argv[1]))
+        faults.push_back(std::move(fault));
     for (const auto& fault : faults)
         std::cout << fault.toString() << '\n';
     if (!faults.empty())

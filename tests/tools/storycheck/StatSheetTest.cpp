@@ -23,6 +23,9 @@ TEST(StatSheet, AppliesTokensWithTheGameClamps)
         {"Sales rise {2PWE} but {-1WRE}.", {5, 5, 10, 10, 10}, {5, 4, 10, 12, 10}},
         {"{9WWE}{9WWE}", {5, 5, 10, 10, 10}, {5, 5, 10, 10, 28}},
         {"{2XYZ} {12PRE} {2PRE", {5, 5, 10, 10, 10}, {5, 5, 10, 10, 10}},
+        // As in the game, a token is read from its first characters up to the next "{", so text before a late
+        // closing brace does not stop it.
+        {"{2PRE, he said} then", {5, 5, 10, 10, 10}, {7, 5, 10, 10, 10}},
     };
     for (const auto& c : CASES)
     {

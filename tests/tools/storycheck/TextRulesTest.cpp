@@ -74,6 +74,8 @@ TEST(TextRules, AcceptsOnlyWellFormedTokensWhereTokensBelong)
         {"{}", true, false},
         {"{-PRE}", true, false},
         {"{2pre}", true, false},
+        {"{2PRE, he said}", true, false},
+        {"{2PRE}}", true, false},
         {"a {2PRE} b", false, false},
         {"a } b", false, false},
         {"plain text", false, true},

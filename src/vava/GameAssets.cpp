@@ -1,0 +1,1 @@
+#include "vava/GameAssets.h"

@@ -1,0 +1,54 @@
+#include "vava/entities/hud/HudText.h"
+
+#include "vava/GameAssets.h"
+
+#include "gx/graphics/GxGraphic.h"
+#include "gx/text/GxText.h"
+
+#include <charconv>
+
+namespace vava
+{
+namespace
+{
+void appendInt(std::string& buffer, std::int32_t value)
+{
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    buffer.append(digits, result.ptr);
+}
+} // namespace
+
+std::shared_ptr<GxText> HudText::make(double textX, double textY, const std::string& value, std::int32_t size,
+                                      std::uint32_t color, double angle)
+{
+    auto text = std::make_shared<GxText>(textX, textY, TEXT_WIDTH, value, size);
+    text->set_font(GameAssets::FONT_DOSIS_DOSIS_EXTRA_BOLD);
+    text->set_color(color);
+    text->set_angle(angle);
+    return text;
+}
+
+const std::string& HudText::writeRep(std::string& buffer, std::int32_t reputation)
+{
+    buffer.clear();
+    appendInt(buffer, static_cast<std::int32_t>(reputation / 20.0 * 100));
+    buffer.push_back('%');
+    return buffer;
+}
+
+const std::string& HudText::writeWealth(std::string& buffer, std::int32_t wealth)
+{
+    buffer.assign("$");
+    appendInt(buffer, wealth);
+    return buffer;
+}
+
+void HudText::show(GxSprite& sprite, const std::string& picture)
+{
+    const auto& graphic = sprite.get_graphic();
+    if (graphic && graphic->assetsKey && *graphic->assetsKey == picture)
+        return;
+    sprite.loadGraphic(picture);
+}
+} // namespace vava

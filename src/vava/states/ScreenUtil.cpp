@@ -1,0 +1,51 @@
+#include "vava/states/ScreenUtil.h"
+
+#include "vava/Reg.h"
+
+#include "gx/GxG.h"
+#include "gx/GxSprite.h"
+#include "gx/input/keyboard/GxKeyboard.h"
+#include "gx/input/mouse/GxMouse.h"
+#include "gx/math/GxPoint.h"
+#include "gx/system/GxSound.h"
+#include "gx/system/frontEnds/SoundFrontEnd.h"
+
+namespace vava
+{
+bool ScreenUtil::pointerOver(GxObject& object)
+{
+    GxPoint* point = GxPoint::get(GxG::mouse->x, GxG::mouse->y);
+    const bool over = object.overlapsPoint(point);
+    point->put();
+    return over;
+}
+
+std::shared_ptr<GxSound> ScreenUtil::playEffect(const std::string& path)
+{
+    return playEffect(path, Reg::soundVolume / 100.0);
+}
+
+std::shared_ptr<GxSound> ScreenUtil::playEffect(const std::string& path, double volume)
+{
+    if (effectObserver)
+        effectObserver(path, volume);
+    return GxG::sound->play(path, volume);
+}
+
+bool ScreenUtil::clicked()
+{
+    return GxG::mouse->get_justReleased();
+}
+
+bool ScreenUtil::clickedOrConfirmed()
+{
+    return clicked() || GxG::keys->justPressed->get_ENTER() || GxG::keys->justPressed->get_SPACE();
+}
+
+std::shared_ptr<GxSprite> ScreenUtil::solid(double x, double y, int width, int height, std::uint32_t argb)
+{
+    auto sprite = std::make_shared<GxSprite>(x, y);
+    sprite->makeGraphic(width, height, argb);
+    return sprite;
+}
+} // namespace vava

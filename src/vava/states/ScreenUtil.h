@@ -1,0 +1,36 @@
+// Small pieces the title, selection, introduction and overlay screens share: the pointer test, the one-off
+// effect sounds, and the dismissal input most of them take.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class GxObject;
+class GxSound;
+class GxSprite;
+
+namespace vava
+{
+class ScreenUtil
+{
+public:
+    ScreenUtil() = delete;
+
+    /// Whether the mouse's world position lies in the object's hit box.
+    [[nodiscard]] static bool pointerOver(GxObject& object);
+    /// Plays the effect once, not looped, released when it ends, at Reg::soundVolume / 100.
+    static std::shared_ptr<GxSound> playEffect(const std::string& path);
+    /// The same at a fixed volume.
+    static std::shared_ptr<GxSound> playEffect(const std::string& path, double volume);
+    /// The left button was released in this update step.
+    [[nodiscard]] static bool clicked();
+    /// A click, or ENTER or SPACE pressed in this update step.
+    [[nodiscard]] static bool clickedOrConfirmed();
+    /// Told of every effect played through playEffect (path and volume); tests listen here.
+    static inline std::function<void(const std::string& path, double volume)> effectObserver;
+
+    /// A sprite at (x, y) filled with colour.
+    [[nodiscard]] static std::shared_ptr<GxSprite> solid(double x, double y, int width, int height, std::uint32_t argb);
+};
+} // namespace vava

@@ -1,0 +1,114 @@
+// Plays one game with pauses for looking and writes a picture of every screen into the folder given as the
+// only argument: the title with its credits and settings, player selection, introduction, map, turn banner,
+// story, pause, newspaper, the computer's turn and the ending. Run it under a display (scripts/screenshots).
+#include "support/GameDriver.h"
+#include "support/GamePlayer.h"
+
+#include "vava/Reg.h"
+#include "vava/states/EndState.h"
+#include "vava/states/GameState.h"
+#include "vava/states/PausedState.h"
+#include "vava/states/PlayerSelectState.h"
+#include "vava/states/StoryState.h"
+#include "vava/states/TitleState.h"
+
+#include "gx/GxG.h"
+#include "gx/GxState.h"
+#include "gx/ui/GxButton.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace
+{
+bool onTitle()
+{
+    auto* title = dynamic_cast<vava::TitleState*>(GxG::get_state().get());
+    return title != nullptr && title->subState == nullptr;
+}
+
+// Which picture a screen gives, or empty when it gives none (yet).
+std::string shotName(GxState* screen, double secondsOnScreen)
+{
+    const std::string name = support::GamePlayer::nameOf(screen);
+    if (auto* select = dynamic_cast<vava::PlayerSelectState*>(screen))
+        return secondsOnScreen >= 1.0 ? name + (select->selNumPlayers ? "-side" : "-players") : "";
+    if (auto* map = dynamic_cast<vava::GameState*>(screen))
+    {
+        if (secondsOnScreen < 0.6 || map->transitioning)
+            return secondsOnScreen >= 1.5 && map->transitioning ? "GameState-opening" : "";
+        if (map->pickingForCpu && map->moveCpuIconCnt >= 2)
+            return "GameState-computer-turn";
+        return vava::Reg::curDay > 1 ? "GameState-later-day" : "GameState";
+    }
+    if (auto* story = dynamic_cast<vava::StoryState*>(screen))
+    {
+        if (secondsOnScreen < 1.5)
+            return "";
+        return name + (story->cpuTurn ? "-computer" : "") + "-phase" + std::to_string(static_cast<int>(story->state));
+    }
+    if (auto* end = dynamic_cast<vava::EndState*>(screen))
+    {
+        if (end->fadingIn)
+            return secondsOnScreen >= 1.6 ? "EndState-opening" : "";
+        return secondsOnScreen >= 4.0 ? "EndState-text" : "";
+    }
+    return secondsOnScreen >= 1.2 ? name : "";
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: %s <folder for the pictures>\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    std::filesystem::create_directories(folder);
+    vava::TitleState::exitProgram = [](int) {};
+    vava::PausedState::exitProgram = [](int) {};
+
+    support::GameDriver driver(nullptr, true);
+    std::set<std::string> taken;
+    int written = 0;
+    const auto shoot = [&](GxState* screen, double secondsOnScreen) {
+        const std::string name = screen == nullptr ? "" : shotName(screen, secondsOnScreen);
+        if (name.empty() || !taken.insert(name).second)
+            return;
+        char file[32];
+        std::snprintf(file, sizeof file, "%02d-", ++written);
+        const std::string path = (folder / (file + name + ".png")).string();
+        if (driver.screenshot(path))
+            std::printf("%s\n", path.c_str());
+        else
+            std::fprintf(stderr, "could not write %s\n", path.c_str());
+    };
+
+    // The title and its two overlays, opened on purpose; then a whole game with a player who pauses.
+    support::GamePlayer::Options options;
+    options.seed = 3;
+    options.mischief = false;
+    options.linger = 1.8;
+    options.onFrame = shoot;
+    support::GamePlayer player(driver, options);
+    driver.step(90);
+    shoot(driver.innermost(), 2);
+    auto* title = dynamic_cast<vava::TitleState*>(GxG::get_state().get());
+    for (GxButton* button : {title->btnCredits.get(), title->btnOptions.get()})
+    {
+        driver.click(button->x + button->width / 2, button->y + button->height / 2);
+        player.playUntil([&] { return onTitle(); }, 30);
+        driver.step(30);
+    }
+
+    options.mischief = true;
+    support::GamePlayer game(driver, options);
+    const bool ended = game.playUntil([&] { return game.record().endings > 0 && onTitle(); }, 4000);
+    if (!ended)
+        std::fprintf(stderr, "the tour did not finish: %s\n", game.failure().c_str());
+    std::printf("%d pictures in %s\n", written, folder.string().c_str());
+    return ended ? 0 : 1;
+}

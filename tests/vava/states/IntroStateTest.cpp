@@ -1,0 +1,158 @@
+#include "vava/states/IntroState.h"
+
+#include "ScreensFixture.h"
+
+#include "vava/GameAssets.h"
+#include "vava/entities/ClickIcon.h"
+#include "vava/states/GameState.h"
+#include "vava/util/TypeText.h"
+
+#include "gx/GxSprite.h"
+#include "gx/graphics/GxGraphic.h"
+#include "gx/tweens/GxTween.h"
+#include "gx/tweens/misc/NumTween.h"
+
+#include <algorithm>
+
+using namespace vava;
+using screenstest::ScreensTest;
+
+namespace
+{
+class IntroStateTest : public ScreensTest
+{
+protected:
+    IntroState& open(const std::string& side = "Vava")
+    {
+        Reg::playerOne = Reg::curPlayer = side;
+        Reg::playerTwo = side == "Vava" ? "Pigs" : "Vava";
+        start(&IntroState::CLASS_INFO());
+        driver->step();
+        return intro();
+    }
+    IntroState& intro() { return *current<IntroState>(); }
+
+    /// Skips the page's typing and waits for the click icon.
+    void finishTyping(TypeText& text)
+    {
+        ASSERT_TRUE(driver->runUntil([&] { return text.typing; }, 2)) << "typing starts";
+        driver->pressKey(GxKey::SPACE);
+        ASSERT_TRUE(driver->runUntil([this, &text] { return intro().buttonClick->visible && !text.typing; }, 1));
+    }
+
+    static std::string withoutLineBreaks(std::string text)
+    {
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        return text;
+    }
+};
+} // namespace
+
+TEST_F(IntroStateTest, StartsBothGameMusicLayers)
+{
+    open();
+    ASSERT_NE(Reg::musicGameLayer01, nullptr);
+    ASSERT_NE(Reg::musicGameLayer02, nullptr);
+    EXPECT_TRUE(Reg::musicGameLayer01->get_playing());
+    EXPECT_TRUE(Reg::musicGameLayer02->get_playing());
+    EXPECT_DOUBLE_EQ(Reg::musicGameLayer01->get_volume(), 0.3);
+    EXPECT_DOUBLE_EQ(Reg::musicGameLayer02->get_volume(), 0);
+    for (const auto& layer : {Reg::musicGameLayer01, Reg::musicGameLayer02})
+        EXPECT_TRUE(layer->persist && layer->looped);
+    EXPECT_TRUE(isSound(Reg::musicGameLayer01, GameAssets::MUS_GAME_LAYER_01));
+
+    // Playing already: left alone.
+    const auto layer1 = Reg::musicGameLayer01;
+    layer1->set_volume(0.2);
+    GxG::switchState(std::make_shared<IntroState>());
+    driver->step();
+    EXPECT_EQ(Reg::musicGameLayer01, layer1);
+    EXPECT_DOUBLE_EQ(layer1->get_volume(), 0.2);
+
+    // Existing but stopped: volume reset and both layers start.
+    layer1->stop();
+    Reg::musicGameLayer02->stop();
+    GxG::switchState(std::make_shared<IntroState>());
+    driver->step();
+    EXPECT_EQ(Reg::musicGameLayer01, layer1);
+    EXPECT_DOUBLE_EQ(layer1->get_volume(), 0.3);
+    EXPECT_TRUE(layer1->get_playing() && Reg::musicGameLayer02->get_playing());
+}
+
+TEST_F(IntroStateTest, PageOneTextIsTheStoryData)
+{
+    EXPECT_TRUE(IntroState::INTRO_TXT_01().starts_with(
+        "After failing to thrive in the highly competitive residential demolition industry"));
+    auto& s = open();
+    ASSERT_TRUE(driver->runUntil([&] { return s.introTypeTxt01->typing; }, 2));
+    EXPECT_EQ(withoutLineBreaks(s.introTypeTxt01->get_finalText()), IntroState::INTRO_TXT_01());
+    EXPECT_EQ(s.introTypeTxt01->delay, IntroState::TXT_DELAY);
+    EXPECT_EQ(s.introTypeTxt01->charsPerInterval, 2);
+    EXPECT_DOUBLE_EQ(s.introTypeTxt01->x, 200);
+    EXPECT_DOUBLE_EQ(s.introTypeTxt01->y, 850);
+    EXPECT_EQ(s.introTypeTxt01->get_font(), GameAssets::FONT_DOSIS_DOSIS_BOLD);
+}
+
+TEST_F(IntroStateTest, InputTurnsPagesOnlyOnceATextIsComplete)
+{
+    auto& s = open();
+    EXPECT_EQ(s.screen, EScreen::ScreenOne);
+    EXPECT_DOUBLE_EQ(s.transitionSprite->x, -200);
+    driver->pressKey(GxKey::ENTER);
+    driver->click(960, 540);
+    EXPECT_EQ(s.screen, EScreen::ScreenOne) << "ignored during the fade-in";
+
+    ASSERT_TRUE(driver->runUntil([&] { return s.introTypeTxt01->typing; }, 1));
+    driver->pressKey(GxKey::ENTER);
+    EXPECT_EQ(s.introTypeTxt01->get_length(), static_cast<std::int32_t>(IntroState::INTRO_TXT_01().size()))
+        << "ENTER completes the typing";
+    EXPECT_EQ(s.screen, EScreen::ScreenOne) << "but does not turn the page";
+    ASSERT_TRUE(driver->runUntil([&] { return s.buttonClick->visible && !s.introTypeTxt01->typing; }, 1));
+    EXPECT_FALSE(s.transitioning);
+
+    // Turning a page clears every running tween, unrelated ones too.
+    auto unrelated = GxTween::num(0, 1, 30);
+    driver->click(960, 540);
+    EXPECT_EQ(s.screen, EScreen::ScreenTwo);
+    EXPECT_FALSE(s.buttonClick->visible);
+    EXPECT_TRUE(s.transitioning);
+    EXPECT_TRUE(unrelated->isDestroyed());
+    driver->pressKey(GxKey::ENTER);
+    EXPECT_EQ(s.screen, EScreen::ScreenTwo) << "ignored during the cross-fade";
+    finishTyping(*s.introTypeTxt02);
+    EXPECT_EQ(withoutLineBreaks(s.introTypeTxt02->get_finalText()), IntroState::INTRO_TXT_02);
+    EXPECT_DOUBLE_EQ(s.introImg1->alpha, 0);
+    EXPECT_DOUBLE_EQ(s.introImg2->alpha, 1);
+    EXPECT_DOUBLE_EQ(s.introTypeTxt01->alpha, 0);
+
+    driver->pressKey(GxKey::SPACE);
+    EXPECT_EQ(s.screen, EScreen::ScreenThree);
+    finishTyping(*s.introTypeTxt03);
+    EXPECT_EQ(withoutLineBreaks(s.introTypeTxt03->get_finalText()), IntroState::INTRO_TXT_03);
+
+    driver->click(960, 540);
+    EXPECT_TRUE(s.transitioning);
+    EXPECT_TRUE(s.buttonClick->visible) << "the overlay covers the icon";
+    driver->click(960, 540);
+    EXPECT_TRUE(driver->runUntil([this] { return current<GameState>() != nullptr; }, 1));
+    EXPECT_TRUE(Reg::musicGameLayer01->get_playing()) << "the layers outlive the introduction";
+}
+
+TEST_F(IntroStateTest, ClickIconFollowsTheFirstPlayersSide)
+{
+    const struct
+    {
+        const char* side;
+        const std::string& icon;
+    } CASES[] = {{"Vava", ClickIcon::VAVA_ICON}, {"Pigs", ClickIcon::PIGS_ICON}};
+    for (const auto& c : CASES)
+    {
+        auto& s = open(c.side);
+        ASSERT_TRUE(s.buttonClick->graphic && s.buttonClick->graphic->assetsKey) << c.side;
+        EXPECT_EQ(*s.buttonClick->graphic->assetsKey, c.icon) << c.side;
+        EXPECT_DOUBLE_EQ(s.buttonClick->x, 1800);
+        EXPECT_DOUBLE_EQ(s.buttonClick->y, 945);
+        Reg::resetForTests();
+        driver.reset();
+    }
+}

@@ -1,0 +1,188 @@
+#include "vava/states/PausedState.h"
+
+#include "MapOverlayFixture.h"
+
+#include "vava/states/SettingsState.h"
+
+#include "gx/GxSprite.h"
+#include "gx/text/GxText.h"
+
+using namespace vava;
+using screenstest::MapOverlayTest;
+
+namespace
+{
+class PausedStateTest : public MapOverlayTest
+{
+protected:
+    /// The map's first turn under way, then P: the pause menu, taking input with its options in place.
+    PausedState& openPause(std::int32_t key = GxKey::P)
+    {
+        openMap();
+        dismissBanner();
+        driver->pressKey(key);
+        auto* pause = innermost<PausedState>();
+        EXPECT_NE(pause, nullptr);
+        EXPECT_TRUE(driver->runUntil([pause] { return !pause->tweening; }, 1));
+        run(0.8);
+        return *pause;
+    }
+    PausedState* pause() { return innermost<PausedState>(); }
+};
+} // namespace
+
+TEST_F(PausedStateTest, OpensOnPOrEscapeWithTheMusicLowered)
+{
+    for (const std::int32_t key : {GxKey::P, GxKey::ESCAPE})
+    {
+        openMap();
+        dismissBanner();
+        driver->pressKey(key);
+        auto* p = pause();
+        ASSERT_NE(p, nullptr) << key;
+        EXPECT_TRUE(Reg::paused);
+        EXPECT_TRUE(p->tweening);
+        EXPECT_EQ(played(PausedState::SND_UI_BACK), 1);
+        EXPECT_NEAR(Reg::musicGameLayer01->get_volume(), 0.09, 1e-12) << "0.3 x 0.3";
+        EXPECT_DOUBLE_EQ(Reg::musicGameLayer02->get_volume(), 0) << "a silent layer stays silent";
+        EXPECT_EQ(p->pausedTween, nullptr);
+        run(1.3);
+        const struct
+        {
+            GxText* text;
+            double x, y;
+        } RESTING[] = {{p->pausedTxt.get(), 860, 375},
+                       {p->resumeTxt.get(), 845, 455},
+                       {p->settingsTxt.get(), 845, 515},
+                       {p->toTitleTxt.get(), 805, 575},
+                       {p->quitTxt.get(), 820, 635}};
+        for (const auto& r : RESTING)
+        {
+            EXPECT_DOUBLE_EQ(r.text->x, r.x) << r.text->get_text();
+            EXPECT_DOUBLE_EQ(r.text->y, r.y) << r.text->get_text();
+            EXPECT_DOUBLE_EQ(r.text->alpha, 1) << r.text->get_text();
+        }
+        EXPECT_EQ(p->resumeTxt->get_text(), "     Resume");
+        EXPECT_DOUBLE_EQ(p->resumeTxt->get_height(), 52);
+        EXPECT_DOUBLE_EQ(p->resumeTxt->offset->y, 8);
+        EXPECT_DOUBLE_EQ(p->bg->alpha, 0.85);
+        EXPECT_DOUBLE_EQ(p->banner->x, 0);
+        Reg::resetForTests();
+        driver.reset();
+    }
+}
+
+TEST_F(PausedStateTest, InputWaitsForTheDimming)
+{
+    openMap();
+    dismissBanner();
+    driver->pressKey(GxKey::P);
+    auto* p = pause();
+    driver->pressKey(GxKey::P);
+    driver->click(977, 481);
+    EXPECT_EQ(pause(), p);
+    EXPECT_TRUE(p->tweening) << "the first half second takes nothing";
+    run(0.5);
+    EXPECT_FALSE(p->tweening);
+}
+
+TEST_F(PausedStateTest, ResumeRestoresTheMusicAndClosesOnce)
+{
+    for (const std::int32_t key : {GxKey::P, GxKey::ESCAPE})
+    {
+        auto& p = openPause();
+        const auto quit = p.quitTxt;
+        driver->pressKey(key);
+        EXPECT_TRUE(p.tweening);
+        EXPECT_EQ(played(PausedState::SND_UI_BACK), 2);
+        driver->pressKey(GxKey::P); // a second resume changes nothing
+        driver->click(977, 661);
+        EXPECT_EQ(played(PausedState::SND_UI_BACK), 2);
+        EXPECT_TRUE(exitCodes.empty());
+        ASSERT_TRUE(driver->runUntil([this] { return innermost<GameState>() != nullptr; }, 1));
+        driver->step();
+        EXPECT_FALSE(Reg::paused);
+        EXPECT_NEAR(Reg::musicGameLayer01->get_volume(), 0.3, 1e-12);
+        EXPECT_DOUBLE_EQ(Reg::musicGameLayer02->get_volume(), 0);
+        Reg::resetForTests();
+        driver.reset();
+    }
+}
+
+TEST_F(PausedStateTest, AResumeDuringTheEntryLeavesTheClosedTextsAlone)
+{
+    openMap();
+    dismissBanner();
+    driver->pressKey(GxKey::P);
+    auto* p = pause();
+    const auto quit = p->quitTxt;
+    ASSERT_TRUE(driver->runUntil([p] { return !p->tweening; }, 1));
+    driver->pressKey(GxKey::ESCAPE); // at about 0.5 s; the Quit text's entrance runs to 1.2 s
+    ASSERT_TRUE(driver->runUntil([this] { return innermost<GameState>() != nullptr; }, 1));
+    const double y = quit->y, alpha = quit->alpha;
+    run(0.5);
+    EXPECT_DOUBLE_EQ(quit->y, y) << "tweens of a closed overlay write nothing";
+    EXPECT_DOUBLE_EQ(quit->alpha, alpha);
+}
+
+TEST_F(PausedStateTest, OptionsLightUpAndSoundOncePerEntry)
+{
+    auto& p = openPause();
+    effects.clear();
+    driver->moveMouse(977, 481);
+    EXPECT_TRUE(p.resumeHover);
+    EXPECT_EQ(p.resumeTxt->color & 0xffffff, 0x62c995u);
+    driver->moveMouse(980, 485);
+    driver->moveMouse(965, 601);
+    EXPECT_FALSE(p.resumeHover);
+    EXPECT_EQ(p.resumeTxt->color & 0xffffff, 0xde542fu);
+    EXPECT_TRUE(p.toTitleHover);
+    EXPECT_EQ(played(PausedState::SND_UI_HOVER), 2);
+}
+
+TEST_F(PausedStateTest, SettingsOpenOverThePauseAndTheResumeKeepsTheNewVolume)
+{
+    auto& p = openPause();
+    driver->click(977, 541);
+    EXPECT_EQ(played(PausedState::SND_UI_SELECT), 1);
+    auto* settings = innermost<SettingsState>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->type, ESettingsType::Game);
+    run(0.6);
+    settings->musicVolume = 50;
+    driver->step(2);
+    EXPECT_DOUBLE_EQ(Reg::musicGameLayer01->get_volume(), 0.15) << "the map's layer follows the setting";
+    driver->pressKey(GxKey::ESCAPE);
+    ASSERT_TRUE(driver->runUntil([&] { return innermost<PausedState>() == &p; }, 1));
+    driver->step();
+    driver->pressKey(GxKey::P);
+    ASSERT_TRUE(driver->runUntil([this] { return innermost<GameState>() != nullptr; }, 1));
+    EXPECT_DOUBLE_EQ(Reg::musicGameLayer01->get_volume(), 0.15) << "not the setting divided by the pause factor";
+    EXPECT_DOUBLE_EQ(Reg::musicGameLayer02->get_volume(), 0);
+}
+
+TEST_F(PausedStateTest, BackToTitleFadesAndStopsTheMusic)
+{
+    openPause();
+    const auto layer1 = Reg::musicGameLayer01;
+    Reg::curDay = 3;
+    driver->click(965, 601);
+    EXPECT_EQ(played(PausedState::SND_UI_SELECT), 1);
+    run(0.3);
+    EXPECT_LT(layer1->get_volume(), 0.09);
+    EXPECT_GT(pause()->outro->alpha, 0);
+    ASSERT_TRUE(driver->runUntil([this] { return current<TitleState>() != nullptr; }, 1));
+    EXPECT_FALSE(layer1->get_playing());
+    EXPECT_FALSE(current<TitleState>()->transitionIn);
+    EXPECT_EQ(Reg::curDay, 1) << "the title resets the game";
+    EXPECT_FALSE(Reg::paused);
+}
+
+TEST_F(PausedStateTest, QuitEndsTheProgramAfterTheFade)
+{
+    openPause();
+    driver->click(970, 661);
+    EXPECT_TRUE(exitCodes.empty());
+    run(0.6);
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+}

@@ -1,0 +1,199 @@
+#include "vava/states/PlayerSelectState.h"
+
+#include "ScreensFixture.h"
+
+#include "vava/states/IntroState.h"
+
+#include "gx/ui/GxButton.h"
+
+#include "gx/GxSprite.h"
+#include "gx/graphics/GxGraphic.h"
+#include "gx/math/GxPoint.h"
+
+using namespace vava;
+using screenstest::ScreensTest;
+
+namespace
+{
+class PlayerSelectStateTest : public ScreensTest
+{
+protected:
+    /// The real game, played from its title onto the player-count page.
+    PlayerSelectState& open()
+    {
+        start();
+        run(0.6);
+        clickOn(*current<TitleState>()->btnPlay);
+        EXPECT_TRUE(driver->runUntil([this] { return current<PlayerSelectState>() != nullptr; }, 3));
+        effects.clear();
+        return select();
+    }
+    PlayerSelectState& select() { return *current<PlayerSelectState>(); }
+
+    static bool shows(const GxSprite& sprite, const char* path)
+    {
+        return sprite.graphic && sprite.graphic->assetsKey && *sprite.graphic->assetsKey == path;
+    }
+    // The options' hit boxes, inside and clear of each other.
+    static constexpr double ONE_X = 975 + 250, ONE_Y = 45 + 147;
+    static constexpr double TWO_X = 1005 + 250, TWO_Y = 530 + 157;
+};
+} // namespace
+
+TEST_F(PlayerSelectStateTest, BuildsThePlayerCountPage)
+{
+    auto& s = open();
+    EXPECT_FALSE(s.selNumPlayers);
+    EXPECT_FALSE(s.playersChosen);
+    EXPECT_EQ(s.curPlayerSel, EPlayers::PlayerOne);
+    EXPECT_DOUBLE_EQ(s.playersOne->width, 500);
+    EXPECT_DOUBLE_EQ(s.playersOne->height, 295);
+    EXPECT_DOUBLE_EQ(s.playersTwo->height, 315);
+    EXPECT_DOUBLE_EQ(s.playersTwo->offset->x, 35);
+    EXPECT_DOUBLE_EQ(s.vava->angle, -10);
+    for (GxSprite* hidden : {s.pageVava.get(), s.vava.get(), s.pigs.get()})
+        EXPECT_FALSE(hidden->visible);
+    EXPECT_FALSE(s.vava->active);
+    EXPECT_DOUBLE_EQ(s.transitionSprite->x, -200);
+    EXPECT_DOUBLE_EQ(s.transitionSprite->width, 1920 + 400);
+    run(0.8);
+    EXPECT_DOUBLE_EQ(s.transitionSprite->alpha, 0) << "faded in from black";
+}
+
+TEST_F(PlayerSelectStateTest, HoverOnACountOptionSoundsOncePerEntry)
+{
+    auto& s = open();
+    driver->moveMouse(ONE_X, ONE_Y);
+    EXPECT_TRUE(s.playerMarkerOne->visible);
+    EXPECT_DOUBLE_EQ(s.playersOne->offset->x, -10);
+    EXPECT_DOUBLE_EQ(s.playersOne->offset->y, 10);
+    driver->moveMouse(ONE_X + 5, ONE_Y);
+    driver->step(5);
+    EXPECT_EQ(played(PlayerSelectState::SND_HOVER), 1) << "staying on it plays nothing more";
+    driver->moveMouse(TWO_X, TWO_Y);
+    EXPECT_FALSE(s.playerMarkerOne->visible);
+    EXPECT_DOUBLE_EQ(s.playersOne->offset->x, 0);
+    EXPECT_TRUE(s.playerMarkerTwo->visible);
+    EXPECT_DOUBLE_EQ(s.playersTwo->offset->x, 45);
+    EXPECT_EQ(played(PlayerSelectState::SND_HOVER), 2);
+    EXPECT_DOUBLE_EQ(lastVolume(PlayerSelectState::SND_HOVER), 1);
+}
+
+TEST_F(PlayerSelectStateTest, CountOptionsSetThePlayersAndTurnThePage)
+{
+    const struct
+    {
+        const char* name;
+        double x, y;
+        bool single;
+    } CASES[] = {{"one player", ONE_X, ONE_Y, true}, {"two players", TWO_X, TWO_Y, false}};
+    for (const auto& c : CASES)
+    {
+        auto& s = open();
+        Reg::singlePlayer = !c.single;
+        driver->click(c.x, c.y);
+        EXPECT_EQ(Reg::singlePlayer, c.single) << c.name;
+        EXPECT_TRUE(s.selNumPlayers) << c.name;
+        EXPECT_EQ(played(PlayerSelectState::SND_PAGE_TURN_SEL), 1) << c.name;
+        for (GxSprite* shown : {s.pageVava.get(), s.vava.get(), s.pigs.get()})
+            EXPECT_TRUE(shown->visible) << c.name;
+        for (GxSprite* hidden : {s.paperClip.get(), s.clipping.get(), s.pagePlayer.get(), s.playersOne.get(),
+                                 s.playersTwo.get(), s.playerMarkerOne.get(), s.playerMarkerTwo.get()})
+            EXPECT_FALSE(hidden->visible) << c.name;
+        EXPECT_TRUE(s.vava->active && s.pigs->active) << c.name;
+        driver.reset();
+    }
+}
+
+TEST_F(PlayerSelectStateTest, TheVavaSoundsBothWaysThePigsSwapSilently)
+{
+    auto& s = open();
+    driver->click(ONE_X, ONE_Y);
+    driver->moveMouse(1, 1);
+    effects.clear();
+    moveOnto(*s.vava);
+    EXPECT_TRUE(shows(*s.vava, PlayerSelectState::PLAYER_VAVA_HOVER));
+    EXPECT_DOUBLE_EQ(s.vava->offset->x, 10);
+    driver->moveMouse(1, 1);
+    EXPECT_TRUE(shows(*s.vava, PlayerSelectState::PLAYER_VAVA));
+    EXPECT_DOUBLE_EQ(s.vava->offset->x, 0);
+    EXPECT_EQ(played(PlayerSelectState::SND_HOVER), 2) << "entering and leaving";
+    moveOnto(*s.pigs);
+    EXPECT_TRUE(shows(*s.pigs, PlayerSelectState::PLAYER_PIGS_HOVER));
+    driver->moveMouse(1, 1);
+    EXPECT_TRUE(shows(*s.pigs, PlayerSelectState::PLAYER_PIGS));
+    EXPECT_EQ(played(PlayerSelectState::SND_HOVER), 2);
+}
+
+TEST_F(PlayerSelectStateTest, PickingASideFadesToTheIntroduction)
+{
+    const struct
+    {
+        const char* side;
+        const char* other;
+        const char* sound;
+    } CASES[] = {{"Vava", "Pigs", PlayerSelectState::SND_PLAY_VAVA},
+                 {"Pigs", "Vava", PlayerSelectState::SND_PLAY_PIGS}};
+    for (const auto& c : CASES)
+    {
+        auto& s = open();
+        driver->click(TWO_X, TWO_Y);
+        effects.clear();
+        clickOn(std::string(c.side) == "Vava" ? *s.vava : *s.pigs);
+        EXPECT_EQ(played(c.sound), 1) << c.side;
+        EXPECT_EQ(Reg::playerOne, c.side);
+        EXPECT_EQ(Reg::playerTwo, c.other);
+        EXPECT_EQ(Reg::curPlayer, c.side);
+        EXPECT_TRUE(s.playersChosen);
+        EXPECT_FALSE(Reg::singlePlayer) << "the count is kept";
+        const auto music = Reg::musicTitle;
+        run(0.6);
+        EXPECT_LT(music->get_volume(), 0.3) << "the title music fades";
+        // The mouse is ignored now: a pick of the other side changes nothing.
+        clickOn(std::string(c.side) == "Vava" ? *s.pigs : *s.vava);
+        EXPECT_EQ(Reg::playerOne, c.side);
+        EXPECT_TRUE(driver->runUntil([this] { return current<IntroState>() != nullptr; }, 1.5)) << c.side;
+        EXPECT_FALSE(music->get_playing()) << "stopped before the introduction";
+        driver.reset();
+    }
+}
+
+TEST_F(PlayerSelectStateTest, EscapeGoesBackAPageOrToTheTitle)
+{
+    auto& s = open();
+    driver->click(ONE_X, ONE_Y);
+    driver->pressKey(GxKey::ESCAPE);
+    EXPECT_EQ(played(PlayerSelectState::SND_PAGE_TURN), 1);
+    EXPECT_FALSE(s.selNumPlayers);
+    EXPECT_TRUE(s.pagePlayer->visible);
+    EXPECT_FALSE(s.vava->visible || s.vava->active);
+    EXPECT_TRUE(Reg::singlePlayer) << "the last click's count stays";
+    // The option that was clicked keeps its hover look; the pointer still on it plays no sound.
+    EXPECT_DOUBLE_EQ(s.playersOne->offset->x, -10);
+    driver->step();
+    EXPECT_EQ(played(PlayerSelectState::SND_HOVER), 1) << "only the entry before the first click";
+
+    const auto music = Reg::musicTitle;
+    driver->pressKey(GxKey::ESCAPE);
+    EXPECT_EQ(played(PlayerSelectState::SND_BACK), 1);
+    EXPECT_TRUE(driver->runUntil([this] { return current<TitleState>() != nullptr; }, 0.5));
+    EXPECT_TRUE(current<TitleState>()->transitionIn) << "the title fades in";
+    EXPECT_EQ(Reg::musicTitle, music);
+    EXPECT_TRUE(music->get_playing());
+}
+
+TEST_F(PlayerSelectStateTest, BackToTheTitleMidFadeRestoresTheTitleMusic)
+{
+    auto& s = open();
+    driver->click(ONE_X, ONE_Y);
+    clickOn(*s.vava);
+    run(0.5); // the title music is halfway down
+    driver->pressKey(GxKey::ESCAPE);
+    driver->pressKey(GxKey::ESCAPE);
+    ASSERT_TRUE(driver->runUntil([this] { return current<TitleState>() != nullptr; }, 1));
+    driver->step();
+    EXPECT_TRUE(Reg::musicTitle->get_playing());
+    EXPECT_DOUBLE_EQ(Reg::musicTitle->get_volume(), 0.3);
+    run(1.5);
+    EXPECT_NE(current<TitleState>(), nullptr) << "the cut fade to the introduction never fires";
+}

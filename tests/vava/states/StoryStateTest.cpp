@@ -1,0 +1,591 @@
+#include "vava/states/StoryState.h"
+
+#include "StoryFixture.h"
+
+#include "vava/GameAssets.h"
+#include "vava/entities/ClickIcon.h"
+#include "vava/entities/RegionChoice.h"
+#include "vava/entities/SideEventReaction.h"
+#include "vava/states/PausedState.h"
+#include "vava/util/FortuneTeller.h"
+#include "vava/util/SaveFileUtil.h"
+#include "vava/util/TypeText.h"
+#include "vava/util/Util.h"
+
+#include "gx/GxSprite.h"
+#include "gx/graphics/GxGraphic.h"
+#include "gx/system/GxSound.h"
+#include "gx/system/frontEnds/SoundFrontEnd.h"
+#include "gx/text/GxText.h"
+#include "gx/tweens/GxTween.h"
+#include "gx/tweens/GxTweenManager.h"
+#include "gx/tweens/misc/NumTween.h"
+#include "gx/ui/GxButton.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+using vava::EChoice;
+using vava::EState;
+using vava::Reg;
+using vava::StoryState;
+
+namespace
+{
+// The Vava's Barn story of these suites. Stats start at: Pigs' rep 5, Vava's rep 5, quality 10, Pigs' wealth
+// 10, Vava's wealth 10.
+const char* BARN_VAVA = R"({
+  "choiceOne": "Help the farmer",
+  "choiceTwo": "Buy the barn",
+  "choiceOneResult": "Go. Now.",
+  "choiceTwoResult": "You buy it {2WWE} and {-1PRE}. It is old.",
+  "sideEvents": [
+    { "sideEventId": 1, "sideEventTxt": "A goat blocks the road",
+      "choiceOne": "Push it", "choiceTwo": "Feed it",
+      "resultOne": { "resultTxt": "It moves {1REQ}", "reaction": "Good" },
+      "resultTwo": { "resultType": "HiLowStat", "statCheck": "VavaRep", "statVal": 5,
+                     "resultHighStatTxt": "It likes you {2WRE}. It follows.",
+                     "resultLowStatTxt": "It bites {-2WRE}. Ouch.", "reaction": "Bad" } }
+  ]
+})";
+
+// Centres of the resting boxes (main: 1060 wide from x 430; side: from x 440) and of the back button.
+constexpr int CHOICE_ONE_X = 960, CHOICE_ONE_Y = 580;
+constexpr int CHOICE_TWO_X = 960, CHOICE_TWO_Y = 740;
+constexpr int SIDE_X = 960;
+constexpr int BACK_X = 68, BACK_Y = 1006;
+constexpr int BESIDE_X = 1800, BESIDE_Y = 300;
+
+std::string shownPicture(const GxSprite& sprite)
+{
+    return sprite.graphic && sprite.graphic->assetsKey ? *sprite.graphic->assetsKey : std::string();
+}
+
+std::size_t savedCount(const char* key) { return vava::SaveFileUtil::data()[key].size(); }
+} // namespace
+
+class StoryScreen : public StoryFixture
+{
+protected:
+    void SetUp() override
+    {
+        StoryFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        setStory(*map().barn, "Vava", BARN_VAVA);
+    }
+
+    /// The Vava's whole turn at the Barn in a two-player game, texts advanced by clicks or by ENTER.
+    void playHumanTurn(bool useEnter);
+};
+
+void StoryScreen::playHumanTurn(bool useEnter)
+{
+    {
+        auto story = openStory("Barn");
+        ASSERT_NE(story, nullptr);
+        EXPECT_TRUE(Reg::inStoryState);
+        EXPECT_EQ(map().vavaIcon->x, 425) << "the stamp moved to the Barn's pin";
+        EXPECT_EQ(map().vavaIcon->y, 375);
+        runSeconds(0.5);
+
+        // The entrance: the Barn's picture rests at its offset -20 plus 30, the boxes and the back arrow below.
+        EXPECT_EQ(story->state, EState::Choices);
+        EXPECT_FALSE(story->transitioning);
+        EXPECT_DOUBLE_EQ(story->regionChoice->y, 10);
+        EXPECT_DOUBLE_EQ(story->choiceOneBox->y, 540);
+        EXPECT_DOUBLE_EQ(story->choiceTwoTxt->y, 740);
+        EXPECT_DOUBLE_EQ(story->backBtn->y, StoryState::BTN_BACK_Y);
+        EXPECT_EQ(story->choiceOneTxt->get_text(), "Help the farmer");
+
+        moveMouse(CHOICE_TWO_X, CHOICE_TWO_Y);
+        EXPECT_EQ(shownPicture(*story->choiceTwoBox), StoryState::CHOICE_BOX_HOVER);
+        EXPECT_EQ(story->choiceTwoTxt->color & 0xFFFFFF, 0xE96D61u);
+        EXPECT_EQ(shownPicture(*story->choiceOneBox), StoryState::CHOICE_BOX);
+
+        click(CHOICE_TWO_X, CHOICE_TWO_Y);
+        ASSERT_EQ(story->state, EState::StoryWrite);
+        EXPECT_EQ(story->txtStory, "You buy it 2 wealth and 1 reputation. It is old.");
+        EXPECT_EQ(Reg::stats->wealthVava, 12);
+        EXPECT_EQ(Reg::stats->repPigs, 4);
+        EXPECT_EQ(shownPicture(*story->storyArt), map().barn->artVava[1]);
+        const core::Dynamic& save = vava::SaveFileUtil::data();
+        EXPECT_EQ(save["regionsVisited"][0].toString(), "Barn");
+        EXPECT_EQ(save["mainChoicesMade"][0].toString(), "VavaBarnTwo");
+        moveMouse(REST_X, REST_Y);
+
+        // A click or ENTER while the first sentence is typed completes it and does not advance.
+        ASSERT_TRUE(runUntil([&] { return story->storyTypeTxt->get_length() >= 5; }, 3));
+        if (useEnter)
+            pressEnter();
+        else
+            click(REST_X, REST_Y);
+        EXPECT_EQ(story->storyTypeTxt->get_text(), story->storyTypeTxt->get_finalText());
+        EXPECT_EQ(story->storySentences.size(), 1u);
+
+        // First sentence, then the click icon asks for the next one.
+        ASSERT_TRUE(runUntil([&] { return story->buttonClick->visible; }));
+        EXPECT_EQ(story->storyTypeTxt->get_finalText(), "You buy it 2 wealth and 1 reputation.");
+        ASSERT_TRUE(advanceUntil(story, EState::StoryComplete, useEnter));
+        EXPECT_EQ(story->storyTypeTxt->get_finalText(), "It is old.");
+        EXPECT_TRUE(story->buttonClick->visible);
+
+        // The side event: one piece without a final mark, then its two choices come in.
+        ASSERT_TRUE(advanceUntil(story, EState::SideEventWrite, useEnter));
+        ASSERT_TRUE(runUntil([&] { return story->state == EState::SideEventChoices; }, 3));
+        EXPECT_EQ(story->storyTypeTxt->get_finalText(), "A goat blocks the road");
+        runSeconds(0.3);
+        EXPECT_DOUBLE_EQ(story->seBoxOne->y, StoryState::SE_BOX_Y_01);
+        EXPECT_DOUBLE_EQ(story->seBoxTwo->y, StoryState::SE_BOX_Y_02);
+        EXPECT_DOUBLE_EQ(story->seTxtOne->y, StoryState::SE_TXT_Y_01);
+        EXPECT_EQ(story->seBoxThree, nullptr);
+
+        // Vava's reputation 5 is not above 5: the low text.
+        click(SIDE_X, StoryState::SE_BOX_Y_02 + 40);
+        ASSERT_EQ(story->state, EState::SideEventResult);
+        EXPECT_EQ(Reg::stats->repVava, 3);
+        EXPECT_EQ(shownPicture(*story->seReaction), vava::SideEventReaction::VAVA_BAD);
+        EXPECT_FALSE(story->seReaction->tweened) << "the reaction waits for the last sentence";
+        moveMouse(REST_X, REST_Y);
+        ASSERT_TRUE(advanceUntil(story, EState::Outro, useEnter));
+        EXPECT_EQ(story->storyTypeTxt->get_finalText(), "Ouch.");
+        EXPECT_TRUE(story->seReaction->tweened);
+        EXPECT_EQ(map().barn->storyVava["sideEvents"].size(), 0u) << "the turn used the side event up";
+
+        runUntil([&] { return !story->storyTypeTxt->typing; }, 2);
+        if (useEnter)
+            pressEnter();
+        else
+            click(REST_X, REST_Y);
+        EXPECT_TRUE(story->goingBackToGame);
+        runSeconds(1.0);
+        EXPECT_FALSE(isOpen(story));
+        EXPECT_FALSE(Reg::inStoryState);
+        EXPECT_EQ(Reg::turnsTaken, 1) << "the map handed the turn on";
+        EXPECT_EQ(Reg::curPlayer, "Pigs");
+    }
+}
+
+TEST_F(StoryScreen, HumanTurnAdvancedByClicks)
+{
+    playHumanTurn(false);
+}
+
+TEST_F(StoryScreen, HumanTurnAdvancedByEnter)
+{
+    playHumanTurn(true);
+}
+
+TEST_F(StoryScreen, LeavingWithoutChoosingUndoesThePick)
+{
+    enum class Way
+    {
+        Escape,
+        ClickBeside,
+        BackButton,
+        EscapeAndClickInOneFrame,
+        EscapeAndBoxClickInOneFrame
+    };
+    const struct
+    {
+        const char* label;
+        Way way;
+    } WAYS[] = {{"ESC", Way::Escape},
+                {"click beside the boxes", Way::ClickBeside},
+                {"back button", Way::BackButton},
+                {"ESC and a click in one frame", Way::EscapeAndClickInOneFrame},
+                // Leaving comes first: the choice must not be played on the closing screen.
+                {"ESC and a click on a box in one frame", Way::EscapeAndBoxClickInOneFrame}};
+    for (const auto& w : WAYS)
+    {
+        SCOPED_TRACE(w.label);
+        const core::Dynamic drawnBefore = map().barn->storyVava["sideEvents"][0];
+        auto story = openStory("Barn");
+        ASSERT_NE(story, nullptr);
+        const std::shared_ptr<GxSound> regionSound = story->selectRegionSnd;
+        ASSERT_NE(regionSound, nullptr);
+        runSeconds(0.5);
+        switch (w.way)
+        {
+        case Way::Escape:
+            pressEscape();
+            break;
+        case Way::ClickBeside:
+            click(BESIDE_X, BESIDE_Y);
+            break;
+        case Way::BackButton:
+            click(BACK_X, BACK_Y);
+            break;
+        case Way::EscapeAndClickInOneFrame:
+        case Way::EscapeAndBoxClickInOneFrame:
+        {
+            const int x = w.way == Way::EscapeAndClickInOneFrame ? BESIDE_X : CHOICE_TWO_X;
+            const int y = w.way == Way::EscapeAndClickInOneFrame ? BESIDE_Y : CHOICE_TWO_Y;
+            sdltest::pushMotion(x, y);
+            sdltest::pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y);
+            step();
+            sdltest::pushKey(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+            sdltest::pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
+            step();
+            sdltest::pushKey(SDL_KEYUP, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+            break;
+        }
+        }
+        EXPECT_EQ(story->state, EState::Choices) << "no choice was played";
+        EXPECT_TRUE(story->goingBackToMap);
+        runSeconds(0.6);
+        EXPECT_FALSE(isOpen(story)) << "closed 0.4 s later";
+        EXPECT_FALSE(Reg::inStoryState);
+        EXPECT_FALSE(Reg::switchPlayer) << "the turn is not used";
+        EXPECT_EQ(Reg::curPlayer, "Vava");
+        EXPECT_TRUE(Reg::vavaChoices.empty()) << "the pick is undone";
+        EXPECT_EQ(map().vavaIcon->x, 725) << "the stamp is back home";
+        EXPECT_EQ(map().vavaIcon->y, 840);
+        const core::Dynamic& events = map().barn->storyVava["sideEvents"];
+        ASSERT_EQ(events.size(), 1u) << "the side event went back, once";
+        EXPECT_TRUE(events[0] == drawnBefore);
+        EXPECT_EQ(Reg::stats->wealthVava, 10);
+        EXPECT_EQ(savedCount("regionsVisited"), 0u);
+        EXPECT_EQ(savedCount("mainChoicesMade"), 0u);
+        // Sounds end on the audio device's clock, not the game's: wait in real time.
+        for (int i = 0; i < 300 && w.way == Way::Escape && regionSound->exists; ++i)
+        {
+            step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (w.way == Way::Escape)
+        {
+            EXPECT_FALSE(regionSound->exists) << "the closed screen's sound is released once it has played";
+        }
+    }
+}
+
+TEST_F(StoryScreen, EarlyClicksBesideWaitForTheRegionPictureButEscapeDoesNot)
+{
+    auto story = openStory("Barn");
+    ASSERT_NE(story, nullptr);
+    click(BESIDE_X, BESIDE_Y);
+    EXPECT_TRUE(story->transitioning);
+    EXPECT_FALSE(story->goingBackToMap) << "a click beside during the entrance does nothing";
+    pressEscape();
+    EXPECT_TRUE(story->goingBackToMap);
+}
+
+TEST_F(StoryScreen, BackButtonTakesNoClickAfterTheMainChoice)
+{
+    auto story = openStory("Barn");
+    ASSERT_NE(story, nullptr);
+    runSeconds(0.5);
+    click(CHOICE_TWO_X, CHOICE_TWO_Y);
+    ASSERT_EQ(story->state, EState::StoryWrite);
+    EXPECT_FALSE(story->backBtn->active);
+    for (int i = 0; i < 3; ++i)
+    {
+        click(BACK_X, BACK_Y);
+        pressEscape();
+        runSeconds(0.1);
+    }
+    EXPECT_FALSE(story->goingBackToMap);
+    EXPECT_TRUE(isOpen(story));
+    EXPECT_EQ(map().barn->storyVava["sideEvents"].size(), 0u) << "nothing was put back";
+    EXPECT_EQ(Reg::vavaChoices.size(), 1u) << "the pick stands";
+    EXPECT_EQ(Reg::stats->wealthVava, 12) << "the stats are not undone or replayable";
+}
+
+TEST_F(StoryScreen, SideEventLayoutByChoiceCountAndTextBytes)
+{
+    // 39 bytes: size 40; 37 ASCII characters and a typographic apostrophe (3 bytes) make 40: size 34 and 8
+    // pixels lower; an empty third choice still makes a box.
+    const std::string thirtyNine(39, 'a');
+    const std::string forty = std::string(37, 'b') + "\u2019";
+    ASSERT_EQ(thirtyNine.size(), 39u);
+    ASSERT_EQ(forty.size(), 40u);
+    setStory(*map().barn, "Vava",
+             R"({"choiceOne": "A", "choiceTwo": "B", "choiceOneResult": "Fine", "choiceTwoResult": "Fine",
+                 "sideEvents": [{"sideEventId": 1, "sideEventTxt": "Pick",
+                   "choiceOne": ")" + thirtyNine + R"(", "choiceTwo": ")" + forty + R"(", "choiceThree": "",
+                   "resultOne": {"resultTxt": "Plain result", "reaction": "Neutral"},
+                   "resultTwo": {"resultTxt": "x"}, "resultThree": {"resultTxt": "y"}}]})");
+    auto story = openStory("Barn");
+    ASSERT_NE(story, nullptr);
+    ASSERT_NE(story->seBoxThree, nullptr);
+    EXPECT_EQ(story->seTxtOne->get_size(), 40);
+    EXPECT_EQ(story->seTxtTwo->get_size(), 34);
+    EXPECT_EQ(story->seTxtThree->get_size(), 40);
+    EXPECT_DOUBLE_EQ(story->seTxtOne->x, StoryState::SE_TXT_X_OFFSET);
+
+    runSeconds(0.5);
+    click(CHOICE_ONE_X, CHOICE_ONE_Y);
+    // "Fine" has no final mark: one piece, straight to the end of the main result.
+    ASSERT_TRUE(runUntil([&] { return story->state == EState::StoryComplete; }, 3));
+    ASSERT_TRUE(advanceUntil(story, EState::SideEventWrite));
+    ASSERT_TRUE(runUntil([&] { return story->state == EState::SideEventChoices; }, 3));
+    runSeconds(0.5);
+    const struct
+    {
+        const char* label;
+        const std::shared_ptr<GxSprite>& box;
+        const std::shared_ptr<GxText>& text;
+        double boxY, textY;
+    } ROWS[] = {{"first", story->seBoxOne, story->seTxtOne, 130, 168},
+                {"second", story->seBoxTwo, story->seTxtTwo, 308, 346 + 8},
+                {"third", story->seBoxThree, story->seTxtThree, 485, 523}};
+    for (const auto& r : ROWS)
+    {
+        EXPECT_DOUBLE_EQ(r.box->y, r.boxY) << r.label;
+        EXPECT_DOUBLE_EQ(r.text->y, r.textY) << r.label;
+        EXPECT_DOUBLE_EQ(r.box->alpha, 1) << r.label;
+    }
+
+    // A result that stays one piece still shows its reaction.
+    click(SIDE_X, 130 + 40);
+    ASSERT_EQ(story->state, EState::SideEventResult);
+    EXPECT_TRUE(story->seReaction->tweened);
+    EXPECT_EQ(shownPicture(*story->seReaction), vava::SideEventReaction::VAVA_NEUTRAL);
+}
+
+TEST_F(StoryScreen, WitchsHutHandsOutTheLastFortuneOnChoiceTwoOnly)
+{
+    const struct
+    {
+        const char* label;
+        EChoice choice;
+        std::vector<std::string> deck;
+        const char* shown;
+        std::size_t deckAfter;
+        std::size_t recorded;
+        int wealthPigs;
+    } CASES[] = {
+        {"choice one", EChoice::One, {"First {1PWE}.", "Last fortune {2PWE}."}, "You wait.", 2, 0, 10},
+        {"choice two", EChoice::Two, {"First {1PWE}.", "Last fortune {2PWE}."},
+         "She reads your palm. Last fortune 2 wealth.", 1, 1, 12},
+        {"choice two, empty deck", EChoice::Two, {}, "She reads your palm.", 0, 0, 10},
+    };
+    for (const auto& c : CASES)
+    {
+        SCOPED_TRACE(c.label);
+        Reg::stats = std::make_shared<vava::StatsUtil>();
+        vava::Reg::masterSave->data = core::Dynamic::object();
+        Reg::fortuneTeller->fortunesVava = c.deck;
+        setStory(*map().witchsHut, "Vava",
+                 R"({"choiceOne": "Wait", "choiceTwo": "Ask", "choiceOneResult": "You wait.",
+                     "choiceTwoResult": "She reads your palm.", "sideEvents": []})");
+        auto story = std::make_shared<StoryState>("WitchsHut", map().witchsHut, false);
+        map().openSubState(story);
+        step();
+        ASSERT_TRUE(isOpen(story));
+        story->loadChoice(c.choice);
+        EXPECT_EQ(story->txtStory, c.shown);
+        EXPECT_EQ(Reg::fortuneTeller->fortunesVava.size(), c.deckAfter);
+        EXPECT_EQ(savedCount("vavaFortunes"), c.recorded);
+        EXPECT_EQ(Reg::stats->wealthPigs, c.wealthPigs) << "the fortune's tokens count";
+        map().closeSubState();
+        runSeconds(0.1);
+    }
+}
+
+TEST_F(StoryScreen, WithoutASideEventTheTurnEndsAfterTheMainResult)
+{
+    setStory(*map().barn, "Vava",
+             R"({"choiceOne": "A", "choiceTwo": "B", "choiceOneResult": "Done.", "choiceTwoResult": "Done.",
+                 "sideEvents": []})");
+    auto story = openStory("Barn");
+    ASSERT_NE(story, nullptr);
+    EXPECT_TRUE(story->sideEvent.isNull());
+    EXPECT_EQ(story->seBoxOne, nullptr);
+    runSeconds(0.5);
+
+    // Leaving puts nothing back.
+    pressEscape();
+    runSeconds(0.6);
+    ASSERT_FALSE(isOpen(story));
+    EXPECT_EQ(map().barn->storyVava["sideEvents"].size(), 0u);
+
+    story = openStory("Barn");
+    ASSERT_NE(story, nullptr);
+    runSeconds(0.5);
+    click(CHOICE_ONE_X, CHOICE_ONE_Y);
+    moveMouse(REST_X, REST_Y);
+    ASSERT_TRUE(advanceUntil(story, EState::StoryComplete));
+    runUntil([&] { return !story->storyTypeTxt->typing; }, 2);
+    click(REST_X, REST_Y);
+    EXPECT_TRUE(story->goingBackToGame);
+    EXPECT_FALSE(story->buttonClick->visible);
+    runSeconds(1.0);
+    EXPECT_FALSE(isOpen(story));
+    EXPECT_EQ(Reg::turnsTaken, 1);
+}
+
+TEST_F(StoryScreen, AdvancingKeepsTheMusicCrossFadeAndStopsOtherTweens)
+{
+    Reg::musicGameLayer01 = GxG::sound->load(vava::GameAssets::MUS_GAME_LAYER_01, vava::Util::getMusicVolume(), true);
+    Reg::musicGameLayer02 = GxG::sound->load(vava::GameAssets::MUS_GAME_LAYER_02, 0, true);
+    ASSERT_NE(Reg::musicGameLayer01, nullptr);
+    ASSERT_NE(Reg::musicGameLayer02, nullptr);
+    Reg::musicGameLayer01->persist = Reg::musicGameLayer02->persist = true;
+    Reg::musicGameLayer01->play();
+    Reg::musicGameLayer02->play();
+
+    auto story = openStory("Barn");
+    ASSERT_NE(story, nullptr);
+    // A box taken during the entrance; the result "Go. Now." is typed from about 1.0 s on.
+    click(CHOICE_ONE_X, CHOICE_ONE_Y);
+    ASSERT_EQ(story->state, EState::StoryWrite);
+    moveMouse(REST_X, REST_Y);
+    ASSERT_TRUE(runUntil([&] { return story->buttonClick->visible && !story->storyTypeTxt->typing; }, 1.4));
+    auto unrelated = GxTween::num(0, 1, 10);
+    click(REST_X, REST_Y);
+    EXPECT_FALSE(story->buttonClick->visible);
+    EXPECT_FALSE(unrelated->isInManager()) << "advancing stops every other running tween";
+    for (const auto& layer : {Reg::musicGameLayer01, Reg::musicGameLayer02})
+    {
+        ASSERT_NE(layer->fadeTween, nullptr);
+        EXPECT_FALSE(layer->fadeTween->isDestroyed()) << "no fade points at a cleared tween";
+        EXPECT_TRUE(layer->fadeTween->isInManager());
+    }
+    runSeconds(1.0);
+    EXPECT_NEAR(Reg::musicGameLayer01->get_volume(), 0, 1e-9);
+    EXPECT_NEAR(Reg::musicGameLayer02->get_volume(), vava::Util::getMusicVolume(), 1e-9);
+}
+
+TEST_F(StoryScreen, PauseKeyOpensThePauseMenuInAnyPhase)
+{
+    auto story = openStory("Barn");
+    ASSERT_NE(story, nullptr);
+    tapKey(SDL_SCANCODE_P, SDLK_p);
+    EXPECT_NE(std::dynamic_pointer_cast<vava::PausedState>(story->subState), nullptr);
+}
+
+class StoryComputerTurn : public StoryFixture
+{
+protected:
+    void SetUp() override
+    {
+        StoryFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        Reg::singlePlayer = true;
+        Reg::playerTwoTurn = true;
+        Reg::curPlayer = "Pigs";
+        setStory(*map().barn, "Pigs", BARN_VAVA);
+    }
+};
+
+TEST_F(StoryComputerTurn, ChoosesBothOnScheduleAndIgnoresTheHumansChoiceInput)
+{
+    auto story = openStory("Barn", true);
+    ASSERT_NE(story, nullptr);
+    const int opened = steps;
+    EXPECT_FALSE(story->backBtn->active);
+
+    // Before the choice at 0.5 s: ESC, clicks beside, on the back arrow and on a box do nothing, and the
+    // human's pointer lights no box.
+    runSeconds(0.15);
+    pressEscape();
+    click(BESIDE_X, BESIDE_Y);
+    click(BACK_X, BACK_Y);
+    moveMouse(CHOICE_ONE_X, CHOICE_ONE_Y);
+    click(CHOICE_ONE_X, CHOICE_ONE_Y);
+    EXPECT_EQ(shownPicture(*story->choiceOneBox), StoryState::CHOICE_BOX);
+    EXPECT_FALSE(story->goingBackToMap);
+    EXPECT_EQ(story->state, EState::Choices);
+    EXPECT_FALSE(story->cpuMainChoice.has_value());
+
+    const auto runTo = [&](double seconds) { runUntilTime(opened, seconds); };
+    runTo(0.45);
+    EXPECT_FALSE(story->cpuMainChoice.has_value());
+    runTo(0.55);
+    ASSERT_TRUE(story->cpuMainChoice.has_value());
+    const bool first = *story->cpuMainChoice == EChoice::One;
+    EXPECT_DOUBLE_EQ(story->pigsHoof->x, first ? StoryState::PIGS_HOOF_A_X : StoryState::PIGS_HOOF_B_X);
+    const auto& box = first ? story->choiceOneBox : story->choiceTwoBox;
+    EXPECT_EQ(shownPicture(*box), StoryState::CHOICE_BOX);
+
+    runTo(1.35);
+    EXPECT_EQ(shownPicture(*box), StoryState::CHOICE_BOX_HOVER) << "lit when the hoof arrived";
+    EXPECT_DOUBLE_EQ(story->pigsHoof->y + story->pigsHoof->get_height(), box->y + 60) << "hoof bottom on the box";
+    runTo(2.9);
+    EXPECT_EQ(story->state, EState::Choices);
+    runTo(3.1);
+    ASSERT_EQ(story->state, EState::StoryWrite) << "played 2.5 s after the choice";
+    EXPECT_DOUBLE_EQ(story->pigsHoof->y, StoryState::PIGS_HOOF_START_Y) << "the hoof is gone";
+    EXPECT_EQ(savedCount("regionsVisited"), 0u) << "the computer's turn is not recorded";
+    EXPECT_EQ(savedCount("mainChoicesMade"), 0u);
+
+    // The human clicks through the texts; the side choice is the computer's again.
+    moveMouse(REST_X, REST_Y);
+    ASSERT_TRUE(advanceUntil(story, EState::SideEventWrite));
+    ASSERT_TRUE(runUntil([&] { return story->state == EState::SideEventChoices; }, 3));
+    const int choicesOpened = steps;
+    const auto runFor = [&](double seconds) { runUntilTime(choicesOpened, seconds); };
+    runFor(0.3);
+    moveMouse(SIDE_X, StoryState::SE_BOX_Y_01 + 40);
+    click(SIDE_X, StoryState::SE_BOX_Y_01 + 40);
+    EXPECT_EQ(story->state, EState::SideEventChoices);
+    EXPECT_EQ(shownPicture(*story->seBoxOne), StoryState::SE_CHOICE_BOX);
+    runFor(1.4);
+    EXPECT_FALSE(story->cpuSideChoice.has_value());
+    runFor(1.6);
+    ASSERT_TRUE(story->cpuSideChoice.has_value()) << "chosen 1.5 s after the choice opened";
+    EXPECT_NE(*story->cpuSideChoice, EChoice::Three) << "two choices only";
+    runFor(3.9);
+    EXPECT_EQ(story->state, EState::SideEventChoices);
+    runFor(4.1);
+    EXPECT_EQ(story->state, EState::SideEventResult) << "played 2.5 s after the choice";
+
+    moveMouse(REST_X, REST_Y);
+    ASSERT_TRUE(advanceUntil(story, EState::Outro));
+    runUntil([&] { return !story->storyTypeTxt->typing; }, 2);
+    click(REST_X, REST_Y);
+    runSeconds(1.0);
+    EXPECT_FALSE(isOpen(story));
+    EXPECT_EQ(Reg::turnsTaken, 1);
+}
+
+TEST_F(StoryComputerTurn, PointerStopsOverEachBoxAtItsColumn)
+{
+    // The Vava's paw: second x over the second and third boxes; the Pigs' hoof: first x over the third.
+    const struct
+    {
+        const char* side;
+        int box;
+        double x;
+    } CASES[] = {{"Vava", 0, 1050}, {"Vava", 1, 1150}, {"Vava", 2, 1150},
+                 {"Pigs", 0, 575},  {"Pigs", 1, 625},  {"Pigs", 2, 575}};
+    setStory(*map().barn, "Vava",
+             R"({"choiceOne": "A", "choiceTwo": "B", "choiceOneResult": "x", "choiceTwoResult": "y",
+                 "sideEvents": [{"sideEventId": 1, "sideEventTxt": "t", "choiceOne": "1", "choiceTwo": "2",
+                   "choiceThree": "3"}]})");
+    setStory(*map().barn, "Pigs",
+             R"({"choiceOne": "A", "choiceTwo": "B", "choiceOneResult": "x", "choiceTwoResult": "y",
+                 "sideEvents": [{"sideEventId": 1, "sideEventTxt": "t", "choiceOne": "1", "choiceTwo": "2",
+                   "choiceThree": "3"}]})");
+    for (const auto& c : CASES)
+    {
+        SCOPED_TRACE(std::string(c.side) + " box " + std::to_string(c.box));
+        Reg::curPlayer = c.side;
+        auto story = std::make_shared<StoryState>("Barn", map().barn, true);
+        map().openSubState(story);
+        step();
+        ASSERT_TRUE(isOpen(story));
+        ASSERT_NE(story->seBoxThree, nullptr);
+        // Draw r = c.box from the engine's generator by choosing the side choice through the same path.
+        const auto& pointer = Reg::curPlayer == "Vava" ? story->vavaPaw : story->pigsHoof;
+        for (int tries = 0; tries < 200; ++tries)
+        {
+            story->cpuSideChoice.reset();
+            story->state = EState::SideEventChoices;
+            story->makeSideCpuChoice();
+            const int chosen = *story->cpuSideChoice == EChoice::One ? 0 : *story->cpuSideChoice == EChoice::Two ? 1 : 2;
+            if (chosen == c.box)
+                break;
+        }
+        EXPECT_DOUBLE_EQ(pointer->x, c.x);
+        // The story record holds the event again for the next case.
+        map().barn->putBackSideEvent(story->sideEvent, c.side);
+        map().closeSubState();
+        runSeconds(0.1);
+    }
+}

@@ -1,0 +1,68 @@
+#include "storycheck/IntroCheck.h"
+
+#include "core/Error.h"
+#include "core/Json.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace storycheck
+{
+std::vector<Fault> IntroCheck::check(const std::string& storyDir)
+{
+    const std::string file = storyDir.empty()
+                                 ? std::string(INTRO_FILE)
+                                 : storyDir + (storyDir.back() == '/' ? "" : "/") + std::string(INTRO_FILE);
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return {{file, "(file)", "missing or unreadable"}};
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    core::Dynamic record;
+    try
+    {
+        record = core::parseJson(bytes.str(), file);
+    }
+    catch (const core::Error& e)
+    {
+        std::string what = e.what();
+        if (what.starts_with(file + ": "))
+            what = what.substr(file.size() + 2);
+        return {{file, "(file)", "not valid JSON: " + what}};
+    }
+    if (!record.isObject())
+        return {{file, "(file)", "expected one object with the field introTxt01"}};
+    const core::Dynamic& text = record["introTxt01"];
+    if (!text.isString())
+        return {{file, "introTxt01", "expected a text"}};
+    std::vector<Fault> faults;
+    for (std::string& message : textFaults(text.asString()))
+        faults.push_back({file, "introTxt01", std::move(message)});
+    return faults;
+}
+
+std::vector<std::string> IntroCheck::textFaults(std::string_view text)
+{
+    std::vector<std::string> faults = TextRules::tokenFaults(text, false);
+    if (text.empty())
+    {
+        faults.emplace_back("empty text");
+        return faults;
+    }
+    if (!text.starts_with(OPENING))
+        faults.push_back("must open with \"" + std::string(OPENING) + "\"");
+    // The page types the text whole; sentences are counted the way the game cuts story texts, where a final
+    // mark leaves an empty piece behind.
+    std::vector<std::string> sentences = TextRules::splitSentences(text);
+    if (!sentences.empty() && sentences.back().empty())
+        sentences.pop_back();
+    if (sentences.size() != SENTENCES)
+        faults.push_back("expected " + std::to_string(SENTENCES) + " sentences, found " +
+                         std::to_string(sentences.size()));
+    const int lines = TextRules::countLines(text, INTRO_BOX.charsPerLine);
+    if (lines > INTRO_BOX.maxLines)
+        faults.push_back("takes about " + std::to_string(lines) + " lines of the " + INTRO_BOX.name + ", which holds " +
+                         std::to_string(INTRO_BOX.maxLines));
+    return faults;
+}
+} // namespace storycheck
