@@ -12,3 +12,11 @@ if(MARROWICK_SANITIZE)
                       -fno-sanitize-recover=undefined,float-cast-overflow)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
+
+# The fuzz build: every library carries libFuzzer's coverage hooks and the sanitizers; the fuzz targets link
+# libFuzzer itself (marrowick_fuzz).
+if(MARROWICK_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -4,9 +4,65 @@
 #include "core/Number.h"
 
 #include <cmath>
+#include <unordered_map>
 
 namespace core
 {
+// An object's fields in insertion order, with a name index once it is large enough that a scan would make
+// filling a record from a file quadratic. Small records (most of them) keep no index.
+struct Dynamic::Record
+{
+    static constexpr std::size_t INDEX_FROM = 16;
+
+    struct Hash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    using Index = std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>>;
+
+    ObjectData fields;
+    Index index; // name -> position in fields; empty while the record is small
+
+    [[nodiscard]] std::ptrdiff_t position(std::string_view key) const
+    {
+        if (index.empty())
+        {
+            for (std::size_t i = 0; i < fields.size(); ++i)
+                if (fields[i].first == key)
+                    return static_cast<std::ptrdiff_t>(i);
+            return -1;
+        }
+        const auto found = index.find(key);
+        return found == index.end() ? -1 : static_cast<std::ptrdiff_t>(found->second);
+    }
+
+    void append(std::string_view key, Dynamic value)
+    {
+        fields.emplace_back(std::string(key), std::move(value));
+        if (!index.empty())
+            index.emplace(fields.back().first, fields.size() - 1);
+        else if (fields.size() >= INDEX_FROM)
+            rebuildIndex();
+    }
+
+    void erase(std::size_t at)
+    {
+        fields.erase(fields.begin() + static_cast<std::ptrdiff_t>(at));
+        index.clear();
+        if (fields.size() >= INDEX_FROM)
+            rebuildIndex();
+    }
+
+    void rebuildIndex()
+    {
+        index.clear();
+        index.reserve(fields.size());
+        for (std::size_t i = 0; i < fields.size(); ++i)
+            index.emplace(fields[i].first, i);
+    }
+};
+
 namespace
 {
 const Dynamic NULL_VALUE;
@@ -33,7 +89,7 @@ Dynamic Dynamic::array(std::initializer_list<Dynamic> values)
 Dynamic Dynamic::object()
 {
     Dynamic d;
-    d._value = std::make_shared<ObjectData>();
+    d._value = std::make_shared<Record>();
     return d;
 }
 
@@ -115,14 +171,19 @@ bool Dynamic::truthy() const
     }
 }
 
-const Dynamic& Dynamic::operator[](std::string_view key) const
+const Dynamic* Dynamic::find(std::string_view key) const
 {
     if (!isObject())
-        return NULL_VALUE;
-    for (const auto& field : *std::get<std::shared_ptr<ObjectData>>(_value))
-        if (field.first == key)
-            return field.second;
-    return NULL_VALUE;
+        return nullptr;
+    const Record& record = *std::get<std::shared_ptr<Record>>(_value);
+    const std::ptrdiff_t at = record.position(key);
+    return at < 0 ? nullptr : &record.fields[static_cast<std::size_t>(at)].second;
+}
+
+const Dynamic& Dynamic::operator[](std::string_view key) const
+{
+    const Dynamic* found = find(key);
+    return found ? *found : NULL_VALUE;
 }
 
 const Dynamic& Dynamic::operator[](std::size_t index) const
@@ -142,12 +203,7 @@ const Dynamic& Dynamic::operator[](int index) const
 
 bool Dynamic::has(std::string_view key) const
 {
-    if (!isObject())
-        return false;
-    for (const auto& field : *std::get<std::shared_ptr<ObjectData>>(_value))
-        if (field.first == key)
-            return true;
-    return false;
+    return find(key) != nullptr;
 }
 
 std::size_t Dynamic::size() const
@@ -155,7 +211,7 @@ std::size_t Dynamic::size() const
     if (isArray())
         return std::get<std::shared_ptr<ArrayData>>(_value)->size();
     if (isObject())
-        return std::get<std::shared_ptr<ObjectData>>(_value)->size();
+        return std::get<std::shared_ptr<Record>>(_value)->fields.size();
     return 0;
 }
 
@@ -174,35 +230,31 @@ const Dynamic::ArrayData& Dynamic::elements() const
 
 const Dynamic::ObjectData& Dynamic::fields() const
 {
-    return isObject() ? *std::get<std::shared_ptr<ObjectData>>(_value) : EMPTY_OBJECT;
+    return isObject() ? std::get<std::shared_ptr<Record>>(_value)->fields : EMPTY_OBJECT;
 }
 
 void Dynamic::set(std::string_view key, Dynamic value)
 {
     if (!isObject())
         throwKind("Object");
-    auto& data = *std::get<std::shared_ptr<ObjectData>>(_value);
-    for (auto& field : data)
-        if (field.first == key)
-        {
-            field.second = std::move(value);
-            return;
-        }
-    data.emplace_back(std::string(key), std::move(value));
+    Record& record = *std::get<std::shared_ptr<Record>>(_value);
+    const std::ptrdiff_t at = record.position(key);
+    if (at >= 0)
+        record.fields[static_cast<std::size_t>(at)].second = std::move(value);
+    else
+        record.append(key, std::move(value));
 }
 
 bool Dynamic::remove(std::string_view key)
 {
     if (!isObject())
         return false;
-    auto& data = *std::get<std::shared_ptr<ObjectData>>(_value);
-    for (auto it = data.begin(); it != data.end(); ++it)
-        if (it->first == key)
-        {
-            data.erase(it);
-            return true;
-        }
-    return false;
+    Record& record = *std::get<std::shared_ptr<Record>>(_value);
+    const std::ptrdiff_t at = record.position(key);
+    if (at < 0)
+        return false;
+    record.erase(static_cast<std::size_t>(at));
+    return true;
 }
 
 void Dynamic::push(Dynamic value)

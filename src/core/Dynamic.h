@@ -112,9 +112,11 @@ public:
     [[nodiscard]] static const char* kindName(Kind kind);
 
 private:
+    struct Record;
     using Value = std::variant<std::monostate, bool, std::int32_t, double, std::string, std::shared_ptr<ArrayData>,
-                               std::shared_ptr<ObjectData>, std::shared_ptr<FunctionData>>;
+                               std::shared_ptr<Record>, std::shared_ptr<FunctionData>>;
     [[noreturn]] void throwKind(const char* wanted) const;
+    [[nodiscard]] const Dynamic* find(std::string_view key) const;
 
     Value _value;
 };

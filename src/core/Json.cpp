@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -13,6 +14,8 @@ namespace core
 {
 namespace
 {
+std::string printable(std::string_view text);
+
 // Builds the dynamic value straight from the parser's events, so field order and duplicates follow the text.
 class Builder : public nlohmann::json_sax<nlohmann::json>
 {
@@ -42,6 +45,29 @@ public:
     bool end_array() override { return close(); }
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override
     {
+        fault(position, reason(ex.what()));
+        return false;
+    }
+
+    Dynamic result;
+    std::string _error;
+
+private:
+    // The parser's text less its "[json.exception...] parse error at line L, column C: " prefix, which the
+    // reader replaces with its own position.
+    static std::string reason(std::string what)
+    {
+        if (what.starts_with('['))
+            if (const auto close = what.find("] "); close != std::string::npos)
+                what.erase(0, close + 2);
+        if (what.starts_with("parse error"))
+            if (const auto colon = what.find(": "); colon != std::string::npos)
+                what.erase(0, colon + 2);
+        return printable(what);
+    }
+
+    void fault(std::size_t position, const std::string& what)
+    {
         std::size_t line = 1, column = 1;
         for (std::size_t i = 0; i + 1 < position && i < _text.size(); ++i)
         {
@@ -53,18 +79,9 @@ public:
             else
                 ++column;
         }
-        std::string what = ex.what();
-        const auto colon = what.rfind(": ");
-        if (colon != std::string::npos)
-            what = what.substr(colon + 2);
         _error = "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + what;
-        return false;
     }
 
-    Dynamic result;
-    std::string _error;
-
-private:
     bool addInteger(double asDouble, number_integer_t value)
     {
         if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max())
@@ -83,6 +100,13 @@ private:
     }
     bool open(Dynamic container)
     {
+        // Deeper values than any real file holds are refused before they cost stack in the code that
+        // walks, writes or destroys them.
+        if (_stack.size() >= MAX_JSON_DEPTH)
+        {
+            _error = "nesting deeper than " + std::to_string(MAX_JSON_DEPTH) + " levels";
+            return false;
+        }
         add(container);
         _stack.push_back(std::move(container));
         _keys.emplace_back();
@@ -99,6 +123,41 @@ private:
     std::vector<Dynamic> _stack;
     std::vector<std::string> _keys;
 };
+
+// Bytes that would garble a terminal (control characters, invalid UTF-8 quoted back by the parser) shown
+// as \xNN.
+std::string printable(std::string_view text)
+{
+    static const char HEX[] = "0123456789ABCDEF";
+    std::string out;
+    for (std::size_t i = 0; i < text.size();)
+    {
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        if (c >= 0x20 && c < 0x7F)
+            length = 1;
+        else if (c >= 0xC2 && c <= 0xF4)
+        {
+            length = c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            if (i + length > text.size())
+                length = 0;
+            for (std::size_t k = 1; k < length; ++k)
+                if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                    length = 0;
+        }
+        if (length == 0)
+        {
+            out += "\\x";
+            out += HEX[c >> 4];
+            out += HEX[c & 0x0F];
+            ++i;
+            continue;
+        }
+        out.append(text.substr(i, length));
+        i += length;
+    }
+    return out;
+}
 
 void writeString(std::string& out, const std::string& text)
 {
@@ -157,20 +216,44 @@ void write(std::string& out, const Dynamic& value)
 Dynamic parseJson(std::string_view text, std::string_view sourceName)
 {
     Builder builder(text);
-    const bool ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
+    bool ok = false;
+    try
+    {
+        ok = nlohmann::json::sax_parse(text.begin(), text.end(), &builder);
+    }
+    catch (const std::bad_alloc&)
+    {
+        throw Error(std::string(sourceName) + ": too large to read");
+    }
     if (!ok)
         throw Error(std::string(sourceName) + ": " + (builder._error.empty() ? "malformed JSON" : builder._error));
     return builder.result;
 }
 
-Dynamic readJsonFile(const std::string& path)
+std::string readJsonText(const std::string& path)
 {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        throw Error(path + ": is a folder, not a file");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw Error(path + ": cannot open file");
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error && size > MAX_JSON_BYTES)
+        throw Error(path + ": larger than " + std::to_string(MAX_JSON_BYTES >> 20) + " MiB");
     std::ostringstream buffer;
     buffer << in.rdbuf();
-    return parseJson(buffer.str(), path);
+    if (in.bad())
+        throw Error(path + ": cannot read file");
+    std::string text = std::move(buffer).str();
+    if (text.size() > MAX_JSON_BYTES)
+        throw Error(path + ": larger than " + std::to_string(MAX_JSON_BYTES >> 20) + " MiB");
+    return text;
+}
+
+Dynamic readJsonFile(const std::string& path)
+{
+    return parseJson(readJsonText(path), path);
 }
 
 std::string toJson(const Dynamic& value)

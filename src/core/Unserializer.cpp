@@ -83,6 +83,13 @@ void Unserializer::countValues(std::uint64_t count)
     _values += static_cast<std::size_t>(count);
 }
 
+void Unserializer::countStringBytes(std::size_t count)
+{
+    if (count > MAX_STRING_BYTES - _stringBytes)
+        fail("Strings longer than " + std::to_string(MAX_STRING_BYTES >> 20) + " MiB in all");
+    _stringBytes += count;
+}
+
 Dynamic Unserializer::readValue(int depth)
 {
     if (atEnd())
@@ -161,7 +168,14 @@ Dynamic Unserializer::readValue(int depth)
     }
     default:
         --_pos;
-        fail(std::string("Invalid char '") + tag + "'");
+    {
+        // Shown as a byte value when it would not print: the message goes to a terminal or a log.
+        const auto byte = static_cast<unsigned char>(tag);
+        static const char HEX[] = "0123456789ABCDEF";
+        const std::string shown = byte >= 0x20 && byte < 0x7F ? std::string(1, tag)
+                                                               : std::string("\\x") + HEX[byte >> 4] + HEX[byte & 0x0F];
+        fail("Invalid char '" + shown + "'");
+    }
     }
 }
 
@@ -227,6 +241,7 @@ const std::string& Unserializer::readString()
     ++_pos;
     if (_text.size() - _pos < length)
         fail("Invalid string length");
+    countStringBytes(static_cast<std::size_t>(length));
     _strings.push_back(unescape(_text.substr(_pos, static_cast<std::size_t>(length))));
     _pos += static_cast<std::size_t>(length);
     return _strings.back();
@@ -238,6 +253,7 @@ const std::string& Unserializer::readReference()
     const std::uint64_t index = readCount(_strings.size(), "string reference");
     if (start == _pos || index >= _strings.size())
         fail("Invalid string reference");
+    countStringBytes(_strings[static_cast<std::size_t>(index)].size());
     return _strings[static_cast<std::size_t>(index)];
 }
 } // namespace core

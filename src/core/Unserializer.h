@@ -19,6 +19,9 @@ public:
     static constexpr int MAX_DEPTH = 256;
     /// Most values (null runs included) one text may produce.
     static constexpr std::size_t MAX_VALUES = std::size_t{1} << 20;
+    /// Most bytes of text that the strings of one read may add up to, string references included: a short
+    /// reference repeats a whole string, so this bounds what a small file can make the reader allocate.
+    static constexpr std::size_t MAX_STRING_BYTES = std::size_t{32} << 20;
 
     /// Reads from the text, which must outlive the reader.
     explicit Unserializer(std::string_view text) : _text(text) {}
@@ -42,12 +45,14 @@ private:
     const std::string& readString();
     const std::string& readReference();
     void countValues(std::uint64_t count);
+    void countStringBytes(std::size_t count);
     [[noreturn]] void fail(const std::string& what) const;
     [[nodiscard]] bool atEnd() const { return _pos >= _text.size(); }
 
     std::string_view _text;
     std::size_t _pos = 0;
     std::size_t _values = 0;
+    std::size_t _stringBytes = 0;
     std::vector<std::string> _strings; // every string read after a "y", in order, for "R" references
 };
 } // namespace core

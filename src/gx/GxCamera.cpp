@@ -18,6 +18,8 @@
 #include "kit/Graphics.h"
 #include "kit/Sprite.h"
 
+#include "core/Number.h"
+
 #include <algorithm>
 
 std::shared_ptr<GxCameraList> GxCamera::defaultCameras = std::make_shared<GxCameraList>();
@@ -814,6 +816,8 @@ std::optional<double> GxCamera::getNumericProperty(std::string_view name)
         return zoom;
     if (name == "alpha")
         return alpha;
+    if (name == "color")
+        return static_cast<double>(color);
     if (name == "angle")
         return angle;
     if (name == "followLerp")
@@ -837,6 +841,8 @@ bool GxCamera::setNumericProperty(std::string_view name, double value)
         set_zoom(value);
     else if (name == "alpha")
         set_alpha(value);
+    else if (name == "color")
+        set_color(static_cast<std::uint32_t>(core::toInt32(value)));
     else if (name == "angle")
         set_angle(value);
     else if (name == "followLerp")

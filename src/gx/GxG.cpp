@@ -273,9 +273,9 @@ bool GxG::collide(GxBasic* first, GxBasic* second, std::function<void(GxObject*,
     return overlap(first, second, std::move(notifyCallback), &GxObject::separate);
 }
 
-bool GxG::pixelPerfectOverlap(GxSprite* sprite1, GxSprite* sprite2, std::int32_t alphaTolerance, GxCamera* camera)
+bool GxG::pixelPerfectOverlap(GxSprite* sprite1, GxSprite* sprite2, std::int32_t alphaTolerance, GxCamera* onCamera)
 {
-    return GxCollision::pixelPerfectCheck(sprite1, sprite2, alphaTolerance, camera);
+    return GxCollision::pixelPerfectCheck(sprite1, sprite2, alphaTolerance, onCamera);
 }
 
 void GxG::openURL(const std::string& url, const std::string& target)

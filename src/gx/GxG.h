@@ -95,7 +95,7 @@ public:
                         std::function<void(GxObject*, GxObject*)> notifyCallback = nullptr);
     /// Whether the visible pixels of two sprites overlap on the camera's screen, at the alpha tolerance.
     static bool pixelPerfectOverlap(GxSprite* sprite1, GxSprite* sprite2, std::int32_t alphaTolerance = 255,
-                                    GxCamera* camera = nullptr);
+                                    GxCamera* onCamera = nullptr);
     /// Opens urlWithScheme(url) in target.
     static void openURL(const std::string& url, const std::string& target = "_blank");
     /// The address openURL opens: url itself when it starts with "http://" or "https://" in any case, else

@@ -835,17 +835,25 @@ std::optional<double> GxSprite::getNumericProperty(std::string_view name)
 {
     if (name == "alpha")
         return alpha;
+    if (name == "color")
+        return static_cast<double>(color);
+    if (name == "facing")
+        return facing;
     return GxObject::getNumericProperty(name);
 }
 
 bool GxSprite::setNumericProperty(std::string_view name, double value)
 {
+    // Written values are doubles; a colour takes the value's 32 bits, a facing its integer part.
     if (name == "alpha")
-    {
         set_alpha(value);
-        return true;
-    }
-    return GxObject::setNumericProperty(name, value);
+    else if (name == "color")
+        set_color(static_cast<std::uint32_t>(core::toInt32(value)));
+    else if (name == "facing")
+        set_facing(core::toInt32(value));
+    else
+        return GxObject::setNumericProperty(name, value);
+    return true;
 }
 
 const core::ClassInfo& GxSprite::CLASS_INFO()

@@ -12,7 +12,9 @@
 #include "core/Unserializer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <optional>
@@ -63,6 +65,12 @@ public:
         return front;
     }
 
+    void clear()
+    {
+        std::lock_guard<std::mutex> guard(_lock);
+        _items.clear();
+    }
+
 private:
     std::mutex _lock;
     std::condition_variable _ready;
@@ -71,6 +79,17 @@ private:
 
 struct Worker
 {
+    // At process exit a request may still be pending: its answer is no longer wanted, but a thread that is
+    // still joinable here would end the process with std::terminate.
+    ~Worker()
+    {
+        if (!thread.joinable())
+            return;
+        incoming.clear();
+        incoming.add(Message{"EXIT", {}, {}, {}, {}});
+        thread.join();
+    }
+
     int loaded = 0;
     int loading = 0;
     MessageQueue incoming;
@@ -299,7 +318,12 @@ void DefaultAssetLibrary::loadManifest()
     const auto bytes = ByteArray::readFile(_manifestPath);
     if (!bytes)
     {
-        CORE_TRACE("Warning: Could not load asset manifest (bytes was null)");
+        const int error = errno;
+        std::error_code ignored;
+        const char* why = std::filesystem::is_directory(_manifestPath, ignored) ? "a folder, not a file"
+                          : error == ENOENT                                     ? "no such file"
+                                                                                : std::strerror(error);
+        CORE_TRACE("Warning: Could not load asset manifest " + _manifestPath + " (" + why + ")");
         return;
     }
     if (bytes->get_length() == 0)
@@ -336,7 +360,7 @@ void DefaultAssetLibrary::loadManifest()
     }
     catch (const core::Error& e)
     {
-        CORE_TRACE(std::string("Warning: Could not load asset manifest (") + e.what() + ")");
+        CORE_TRACE("Warning: Could not load asset manifest " + _manifestPath + " (" + e.what() + ")");
     }
 }
 

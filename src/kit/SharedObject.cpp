@@ -120,14 +120,26 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, co
     store->data = core::Dynamic::object();
     if (text.empty())
         return store;
+    // The damaged file stays until the next flush replaces it; the slot opens empty.
+    const auto damaged = [&](const std::string& why)
+    { CORE_TRACE("Could not unserialize SharedObject: " + name + " (" + store->_path + "): " + why); };
     try
     {
-        store->data = core::Unserializer::run(text);
+        if (text.size() > MAX_FILE_BYTES)
+            throw core::Error("larger than " + std::to_string(MAX_FILE_BYTES >> 20) + " MiB");
+        core::Dynamic read = core::Unserializer::run(text);
+        if (read.isObject())
+            store->data = std::move(read);
+        else
+            damaged(std::string("holds ") + core::Dynamic::kindName(read.kind()) + ", not a record");
     }
-    catch (const core::Error&)
+    catch (const core::Error& e)
     {
-        // The damaged file stays until the next flush replaces it; the slot opens empty.
-        CORE_TRACE("Could not unserialize SharedObject: " + name);
+        damaged(e.what());
+    }
+    catch (const std::bad_alloc&)
+    {
+        damaged("too large to read");
     }
     return store;
 }
@@ -139,7 +151,12 @@ SharedObjectFlushStatus SharedObject::flush(int)
 
     // The new text is complete and on disk before it takes the slot's name.
     const std::string temporary = _path + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // Made afresh, never through a link planted under its name: a leftover from an interrupted flush is
+    // removed (unlink takes the link itself, not what it points to) and the file made again.
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(temporary.c_str(), flags, 0600);
+    if (fd < 0 && errno == EEXIST && ::unlink(temporary.c_str()) == 0)
+        fd = ::open(temporary.c_str(), flags, 0600);
     if (fd < 0)
         fail(temporary, "cannot create", errno);
     try

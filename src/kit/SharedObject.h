@@ -4,6 +4,7 @@
 #pragma once
 #include "core/Dynamic.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -21,9 +22,12 @@ public:
     SharedObject(const SharedObject&) = delete;
     SharedObject& operator=(const SharedObject&) = delete;
 
+    /// Largest slot file read back; a larger one counts as damaged. The game's own slots are a few KB.
+    static constexpr std::size_t MAX_FILE_BYTES = std::size_t{16} << 20;
+
     /// A new store object for the slot, with its own data read from the file: an empty record when the file
-    /// is missing or empty, or when its text cannot be read back (then "Could not unserialize SharedObject: "
-    /// and the name are traced). Never creates the file. Throws core::Error when the name or local path
+    /// is missing or empty, or when its text cannot be read back or holds no record (then "Could not
+    /// unserialize SharedObject: ", the name, the file and the reason are traced). Never creates the file. Throws core::Error when the name or local path
     /// would leave the storage folder (a path separator, "..", a NUL) or the file exists but cannot be read.
     [[nodiscard]] static std::shared_ptr<SharedObject> getLocal(const std::string& name,
                                                                 const std::string& localPath = "", bool secure = false);

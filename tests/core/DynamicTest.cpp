@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 using core::Dynamic;
 
 TEST(Dynamic, MissingFieldsAndOutOfRangeReadsAreNull)
@@ -29,6 +31,42 @@ TEST(Dynamic, ObjectsKeepFieldOrderAndShareByReference)
     Dynamic copy = record.deepCopy();
     copy.set("a", 1);
     EXPECT_EQ(record["a"].asInt(), 9);
+}
+
+TEST(Dynamic, LargeRecordsFillInConstantTimeAndKeepTheirOrder)
+{
+    Dynamic record = Dynamic::object();
+    const std::clock_t start = std::clock(); // processor time: other work on the machine does not count
+    for (int i = 0; i < 200000; ++i)
+        record.set("k" + std::to_string(i), i);
+    for (int i = 0; i < 200000; i += 2)
+        record.set("k" + std::to_string(i), -i); // replaced in place
+    EXPECT_LT(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC, 10);
+    ASSERT_EQ(record.size(), 200000u);
+    EXPECT_EQ(record["k199998"].asInt(), -199998);
+    EXPECT_EQ(record["k199999"].asInt(), 199999);
+
+    // Removal keeps the order of the rest, and a name written again goes to the end.
+    EXPECT_TRUE(record.remove("k1"));
+    EXPECT_FALSE(record.remove("k1"));
+    EXPECT_FALSE(record.has("k1"));
+    EXPECT_EQ(record.fields()[1].first, "k2");
+    EXPECT_EQ(record["k3"].asInt(), 3);
+    record.set("k1", 1);
+    EXPECT_EQ(record.fields().back().first, "k1");
+    EXPECT_EQ(record["k1"].asInt(), 1);
+
+    // The same for a small record, which keeps no index, as it grows past the size that makes one.
+    Dynamic small = Dynamic::object();
+    for (int i = 20; i > 0; --i)
+        small.set(std::to_string(i), i);
+    small.remove("20");
+    small.set("5", 50);
+    EXPECT_EQ(small.keys().front(), "19");
+    EXPECT_EQ(small.keys().back(), "1");
+    EXPECT_EQ(small["5"].asInt(), 50);
+    for (int i = 1; i < 20; ++i)
+        EXPECT_TRUE(small.has(std::to_string(i))) << i;
 }
 
 TEST(Dynamic, WrongKindThrowsAClearMessage)

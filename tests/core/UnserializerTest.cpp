@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <cmath>
 
 using core::Dynamic;
@@ -101,4 +102,44 @@ TEST(Unserializer, NullRunsExpandWithinTheLimit)
     ASSERT_EQ(list.size(), 1001u);
     EXPECT_TRUE(list[999].isNull());
     EXPECT_EQ(list[1000].asInt(), 1);
+}
+
+TEST(Unserializer, StringReferencesCannotMultiplyTheText)
+{
+    // A 40 KB string and a thousand references to it: 40 MB from 42 KB of text, over the bound.
+    std::string text = "ay40000:" + std::string(40000, 'a');
+    for (int i = 0; i < 1000; ++i)
+        text += "R0";
+    text += "h";
+    try
+    {
+        (void)Unserializer::run(text);
+        FAIL() << "expanded to " << 40000 * 1001 << " bytes";
+    }
+    catch (const core::Error& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("Strings longer than 32 MiB in all"), std::string::npos) << e.what();
+    }
+    // Within the bound, references read as the string they name.
+    const Dynamic list = Unserializer::run("ay3:abcR0R0h");
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[2].asString(), "abc");
+}
+
+TEST(Unserializer, AWideRecordReadsInReasonableTime)
+{
+    // 200,000 fields, as a 2 MB slot may hold: once about a minute of start-up.
+    std::string text = "o";
+    for (int i = 0; i < 200000; ++i)
+    {
+        const std::string key = "k" + std::to_string(i);
+        text += "y" + std::to_string(key.size()) + ":" + key + "i" + std::to_string(i + 1);
+    }
+    text += "g";
+    const std::clock_t start = std::clock(); // processor time: other work on the machine does not count
+    const Dynamic record = Unserializer::run(text);
+    EXPECT_LT(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC, 10);
+    ASSERT_EQ(record.size(), 200000u);
+    EXPECT_EQ(record.fields()[199999].first, "k199999");
+    EXPECT_EQ(record["k77777"].asInt(), 77778);
 }

@@ -4,6 +4,10 @@
 #include "gx/input/mouse/GxMouse.h"
 #include "gx/system/frontEnds/InputFrontEnd.h"
 
+#include "kit/Lib.h"
+#include "kit/MouseEvent.h"
+#include "kit/Stage.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -67,6 +71,12 @@ TEST_F(GxGTest, ReplacingTheMouseDestroysTheOldOneInItsPlace)
     EXPECT_EQ(GxG::mouse, replacement);
     EXPECT_EQ(GxG::inputs->list[1], replacement);
     EXPECT_EQ(GxG::inputs->list.size(), 4u);
+    // The old one is destroyed: its buttons and cursor are gone and it listens to the stage no more.
+    EXPECT_EQ(old->_leftButton, nullptr);
+    EXPECT_EQ(old->cursorContainer, nullptr);
+    replacement->destroy();
+    EXPECT_FALSE(kit::Lib::stage()->hasEventListener(kit::MouseEvent::MOUSE_DOWN))
+        << "a listener of the replaced mouse is left";
 }
 
 TEST_F(GxGTest, GameStartsInAWindow)

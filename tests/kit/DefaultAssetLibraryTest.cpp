@@ -195,10 +195,12 @@ TEST_F(CatalogueFixture, ManifestFaultsAreTracedAndKeepWhatCameBefore)
         std::optional<std::string> text; // nullopt: no file at all
         std::string message;             // expected trace text, empty for none
     } CASES[] = {
-        {"no manifest", std::nullopt, "Warning: Could not load asset manifest (bytes was null)"},
+        {"no manifest", std::nullopt, "Warning: Could not load asset manifest " + manifest + " (no such file)\n"},
         {"empty manifest", std::string(), ""},
-        {"not the serialisation", std::string("[{\"id\": 1}]"), "Warning: Could not load asset manifest ("},
-        {"not an array", std::string("oy2:idy1:ag"), "Warning: Could not load asset manifest ("},
+        {"not the serialisation", std::string("[{\"id\": 1}]"),
+         "Warning: Could not load asset manifest " + manifest + " (Invalid char '[' at position 0)\n"},
+        {"not an array", std::string("oy2:idy1:ag"), "Warning: Could not load asset manifest " + manifest + " ("},
+        {"a NUL where a value starts", std::string("a\0h", 3), "(Invalid char '\\x00' at position 1)\n"},
     };
     for (const auto& c : CASES)
     {
@@ -214,6 +216,16 @@ TEST_F(CatalogueFixture, ManifestFaultsAreTracedAndKeepWhatCameBefore)
             EXPECT_NE(out.find(c.message), std::string::npos) << c.label << ": " << out;
         EXPECT_EQ(catalogue.list(std::nullopt).size(), 6u) << c.label;
     }
+
+    // A folder in the manifest's place.
+    fs::remove(manifest);
+    fs::create_directory(manifest);
+    ::testing::internal::CaptureStdout();
+    {
+        DefaultAssetLibrary folderCatalogue(manifest);
+    }
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find(manifest + " (a folder, not a file)"), std::string::npos);
+    fs::remove(manifest);
 
     // A record with an unknown type stops the read there: the records before it stay.
     writeManifest("a" + record("first", "a", "TEXT") + record("odd", "b", "PICTURE") + record("later", "c", "TEXT") +
@@ -286,4 +298,19 @@ TEST_F(CatalogueFixture, AsynchronousLoadsAnswerInOrderOnThePollingThread)
     EXPECT_EQ(answers, (std::vector<std::string>{"{\"name\": \"Caf\xC3\xA9\"}", "null"}));
     // The next poll finds nothing undelivered and stops the worker.
     DefaultAssetLibrary::poll();
+}
+
+TEST_F(CatalogueFixture, ExitingWithARequestPendingEndsTheProcessCleanly)
+{
+    writeManifest(standardManifest());
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            // Left alive on purpose: the pending request refers to it until the worker is stopped.
+            auto* catalogue = new DefaultAssetLibrary(manifest);
+            catalogue->loadText("story", [](std::optional<std::string>) {});
+            DefaultAssetLibrary::poll(); // starts the worker
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -96,13 +97,15 @@ TEST_F(SharedObjectFixture, ReadsWhatTheFileHolds)
         std::string text;
         bool damaged;
         std::string expected; // the data written back
+        std::string reason = {};
     } CASES[] = {
         {"empty file", "", false, "og"},
         {"trailing text ignored", "oy4:mutetgRUBBISH", false, "oy4:mutetg"},
-        {"not a record", "i5", false, "i5"},
-        {"truncated", "oy6:volumed0.5y4:mu", true, "og"},
-        {"another program's text", "{\"volume\": 0.5}", true, "og"},
-        {"absurd null run", "au99999999999h", true, "og"},
+        // Every slot the engine and the game write holds a record; anything else counts as damaged.
+        {"not a record", "i5", true, "og", "holds Int, not a record"},
+        {"truncated", "oy6:volumed0.5y4:mu", true, "og", "Invalid string length at position 17"},
+        {"another program's text", "{\"volume\": 0.5}", true, "og", "Invalid char '{' at position 0"},
+        {"absurd null run", "au99999999999h", true, "og", "Invalid null run at position 8"},
     };
     for (const auto& c : CASES)
     {
@@ -112,7 +115,11 @@ TEST_F(SharedObjectFixture, ReadsWhatTheFileHolds)
         const std::string out = ::testing::internal::GetCapturedStdout();
         if (c.damaged)
         {
-            EXPECT_NE(out.find(": Could not unserialize SharedObject: gx\n"), std::string::npos) << c.label << out;
+            // The slot, its file and the reason.
+            EXPECT_NE(out.find(": Could not unserialize SharedObject: gx (" + (folder / "gx.sol").string() + "): " +
+                               c.reason + "\n"),
+                      std::string::npos)
+                << c.label << out;
             EXPECT_EQ(readFile("gx"), c.text) << c.label << ": the damaged file stays until a flush";
         }
         else
@@ -152,6 +159,38 @@ TEST_F(SharedObjectFixture, ReadAndWriteFailuresNameTheFile)
     store->data.set("k", 1);
     EXPECT_THROW(store->flush(), core::Error);
     EXPECT_EQ(store->data["k"].asInt(), 1);
+}
+
+TEST_F(SharedObjectFixture, AFlushNeverWritesThroughWhatLiesUnderTheTemporaryName)
+{
+    const fs::path victim = home / "victim.txt";
+    std::ofstream(victim) << "keep me";
+    fs::create_directories(folder);
+    const struct
+    {
+        const char* label;
+        std::function<void()> plant;
+    } CASES[] = {
+        {"a link to another file", [&] { fs::create_symlink(victim, folder / "gx.sol.tmp"); }},
+        {"a link to nowhere", [&] { fs::create_symlink(home / "nowhere", folder / "gx.sol.tmp"); }},
+        {"a leftover of an interrupted flush", [&] { std::ofstream(folder / "gx.sol.tmp") << "half a slo"; }},
+    };
+    for (const auto& c : CASES)
+    {
+        c.plant();
+        auto store = SharedObject::getLocal("gx");
+        store->data.set("mute", true);
+        EXPECT_EQ(store->flush(), kit::SharedObjectFlushStatus::FLUSHED) << c.label;
+        EXPECT_EQ(readFile("gx"), "oy4:mutetg") << c.label;
+        EXPECT_FALSE(fs::is_symlink(folder / "gx.sol")) << c.label;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "gx.sol.tmp"))) << c.label;
+        EXPECT_FALSE(fs::exists(home / "nowhere")) << c.label;
+        std::ifstream in(victim);
+        std::string kept;
+        std::getline(in, kept);
+        EXPECT_EQ(kept, "keep me") << c.label;
+        fs::remove(folder / "gx.sol");
+    }
 }
 
 TEST_F(SharedObjectFixture, ClearDeletesTheFileOnly)

@@ -72,9 +72,51 @@ Side unlockSide(const core::Dynamic& unlocker)
     return vava::SideEventUtil::unlocksVava(unlocker) ? Side::Vava : Side::Pigs;
 }
 
+// Under assets/ and staying there: no ".." segment climbs out, and no NUL cuts the name short when the
+// game hands it to the file system.
 bool isPicturePath(const std::string& path)
 {
-    return path.starts_with("assets/") && (path.ends_with(".png") || path.ends_with(".jpg"));
+    if (!path.starts_with("assets/") || !(path.ends_with(".png") || path.ends_with(".jpg")))
+        return false;
+    if (path.find('\0') != std::string::npos || path.find('\\') != std::string::npos)
+        return false;
+    for (std::size_t start = 0; start <= path.size();)
+    {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (std::string_view(path).substr(start, end - start) == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+// A text as a fault message quotes it: NUL and other control bytes shown as \xNN.
+std::string quoted(const std::string& text)
+{
+    static const char HEX[] = "0123456789ABCDEF";
+    std::string out = "\"";
+    for (const char ch : text)
+    {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F)
+        {
+            out += "\\x";
+            out += HEX[c >> 4];
+            out += HEX[c & 0x0F];
+        }
+        else
+            out += ch;
+    }
+    return out + "\"";
+}
+
+// The game's texts end at a NUL wherever they reach C code (layout, the font renderer).
+void noteNul(std::vector<std::string>& faults, std::string_view text)
+{
+    if (const auto at = text.find('\0'); at != std::string_view::npos)
+        faults.push_back("a NUL character at byte " + std::to_string(at));
 }
 } // namespace
 
@@ -418,7 +460,7 @@ void StoryChecker::checkEnding(const std::string& file, const std::string& path,
         if (!value.isString() || !isPicturePath(value.asString()))
             add(file, path + "." + picture,
                 "expected a picture path under assets/ (.png or .jpg), found " +
-                    (value.isString() ? "\"" + value.asString() + "\"" : kindOf(value)));
+                    (value.isString() ? quoted(value.asString()) : kindOf(value)));
     }
     for (const char* sound : {"statOneSnd", "statTwoSnd"})
     {
@@ -441,7 +483,11 @@ void StoryChecker::checkTypedText(const std::string& file, const std::string& pa
         add(file, path, "expected a text, found " + kindOf(text));
         return;
     }
+    std::vector<std::string> faults;
+    noteNul(faults, text.asString());
     for (auto& message : TextRules::typedTextFaults(text.asString(), tokensAllowed, box))
+        faults.push_back(std::move(message));
+    for (auto& message : faults)
         add(file, path, std::move(message));
 }
 
@@ -457,7 +503,11 @@ void StoryChecker::checkChoiceText(const std::string& file, const std::string& p
     const TextBox& box = !sideEventChoice                                     ? TextRules::MAIN_CHOICE_BOX
                          : choice.size() < TextRules::SIDE_CHOICE_SMALL_BYTES ? TextRules::SIDE_CHOICE_BOX
                                                                               : TextRules::SIDE_CHOICE_SMALL_BOX;
+    std::vector<std::string> faults;
+    noteNul(faults, choice);
     for (auto& message : TextRules::choiceTextFaults(choice, box))
+        faults.push_back(std::move(message));
+    for (auto& message : faults)
         add(file, path, std::move(message));
 }
 

@@ -5,6 +5,7 @@
 #include "core/Error.h"
 #include "core/Json.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -68,17 +69,21 @@ core::Dynamic StoryLibrary::read(const std::string& relative)
 {
     const std::string path = displayPath(relative);
     // Read the bytes ourselves so that a missing file and a malformed one get their own messages.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+    {
+        _readFaults.push_back({path, "(file)", "a folder, not a file"});
+        return {};
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in)
     {
         _readFaults.push_back({path, "(file)", "missing or unreadable"});
         return {};
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
     try
     {
-        return core::parseJson(bytes.str(), path);
+        return core::parseJson(core::readJsonText(path), path);
     }
     catch (const core::Error& e)
     {

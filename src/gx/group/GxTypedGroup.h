@@ -289,8 +289,8 @@ public:
     {
         for (std::size_t i = 0; i < static_cast<std::size_t>(length) && i < members.size(); ++i)
         {
-            T* basic = members[i].get();
-            if (basic != nullptr && basic->exists && basic->active)
+            // Held for the call: a member that removes itself must outlive its own update.
+            if (const Member basic = members[i]; basic && basic->exists && basic->active)
                 basic->update(elapsed);
         }
     }
@@ -299,8 +299,7 @@ public:
     {
         for (std::size_t i = 0; i < static_cast<std::size_t>(length) && i < members.size(); ++i)
         {
-            T* basic = members[i].get();
-            if (basic != nullptr && basic->exists && basic->visible)
+            if (const Member basic = members[i]; basic && basic->exists && basic->visible)
                 basic->draw();
         }
     }

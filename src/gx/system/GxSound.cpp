@@ -333,8 +333,7 @@ void GxSound::volumeTween(double value)
 
 double GxSound::set_pitch(double value)
 {
-    if (!_transform)
-        return _pitch;
+    // Kept on a destroyed sound too: the next channel after a new load plays at it.
     if (_channel)
         _channel->set_pitch(value);
     _pitch = value;
@@ -356,8 +355,6 @@ double GxSound::set_pan(double value)
 
 double GxSound::set_time(double value)
 {
-    if (!_transform)
-        return _time;
     if (_channel)
     {
         cleanup(false, true);

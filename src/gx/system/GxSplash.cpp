@@ -4,12 +4,15 @@
 #include "gx/GxGame.h"
 #include "gx/input/keyboard/GxKeyboard.h"
 #include "gx/system/GxAssets.h"
+#include "gx/system/GxSound.h"
 #include "gx/system/GxVersion.h"
 #include "gx/system/frontEnds/CameraFrontEnd.h"
+#include "gx/system/frontEnds/SoundFrontEnd.h"
 #include "gx/tweens/GxEase.h"
 #include "gx/tweens/GxTween.h"
 #include "gx/util/GxTimer.h"
 
+#include "kit/Assets.h"
 #include "kit/Lib.h"
 #include "kit/Sprite.h"
 #include "kit/Stage.h"
@@ -56,7 +59,11 @@ void GxSplash::create()
         stage->addChild(_text);
     }
     onResize(stageWidth, stageHeight);
-    // TODO: the jingle "gx/sounds/gx.ogg" plays here once the sound front end can load sounds.
+    // The jingle the logo is drawn in time with.
+    if (GxG::sound)
+        if (const std::shared_ptr<kit::Sound> jingle = kit::Assets::getSound("gx/sounds/gx" + std::string(".ogg")))
+            if (const std::shared_ptr<GxSound> played = GxG::sound->load(jingle))
+                played->play();
 }
 
 void GxSplash::timerCallback(GxTimer&)

@@ -5,6 +5,7 @@
 #include "core/Error.h"
 
 #include <cstdio>
+#include <exception>
 
 bool GxSave::bind(const std::string& slotName)
 {
@@ -14,8 +15,9 @@ bool GxSave::bind(const std::string& slotName)
     {
         _sharedObject = kit::SharedObject::getLocal(slotName);
     }
-    catch (const core::Error& e)
+    catch (const std::exception& e)
     {
+        // core::Error for a slot that cannot be read; anything else (out of memory) must not end the game either.
         std::fprintf(stderr, "gx: save slot %s cannot be opened: %s\n", slotName.c_str(), e.what());
         destroy();
         return false;

@@ -274,3 +274,53 @@ TEST_F(GxTypedGroupTest, OverlapsOfANullGroupCallsNothing)
         nullptr, 0, 0, false, nullptr));
     EXPECT_FALSE(called);
 }
+
+namespace
+{
+/// Removes itself from its group during its own update or draw, then notes whether it is still alive.
+class SelfRemover : public GxObject
+{
+public:
+    static inline ObjectGroup* group = nullptr;
+    static inline std::weak_ptr<GxObject> watched;
+    static inline bool aliveAfterRemove = false;
+
+    void update(double) override { leave(); }
+    void draw() override { leave(); }
+
+private:
+    // Touches only the statics after the remove: with the fault, this object is gone by then.
+    static void leave()
+    {
+        if (std::shared_ptr<GxObject> self = watched.lock())
+        {
+            group->remove(self);
+            self.reset();
+        }
+        aliveAfterRemove = !watched.expired();
+    }
+};
+} // namespace
+
+TEST_F(GxTypedGroupTest, AMemberThatRemovesItselfOutlivesItsOwnCall)
+{
+    for (const bool drawing : {false, true})
+    {
+        SCOPED_TRACE(drawing ? "draw" : "update");
+        ObjectGroup group;
+        SelfRemover::group = &group;
+        {
+            auto member = std::make_shared<SelfRemover>();
+            SelfRemover::watched = member;
+            group.add(member);
+        }
+        SelfRemover::aliveAfterRemove = false;
+        if (drawing)
+            group.draw();
+        else
+            group.update(1.0 / 60);
+        EXPECT_TRUE(SelfRemover::aliveAfterRemove) << "freed during its own call";
+        EXPECT_TRUE(SelfRemover::watched.expired()) << "released once the call returned";
+        EXPECT_EQ(group.members[0], nullptr);
+    }
+}

@@ -275,6 +275,12 @@ TEST_F(GxSoundFixture, DestroyCancelsTheFadeAndLeavesTheSetterInert)
     GxSoundGroup group;
     EXPECT_EQ(sound->set_group(&group), nullptr);
 
+    // Pitch and time have nothing to do with the transform: a destroyed sound stores them as any other.
+    EXPECT_DOUBLE_EQ(sound->set_pitch(1.5), 1.5);
+    EXPECT_DOUBLE_EQ(sound->get_pitch(), 1.5);
+    EXPECT_DOUBLE_EQ(sound->set_time(2000), 2000);
+    EXPECT_DOUBLE_EQ(sound->get_time(), 2000);
+
     // Loaded again, it works as new and the old fade is gone for good.
     sound->loadEmbedded(std::shared_ptr<kit::Sound>(platform)).play();
     sound->set_volume(0.8);

@@ -75,11 +75,48 @@ TEST_F(GxSaveFixture, ADamagedSlotOpensEmptyWithATrace)
     ::testing::internal::CaptureStdout();
     EXPECT_TRUE(save.bind("gx"));
     const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("Could not unserialize SharedObject: gx"), std::string::npos) << out;
+    // The slot, its file and what is wrong with it.
+    EXPECT_NE(out.find("Could not unserialize SharedObject: gx (" + (folder / "gx.sol").string() +
+                       "): Invalid string length at position 17\n"),
+              std::string::npos)
+        << out;
     EXPECT_EQ(save.data.size(), 0u);
     EXPECT_EQ(readSlot("gx"), "oy6:volumed0.5y4:mu") << "the damaged file stays until the next flush";
     save.flush();
     EXPECT_EQ(readSlot("gx"), "og");
+}
+
+TEST_F(GxSaveFixture, SlotsThatWouldTakeTheMemoryOrHoldNoRecordOpenEmpty)
+{
+    // A 97 KB slot of string references once took 1.15 GB; a larger one ended the game with std::bad_alloc.
+    std::string references = "ay48000:" + std::string(48000, 'a');
+    for (int i = 0; i < 24000; ++i)
+        references += "R0";
+    references += "h";
+    const struct
+    {
+        const char* label;
+        std::string text;
+        const char* reason;
+    } CASES[] = {
+        {"string references", references, "Strings longer than 32 MiB in all"},
+        {"deep", std::string(300000, 'a'), "Nesting deeper than 256"},
+        {"a list, not a record", "ai1i2h", "holds Array, not a record"},
+    };
+    for (const auto& c : CASES)
+    {
+        writeSlot("gx", c.text);
+        GxSave save;
+        ::testing::internal::CaptureStdout();
+        EXPECT_TRUE(save.bind("gx")) << c.label;
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find(c.reason), std::string::npos) << c.label << ": " << out;
+        EXPECT_TRUE(save.data.isObject()) << c.label;
+        EXPECT_EQ(save.data.size(), 0u) << c.label;
+        save.data.set("mute", true);
+        EXPECT_TRUE(save.flush()) << c.label;
+        EXPECT_EQ(readSlot("gx"), "oy4:mutetg") << c.label;
+    }
 }
 
 TEST_F(GxSaveFixture, AnUnboundSlotWritesNothing)

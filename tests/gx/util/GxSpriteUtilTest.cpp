@@ -310,10 +310,18 @@ TEST_F(GxSpriteUtilFadeTest, FadeOfADestroyedOrFreedSpriteWritesNothing)
     tweens->update(0.25);
     EXPECT_NEAR(fading->alpha, 0.75, 1e-9);
 
+    // The fade does not keep its sprite: once the game lets go, it is freed at once, and the fade runs to
+    // its end writing nothing (a sanitizer build would catch a write into the freed sprite).
     auto freed = canvas(4, 4);
-    GxSpriteUtil::fadeOut(freed, 1);
+    const std::weak_ptr<GxSprite> watched = freed;
+    int completed = 0;
+    GxSpriteUtil::fadeOut(freed, 1, [&](GxTween&) { ++completed; });
     freed.reset();
-    tweens->update(0.5); // would write freed memory
+    EXPECT_TRUE(watched.expired()) << "the fade holds its sprite";
+    tweens->update(0.5);
+    tweens->update(0.5);
+    EXPECT_EQ(completed, 1) << "the fade still ends";
+    EXPECT_TRUE(tweens->tweens().empty());
 }
 
 TEST_F(GxSpriteUtilTest, FlickerForwardsWithItsDefaults)

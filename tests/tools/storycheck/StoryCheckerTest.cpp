@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -272,6 +273,17 @@ TEST(StoryChecker, NamesTheFileAndFieldOfEachBrokenRule)
         {"an ending picture outside assets", "endings.json",
          [&](Fixture& f) { f.element("endings.json", 1).set("statTwoImg", "images/two.png"); }, "[1].statTwoImg",
          "expected a picture path under assets/"},
+        {"an ending picture that climbs out of assets", "endings.json",
+         [&](Fixture& f) { f.element("endings.json", 2).set("statOneImg", "assets/../../home/secret.png"); },
+         "[2].statOneImg", "expected a picture path under assets/"},
+        {"an ending picture cut short by a NUL", "endings.json",
+         [&](Fixture& f) { f.element("endings.json", 3).set("statOneImg", std::string("assets/a\0.png", 13)); },
+         "[3].statOneImg", "found \"assets/a\\x00.png\""},
+        {"an ending text holding a NUL", "endings.json",
+         [&](Fixture& f) { f.element("endings.json", 6).set("endingTxt", std::string("The week ended.\0 Gone.", 22)); },
+         "[6].endingTxt", "a NUL character at byte 15"},
+        {"a choice holding a NUL", BARN, [&](Fixture& f) { f.story(BARN).set("choiceOne", std::string("Go\0left", 7)); },
+         "choiceOne", "a NUL character at byte 2"},
         {"an ending check in lower case", "endings.json",
          [&](Fixture& f) { f.element("endings.json", 4).set("statOneCheck", "high"); }, "[4].statOneCheck",
          "expected \"High\" or \"Low\""},
@@ -317,6 +329,35 @@ TEST(StoryChecker, ReportsMissingAndMalformedFilesByName)
     EXPECT_NE(faults[0].message.find("not valid JSON: line 1"), std::string::npos) << faults[0].message;
     EXPECT_EQ(faults[1].toString(),
               (std::filesystem::path(dir) / "endings.json").string() + ": (file): missing or unreadable");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(StoryChecker, ReportsAFolderADeepFileAndAWideFileByName)
+{
+    Fixture fixture;
+    const std::string dir = fixture.write(testName());
+    const std::filesystem::path root(dir);
+    std::filesystem::remove(root / "endings.json");
+    std::filesystem::create_directory(root / "endings.json");
+    // 300 KB of "[" once killed the checker through the stack.
+    std::ofstream(root / "cityHall/pigs.json") << std::string(300000, '[');
+    // A wide record reads in reasonable time and is checked as any other story.
+    {
+        std::ofstream wide(root / "barn/vava.json");
+        wide << R"({"choiceOne": "Go left", "choiceTwo": "Go right", "choiceOneResult": "You go left.",)"
+             << R"("choiceTwoResult": "You go right.", "sideEvents": )" << core::toJson(fixture.story("barn/vava.json")["sideEvents"]);
+        for (int i = 0; i < 200000; ++i)
+            wide << ",\"k" << i << "\": " << i;
+        wide << "}";
+    }
+    const std::clock_t start = std::clock(); // processor time: other work on the machine does not count
+    const auto faults = checkFolder(dir);
+    EXPECT_LT(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC, 20);
+    ASSERT_EQ(faults.size(), 2u) << describe(faults);
+    EXPECT_EQ(faults[0].file, (root / "cityHall/pigs.json").string());
+    EXPECT_NE(faults[0].message.find("not valid JSON: nesting deeper than 256 levels"), std::string::npos)
+        << faults[0].message;
+    EXPECT_EQ(faults[1].toString(), (root / "endings.json").string() + ": (file): a folder, not a file");
     std::filesystem::remove_all(dir);
 }
 

@@ -12,8 +12,11 @@
 #include "kit/BuiltInAssets.h"
 #include "kit/Sound.h"
 
+#include "core/Number.h"
+
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -32,6 +35,35 @@ bool resolvesToSound(const GxSoundSource& source)
         return *soundClass && (*soundClass)->isSubclassOf(kit::BuiltInAssets::soundClass());
     return false;
 }
+// A saved value read as a number: numbers as they are, true and false as 1 and 0, a text holding a number
+// as that number. Null, or anything else (a damaged slot), leaves the default.
+std::optional<double> savedNumber(const core::Dynamic& value)
+{
+    if (value.isNumber())
+        return value.asFloat();
+    if (value.isBool())
+        return value.asBool() ? 1.0 : 0.0;
+    if (value.isString())
+    {
+        const double parsed = core::parseFloatPrefix(value.asString());
+        if (!std::isnan(parsed))
+            return parsed;
+    }
+    return std::nullopt;
+}
+
+// A saved value read as a Boolean: Booleans as they are, a number by whether it is 0, the texts "true" and
+// "false". Null, or anything else, leaves the default.
+std::optional<bool> savedBool(const core::Dynamic& value)
+{
+    if (value.isBool())
+        return value.asBool();
+    if (value.isNumber())
+        return value.truthy();
+    if (value.isString() && (value.asString() == "true" || value.asString() == "false"))
+        return value.asString() == "true";
+    return std::nullopt;
+}
 } // namespace
 
 SoundFrontEnd::SoundFrontEnd()
@@ -49,10 +81,10 @@ void SoundFrontEnd::loadSavedPrefs()
     const core::Dynamic& data = GxG::save->data;
     if (!data.isObject())
         return;
-    if (data["volume"].isNumber())
-        set_volume(data["volume"].asFloat());
-    if (data["mute"].isBool())
-        muted = data["mute"].asBool();
+    if (const std::optional<double> volume = savedNumber(data["volume"]))
+        set_volume(*volume);
+    if (const std::optional<bool> mute = savedBool(data["mute"]))
+        muted = *mute;
 }
 
 double SoundFrontEnd::set_volume(double value)

@@ -31,6 +31,11 @@ void LinearMotion::update(double elapsed)
     Motion::update(elapsed);
     x = _fromX + _moveX * scale;
     y = _fromY + _moveY * scale;
+    // A line ends once it stands on its end point and its duration has passed, its delay or not: so a line
+    // of no length with a long delay ends after its duration. Not on a backward run, which stands on the
+    // end point at its first update and would end there without moving when its delay is as long.
+    if (!backward && active && x == _fromX + _moveX && y == _fromY + _moveY && _secondsSinceStart >= duration)
+        finished = true;
     if (finished)
         postUpdate();
 }

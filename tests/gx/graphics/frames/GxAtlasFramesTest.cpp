@@ -7,6 +7,7 @@
 
 #include "core/Error.h"
 
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -175,6 +176,8 @@ TEST_F(GxAtlasFramesTest, ADescriptionIdIsReadThroughTheCatalogueOnly)
 
 TEST_F(GxAtlasFramesTest, AMalformedDescriptionThrowsANamedErrorAndRegistersNothing)
 {
+    // 300 KB of "[" once overflowed the stack.
+    static const std::string DEEP(300000, '[');
     const struct
     {
         const char* label;
@@ -183,6 +186,8 @@ TEST_F(GxAtlasFramesTest, AMalformedDescriptionThrowsANamedErrorAndRegistersNoth
         const char* fault;
     } CASES[] = {
         {"json syntax", GxAtlasFrames::fromTexturePackerJson, "{\"frames\": [", "atlas.txt: line"},
+        {"json nested too deep", GxAtlasFrames::fromTexturePackerJson, DEEP.c_str(),
+         "atlas.txt: nesting deeper than 256 levels"},
         {"json frames", GxAtlasFrames::fromTexturePackerJson, "{\"frames\": 3}",
          "atlas.txt: \"frames\": expected an array or an object"},
         {"json entry", GxAtlasFrames::fromTexturePackerJson,
@@ -222,6 +227,29 @@ TEST_F(GxAtlasFramesTest, AMalformedDescriptionThrowsANamedErrorAndRegistersNoth
     // A good description afterwards is read as usual.
     library->texts["atlas.txt"] = "a = 0 0 1 1";
     EXPECT_EQ(GxAtlasFrames::fromSpriteSheetPacker("atlas.png", std::string("atlas.txt"))->get_numFrames(), 1);
+}
+
+TEST_F(GxAtlasFramesTest, FiftyThousandFramesReadInReasonableTime)
+{
+    // Hash form: one record of 50,000 named frames, each 1 x 1 at (i % 200, i / 200).
+    std::string text = "{\"frames\": {";
+    for (int i = 0; i < 50000; ++i)
+        text += (i ? "," : "") + std::string("\"f") + std::to_string(i) + "\": {\"frame\": {\"x\": " +
+                std::to_string(i % 200) + ", \"y\": " + std::to_string(i / 200) +
+                ", \"w\": 1, \"h\": 1}, \"rotated\": false, \"sourceSize\": {\"w\": 1, \"h\": 1}, "
+                "\"spriteSourceSize\": {\"x\": 0, \"y\": 0}}";
+    text += "}}";
+    auto image = std::make_shared<kit::BitmapData>(200, 250, true, 0);
+    const std::clock_t start = std::clock(); // processor time: other work on the machine does not count
+    const auto atlas = GxAtlasFrames::fromTexturePackerJson(image, text);
+    // About 3 s; filling the record was quadratic and took far longer.
+    EXPECT_LT(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC, 30);
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->get_numFrames(), 50000);
+    const auto last = atlas->getByName("f49999");
+    ASSERT_NE(last, nullptr);
+    EXPECT_DOUBLE_EQ(last->frame->x, 199);
+    EXPECT_DOUBLE_EQ(last->frame->y, 249);
 }
 
 TEST_F(GxAtlasFramesTest, AddBorderTrimsEveryFrameAndIsShared)

@@ -91,6 +91,12 @@ TEST_F(SoundFrontEndFixture, SavedPreferencesApplyAtStart)
     } CASES[] = {
         {"oy6:volumed0.5y4:mutetg", 0.5, true}, {"oy6:volumei3g", 1, false}, {"oy4:mutefg", 1, false}, {"", 1, false},
         {"oy6:volumey4:loudg", 1, false},
+        // Read as a number and as a Boolean, whatever kind the slot holds them in.
+        {"oy6:volumey4:0.25y4:mutei1g", 0.25, true},
+        {"oy6:volumety4:mutey4:trueg", 1, true},
+        {"oy6:volumefy4:mutezg", 0, false},
+        {"oy6:volumeny4:muteng", 1, false},
+        {"oy6:volumed0.3y4:mutey2:nog", 0.3, false},
     };
     for (const auto& c : CASES)
     {
@@ -103,6 +109,17 @@ TEST_F(SoundFrontEndFixture, SavedPreferencesApplyAtStart)
     GxG::save->destroy();
     SoundFrontEnd unbound;
     EXPECT_DOUBLE_EQ(unbound.get_volume(), 1);
+}
+
+TEST_F(SoundFrontEndFixture, ASlotHoldingNoRecordStillSavesThePreferences)
+{
+    for (const char* slot : {"ai1h", "i7", "y5:hello"})
+    {
+        writeSlot(slot);
+        auto front = makeFrontEnd();
+        front->toggleMuted();
+        EXPECT_EQ(readSlot(), "oy4:mutety6:volumed1g") << slot;
+    }
 }
 
 TEST_F(SoundFrontEndFixture, VolumeKeysActWhenReleasedAndSaveAtOnce)

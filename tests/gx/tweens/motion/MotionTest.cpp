@@ -65,18 +65,36 @@ TEST_F(MotionTest, BackwardRunPlacesTheObjectOnTheStartFirst)
     EXPECT_DOUBLE_EQ(line->x, 75);
 }
 
-TEST_F(MotionTest, LineOfNoLengthWaitsForItsDelayAndThenEnds)
+TEST_F(MotionTest, ALineEndsOnItsEndPointOnceItsDurationHasPassed)
 {
-    // Mended: a special end test used to finish it as soon as its duration had passed, inside the delay.
+    // Of no length it stands on its end all along: it ends after its duration, inside its delay.
     GxTweenOptions options;
     options.startDelay = 3;
     options.onComplete = logging("done");
     manager->linearMotion(object, 5, 5, 5, 5, 1, true, options);
-    step(1, 3);
+    step(0.5);
     EXPECT_TRUE(log.empty());
-    step(1);
+    step(0.5);
     EXPECT_EQ(log, (std::vector<std::string>{"done"}));
     EXPECT_DOUBLE_EQ(object->x, 5);
+
+    // A backward run stands on the end point at its first update after the delay, its duration long
+    // passed: it still runs back to the start.
+    log.clear();
+    GxTweenOptions back;
+    back.type = GxTween::BACKWARD;
+    back.startDelay = 2;
+    back.onComplete = logging("back");
+    auto line = manager->linearMotion(object, 0, 0, 100, 0, 1, true, back);
+    step(0.5, 4);
+    EXPECT_DOUBLE_EQ(line->x, 100);
+    EXPECT_TRUE(log.empty()) << "ended without moving";
+    step(0.5);
+    EXPECT_DOUBLE_EQ(line->x, 50);
+    EXPECT_DOUBLE_EQ(object->x, 100);
+    step(0.5);
+    EXPECT_EQ(log, (std::vector<std::string>{"back"}));
+    EXPECT_DOUBLE_EQ(object->x, 0);
 
     // In speed form it lasts no time at all, and ends at its next update.
     log.clear();
