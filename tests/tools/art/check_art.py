@@ -2,7 +2,8 @@
 """Checks the pictures a build has drawn against the picture list (tools/art/pictures.json).
 
 Run by CTest after a build: every picture exists, decodes and has its size; full-screen and other
-opaque pictures have no transparent pixel; button sheets cut into their three frames, which differ;
+opaque pictures have no transparent pixel; a picture's border is clear unless it is listed as
+bleeding there by design; button sheets cut into their three frames, which differ;
 pictures the game tests by pixels are either fully opaque or fully clear and opaque where they must
 react; hover pictures keep the shape of the picture they highlight; no point of the map reacts for
 two regions at once.
@@ -171,6 +172,24 @@ class Pictures(unittest.TestCase):
                     continue  # no alpha channel at all
                 self.assertEqual(255, min(Pixels.of(f).alpha))
 
+    def test_borders_are_clear_unless_the_picture_bleeds_by_design(self):
+        """A drawing that touches its canvas edge is cut there on screen, unless it is meant to run off."""
+        for e in self.pictures:
+            bleed = e.get("bleed", [])
+            with self.subTest(picture=e["path"]):
+                if e.get("opaque"):
+                    self.assertIs(True, bleed, "an opaque picture fills its canvas: list it as bleeding")
+                if bleed is True:
+                    continue
+                self.assertIsInstance(bleed, list)
+                self.assertEqual(set(), set(bleed) - set(SIDES), "unknown side")
+                px = Pixels.of(asset_file(e["path"]))
+                for side in SIDES:
+                    if side in bleed:
+                        continue
+                    touched = [i for i, a in enumerate(border_alpha(px, side)) if a]
+                    self.assertEqual([], touched[:8], f"the {side} border is drawn on ({len(touched)} pixels)")
+
     def test_button_sheets_cut_into_three_different_frames(self):
         sheets = [e for e in self.pictures if "frames" in e]
         self.assertEqual(7, len(sheets))  # four title buttons, the back arrow, cancel and confirm
@@ -215,6 +234,20 @@ class Pictures(unittest.TestCase):
             listed = [line.rstrip("\n") for line in f if line.strip()]
         self.assertEqual(sorted(e["path"] for e in self.pictures), listed)
         self.assertEqual(len(listed), len(set(listed)))
+
+
+SIDES = ("top", "bottom", "left", "right")
+
+
+def border_alpha(px, side):
+    """The alpha values along one border row or column."""
+    if side == "top":
+        return [px.a(x, 0) for x in range(px.w)]
+    if side == "bottom":
+        return [px.a(x, px.h - 1) for x in range(px.w)]
+    if side == "left":
+        return [px.a(0, y) for y in range(px.h)]
+    return [px.a(px.w - 1, y) for y in range(px.h)]
 
 
 def png_size_any(path):

@@ -113,8 +113,16 @@ def _shacks(d):
     return "".join(out)
 
 
+# How much each region's drawing is drawn smaller, about its picture's centre, to stay inside its canvas.
+FIT = {"BadSide": 0.93, "Barn": 0.96, "CityHall": 0.96, "GroceryStore": 0.96, "Lake": 0.96, "Neighborhood": 0.96,
+       "WitchsHut": 0.96, "Marrowick": 0.92}
+
+
 def _region_picture(d, key, hover):
     art = region_art(d, key)
+    k = FIT.get(key, 1.0)
+    if k != 1.0:
+        art = group(art, transform=f"translate({d.w / 2},{d.h / 2}) scale({k}) translate({-d.w / 2},{-d.h / 2})")
     return ui.lit(d, art, 5) if hover else art
 
 
@@ -226,7 +234,7 @@ def map_png(entry):
 # ---------------------------------------------------------------- pins, labels, stamps
 
 def _pin(d, head, rim):
-    out = [stroke(d, [(22, 36), (22, 62)], 5, "#6d6a66", 0.2)]
+    out = [stroke(d, [(22, 36), (22, 58)], 5, "#6d6a66", 0.2)]
     out.append(circle(d, 22, 22, 19, head, INK, 3.5, shade=rim, light="#ffffff", amp=0.6))
     out.append(circle(d, 16, 16, 5, "#fff6e6", None, 0, shade=False, amp=0.2))
     return "".join(out)
@@ -260,7 +268,7 @@ def name_plate(d, w, h, text, board=None, letter=None):
     out.append(stroke(d, [(18, h - 18), (w - 18, h - 18)], 2, lighter(board, 0.3), 1.0, opacity=0.6))
     for x in (20, w - 20):
         out.append(circle(d, x, h / 2, 4, "#d8c39a", INK, 1.5, shade=False))
-    size = min(30.0, (w - 56) / (0.64 * len(text)))
+    size = min(30.0, (w - 64) / (0.74 * len(text)))  # heavy capitals run wide: keep them between the bolts
     out.append(lettering(text, w / 2, h / 2 + size * 0.36, size, letter or C["cream"], spacing=0.5))
     return "".join(out)
 
@@ -341,7 +349,7 @@ def flour(entry):
 @recipe(G + "items/herb.png")
 def herb(entry):
     d = canvas(entry)
-    for i, (x, y, a) in enumerate(((160, 220, -40), (190, 220, -20), (220, 222, 5), (250, 220, 25), (200, 222, -5))):
+    for i, (x, y, a) in enumerate(((130, 220, -40), (160, 220, -20), (190, 222, 5), (220, 220, 25), (170, 222, -5))):
         pts = [(x, y)]
         for k in range(1, 6):
             pts.append((x + math.sin(math.radians(a)) * k * 34, y - math.cos(math.radians(a)) * k * 34))
@@ -351,7 +359,7 @@ def herb(entry):
             for s in (-1, 1):
                 leaf = transform_pts(ellipse_pts(0, 0, 18, 8, 10), lx + s * 14, ly, 1.0, a + s * 40)
                 d.add(shape(d, leaf, C["green"], INK, 2.4, 0.5, shade=C["green_dark"]))
-    d.add(shape(d, [(150, 210), (270, 210), (262, 236), (158, 236)], C["red"], INK, 3, 0.5, shade=C["red_dark"],
+    d.add(shape(d, [(120, 210), (240, 210), (232, 236), (128, 236)], C["red"], INK, 3, 0.5, shade=C["red_dark"],
                 straight=True))
     return d
 
@@ -399,7 +407,7 @@ def decoration(entry):
 
 @recipe(G + "vavaPaw.png")
 def vava_paw(entry):
-    """The Vava's arm reaching down; the claws touch the picture's bottom edge."""
+    """The Vava's arm reaching down; the claw tips end just above the picture's bottom edge."""
     d = canvas(entry)
     sleeve = [(690, -20), (1010, -20), (1000, 560), (980, 650), (760, 660), (720, 560)]
     d.add(shape(d, sleeve, C["white"], INK, 7, 3.0, shade=C["white_shade"], light="#ffffff"))
@@ -414,7 +422,7 @@ def vava_paw(entry):
     for i, x in enumerate((780, 850, 925, 1000)):
         finger = [(x - 34, 840), (x + 34, 840), (x + 30, 948), (x, 968), (x - 30, 948)]
         d.add(shape(d, finger, C["fur"], INK, 6, 1.5, shade=C["fur_dark"]))
-        d.add(shape(d, [(x - 10, 960), (x + 10, 960), (x, 998)], "#f3ece0", INK, 3.5, 0.4, shade=False))
+        d.add(shape(d, [(x - 10, 960), (x + 10, 960), (x, 990)], "#f3ece0", INK, 3.5, 0.4, shade=False))
     for y in (720, 760):
         d.add(stroke(d, [(800, y), (830, y - 10), (860, y)], 3, C["fur_dark"], 0.8))
     return d
@@ -422,7 +430,7 @@ def vava_paw(entry):
 
 @recipe(G + "pigsHoof.png")
 def pigs_hoof(entry):
-    """A pig's arm in dungarees-blue reaching down; the hoof touches the bottom edge."""
+    """A pig's arm in dungarees-blue reaching down; the hoof ends just above the bottom edge."""
     d = canvas(entry)
     sleeve = [(470, -20), (760, -20), (740, 600), (700, 680), (520, 690), (490, 600)]
     d.add(shape(d, sleeve, C["blue"], INK, 7, 3.0, shade=C["blue_dark"], light="#8fb2d8"))
@@ -431,7 +439,7 @@ def pigs_hoof(entry):
     d.add(shape(d, cuff, "#e6c46e", INK, 6, 2.0, shade="#c99f45", straight=True))
     arm = [(520, 700), (730, 694), (720, 850), (540, 856)]
     d.add(shape(d, arm, C["pig"], INK, 7, 2.0, shade=C["pig_dark"], light=C["pig_light"]))
-    hoof = [(520, 840), (740, 834), (760, 930), (700, 998), (636, 960), (572, 998), (508, 930)]
+    hoof = [(520, 840), (740, 834), (760, 926), (700, 988), (636, 952), (572, 988), (508, 926)]
     d.add(shape(d, hoof, "#5b3b34", INK, 7, 1.5, shade="#3e2722", light="#8a6258"))
     d.add(stroke(d, [(636, 880), (636, 958)], 5, "#3e2722", 0.5))
     return d
@@ -455,23 +463,26 @@ def hud_vava(d, origin, active):
     """Drawn in screen coordinates; `origin` is where the picture's corner sits on the screen."""
     ox, oy = origin
     k = 1.0 if active else 0.94
+    # The smaller inactive picture sits lower and further right: its medallion and plank move in to stay on it.
+    mx, my = (86, 60) if active else (98, 84)
+    px = 108 if active else 120
     parts = []
     # ribbon the stats are written on, tilted like the text (-9 degrees)
-    band = _rot_rect(400, 118, 470 * k, 92 * k, -9)
+    band = _rot_rect(388 if active else 382, 118, 430 * k, 92 * k, -9)
     parts.append(_hud_band(d, band, _desaturate(C["paper"], active)))
     tag = _rot_rect(436, 98, 150 * k, 58 * k, -9)
     parts.append(shape(d, tag, _desaturate("#5a3520", active), INK, 3.5, 0.8, shade=False, straight=True))
     # star plank
-    plank = _rot_rect(108, 166, 200 * k, 74 * k, 6)
+    plank = _rot_rect(px, 166, 200 * k, 74 * k, 6)
     parts.append(shape(d, plank, _desaturate(C["wood"], active), INK, 4, 1.0, shade=_desaturate(C["wood_dark"], active),
                        straight=True))
     # medallion with the Vava
     ring = _desaturate(C["red"], active)
-    parts.append(circle(d, 86, 60, 86 * k, ring, INK, 5, shade=darker(ring, 0.25)))
-    parts.append(circle(d, 86, 60, 70 * k, _desaturate("#fbf1dc", active), INK, 3, shade=False))
-    head = CH.vava_head_at(d, 86, 70, 0.27 * k, "sly" if active else "neutral")
+    parts.append(circle(d, mx, my, 86 * k, ring, INK, 5, shade=darker(ring, 0.25)))
+    parts.append(circle(d, mx, my, 70 * k, _desaturate("#fbf1dc", active), INK, 3, shade=False))
+    head = CH.vava_head_at(d, mx, my + 10, 0.27 * k, "sly" if active else "neutral")
     parts.append(head if active else group(head, opacity=0.75))
-    parts.append(lettering("VAVA", 86, 140 * k + 4, 24 * k, _desaturate(C["gold"], active), outline=INK,
+    parts.append(lettering("VAVA", mx, 140 * k + 4 + my - 60, 24 * k, _desaturate(C["gold"], active), outline=INK,
                            outline_w=5))
     art = "".join(parts)
     return group(art, transform=f"translate({-ox},{-oy})")
@@ -481,18 +492,19 @@ def hud_pigs(d, origin, active):
     ox, oy = origin
     k = 1.0 if active else 0.94
     parts = []
-    band = _rot_rect(1660, 108, 430 * k, 92 * k, 9)
+    my = 64 if active else 72  # the inactive picture's top is lower on the screen
+    band = _rot_rect(1660, 108, 430 * k, 92 * k, 9) if active else _rot_rect(1684, 110, 380, 86, 9)
     parts.append(_hud_band(d, band, _desaturate(C["paper"], active)))
     tag = _rot_rect(1724, 124, 140 * k, 58 * k, 9)
     parts.append(shape(d, tag, _desaturate("#5a3520", active), INK, 3.5, 0.8, shade=False, straight=True))
     ring = _desaturate("#5e87b6", active)
-    parts.append(circle(d, 1838, 64, 80 * k, ring, INK, 5, shade=darker(ring, 0.25)))
-    parts.append(circle(d, 1838, 64, 64 * k, _desaturate("#fbf1dc", active), INK, 3, shade=False))
-    heads = (CH.pig_head_at(d, 1806, 60, 0.42 * k, 0, "happy" if active else "neutral") +
-             CH.pig_head_at(d, 1870, 60, 0.42 * k, 2, "happy" if active else "neutral") +
-             CH.pig_head_at(d, 1838, 84, 0.46 * k, 1, "sly" if active else "neutral"))
+    parts.append(circle(d, 1838, my, 80 * k, ring, INK, 5, shade=darker(ring, 0.25)))
+    parts.append(circle(d, 1838, my, 64 * k, _desaturate("#fbf1dc", active), INK, 3, shade=False))
+    heads = (CH.pig_head_at(d, 1806, my - 4, 0.42 * k, 0, "happy" if active else "neutral") +
+             CH.pig_head_at(d, 1870, my - 4, 0.42 * k, 2, "happy" if active else "neutral") +
+             CH.pig_head_at(d, 1838, my + 20, 0.46 * k, 1, "sly" if active else "neutral"))
     parts.append(heads if active else group(heads, opacity=0.75))
-    parts.append(lettering("PIGS", 1838, 138 * k + 6, 24 * k, _desaturate(C["gold"], active), outline=INK,
+    parts.append(lettering("PIGS", 1838, 138 * k + 6 + my - 64, 24 * k, _desaturate(C["gold"], active), outline=INK,
                            outline_w=5))
     return group("".join(parts), transform=f"translate({-ox},{-oy})")
 
@@ -559,7 +571,7 @@ for _i in range(6):
 @recipe(G + "hud/mousepointer.png")
 def mouse_pointer(entry):
     d = canvas(entry)
-    arrow = [(2, 2), (2, 38), (11, 30), (18, 44), (26, 40), (19, 27), (31, 26)]
+    arrow = [(2, 2), (2, 38), (11, 30), (17, 42), (25, 38), (19, 27), (31, 26)]
     d.add(f'<path d="{line_d(arrow, True)}" fill="{C["cream"]}" stroke="{INK}" stroke-width="3" '
           f'stroke-linejoin="round"/>')
     d.add(f'<path d="M6,12 L6,28 L10,24" fill="none" stroke="{C["gold"]}" stroke-width="2.5" '

@@ -17,10 +17,10 @@ PAPER = "#f1ead8"
 def newspaper(entry):
     d = canvas(entry)
     w, h = entry["size"]
-    pts = ui.torn_pts(d, 12, 12, w - 24, h - 24, 3)
-    d.add(flat(d, [(x + 10, y + 12) for x, y in pts], "#1e110a", 0.5, opacity=0.3, straight=True))
+    pts = ui.torn_pts(d, 12, 12, w - 30, h - 32, 3)
+    d.add(flat(d, [(x + 8, y + 10) for x, y in pts], "#1e110a", 0.5, opacity=0.3, straight=True))
     d.add(shape(d, pts, PAPER, INK, 4, 0.4, shade="#ddd2b8", straight=True))
-    d.add(grain(d, 12, 12, w - 24, h - 24, 0.18))
+    d.add(grain(d, 12, 12, w - 30, h - 32, 0.18))
     d.add(lettering("THE DAILY CRUMB", w / 2, 128, 104, INK, font=SERIF, spacing=4))
     d.add(stroke(d, [(60, 158), (w - 60, 158)], 4, INK, 0.8, curvy=False))
     d.add(lettering("ALL THE NEWS THAT'S FIT TO EAT  *  ONE PENNY", w / 2, 186, 24, INK, weight="normal"))
@@ -44,9 +44,10 @@ def wolf_paws(entry):
     d = canvas(entry)
     w, h = entry["size"]
     for side in (-1, 1):
-        cx = 40 if side < 0 else w - 40
+        cx = 76 if side < 0 else w - 76
         group_parts = []
-        sleeve = [(-120, 460), (20, 420), (60, 560), (-80, 640)]
+        # a rolled-up cuff: the arm itself is behind the paper
+        sleeve = [(-30, 450), (20, 420), (60, 560), (-24, 640)]
         group_parts.append(shape(d, sleeve, C["white"], INK, 5, 1.5, shade=C["white_shade"]))
         palm = P.blob_pts(30, 560, 70, 80, 0.06, 20, 0.3)
         group_parts.append(shape(d, palm, C["fur"], INK, 5, 1.5, shade=C["fur_dark"]))
@@ -112,9 +113,9 @@ def _customers(d, x0, x1, y, s=1.0, mood="happy"):
 
 DAYS = {
     "day01": (("#a9d6e5", "#f7e9c2"), lambda d, w, h: [
-        _ground(d, w, h, 210), group(PL.marrowick(d), transform="translate(760,220) scale(0.62)"),
-        critic(d, 300, 236, 0.85, "neutral"), P.camera(d, 470, 190, 1.1),
-        P.sign(d, 880, 250, 190, 50, "VITO IS COMING", board=C["cream"])]),
+        _ground(d, w, h, 210), group(PL.marrowick(d), transform="translate(620,220) scale(0.62)"),
+        critic(d, 260, 236, 0.85, "neutral"), P.camera(d, 420, 190, 1.1),
+        P.sign(d, 860, 236, 250, 50, "VITO IS COMING", board=C["cream"])]),
     "day02a": (("#f0b27a", "#f8dca6"), lambda d, w, h: [
         _ground(d, w, h, 210), group(PL.marrowick(d), transform="translate(620,220) scale(0.62)"),
         P.smoke(d, 520, 110, 1.2, "#bdb6ad"), CH.pigs_trio(d, 190, 240, 0.62, "sly", poses=("point", "chin", "hold")),
@@ -197,7 +198,7 @@ def side_b(entry):
     d.add(P.sun(d, 110, 116, 30))
     d.add(stroke(d, [(220, 20), (220, h - 20)], 2, INK, 0.5, curvy=False))
     d.add(lettering("DINE AT", 370, 58, 26, INK, weight="normal"))
-    d.add(lettering("THE MARROWICK", 370, 98, 34, C["red_dark"]))
+    d.add(lettering("THE MARROWICK", 368, 98, 28, C["red_dark"]))
     d.add(lettering("open every night", 370, 136, 22, INK, weight="normal", style="italic"))
     return d
 
@@ -219,19 +220,19 @@ def banner(entry):
     for x in range(60, w, 300):
         d.add(P.star(d, x, top + 62, 12, C["gold"], INK, 2))
         d.add(P.star(d, x + 150, bottom - 62, 12, C["gold"], INK, 2))
-    d.add(grain(d, 0, 0, w, h, 0.12))
+    d.add(grain(d, 0, top, w, bottom - top, 0.12))
     return d
 
 
 @recipe("assets/images/hud/vava.png")
 def banner_vava(entry):
     d = canvas(entry)
-    d.add(CH.vava_at(d, 350, 610, 1.22, pose="wave", left_pose="hip", expr="laugh"))
+    d.add(CH.vava_at(d, 340, 604, 1.04, pose="wave", left_pose="hip", expr="laugh"))
     return d
 
 
 @recipe("assets/images/hud/pigs.png")
 def banner_pigs(entry):
     d = canvas(entry)
-    d.add(CH.pigs_trio(d, 350, 630, 1.9, "laugh", poses=("wave", "up", "hip"), spread=130))
+    d.add(CH.pigs_trio(d, 350, 610, 1.55, "laugh", poses=("wave", "up", "hip"), spread=130))
     return d

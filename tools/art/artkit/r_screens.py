@@ -54,7 +54,7 @@ def confirm_btn(entry):
 def slider_bar(entry):
     d = canvas(entry)
     w, h = entry["size"]
-    d.add(f'<rect x="1" y="2" width="{w - 2}" height="{h - 4}" rx="6" fill="#5a3520" stroke="{INK}" '
+    d.add(f'<rect x="2" y="2" width="{w - 4}" height="{h - 4}" rx="6" fill="#5a3520" stroke="{INK}" '
           f'stroke-width="2"/>')
     d.add(f'<rect x="5" y="5" width="{w - 10}" height="3" rx="1.5" fill="#8a5a3a"/>')
     return d
@@ -64,7 +64,7 @@ def slider_bar(entry):
 def slider_knob(entry):
     d = canvas(entry)
     w, h = entry["size"]
-    d.add(f'<rect x="2" y="2" width="{w - 4}" height="{h - 4}" rx="8" fill="{C["gold"]}" stroke="{INK}" '
+    d.add(f'<rect x="3" y="3" width="{w - 6}" height="{h - 6}" rx="8" fill="{C["gold"]}" stroke="{INK}" '
           f'stroke-width="3"/>')
     for x in (10, 14, 18):
         d.add(f'<path d="M{x},9 V{h - 9}" stroke="{C["gold_dark"]}" stroke-width="1.6"/>')

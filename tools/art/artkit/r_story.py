@@ -80,7 +80,7 @@ def kitchen(d):
     return "".join(out)
 
 
-def dining(d, night=True):
+def dining(d, night=True, name="THE MARROWICK"):
     out = [interior(d, "#8f3a2e" if night else "#c9644c", C["wood_dark"])]
     for x in (200, 800):
         out.append(shape(d, rect_pts(x - 80, 70, 160, 180), "#2f3553" if night else "#a9d6e5", INK, 4, 0.6,
@@ -88,7 +88,7 @@ def dining(d, night=True):
         out.append(stroke(d, [(x, 70), (x, 250)], 4, C["wood_dark"], 0.5, curvy=False))
         out.append(stroke(d, [(x - 80, 160), (x + 80, 160)], 4, C["wood_dark"], 0.5, curvy=False))
         out.append(shape(d, rect_pts(x - 96, 54, 192, 24), C["gold"], INK, 3, 0.6, shade=False, straight=True))
-    out.append(lettering("THE MARROWICK", 500, 150, 40, C["gold"], outline=INK, outline_w=6))
+    out.append(lettering(name, 500, 150, 40, C["gold"], outline=INK, outline_w=6))
     for x in (70, 500, 930):
         out.append(stroke(d, [(x, 0), (x, 40)], 3, INK, 0.3))
         out.append(circle(d, x, 56, 18, "#fbe08a", INK, 3, shade=False))
@@ -169,36 +169,36 @@ def mug(d, x, y, s=1.0):
 def _scenes():
     S = {}
     # -- the Vava
-    S["vava/badVavaA"] = lambda d: [  # cheap spices from Corvina the crow
-        alley(d), vv(d, 300, pose="hold", left_pose="chin", expr="sly", look=1.0),
-        CAST.bird(d, 700, 620, 1.4, "#3a3435", "crow", flip=True),
-        shape(d, [(520, 620), (600, 620), (612, 540), (508, 540)], "#d9b27a", INK, 4, 1.0, shade="#b98c56"),
-        lettering("SAFFRON", 560, 596, 18, C["red_dark"]), P.coin(d, 420, 470, 1.2)]
+    S["vava/badVavaA"] = lambda d: [  # cheap spices from Corvina the crow: he leans in from the right
+        alley(d), vv(d, 720, pose="hold", left_pose="chin", expr="sly", look=-1.0, flip=True),
+        CAST.bird(d, 290, 620, 1.5, "#3a3435", "crow"),
+        shape(d, [(430, 620), (510, 620), (522, 540), (418, 540)], "#d9b27a", INK, 4, 1.0, shade="#b98c56"),
+        lettering("SAFFRON", 470, 596, 18, C["red_dark"]), P.coin(d, 560, 470, 1.2)]
     S["vava/badVavaB"] = lambda d: [  # cocoa with the old demolition crew at the Rusty Nail
-        tavern(d), vv(d, 480, pose="hold", left_pose="wave", expr="happy"), mug(d, 500, 560, 1.2),
-        CAST.critter(d, 200, 630, 1.3, "#8b7f77", "badger", hat="hardhat"),
-        CAST.critter(d, 800, 630, 1.3, "#a88d78", "rat", flip=True, hat="hardhat"), mug(d, 260, 520, 1.0),
-        mug(d, 740, 520, 1.0)]
-    S["vava/barVavaA"] = lambda d: [  # the farm's finest from Farmer Pennywhistle
-        outdoor(d, "Barn", "day", (760, 520), 1.05), vv(d, 270, pose="hold", expr="happy"),
-        P.egg_basket(d, 282, 540, 1.6), CAST.bird(d, 560, 630, 1.5, "#e9d6b8", "hen", flip=True, look=-1),
-        P.crate(d, 420, 640, 1.2, "carrot")]
-    S["vava/barVavaB"] = lambda d: [  # haggling for the wonky vegetables
-        outdoor(d, "Barn", "warm", (760, 520), 1.05), vv(d, 280, pose="hold", left_pose="shrug", expr="sly"),
-        P.carrot(d, 300, 520, 1.8, 70), P.carrot(d, 330, 540, 1.5, 130), CAST.marrow(d, 560, 620, 1.0, 10),
-        CAST.bird(d, 620, 630, 1.5, "#e9d6b8", "hen", flip=True)]
-    S["vava/citVavaA"] = lambda d: [  # sponsoring the flower beds with Mayor Plume
-        outdoor(d, "CityHall", "day", (640, 520), 1.1), CAST.flower_bed(d, 560, 650, 520, 1.2, "THE MARROWICK"),
-        vv(d, 230, pose="wave", left_pose="hip", expr="happy"), CAST.bird(d, 760, 600, 1.3, "#4f7fc0", "peacock",
-                                                                            flip=True),
-        CAST.scissors(d, 620, 470, 1.0, 200), stroke(d, [(330, 500), (560, 500)], 6, C["red"], 1.0)]
-    S["vava/citVavaB"] = lambda d: [  # a terrace licence from Clerk Dawdle
-        outdoor(d, "CityHall", "warm", (660, 540), 1.2), vv(d, 300, pose="hold", expr="happy"),
-        P.scroll(d, 326, 560, 1.2, "TERRACE"), CAST.critter(d, 620, 630, 1.3, "#9b8a72", "sloth"),
-        P.clipboard(d, 700, 520, 1.0, 10), CAST.bird(d, 840, 630, 0.6, "#9ea39c", "hen")]
-    S["vava/culVavaA"] = lambda d: [  # Chef Brioche's master class
-        classroom(d), vv(d, 330, pose="hold", left_pose="chin", expr="surprised"), P.pan(d, 372, 520, 1.3),
-        CAST.bird(d, 730, 630, 1.5, C["white"], "swan", flip=True)]
+        tavern(d), vv(d, 790, pose="hold", left_pose="wave", expr="happy", flip=True), mug(d, 770, 560, 1.2),
+        CAST.critter(d, 190, 630, 1.3, "#8b7f77", "badger", hat="hardhat"),
+        CAST.critter(d, 470, 630, 1.3, "#a88d78", "rat", hat="hardhat"), mug(d, 250, 520, 1.0),
+        mug(d, 530, 520, 1.0)]
+    S["vava/barVavaA"] = lambda d: [  # the farm's finest: close up, under Farmer Pennywhistle's eye
+        outdoor(d, "Barn", "day", (260, 520), 1.0), vv(d, 640, 800, 1.3, pose="hold", expr="happy"),
+        P.egg_basket(d, 676, 560, 2.0), P.crate(d, 250, 640, 1.4, "carrot"),
+        CAST.bird(d, 250, 540, 1.4, "#e9d6b8", "hen", look=1)]
+    S["vava/barVavaB"] = lambda d: [  # haggling for the wonky vegetables across the crate
+        outdoor(d, "Barn", "warm", (820, 520), 0.9), CAST.bird(d, 230, 630, 1.6, "#e9d6b8", "hen"),
+        P.crate(d, 420, 640, 1.3, "carrot"), vv(d, 640, pose="shrug", left_pose="hold", expr="sly", flip=True),
+        P.carrot(d, 600, 520, 1.8, 70), CAST.marrow(d, 860, 630, 1.0, 10)]
+    S["vava/citVavaA"] = lambda d: [  # cutting the ribbon on the flower beds, Mayor Plume looking on
+        outdoor(d, "CityHall", "day", (360, 520), 1.0), CAST.flower_bed(d, 500, 650, 620, 1.2, "THE MARROWICK"),
+        CAST.bird(d, 200, 610, 1.3, "#4f7fc0", "peacock"), stroke(d, [(300, 500), (640, 500)], 6, C["red"], 1.0),
+        vv(d, 760, pose="point", left_pose="wave", expr="laugh", flip=True), CAST.scissors(d, 650, 480, 1.0, 160)]
+    S["vava/citVavaB"] = lambda d: [  # Clerk Dawdle takes all afternoon over the terrace licence
+        outdoor(d, "CityHall", "warm", (500, 540), 1.2), CAST.critter(d, 300, 630, 1.4, "#9b8a72", "sloth"),
+        P.clipboard(d, 380, 520, 1.0, 10), vv(d, 720, 620, 0.85, pose="hold", left_pose="chin", expr="worried",
+                                               flip=True),
+        P.scroll(d, 690, 560, 1.2, "TERRACE"), CAST.bird(d, 900, 630, 0.6, "#9ea39c", "hen")]
+    S["vava/culVavaA"] = lambda d: [  # Chef Brioche's master class, the Vava at the back bench
+        classroom(d), CAST.bird(d, 300, 640, 1.7, C["white"], "swan"),
+        vv(d, 760, 600, 0.75, pose="hold", left_pose="chin", expr="surprised", flip=True), P.pan(d, 730, 500, 1.1)]
     S["vava/culVavaB"] = lambda d: [  # teaching the first-years: ducklings in a row
         classroom(d), vv(d, 250, pose="point", left_pose="hold", expr="happy"), P.soup_pot(d, 280, 560, 0.8),
         *[CAST.bird(d, 430 + i * 110, 640, 0.9, "#f6d36a", "duckling", flip=True) for i in range(5)]]
@@ -216,63 +216,70 @@ def _scenes():
         vv(d, 390, 540, 0.7, pose="point", left_pose="hold", expr="surprised", look=1.0), P.boat(d, 390, 570, 3.2),
         P.fish(d, 290, 500, 1.2), P.fish(d, 330, 512, 1.0, flip=True), CAST.pike(d, 760, 560, 1.2, flip=True),
         P.fishing_rod(d, 640, 470, 0.8)]
-    S["vava/lakVavaB"] = lambda d: [  # picnic hampers on the shore
-        outdoor(d, None, "day"), group(PL.lake(d, 700, 200), transform="translate(650,560)"),
-        P.table_with_cloth(d, 440, 640, 300, 1.2), CAST.hamper(d, 380, 560, 1.0), CAST.hamper(d, 500, 560, 1.0),
-        vv(d, 200, pose="wave", left_pose="hip", expr="happy"), CAST.bird(d, 820, 630, 1.3, "#b8c4cc", "heron",
-                                                                              flip=True)]
-    S["vava/mkVavaA"] = lambda d: [  # Huff-and-Puff Pastry, served under a net
-        kitchen(d), vv(d, 300, pose="up", left_pose="point", expr="laugh"), CAST.souffle_net(d, 620, 470, 1.4),
-        CAST.souffle_net(d, 860, 200, 0.7)]
+    S["vava/lakVavaB"] = lambda d: [  # picnic hampers on the shore, a heron first in line
+        outdoor(d, None, "day"), group(PL.lake(d, 700, 200), transform="translate(350,560)"),
+        CAST.bird(d, 170, 630, 1.3, "#b8c4cc", "heron"), P.table_with_cloth(d, 540, 640, 300, 1.2),
+        CAST.hamper(d, 480, 560, 1.0), CAST.hamper(d, 600, 560, 1.0),
+        vv(d, 820, pose="wave", left_pose="hip", expr="happy", flip=True)]
+    S["vava/mkVavaA"] = lambda d: [  # Huff-and-Puff Pastry, served under nets: he huffs from the middle
+        kitchen(d), CAST.souffle_net(d, 230, 470, 1.3), vv(d, 520, 660, 1.05, pose="up", left_pose="point",
+                                                              expr="laugh"),
+        CAST.souffle_net(d, 820, 470, 1.1), CAST.souffle_net(d, 700, 200, 0.6)]
     S["vava/mkVavaB"] = lambda d: [  # two-for-one lunch: the queue, the till, Spud and the plates
         dining(d, night=False), P.sign(d, 500, 380, 200, 70, "2 FOR 1", post=False, board=C["cream"],
                                        ink_color=C["red_dark"]),
         vv(d, 250, pose="tray", expr="happy"), P.platter(d, 156, 500, 0.8, "roast"), P.crowd(d, 480, 980, 650, 0.9),
         CAST.critter(d, 430, 640, 0.9, "#c9a27a", "hedgehog"), CAST.plates(d, 470, 560, 1.2, 7, 2)]
-    S["vava/neiVavaA"] = lambda d: [  # apology muffins, door to door
-        outdoor(d, "Neighborhood", "day", (620, 520), 1.3), vv(d, 280, pose="hold", left_pose="wave", expr="worried"),
-        CAST.muffin_basket(d, 300, 560, 1.6), CAST.critter(d, 740, 640, 1.0, "#8b6b55", "hedgehog")]
+    S["vava/neiVavaA"] = lambda d: [  # apology muffins, door to door: a hedgehog opens up
+        outdoor(d, "Neighborhood", "day", (380, 520), 1.3), CAST.critter(d, 250, 640, 1.0, "#8b6b55", "hedgehog"),
+        vv(d, 640, pose="hold", left_pose="wave", expr="worried", flip=True), CAST.muffin_basket(d, 610, 560, 1.6)]
     S["vava/neiVavaB"] = lambda d: [  # lunch delivery round by bicycle
         outdoor(d, "Neighborhood", "warm", (700, 500), 1.2), CAST.bicycle(d, 330, 640, 1.6),
         vv(d, 320, 560, 0.62, pose="point", left_pose="point", expr="happy"), P.motion_lines(d, 60, 560, 1.6)]
-    S["vava/whVavaA"] = lambda d: [  # a pinch of Flavour Dust from Auntie Grizelda
-        outdoor(d, "WitchsHut", "dusk", (700, 520), 1.3), vv(d, 270, pose="hold", expr="surprised"),
-        CAST.jar(d, 300, 560, 0.9, "DUST", "#f3e6c4"), CAST.critter(d, 560, 640, 1.3, "#9b8fa3", "hamster",
-                                                                  hat="witch"),
-        *[P.sparkle(d, 300 + k * 24, 450 - (k % 2) * 30, 8) for k in range(5)]]
+    S["vava/whVavaA"] = lambda d: [  # a pinch of Flavour Dust from Auntie Grizelda, close up
+        outdoor(d, "WitchsHut", "dusk", (280, 520), 1.1), CAST.critter(d, 240, 640, 1.3, "#9b8fa3", "hamster",
+                                                                    hat="witch"),
+        vv(d, 660, 820, 1.4, pose="hold", expr="surprised"), CAST.jar(d, 700, 520, 1.2, "DUST", "#f3e6c4"),
+        *[P.sparkle(d, 640 + k * 30, 420 - (k % 2) * 40, 10) for k in range(5)]]
     S["vava/whVavaB"] = lambda d: [  # the fortune: Burble bubbles, Mister Whiskerton watches
-        witch_inside(d), vv(d, 260, pose="chin", left_pose="down", expr="worried"), P.cauldron(d, 600, 640, 2.0),
-        CAST.critter(d, 840, 640, 1.0, "#2e2b33", "cat", flip=True, look=-1.0),
-        CAST.critter(d, 470, 640, 1.1, "#9b8fa3", "hamster", hat="witch")]
-    # -- the Pigs
-    S["pigs/badPigsA"] = lambda d: [  # hiring the Rat Twins to spread rumours
-        alley(d), pg(d, 280, poses=("hold", "point", "hip"), expr="sly", spread=150), P.coins(d, 120, 520, 1.0),
-        CAST.critter(d, 650, 630, 1.1, "#8b7f77", "rat", flip=True), CAST.critter(d, 820, 630, 1.1, "#8b7f77", "rat",
-                                                                                   flip=True),
-        P.speech(d, 740, 240, 260, 90, "psst...")]
-    S["pigs/badPigsB"] = lambda d: [  # the Vava's old business cards, pasted on the lamp posts
-        alley(d, True), pg(d, 300, poses=("hold", "up", "point"), expr="laugh", spread=150),
-        P.lamp_post(d, 720, 640, 2.2, lit=True), CAST.card_pile(d, 700, 420, 1.0), CAST.card_pile(d, 820, 560, 1.0),
-        P.bucket(d, 560, 640, 1.0, paint="#f3e6c4")]
+        witch_inside(d), CAST.critter(d, 170, 640, 1.0, "#2e2b33", "cat", look=1.0),
+        CAST.critter(d, 330, 640, 1.1, "#9b8fa3", "hamster", hat="witch"), P.cauldron(d, 520, 640, 2.0),
+        vv(d, 780, pose="chin", left_pose="down", expr="worried", flip=True)]
+    S["pigs/badPigsA"] = lambda d: [  # hiring the Rat Twins: a huddle in the alley, Pip keeping watch
+        alley(d), CH.pig_at(d, 880, 560, 0.8, 2, pose="chin", expr="worried", flip=True),
+        CAST.critter(d, 250, 630, 1.1, "#8b7f77", "rat"), CAST.critter(d, 380, 630, 1.1, "#8b7f77", "rat"),
+        CH.pig_at(d, 560, 630, 1.25, 0, pose="hold", left_pose="point", expr="sly", flip=True),
+        CH.pig_at(d, 700, 620, 1.15, 1, pose="hip", expr="sly", flip=True), P.coins(d, 470, 560, 1.0),
+        P.speech(d, 300, 240, 260, 90, "psst...")]
+    S["pigs/badPigsB"] = lambda d: [  # the Vava's old business cards, pasted on the lamp posts at night
+        alley(d, True), P.lamp_post(d, 300, 640, 2.2, lit=True), CAST.card_pile(d, 280, 420, 1.0),
+        CH.pig_at(d, 170, 640, 1.2, 0, pose="up", left_pose="hold", expr="laugh"),
+        P.bucket(d, 450, 640, 1.0, paint="#f3e6c4"),
+        CH.pig_at(d, 620, 600, 1.0, 1, pose="hold", expr="sly", flip=True), CAST.card_pile(d, 700, 560, 1.0),
+        CH.pig_at(d, 860, 560, 0.75, 2, pose="point", expr="laugh", flip=True)]
     S["pigs/barPigsA"] = lambda d: [  # Barnaby's speech from the hay bale
         outdoor(d, "Barn", "day", (800, 520), 1.0), P.hay_bale(d, 260, 640, 2.6),
         CH.pig_at(d, 260, 540, 1.1, 0, pose="up", left_pose="point", expr="angry"),
         CAST.bird(d, 470, 640, 1.0, "#e9d6b8", "hen", flip=True),
         CAST.critter(d, 620, 640, 1.2, "", "sheep", flip=True),
         CAST.bird(d, 90, 640, 0.9, "#fffaf0", "hen")]
-    S["pigs/barPigsB"] = lambda d: [  # buying the best produce before dawn
-        outdoor(d, "Barn", "dusk", (760, 520), 1.05),
-        pg(d, 300, poses=("hold", "hold", "hold"), expr="sly", spread=150),
-        P.egg_basket(d, 140, 600, 1.2), P.egg_basket(d, 320, 620, 1.2), P.crate(d, 470, 640, 1.0, "carrot")]
+    S["pigs/barPigsB"] = lambda d: [  # buying the best produce before dawn, one brother to each stall
+        outdoor(d, "Barn", "dusk", (500, 500), 0.9),
+        CH.pig_at(d, 180, 640, 1.3, 0, pose="hold", expr="sly"), P.egg_basket(d, 200, 570, 1.2),
+        CH.pig_at(d, 520, 560, 0.8, 1, pose="hold", expr="happy"), P.crate(d, 600, 570, 0.8, "carrot"),
+        CH.pig_at(d, 830, 620, 1.15, 2, pose="point", left_pose="hold", expr="sly", flip=True),
+        P.egg_basket(d, 800, 560, 1.0)]
     S["pigs/citPigsA"] = lambda d: [  # Form Eleven-Q, in triplicate, with a diagram
         outdoor(d, "CityHall", "day", (700, 540), 1.2), CH.pig_at(d, 250, 630, 1.3, 0, pose="hold", expr="sly"),
         P.clipboard(d, 276, 470, 1.4, -8), P.scroll(d, 380, 560, 0.9, "11-Q"), P.scroll(d, 430, 580, 0.9, "11-Q"),
         CAST.critter(d, 640, 640, 1.3, "#9b8a72", "sloth"), P.clipboard(d, 720, 540, 1.0, 20)]
-    S["pigs/citPigsB"] = lambda d: [  # lunch with Mayor Plume, anywhere but the Marrowick
-        dining(d, night=False), CAST.bird(d, 720, 580, 1.0, "#4f7fc0", "peacock", flip=True),
-        pg(d, 300, 590, 0.95, poses=("point", "wave", "hold"), expr="happy", spread=130),
+    S["pigs/citPigsB"] = lambda d: [  # lunch with Mayor Plume, anywhere but the Marrowick: all round the table
+        dining(d, night=False, name="THE SILVER SPOON"), CAST.bird(d, 500, 560, 1.0, "#4f7fc0", "peacock"),
+        CH.pig_at(d, 210, 600, 1.1, 0, pose="point", expr="happy"),
+        CH.pig_at(d, 700, 560, 0.8, 2, pose="hold", expr="sly", flip=True),
+        CH.pig_at(d, 840, 600, 1.1, 1, pose="wave", expr="happy", flip=True),
         P.table_with_cloth(d, 500, 660, 640, 1.2),
-        CAST.lobster(d, 640, 560, 1.0), CAST.lobster(d, 760, 560, 1.0)]
+        CAST.lobster(d, 420, 560, 1.0), CAST.lobster(d, 580, 560, 1.0)]
     S["pigs/culPigsA"] = lambda d: [  # Pip copies the Vava's notes in the evening class
         classroom(d), vv(d, 330, pose="hold", left_pose="chin", expr="neutral", look=-1.0),
         P.clipboard(d, 360, 470, 1.0), CH.pig_at(d, 690, 630, 1.4, 2, pose="hold", expr="sly", look=-1.0),
@@ -281,23 +288,26 @@ def _scenes():
         classroom(d), pg(d, 600, poses=("hold", "up", "hold"), expr="happy", spread=150),
         CH.toque(d, 600, 380, 0.55), P.pie(d, 450, 560, 1.0), P.cake(d, 620, 600, 0.7),
         CAST.bird(d, 150, 630, 1.3, C["white"], "swan")]
-    S["pigs/groPigsA"] = lambda d: [  # hiding the marrows behind the tinned peaches
+    S["pigs/groPigsA"] = lambda d: [  # hiding the marrows behind the tinned peaches, one brother on lookout
         interior(d, "#dfeed0", "#b9a48a"), shape(d, rect_pts(560, 200, 420, 20), C["wood"], INK, 4, 0.6, shade=False,
                                                  straight=True),
-        CAST.tin_cans(d, 770, 200, 1.4), shape(d, rect_pts(560, 430, 420, 20), C["wood"], INK, 4, 0.6, shade=False,
-                                               straight=True),
+        CAST.tin_cans(d, 770, 200, 1.4),
+        shape(d, rect_pts(560, 430, 420, 20), C["wood"], INK, 4, 0.6, shade=False, straight=True),
         CAST.tin_cans(d, 700, 430, 1.4), CAST.marrow(d, 880, 414, 1.1),
-        pg(d, 260, poses=("hold", "hold", "point"), expr="sly", spread=140), CAST.marrow(d, 120, 520, 1.0, 30),
-        CAST.marrow(d, 260, 540, 1.0, -20)]
+        CH.pig_at(d, 380, 630, 1.1, 1, pose="hold", expr="sly"), CAST.marrow(d, 400, 560, 1.0, -20),
+        CH.pig_at(d, 130, 620, 0.95, 2, pose="chin", expr="worried", look=-1.0), CAST.marrow(d, 250, 620, 1.0, 30),
+        CH.pig_at(d, 700, 660, 1.2, 0, pose="up", left_pose="hold", expr="sly", flip=True),
+        CAST.marrow(d, 790, 430, 1.0, 40)]
     S["pigs/groPigsB"] = lambda d: [  # a rival bake stall by the shop door
         outdoor(d, "GroceryStore", "day", (800, 540), 1.1), CAST.stall(d, 300, 640, 380, "WHY EAT AT A WOLF'S?", 1.0),
         CAST.buns(d, 300, 530, 1.2), CH.pig_at(d, 560, 630, 1.3, 1, pose="tray", left_pose="wave", expr="laugh"),
         P.crowd(d, 640, 990, 660, 0.8)]
     S["pigs/lakPigsA"] = lambda d: [  # scaring the fish: saucepans all along the shore
-        outdoor(d, None, "day"), group(PL.lake(d, 760, 220, boat=False), transform="translate(620,560)"),
-        pg(d, 260, poses=("up", "up", "fist"), expr="laugh", spread=150), P.pan(d, 90, 440, 1.0, -30),
-        P.pan(d, 420, 430, 1.0, 30), P.motion_lines(d, 480, 400, 1.0, 3, -20),
-        vv(d, 830, 460, 0.4, pose="point", expr="surprised"), CAST.boot(d, 860, 420, 0.8)]
+        outdoor(d, None, "day"), group(PL.lake(d, 760, 220, boat=False), transform="translate(520,560)"),
+        CH.pig_at(d, 130, 640, 1.3, 0, pose="up", left_pose="up", expr="laugh"), P.pan(d, 70, 430, 1.0, -30),
+        CH.pig_at(d, 430, 570, 0.9, 1, pose="up", expr="laugh"), P.pan(d, 470, 430, 0.8, 30),
+        CH.pig_at(d, 880, 600, 1.0, 2, pose="fist", expr="laugh", flip=True), P.motion_lines(d, 560, 400, 1.0, 3, -20),
+        vv(d, 660, 470, 0.4, pose="point", expr="surprised"), CAST.boot(d, 700, 430, 0.8)]
     S["pigs/lakPigsB"] = lambda d: [  # lemonade on the jetty, until Old Gnasher takes the cash box
         outdoor(d, None, "warm"), group(PL.lake(d, 900, 260, boat=False), transform="translate(500,650)"),
         shape(d, rect_pts(100, 520, 560, 30), C["wood_light"], INK, 4, 0.6, shade=C["wood"], straight=True),
@@ -308,26 +318,33 @@ def _scenes():
         dining(d), pg(d, 500, 580, 1.0, poses=("point", "shrug", "fist"), expr="angry", spread=150),
         disguise(d, 500, 580, 1.0, 150), P.table_with_cloth(d, 500, 660, 700, 1.2),
         P.platter(d, 330, 580, 0.7, "fish"), P.speech(d, 820, 200, 260, 90, "YUCK!")]
-    S["pigs/mkPigsB"] = lambda d: [  # picketing the front door
-        outdoor(d, "Marrowick", "day", (720, 520), 1.0),
-        pg(d, 280, poses=("up", "up", "up"), expr="angry", spread=150),
-        CAST.placard(d, 140, 560, 190, 80, "ONCE A WOLF...", 1.0, -6, 22),
-        CAST.placard(d, 440, 560, 190, 80, "WOLFS ARE BAD", 1.0, 6, 22)]
-    S["pigs/neiPigsA"] = lambda d: [  # Neighbourhood Watch in the brick house, with slides
-        interior(d, "#c9644c", C["wood_dark"]), CAST.projector_slide(d, 560, 380, 420, 300, 1.0),
-        pg(d, 240, poses=("point", "chin", "hold"), expr="sly", spread=140),
-        CAST.critter(d, 860, 640, 1.1, "#8b6b55", "hedgehog", flip=True), P.clipboard(d, 800, 560, 0.9, 10)]
-    S["pigs/neiPigsB"] = lambda d: [  # renting the spare room to a nervous hamster
-        outdoor(d, "Neighborhood", "day", (560, 520), 1.3), pg(d, 260, poses=("wave", "hold", "hip"), expr="happy",
-                                                             spread=140),
-        P.coins(d, 280, 560, 1.0), CAST.critter(d, 760, 640, 1.0, "#e0b27a", "hamster", flip=True),
-        P.sign(d, 880, 640, 160, 50, "ROOM TO LET", board=C["cream"], size=16)]
-    S["pigs/whPigsA"] = lambda d: [  # a Mild Inconvenience in a jar
-        outdoor(d, "WitchsHut", "dusk", (720, 520), 1.3), pg(d, 260, poses=("hold", "up", "point"), expr="laugh",
-                                                            spread=140),
-        CAST.jar(d, 120, 540, 1.0, "MILD", "#d9e8c8"),
-        CAST.critter(d, 560, 640, 1.3, "#9b8fa3", "hamster", hat="witch"),
-        P.spoon(d, 700, 560, 1.3, 70), P.spoon(d, 740, 560, 1.3, 100)]
+    S["pigs/mkPigsB"] = lambda d: [  # picketing the front door, marching in a line towards us
+        outdoor(d, "Marrowick", "day", (300, 520), 0.9),
+        CH.pig_at(d, 520, 540, 0.75, 2, pose="up", expr="angry"),
+        CH.pig_at(d, 660, 590, 1.0, 1, pose="up", expr="angry"),
+        CH.pig_at(d, 840, 660, 1.3, 0, pose="up", expr="angry", flip=True),
+        CAST.placard(d, 660, 420, 190, 80, "ONCE A WOLF...", 1.0, -6, 22),
+        CAST.placard(d, 860, 440, 190, 80, "WOLFS ARE BAD", 1.0, 6, 22)]
+    S["pigs/neiPigsA"] = lambda d: [  # Neighbourhood Watch in the brick house: Pip shows the slides
+        interior(d, "#c9644c", C["wood_dark"]), CAST.projector_slide(d, 420, 380, 420, 300, 1.0),
+        CH.pig_at(d, 760, 630, 1.25, 2, pose="point", left_pose="hold", expr="sly", flip=True),
+        CAST.critter(d, 130, 640, 1.1, "#8b6b55", "hedgehog"), P.clipboard(d, 190, 560, 0.9, 10),
+        CH.pig_at(d, 310, 660, 0.9, 0, pose="chin", expr="worried"),
+        CH.pig_at(d, 900, 640, 0.85, 1, pose="hip", expr="sly", flip=True)]
+    S["pigs/neiPigsB"] = lambda d: [  # renting the spare room to a nervous hamster: Barnaby counts the rent
+        outdoor(d, "Neighborhood", "day", (700, 520), 1.3),
+        CH.pig_at(d, 240, 640, 1.35, 0, pose="hold", left_pose="wave", expr="happy"), P.coins(d, 260, 560, 1.0),
+        CAST.critter(d, 470, 640, 1.0, "#e0b27a", "hamster", flip=True),
+        CH.pig_at(d, 620, 600, 0.9, 1, pose="point", expr="happy", flip=True),
+        CH.pig_at(d, 760, 590, 0.85, 2, pose="hip", expr="sly", flip=True),
+        P.sign(d, 900, 640, 160, 50, "ROOM TO LET", board=C["cream"], size=16)]
+    S["pigs/whPigsA"] = lambda d: [  # a Mild Inconvenience in a jar: Pip holds it up to the light
+        outdoor(d, "WitchsHut", "dusk", (260, 520), 1.1),
+        CAST.critter(d, 430, 640, 1.3, "#9b8fa3", "hamster", hat="witch"),
+        CH.pig_at(d, 700, 760, 1.6, 2, pose="up", left_pose="hold", expr="laugh", flip=True),
+        CAST.jar(d, 770, 360, 1.1, "MILD", "#d9e8c8"),
+        CH.pig_at(d, 900, 620, 0.8, 0, pose="point", expr="sly", flip=True),
+        P.spoon(d, 560, 560, 1.3, 70)]
     S["pigs/whPigsB"] = lambda d: [  # the tea leaves: Pip drops his cup, Barnaby writes it all down
         witch_inside(d), pg(d, 380, 590, 1.0, poses=("hold", "chin", "shrug"), expr="surprised", spread=140),
         P.table_with_cloth(d, 560, 660, 640, 1.2, C["purple"]),
@@ -453,7 +470,7 @@ for _f, _k in HEADERS.items():
 
 def _choice_box(d, base, hover, notch=True):
     w, h = d.w, d.h
-    pts = [(14, 10), (w - 14, 10), (w - 4, h / 2), (w - 14, h - 14), (14, h - 14), (4, h / 2)] if notch else \
+    pts = [(18, 10), (w - 22, 10), (w - 12, h / 2), (w - 22, h - 14), (18, h - 14), (6, h / 2)] if notch else \
         round_rect_pts(8, 8, w - 16, h - 22, 24)
     out = [flat(d, [(x + 6, y + 8) for x, y in pts], "#1e110a", 0.6, opacity=0.35, straight=True)]
     out.append(shape(d, pts, base, INK, 5, 0.8, shade=darker(base, 0.25), straight=True))
@@ -530,7 +547,7 @@ def text_box(entry):
 def back_arrow(entry):
     def face(d, x, y, w, h, look):
         c = {"normal": C["wood"], "highlight": C["wood_light"], "pressed": C["wood_dark"]}[look]
-        out = [stroke(d, [(x + w / 2, y + 60), (x + w / 2, y + h - 4)], 10, C["wood_dark"], 0.6)]
+        out = [stroke(d, [(x + w / 2, y + 60), (x + w / 2, y + h - 10)], 10, C["wood_dark"], 0.6)]
         arrow = [(x + 6, y + 38), (x + 40, y + 6), (x + 40, y + 22), (x + w - 6, y + 22), (x + w - 6, y + 56),
                  (x + 40, y + 56), (x + 40, y + 72)]
         out.append(shape(d, arrow, c, INK, 4, 0.6, shade=darker(c, 0.25), straight=True))

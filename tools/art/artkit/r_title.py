@@ -87,8 +87,9 @@ def title_top(entry):
 def title_board(entry):
     d = canvas(entry)
     w, h = entry["size"]
-    for x in (180, w - 180):
-        d.add(stroke(d, [(x, 0), (x, 40)], 8, "#c9a66b", 0.6))
+    for x in (180, w - 180):  # hooks, not ropes: nothing above the board would hold them
+        d.add(circle(d, x, 16, 9, "none", "#c9a66b", 5, amp=0.3))
+        d.add(stroke(d, [(x, 25), (x, 40)], 8, "#c9a66b", 0.6))
     d.add(ui.planks(d, 20, 24, w - 40, h - 10, C["wood"], n=6))
     d.add(shape(d, round_rect_pts(60, 44, w - 120, 70, 20), "#2e3a33", INK, 4, 0.8, shade=False))
     d.add(lettering("~ TODAY'S MENU ~", w / 2, 94, 42, C["cream"], spacing=2))
@@ -129,7 +130,7 @@ def pigs_a(entry):
     d = canvas(entry)
     d.add(flat(d, P.blob_pts(360, 690, 330, 40, 0.05, 20), C["grass_dark"], 1.0, opacity=0.6))
     d.add(CH.pig_at(d, 230, 700, 2.6, 0, pose="hip", left_pose="wave", expr="sly"))
-    d.add(CH.pig_at(d, 520, 700, 2.3, 2, pose="point", left_pose="down", expr="happy", look=0.5))
+    d.add(CH.pig_at(d, 500, 700, 2.25, 2, pose="point", left_pose="down", expr="happy", look=0.5))
     return d
 
 
@@ -140,24 +141,56 @@ def pigs_b(entry):
     return d
 
 
+# What the game is made with, under whose licence: the faces it ships (see assets/audio/outputs.txt for
+# what each game font really is), the libraries it links and the tools that make its pictures and sounds.
+CREDIT_FACES = [
+    ("Dosis", "The Dosis Project Authors – SIL Open Font Licence 1.1"),
+    ("Archivo Black", "The Archivo Black Project Authors – SIL Open Font Licence 1.1"),
+    ("TeX Gyre Schola and Bonum", "B. Jackowski and J. M. Nowacki (GUST) – GUST Font Licence"),
+    ("Averia and Averia Serif", "Dan Sayers – SIL Open Font Licence 1.1"),
+    ("DejaVu Sans", "The DejaVu fonts team – Bitstream Vera Fonts Licence"),
+    ("Spleen", "Frederic Cambus – BSD 2-Clause Licence"),
+    ("FreeSerif, in the pictures", "GNU FreeFont – GPL 3 with the font exception"),
+]
+CREDIT_LIBRARIES = [
+    ("SDL2", "zlib Licence"), ("Mesa (OpenGL ES, EGL)", "MIT Licence"), ("cairo", "LGPL 2.1 or MPL 1.1"),
+    ("FreeType", "FreeType Licence"), ("HarfBuzz", "MIT Licence"), ("stb", "public domain or MIT Licence"),
+    ("PCRE2", "BSD 3-Clause Licence"), ("nlohmann/json", "MIT Licence"), ("pugixml", "MIT Licence"),
+    ("zlib", "zlib Licence"), ("libvorbis", "BSD 3-Clause Licence"),
+]
+CREDIT_TOOLS = [
+    "Pictures drawn as SVG by Python and rendered with librsvg (LGPL 2.1) and ImageMagick (ImageMagick Licence)",
+    "Music and sounds synthesised by Python and encoded with vorbis-tools (GPL 2)",
+]
+
+
 @recipe(T + "credits.png")
 def credits_page(entry):
     d = canvas(entry)
     w, h = entry["size"]
     d.add(ui.parchment(d, 20, 20, w - 40, h - 40))
-    d.add(lettering("CREDITS", w / 2, 150, 96, C["red_dark"], spacing=6))
-    d.add(stroke(d, [(w / 2 - 300, 180), (w / 2 + 300, 180)], 4, INK, 1.5))
-    rows = [("Story and design", "The Marrowick team"), ("Pictures", "drawn by the Marrowick team"),
-            ("Music and sounds", "composed by the Marrowick team"), ("Programming", "the Marrowick team"),
-            ("Typefaces", "free fonts from the Debian archive"),
-            ("Special thanks", "the three little pigs, for their patience")]
-    for i, (a, b) in enumerate(rows):
-        y = 290 + i * 100
-        d.add(lettering(a, w / 2 - 40, y, 44, C["wood_dark"], anchor="end"))
-        d.add(lettering(b, w / 2 + 10, y, 40, INK, weight="normal", style="italic", anchor="start"))
-    d.add(CH.vava_head_at(d, 190, 800, 0.55, "happy"))
-    d.add(CH.pig_head_at(d, w - 200, 800, 1.0, 0, "happy"))
-    d.add(lettering("Thank you for playing!", w / 2, h - 110, 54, C["red_dark"], style="italic"))
+    d.add(lettering("CREDITS", w / 2, 112, 76, C["red_dark"], spacing=6))
+    d.add(stroke(d, [(w / 2 - 260, 134), (w / 2 + 260, 134)], 4, INK, 1.5))
+    d.add(lettering("Story, pictures, music, sounds and code by the Marrowick team", w / 2, 176, 28, INK,
+                    weight="normal", style="italic"))
+    left, right = 110, 900
+    d.add(lettering("TYPEFACES", left, 238, 32, C["wood_dark"], anchor="start", spacing=2))
+    d.add(lettering("LIBRARIES", right, 238, 32, C["wood_dark"], anchor="start", spacing=2))
+    for i, (name, who) in enumerate(CREDIT_FACES):
+        y = 284 + i * 66
+        d.add(lettering(name, left, y, 26, INK, anchor="start"))
+        d.add(lettering(who, left + 18, y + 26, 21, INK, weight="normal", anchor="start"))
+    for i, (name, lic) in enumerate(CREDIT_LIBRARIES):
+        y = 284 + i * 41
+        d.add(lettering(name, right, y, 25, INK, anchor="start"))
+        d.add(lettering(lic, right + 300, y, 23, INK, weight="normal", anchor="start"))
+    d.add(stroke(d, [(left, 738), (w - left, 738)], 2, INK, 1.0, opacity=0.6))
+    d.add(lettering("TOOLS", w / 2, 782, 30, C["wood_dark"], spacing=2))
+    for i, line in enumerate(CREDIT_TOOLS):
+        d.add(lettering(line, w / 2, 818 + i * 32, 22, INK, weight="normal"))
+    d.add(lettering("Thank you for playing!", w / 2, 902, 36, C["red_dark"], style="italic"))
+    d.add(CH.vava_head_at(d, 150, 860, 0.36, "happy"))
+    d.add(CH.pig_head_at(d, w - 150, 860, 0.7, 0, "happy"))
     return d
 
 
@@ -250,7 +283,7 @@ def player_one(entry):
     d = canvas(entry)
     heads = CH.vava_head_at(d, 150, 170, 0.26, "happy") + lettering("vs", 250, 190, 40, INK) + \
         P.computer(d, 350, 220, 1.0)
-    d.add(_player_card(d, 6, 6, 484, 278, "1 PLAYER", "against the computer", heads))
+    d.add(_player_card(d, 4, 4, 476, 270, "1 PLAYER", "against the computer", heads))
     return d
 
 
@@ -259,21 +292,21 @@ def player_two(entry):
     d = canvas(entry)
     heads = CH.vava_head_at(d, 190, 210, 0.28, "happy") + lettering("vs", 285, 230, 40, INK) + \
         CH.pig_head_at(d, 380, 218, 0.62, 0, "happy")
-    d.add(_player_card(d, 40, 40, 484, 300, "2 PLAYERS", "take turns at one table", heads))
+    d.add(_player_card(d, 40, 40, 484, 290, "2 PLAYERS", "take turns at one table", heads))
     return d
 
 
 @recipe(S + "s_player1_marker.png")
 def marker_one(entry):
     d = canvas(entry)
-    d.add(P.wobble_ring(d, 250, 150, 232, 132, C["red"], 9))
+    d.add(P.wobble_ring(d, 250, 150, 212, 122, C["red"], 9))
     return d
 
 
 @recipe(S + "s_player2_marker.png")
 def marker_two(entry):
     d = canvas(entry)
-    d.add(P.wobble_ring(d, 235, 180, 222, 150, C["red"], 9))
+    d.add(P.wobble_ring(d, 235, 180, 204, 138, C["red"], 9))
     return d
 
 
@@ -283,10 +316,10 @@ def _side_card(d, who, hover):
     out.append(shape(d, rect_pts(34, 34, w - 76, h - 150), "#f3d9a4" if who == "vava" else "#cfe0e8", INK, 3, 0.5,
                      shade=False, straight=True))
     if who == "vava":
-        out.append(CH.vava_at(d, w / 2 - 10, h - 110, 0.95, pose="tray" if hover else "hip", left_pose="wave"
+        out.append(CH.vava_at(d, w / 2 - 10, h - 112, 0.82, pose="tray" if hover else "hip", left_pose="wave"
                               if hover else "down", expr="happy" if hover else "sly"))
     else:
-        out.append(CH.pigs_trio(d, w / 2 - 8, h - 120, 1.45, "happy" if hover else "sly",
+        out.append(CH.pigs_trio(d, w / 2 - 8, h - 120, 1.25, "happy" if hover else "sly",
                                 poses=("wave", "up", "hip") if hover else ("hip", "down", "fist"), spread=130))
     art = "".join(out)
     return ui.lit(d, art, 7, 0.12) if hover else art
@@ -370,8 +403,9 @@ def intro_three(entry):
     d.add(ui.bunting(d, 640, 1280, 250, 50, 12))
     d.add(stroke(d, [(560, 700), (1360, 700)], 10, C["red"], 1.0))
     d.add(P.heart(d, 960, 690, 1.6))
-    d.add(CH.vava_at(d, 1160, 840, 1.0, pose="up", left_pose="hip", expr="laugh"))
-    for i, (x, c) in enumerate(((300, C["red"]), (360, C["gold"]), (1640, C["teal"]), (1700, C["pink"]))):
+    # the Vava at the ribbon's end, clear of the inn's name board
+    d.add(CH.vava_at(d, 470, 840, 1.0, pose="up", left_pose="hip", expr="laugh", flip=True))
+    for i, (x, c) in enumerate(((160, C["red"]), (220, C["gold"]), (1640, C["teal"]), (1700, C["pink"]))):
         d.add(stroke(d, [(x, 820), (x + 10, 520)], 2, INK, 1.0))
         d.add(circle(d, x + 10, 490, 38, c, INK, 3, shade=darker(c, 0.2), light="#ffffff"))
     for i, x in enumerate((1520, 1600, 1680)):
