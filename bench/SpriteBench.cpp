@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -60,7 +61,48 @@ void frames(benchmark::State& state)
     state.counters["sprites"] = count;
     world.destroy();
 }
+
+// Filling a group of N members, with every tenth slot emptied and filled again on the way (the first-empty-slot
+// rule at work); the raw counterpart is a vector of the same shared pointers pushed back.
+void groupFill(benchmark::State& state)
+{
+    const auto count = static_cast<std::size_t>(state.range(0));
+    std::vector<std::shared_ptr<GxBasic>> objects(count);
+    for (auto& object : objects)
+        object = std::make_shared<GxBasic>();
+    for (auto _ : state)
+    {
+        GxTypedGroup<GxBasic> group;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            group.add(objects[i]);
+            if (i % 10 == 9)
+            {
+                group.remove(objects[i - 5]);
+                group.add(objects[i - 5]);
+            }
+        }
+        benchmark::DoNotOptimize(group.length);
+    }
+}
+
+void groupFillRaw(benchmark::State& state)
+{
+    const auto count = static_cast<std::size_t>(state.range(0));
+    std::vector<std::shared_ptr<GxBasic>> objects(count);
+    for (auto& object : objects)
+        object = std::make_shared<GxBasic>();
+    for (auto _ : state)
+    {
+        std::vector<std::shared_ptr<GxBasic>> raw;
+        for (std::size_t i = 0; i < count; ++i)
+            raw.push_back(objects[i]);
+        benchmark::DoNotOptimize(raw.data());
+    }
+}
 } // namespace
 
 BENCHMARK(frames)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(groupFill)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(groupFillRaw)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

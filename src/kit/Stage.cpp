@@ -16,6 +16,7 @@
 
 #include "core/Error.h"
 
+#include <GLES2/gl2.h>
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -235,6 +236,8 @@ void Stage::render()
 
 void Stage::present()
 {
+    // Headless drivers may not submit on swap; flushing here keeps the work per frame instead of in bursts.
+    glFlush();
     SDL_GL_SwapWindow(_platform->window);
 }
 
@@ -273,11 +276,11 @@ int Stage::run()
         if (tick() || _exitRequested)
             continue;
         const double wait = _nextFrameMs - Lib::clockMs();
-        // Wake early for input; the remaining fraction of a millisecond is polled.
-        if (wait > 1.5)
-            SDL_WaitEventTimeout(nullptr, static_cast<int>(wait - 1.0));
-        else if (wait > 0)
-            SDL_Delay(0);
+        // Sleep until the frame is due (rounded up to the next millisecond) instead of waking every millisecond
+        // to poll: without a driver that can wait, SDL's timed event wait polls at 1 ms. The schedule stays on
+        // its due times, so the rounding never accumulates; events wait at most one frame, when they are read.
+        if (wait > 0)
+            SDL_Delay(static_cast<Uint32>(std::ceil(wait)));
     }
     return _exitCode;
 }

@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <queue>
+#include <unordered_map>
 #include <vector>
 
 class GxCamera;
@@ -56,6 +58,7 @@ public:
         if (static_cast<std::size_t>(maxSize) < members.size())
             members.resize(static_cast<std::size_t>(maxSize));
         length = static_cast<std::int32_t>(members.size());
+        invalidateIndex();
         return maxSize;
     }
 
@@ -65,18 +68,22 @@ public:
     {
         if (!object)
             return nullptr;
-        if (indexOf(object) >= 0)
+        if (contains(object))
             return object;
-        for (std::size_t i = 0; i < static_cast<std::size_t>(length) && i < members.size(); ++i)
-            if (!members[i])
-            {
-                members[i] = object;
-                return object;
-            }
+        const std::size_t hole = firstHole();
+        if (hole < static_cast<std::size_t>(length) && hole < members.size())
+        {
+            _holes.pop();
+            members[hole] = object;
+            countIn(object, hole);
+            return object;
+        }
         if (maxSize > 0 && length >= maxSize)
             return object;
         members.push_back(object);
         ++length;
+        _indexedSize = members.size();
+        countIn(object, members.size() - 1);
         return object;
     }
 
@@ -85,12 +92,13 @@ public:
     {
         if (!object)
             return nullptr;
-        if (indexOf(object) >= 0)
+        if (contains(object))
             return object;
         if (position >= 0 && position < length && static_cast<std::size_t>(position) < members.size() &&
             !members[static_cast<std::size_t>(position)])
         {
             members[static_cast<std::size_t>(position)] = object;
+            countIn(object, static_cast<std::size_t>(position));
             return object;
         }
         if (maxSize > 0 && length >= maxSize)
@@ -98,6 +106,7 @@ public:
         const std::size_t at = std::min(static_cast<std::size_t>(std::max(position, 0)), members.size());
         members.insert(members.begin() + static_cast<std::ptrdiff_t>(at), object);
         ++length;
+        invalidateIndex(); // the slots behind it moved
         return object;
     }
 
@@ -144,28 +153,38 @@ public:
     /// Empties the object's slot (or closes it up with splice); null when it is no member.
     Member remove(const Member& object, bool splice = false)
     {
-        if (_destroyed)
+        if (_destroyed || !contains(object))
             return nullptr;
-        const std::int32_t index = indexOf(object);
+        const std::int32_t index = findIndex(object);
         if (index < 0)
             return nullptr;
         if (splice)
         {
             members.erase(members.begin() + index);
             --length;
+            invalidateIndex();
         }
         else
+        {
+            countOut(object); // before the write: object may be a reference to the slot itself
             members[static_cast<std::size_t>(index)] = nullptr;
+            _holes.push(static_cast<std::size_t>(index));
+        }
         return object;
     }
 
     /// The new object takes the old one's slot; null when the old one is no member.
     Member replace(const Member& oldObject, Member newObject)
     {
-        const std::int32_t index = indexOf(oldObject);
+        const std::int32_t index = findIndex(oldObject);
         if (index < 0)
             return nullptr;
+        countOut(oldObject);
         members[static_cast<std::size_t>(index)] = newObject;
+        if (newObject)
+            countIn(newObject, static_cast<std::size_t>(index));
+        else
+            _holes.push(static_cast<std::size_t>(index));
         return newObject;
     }
 
@@ -176,6 +195,7 @@ public:
             return;
         if (!function)
             throw core::Error("Null Function Pointer");
+        invalidateIndex();
         std::stable_sort(members.begin(), members.end(), [&](const Member& a, const Member& b) {
             if (!a || !b)
                 return a && !b;
@@ -255,6 +275,7 @@ public:
     {
         length = 0;
         members.clear();
+        invalidateIndex();
     }
 
     [[nodiscard]] GxTypedGroupIterator<T> iterator(Filter filter = nullptr) const
@@ -334,6 +355,7 @@ public:
                 basic->destroy();
         members.clear();
         members.shrink_to_fit();
+        invalidateIndex();
     }
 
     [[nodiscard]] bool isDestroyed() const { return _destroyed; }
@@ -357,7 +379,10 @@ public:
         if (_destroyed || index < 0 || static_cast<std::size_t>(index) >= members.size() ||
             !members[static_cast<std::size_t>(index)])
             return false;
+        ensureIndex();
+        countOut(members[static_cast<std::size_t>(index)]);
         members[static_cast<std::size_t>(index)] = nullptr;
+        _holes.push(static_cast<std::size_t>(index));
         return true;
     }
 
@@ -382,7 +407,8 @@ public:
         return false;
     }
 
-    /// The slots in order; any may be empty.
+    /// The slots in order; any may be empty. Change them through the group's methods: it keeps an index of
+    /// its members and empty slots (rebuilt when the number of slots changed behind its back).
     std::vector<Member> members;
     /// 0: no limit; above 0 the capacity and the size of the recycling ring. Write through set_maxSize.
     std::int32_t maxSize = 0;
@@ -392,6 +418,80 @@ public:
     std::int32_t _marker = 0;
 
 private:
+    // The member index makes add amortised constant time: membership by a count per object, the first empty
+    // slot from a min-heap of empty slot numbers whose entries are checked when they come to the top (a slot
+    // filled since is dropped then). Rebuilt lazily after anything that moves slots.
+    void invalidateIndex()
+    {
+        _indexValid = false;
+    }
+
+    void ensureIndex()
+    {
+        if (_indexValid && _indexedSize == members.size())
+            return;
+        _counts.clear();
+        _holes = {};
+        for (std::size_t i = 0; i < members.size(); ++i)
+            if (members[i])
+                countIn(members[i], i);
+            else
+                _holes.push(i);
+        _indexedSize = members.size();
+        _indexValid = true;
+    }
+
+    [[nodiscard]] bool contains(const Member& object)
+    {
+        ensureIndex();
+        return _counts.find(object.get()) != _counts.end();
+    }
+
+    void countIn(const Member& object, std::size_t slot)
+    {
+        Entry& entry = _counts[object.get()];
+        if (entry.count++ == 0)
+            entry.slot = slot;
+    }
+
+    /// The object's slot, or -1: straight from the index for an object held once, else by a scan.
+    [[nodiscard]] std::int32_t findIndex(const Member& object)
+    {
+        if (!object)
+            return -1;
+        ensureIndex();
+        const auto found = _counts.find(object.get());
+        if (found == _counts.end())
+            return -1;
+        const Entry& entry = found->second;
+        if (entry.count == 1 && entry.slot < members.size() && members[entry.slot] == object)
+            return static_cast<std::int32_t>(entry.slot);
+        return indexOf(object);
+    }
+
+    void countOut(const Member& object)
+    {
+        if (!object)
+            return;
+        const auto found = _counts.find(object.get());
+        if (found != _counts.end() && --found->second.count == 0)
+            _counts.erase(found);
+    }
+
+    /// The first empty slot (left on the heap's top), or SIZE_MAX.
+    std::size_t firstHole()
+    {
+        ensureIndex();
+        while (!_holes.empty())
+        {
+            const std::size_t top = _holes.top();
+            if (top < members.size() && !members[top])
+                return top;
+            _holes.pop();
+        }
+        return SIZE_MAX;
+    }
+
     [[nodiscard]] std::int32_t indexOf(const Member& object) const
     {
         if (!object)
@@ -463,4 +563,13 @@ private:
     }
 
     bool _destroyed = false;
+    struct Entry
+    {
+        std::uint32_t count = 0;
+        std::size_t slot = 0; // where it was put when it came in
+    };
+    std::unordered_map<const T*, Entry> _counts;
+    std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> _holes;
+    std::size_t _indexedSize = 0;
+    bool _indexValid = false;
 };

@@ -77,6 +77,49 @@ TEST_F(GxTypedGroupTest, AddIgnoresDuplicatesAndFillsHolesFirst)
     EXPECT_EQ(group.add(nullptr), nullptr);
 }
 
+// Add keeps an index of members and empty slots; every way of emptying or moving slots must keep it true:
+// the lowest empty slot is filled first, and an object removed (or moved out) can be added again.
+TEST_F(GxTypedGroupTest, AddFillsTheLowestEmptySlotAfterAnyChange)
+{
+    auto a = at(0), b = at(1), c = at(2), d = at(3), e = at(4), f = at(5);
+    ObjectGroup group;
+    for (const auto& m : {a, b, c, d})
+        group.add(m);
+    group.remove(d);
+    group.remove(b); // empty: 1 and 3, the lower one first
+    group.add(e);
+    EXPECT_EQ(group.members[1], e);
+    group.add(f);
+    EXPECT_EQ(group.members[3], f);
+    EXPECT_EQ(group.length, 4);
+
+    group.clearSlotAt(0);
+    group.replace(c, nullptr); // empty: 0 and 2
+    group.add(c);
+    EXPECT_EQ(group.members[0], c) << "a member replaced away is no member any more";
+    group.add(group.members[1]);
+    EXPECT_EQ(group.length, 4) << "still a member";
+
+    group.sort([](std::int32_t, const std::shared_ptr<GxObject>& x, const std::shared_ptr<GxObject>& y) {
+        return x->y < y->y ? -1 : 1;
+    }); // c(2), e(4), f(5), empty
+    group.add(a);
+    EXPECT_EQ(group.members[3], a) << "the empty slot sorted to the end";
+
+    group.remove(group.members[0]); // a reference to the slot itself
+    group.add(c);
+    EXPECT_EQ(group.members[0], c);
+
+    group.insert(0, b); // shifts every slot: b, c, e, f, a
+    group.remove(e);
+    group.add(d);
+    EXPECT_EQ(group.members[2], d);
+    group.remove(c, true); // b, d, f, a
+    group.add(c);
+    EXPECT_EQ(group.members[4], c) << "no empty slot: appended";
+    EXPECT_EQ(group.length, 5);
+}
+
 TEST_F(GxTypedGroupTest, RemoveWithSpliceClosesTheSlot)
 {
     ObjectGroup group;
