@@ -398,8 +398,9 @@ TEST_F(SaveFileUtilTest, ADamagedSaveOpensAsAFreshOneWithAMessage)
 TEST_F(SaveFileUtilTest, ASaveThatHoldsNoRecordOpensFreshWithAMessage)
 {
     writeSlotText("i5");
-    bindMasterSave();
+    // The message may come from the bind (the store refuses a slot holding no record) or from the first read.
     ::testing::internal::CaptureStdout();
+    bindMasterSave();
     EXPECT_TRUE(SaveFileUtil::isFirstRun());
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find(Reg::MASTER_SAVE), std::string::npos) << out;
