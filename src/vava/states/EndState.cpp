@@ -3,6 +3,7 @@
 #include "vava/GameAssets.h"
 #include "vava/Reg.h"
 #include "vava/entities/ClickIcon.h"
+#include "vava/states/StoryState.h"
 #include "vava/states/TitleState.h"
 #include "vava/util/EndingsUtil.h"
 #include "vava/util/SaveFileUtil.h"
@@ -38,11 +39,6 @@ GxTweenOptions options(double startDelay = 0, GxTweenCallback onComplete = nullp
     result.onComplete = std::move(onComplete);
     result.ease = std::move(ease);
     return result;
-}
-
-bool isClosing(char c)
-{
-    return c == '?' || c == '!' || c == '.' || c == '"';
 }
 
 bool isSpace(char c)
@@ -248,53 +244,8 @@ void EndState::typeNextSentence()
 
 std::vector<std::string> EndState::breakIntoSentences(const std::string& text)
 {
-    const std::size_t length = text.size();
-    // The match at or after from: its position and length, or none.
-    const auto findCut = [&](std::size_t from, std::size_t& at, std::size_t& size) {
-        for (std::size_t p = std::max<std::size_t>(from, 1); p <= length; ++p)
-        {
-            if (!isClosing(text[p - 1]))
-                continue;
-            // "$" is tried first: the very end, or just before a final line break.
-            if (p == length || (p + 1 == length && text[p] == '\n'))
-            {
-                at = p;
-                size = 0;
-                return true;
-            }
-            if (isSpace(text[p]))
-            {
-                at = p;
-                size = 1;
-                return true;
-            }
-        }
-        return false;
-    };
-
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    bool first = true;
-    std::size_t m = 0;
-    std::size_t l = 0;
-    while (findCut(start, m, l))
-    {
-        if (l == 0 && !first)
-        {
-            if (m == length)
-                break;
-            m += 1;
-        }
-        first = false;
-        pieces.push_back(text.substr(start, m - start));
-        start = m + l;
-    }
-    pieces.push_back(start < length ? text.substr(start) : std::string());
-
-    for (std::string& piece : pieces)
-        for (std::size_t at = piece.find("###"); at != std::string::npos; at = piece.find("###", at))
-            piece.erase(at, 3);
-    return pieces;
+    // The ending falls into sentences by the story screen's rule.
+    return StoryState::breakIntoSentences(text);
 }
 
 void EndState::showButton()
