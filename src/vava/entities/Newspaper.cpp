@@ -140,6 +140,8 @@ void Newspaper::introAltMusic()
         return;
     }
     const double volume = Util::getMusicVolume();
+    Util::releaseMusic(Reg::musicGameLayer01);
+    Util::releaseMusic(Reg::musicGameLayer02);
     Reg::musicGameLayer01 = GxG::sound->load(GameAssets::MUS_GAME_LAYER_ALT_01, volume);
     Reg::musicGameLayer02 = GxG::sound->load(GameAssets::MUS_GAME_LAYER_ALT_02, 0);
     for (const auto& layer : {Reg::musicGameLayer01, Reg::musicGameLayer02})

@@ -52,17 +52,6 @@ bool isBlank(const std::string& piece)
     return std::all_of(piece.begin(), piece.end(), [](char c) { return isSpace(c); });
 }
 
-// Stops a music layer and hands it back to the sound list.
-void release(std::shared_ptr<GxSound>& sound)
-{
-    if (!sound)
-        return;
-    sound->stop();
-    sound->persist = false;
-    sound->destroy();
-    sound = nullptr;
-}
-
 // The record's field as an image path, or empty when it is missing or not a string.
 std::string pathField(const core::Dynamic& record, const char* name)
 {
@@ -108,8 +97,8 @@ void EndState::create()
     transitionSprite->makeGraphic(GxG::width + 400, GxG::height + 400, 0xFF000000);
 
     // Whatever game music still plays under the ending is stopped and released before the slot is reused.
-    release(Reg::musicGameLayer01);
-    release(Reg::musicGameLayer02);
+    Util::releaseMusic(Reg::musicGameLayer01);
+    Util::releaseMusic(Reg::musicGameLayer02);
     Reg::musicGameLayer01 = GxG::sound->load(GameAssets::MUS_ENDING, Util::getMusicVolume());
     if (Reg::musicGameLayer01)
     {
@@ -280,7 +269,7 @@ void EndState::backToTitle()
     GxG::camera->fade(0xFF000000, 0.33, false, [self]() {
         if (self.expired())
             return;
-        release(Reg::musicGameLayer01);
+        Util::releaseMusic(Reg::musicGameLayer01);
         GxG::switchState(std::make_shared<TitleState>(false));
     });
 }

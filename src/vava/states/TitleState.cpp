@@ -40,16 +40,6 @@ void setEventVolume(const GxButtonEvent& event, double volume)
     if (event.sound)
         event.sound->set_volume(volume);
 }
-
-/// A music layer the title no longer needs: stopped and handed back to the sound list for reuse.
-void releaseLayer(std::shared_ptr<GxSound>& layer)
-{
-    if (!layer)
-        return;
-    layer->stop();
-    layer->destroy();
-    layer = nullptr;
-}
 } // namespace
 
 TitleState::TitleState(bool fadeIn) : VavaState(), transitionIn(fadeIn) {}
@@ -140,8 +130,8 @@ void TitleState::create()
     Reg::switchPlayer = false;
     Reg::turnsTaken = 0;
     // The layers of a finished game keep looping silently unless they are stopped before they are dropped.
-    releaseLayer(Reg::musicGameLayer01);
-    releaseLayer(Reg::musicGameLayer02);
+    Util::releaseMusic(Reg::musicGameLayer01);
+    Util::releaseMusic(Reg::musicGameLayer02);
 }
 
 void TitleState::update(double elapsed)

@@ -8,6 +8,7 @@
 #include "gx/GxGame.h"
 #include "gx/GxSprite.h"
 #include "gx/input/mouse/GxMouse.h"
+#include "gx/system/GxSound.h"
 #include "gx/math/GxPoint.h"
 #include "gx/system/scaleModes/BaseScaleMode.h"
 
@@ -118,6 +119,16 @@ void Util::setMouseCursor(const std::string& path)
 double Util::getMusicVolume()
 {
     return Reg::musicVolume / 100.0 * 0.3;
+}
+
+void Util::releaseMusic(std::shared_ptr<GxSound>& layer)
+{
+    if (!layer)
+        return;
+    layer->stop();
+    layer->persist = false;
+    layer->destroy();
+    layer = nullptr;
 }
 
 void Util::setDisplay(Display replacement)

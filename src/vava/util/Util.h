@@ -5,7 +5,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+
+class GxSound;
 
 namespace vava
 {
@@ -28,6 +31,9 @@ public:
     static void setMouseCursor(const std::string& path);
     /// Reg::musicVolume / 100 x 0.3.
     [[nodiscard]] static double getMusicVolume();
+    /// A music layer no longer wanted: stopped, handed back to the sound list for reuse, and the handle
+    /// cleared. A faded-out layer is only silent; left alone it would loop for the rest of the run.
+    static void releaseMusic(std::shared_ptr<GxSound>& layer);
 
     /// What the helpers use of the platform; the default is the real stage and display. Tests install a
     /// fake one.

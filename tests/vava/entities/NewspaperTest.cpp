@@ -247,12 +247,20 @@ TEST_F(NewspaperTest, TheDayFourPageSwapsTheMusicAndHoldsTheScreenUntilItPlays)
     sting->stopped();
     step();
     EXPECT_FALSE(page->musicTweening) << "the alternative layers start once the sting has ended";
-    ASSERT_NE(Reg::musicGameLayer01, oldFirst);
+    ASSERT_NE(Reg::musicGameLayer01, nullptr);
     EXPECT_EQ(Reg::musicGameLayer01->loadedSound(), kit::Assets::getSound(vava::GameAssets::MUS_GAME_LAYER_ALT_01));
     EXPECT_TRUE(Reg::musicGameLayer01->persist && Reg::musicGameLayer01->looped);
     EXPECT_TRUE(Reg::musicGameLayer01->get_playing());
     EXPECT_TRUE(Reg::musicGameLayer02->get_playing());
     EXPECT_DOUBLE_EQ(Reg::musicGameLayer02->get_volume(), 0);
+    // The faded layers are stopped and given back, not left looping in silence.
+    const auto first = kit::Assets::getSound(vava::GameAssets::MUS_GAME_LAYER_01);
+    const auto second = kit::Assets::getSound(vava::GameAssets::MUS_GAME_LAYER_02);
+    for (const auto& sound : GxG::sound->list->members)
+    {
+        const bool oldLayer = sound && (sound->loadedSound() == first || sound->loadedSound() == second);
+        EXPECT_FALSE(oldLayer && sound->get_playing()) << "an old layer plays on";
+    }
 }
 
 TEST_F(NewspaperTest, TheDayFourSwapGoesOnWhenTheStingCannotPlay)
