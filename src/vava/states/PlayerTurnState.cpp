@@ -41,6 +41,8 @@ PlayerTurnState::PlayerTurnState(std::string side) : VavaSubState(), character(s
                                        std::string(vava ? NOW_PLAY_VAVA_TXT : NOW_PLAY_PIGS_TXT), 72);
     nowPlay->set_font(GameAssets::FONT_BAZAR);
     nowPlay->set_color(0xffde542f);
+    // One line, so the message below stays clear of it.
+    ScreenUtil::fitOnOneLine(*nowPlay, NOW_WIDTH);
     msg = std::make_shared<GxText>(headlineX + MSG_OFFSET + shift, MSG_Y, MSG_WIDTH, std::string(), 48);
     msg->set_font(GameAssets::FONT_DOSIS_MEDIUM);
     msg->set_color(0xffde542f);

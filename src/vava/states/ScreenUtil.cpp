@@ -9,6 +9,9 @@
 #include "gx/math/GxPoint.h"
 #include "gx/system/GxSound.h"
 #include "gx/system/frontEnds/SoundFrontEnd.h"
+#include "gx/text/GxText.h"
+
+#include "kit/TextField.h"
 
 namespace vava
 {
@@ -30,6 +33,13 @@ std::shared_ptr<GxSound> ScreenUtil::playEffect(const std::string& path, double 
     if (effectObserver)
         effectObserver(path, volume);
     return GxG::sound->play(path, volume);
+}
+
+void ScreenUtil::fitOnOneLine(GxText& text, double maxWidth, std::int32_t minSize)
+{
+    while (text.get_size() - 2 >= minSize &&
+           (text.textField->get_numLines() > 1 || text.textField->get_textWidth() > maxWidth))
+        text.set_size(text.get_size() - 2);
 }
 
 bool ScreenUtil::clicked()

@@ -9,6 +9,7 @@
 class GxObject;
 class GxSound;
 class GxSprite;
+class GxText;
 
 namespace vava
 {
@@ -29,6 +30,11 @@ public:
     [[nodiscard]] static bool clickedOrConfirmed();
     /// Told of every effect played through playEffect (path and volume); tests listen here.
     static inline std::function<void(const std::string& path, double volume)> effectObserver;
+
+    /// Steps the text down in size, two points at a time and not below minSize, until it stands on one line
+    /// no wider than maxWidth: a face wider than the layout was drawn for must not wrap or run into its
+    /// neighbour.
+    static void fitOnOneLine(GxText& text, double maxWidth, std::int32_t minSize = 24);
 
     /// A sprite at (x, y) filled with colour.
     [[nodiscard]] static std::shared_ptr<GxSprite> solid(double x, double y, int width, int height, std::uint32_t argb);

@@ -37,6 +37,7 @@ constexpr std::uint32_t CHOICE_HOVER_COLOR = 0xffc07960;
 constexpr std::uint32_t GREY = 0xffa8a8a8;
 constexpr std::uint32_t WHITE = 0xffffffff;
 constexpr std::uint32_t DISABLED_TEXT_COLOR = 0xff696969;
+constexpr double LABEL_GAP = 16;
 
 std::shared_ptr<GxText> label(double x, double y, const std::string& text, double fieldWidth = 0)
 {
@@ -100,8 +101,11 @@ void SettingsState::create()
     soundBackArrow = arrow(770, 395, false);
     soundForwardArrow = arrow(1180, 395, true);
     fullScreenText = label(625, 545, FULL_SCREEN_TXT);
+    // Ends short of the value beside it, whatever the face.
+    ScreenUtil::fitOnOneLine(*fullScreenText, 845 - 625 - LABEL_GAP);
     fullScreenChoice = label(845, 545, Reg::fullScreen ? FULL_SCREEN_YES : FULL_SCREEN_NO, 400);
     resText = label(625, 625, RESOLUTION_TXT);
+    ScreenUtil::fitOnOneLine(*resText, 845 - 625 - LABEL_GAP);
     resBackArrow = arrow(845, 625, false);
     resForwardArrow = arrow(1150, 625, true);
     resChoice = label(Reg::fullScreen ? 855 : 900, 625,

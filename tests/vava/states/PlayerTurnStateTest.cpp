@@ -5,6 +5,8 @@
 #include "gx/GxSprite.h"
 #include "gx/text/GxText.h"
 
+#include "kit/TextField.h"
+
 using namespace vava;
 using screenstest::MapOverlayTest;
 
@@ -139,4 +141,18 @@ TEST_F(PlayerTurnStateTest, MessageNamesTheHumanOnTurn)
     EXPECT_EQ(other->nowPlay->get_text(), PlayerTurnState::NOW_PLAY_PIGS_TXT) << "any other side is the Pigs'";
     EXPECT_DOUBLE_EQ(other->pigVava->x, 160 - 1920);
     other->destroy();
+}
+
+TEST_F(PlayerTurnStateTest, TheHeadlineStandsOnOneLineAboveTheMessage)
+{
+    openMap();
+    dismissBanner();
+    for (const char* side : {"Vava", "Pigs"})
+    {
+        const auto b = std::make_shared<PlayerTurnState>(side);
+        EXPECT_EQ(b->nowPlay->textField->get_numLines(), 1) << side;
+        EXPECT_LE(b->nowPlay->textField->get_textWidth(), PlayerTurnState::NOW_WIDTH) << side;
+        EXPECT_LT(b->nowPlay->y + b->nowPlay->textField->get_textHeight(), b->msg->y) << side;
+        b->destroy();
+    }
 }

@@ -9,6 +9,8 @@
 #include "gx/addons/ui/GxSlider.h"
 #include "gx/math/GxRect.h"
 #include "gx/text/GxText.h"
+
+#include "kit/TextField.h"
 #include "gx/ui/GxButton.h"
 #include "gx/util/GxSave.h"
 
@@ -318,5 +320,16 @@ TEST_F(SettingsStateTest, FromTheGameTheAudibleLayerFollows)
         EXPECT_DOUBLE_EQ(Reg::musicTitle->get_volume(), 0.3) << "the title music is not the game's";
         Reg::resetForTests();
         driver.reset();
+    }
+}
+
+TEST_F(SettingsStateTest, LabelsEndBeforeTheValuesBesideThem)
+{
+    auto& s = openSettings(false, 1);
+    for (const auto& [label, value] : {std::pair<GxText*, GxSprite*>{s.fullScreenText.get(), s.fullScreenChoice.get()},
+                                       std::pair<GxText*, GxSprite*>{s.resText.get(), s.resBackArrow.get()}})
+    {
+        EXPECT_EQ(label->textField->get_numLines(), 1) << label->get_text();
+        EXPECT_LT(label->x + label->textField->get_textWidth(), value->x) << label->get_text();
     }
 }
