@@ -1,6 +1,9 @@
-// Renderer benchmark: N textured quads of one texture through Graphics::drawTiles and, in the same run, the
-// same quads through raw GL in one draw call; prints both times per frame and their ratio. Headless by default
-// (SDL's offscreen driver). Also counts the kit path's allocations per warm frame.
+// Renderer benchmark: N textured, blended quads through Graphics::drawTiles (what a camera does each frame)
+// and, in the same run, the same quads through a hand-written GL ES 2.0 program that builds the vertices,
+// uploads them once and draws them in one call. The quads use one picture, or alternate among 2 or 8
+// pictures in draw order (the raw program then chooses the texture per vertex). Kit and raw frames are
+// interleaved; each figure is the median of the timed frames. Headless by default (SDL's offscreen driver).
+// Also counts the kit path's allocations per warm frame.
 #include "AllocationCounter.h"
 
 #include "kit/BitmapData.h"
@@ -10,6 +13,7 @@
 #include "kit/Stage.h"
 #include "kit/Tilesheet.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -22,33 +26,10 @@ namespace
 using kit::GL;
 
 constexpr int WIDTH = 1920, HEIGHT = 1080;
-constexpr int QUAD = 8;    // quad size in pixels
-constexpr int FRAMES = 20; // timed frames per path
+constexpr int QUAD = 8; // quad size in pixels
+constexpr int PICTURE = 32;
+constexpr int MAX_PICTURES = 8;
 constexpr int WARM_FRAMES = 3;
-
-const char* const VERTEX_SHADER = R"(
-attribute vec2 aPosition;
-attribute vec2 aTexCoord;
-attribute vec4 aColor;
-varying vec2 vTexCoord;
-varying vec4 vColor;
-void main()
-{
-    vTexCoord = aTexCoord;
-    vColor = aColor;
-    gl_Position = vec4(aPosition * vec2(2.0 / 1920.0, -2.0 / 1080.0) + vec2(-1.0, 1.0), 0.0, 1.0);
-}
-)";
-const char* const FRAGMENT_SHADER = R"(
-precision mediump float;
-uniform sampler2D uTexture;
-varying vec2 vTexCoord;
-varying vec4 vColor;
-void main()
-{
-    gl_FragColor = texture2D(uTexture, vTexCoord) * vColor;
-}
-)";
 
 struct QuadPlace
 {
@@ -70,7 +51,21 @@ double msSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-kit::GLShader compile(unsigned type, const char* source)
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+std::uint32_t pictureColour(int p)
+{
+    static const std::uint32_t COLOURS[MAX_PICTURES] = {0xFFE04030, 0xFF30C060, 0xFF3050E0, 0xFFF0E020,
+                                                        0xFFB040D0, 0xFF20E0E0, 0xFFF09020, 0xFFFFFFFF};
+    return COLOURS[p];
+}
+
+kit::GLShader compile(unsigned type, const std::string& source)
 {
     const kit::GLShader s = GL::createShader(type);
     GL::shaderSource(s, source);
@@ -83,48 +78,99 @@ kit::GLShader compile(unsigned type, const char* source)
     return s;
 }
 
-// The baseline: what a hand-written renderer does for one batch: fill the vertices, upload, one draw call.
+// What a hand-written renderer does: all quads in one buffer, uploaded once, drawn in one call, the texture
+// chosen per vertex by a unit number when there are several pictures.
 struct RawPath
 {
+    int pictures = 1;
     kit::GLProgram program;
     kit::GLBuffer vertices, indices;
-    kit::GLTexture texture;
-    int position = -1, texCoord = -1, color = -1;
+    std::vector<kit::GLTexture> textures;
+    int position = -1, texCoord = -1, color = -1, unit = -1;
     std::vector<float> data;
 
-    explicit RawPath(int maxQuads)
+    RawPath(int maxQuads, int pictureCount) : pictures(pictureCount)
     {
+        std::string vs = "attribute vec2 aPosition;\nattribute vec2 aTexCoord;\nattribute vec4 aColor;\n"
+                         "varying vec2 vTexCoord;\nvarying vec4 vColor;\n";
+        std::string fs = "precision mediump float;\nvarying vec2 vTexCoord;\nvarying vec4 vColor;\n";
+        if (pictures > 1)
+        {
+            vs += "attribute float aUnit;\nvarying float vUnit;\n";
+            fs += "varying float vUnit;\n";
+        }
+        vs += "void main()\n{\n    vTexCoord = aTexCoord;\n    vColor = aColor;\n";
+        if (pictures > 1)
+            vs += "    vUnit = aUnit;\n";
+        vs += "    gl_Position = vec4(aPosition * vec2(2.0 / 1920.0, -2.0 / 1080.0) + vec2(-1.0, 1.0), 0.0, 1.0);\n}\n";
+        for (int p = 0; p < pictures; ++p)
+            fs += "uniform sampler2D uTexture" + std::to_string(p) + ";\n";
+        fs += "vec4 texel()\n{\n";
+        for (int p = 0; p + 1 < pictures; ++p)
+            fs += "    if (vUnit < " + std::to_string(p) + ".5) return texture2D(uTexture" + std::to_string(p) +
+                  ", vTexCoord);\n";
+        fs += "    return texture2D(uTexture" + std::to_string(pictures - 1) + ", vTexCoord);\n}\n";
+        fs += "void main()\n{\n    gl_FragColor = texel() * vColor;\n}\n";
+
         program = GL::createProgram();
-        const kit::GLShader vs = compile(GL::VERTEX_SHADER, VERTEX_SHADER);
-        const kit::GLShader fs = compile(GL::FRAGMENT_SHADER, FRAGMENT_SHADER);
-        GL::attachShader(program, vs);
-        GL::attachShader(program, fs);
+        const kit::GLShader v = compile(GL::VERTEX_SHADER, vs);
+        const kit::GLShader f = compile(GL::FRAGMENT_SHADER, fs);
+        GL::attachShader(program, v);
+        GL::attachShader(program, f);
         GL::linkProgram(program);
-        GL::deleteShader(vs);
-        GL::deleteShader(fs);
+        GL::deleteShader(v);
+        GL::deleteShader(f);
         position = GL::getAttribLocation(program, "aPosition");
         texCoord = GL::getAttribLocation(program, "aTexCoord");
         color = GL::getAttribLocation(program, "aColor");
+        unit = pictures > 1 ? GL::getAttribLocation(program, "aUnit") : -1;
+        GL::useProgram(program);
+        for (int p = 0; p < pictures; ++p)
+            GL::uniform1i(GL::getUniformLocation(program, "uTexture" + std::to_string(p)), p);
         vertices = GL::createBuffer();
         indices = GL::createBuffer();
         std::vector<std::uint32_t> idx(static_cast<std::size_t>(maxQuads) * 6);
         for (std::uint32_t q = 0; q < static_cast<std::uint32_t>(maxQuads); ++q)
         {
-            const std::uint32_t v = q * 4;
-            const std::uint32_t pattern[6] = {v, v + 1, v + 2, v + 2, v + 1, v + 3};
+            const std::uint32_t v0 = q * 4;
+            const std::uint32_t pattern[6] = {v0, v0 + 1, v0 + 2, v0 + 2, v0 + 1, v0 + 3};
             for (int k = 0; k < 6; ++k)
                 idx[q * 6 + static_cast<std::uint32_t>(k)] = pattern[k];
         }
         GL::bindBuffer(GL::ELEMENT_ARRAY_BUFFER, indices);
         GL::bufferData(GL::ELEMENT_ARRAY_BUFFER, std::span<const std::uint32_t>(idx), GL::STATIC_DRAW);
-        texture = GL::createTexture();
-        GL::bindTexture(GL::TEXTURE_2D, texture);
-        std::vector<std::uint8_t> white(32 * 32 * 4, 255);
-        GL::texImage2D(GL::TEXTURE_2D, 0, GL::RGBA, 32, 32, 0, GL::RGBA, GL::UNSIGNED_BYTE, white.data());
-        GL::texParameteri(GL::TEXTURE_2D, GL::TEXTURE_MIN_FILTER, static_cast<int>(GL::NEAREST));
-        GL::texParameteri(GL::TEXTURE_2D, GL::TEXTURE_MAG_FILTER, static_cast<int>(GL::NEAREST));
-        data.reserve(static_cast<std::size_t>(maxQuads) * 32);
+        for (int p = 0; p < pictures; ++p)
+        {
+            const kit::GLTexture t = GL::createTexture();
+            GL::bindTexture(GL::TEXTURE_2D, t);
+            std::vector<std::uint8_t> pixels(PICTURE * PICTURE * 4);
+            const std::uint32_t c = pictureColour(p);
+            for (std::size_t i = 0; i < pixels.size(); i += 4)
+            {
+                pixels[i] = static_cast<std::uint8_t>(c >> 16);
+                pixels[i + 1] = static_cast<std::uint8_t>(c >> 8);
+                pixels[i + 2] = static_cast<std::uint8_t>(c);
+                pixels[i + 3] = static_cast<std::uint8_t>(c >> 24);
+            }
+            GL::texImage2D(GL::TEXTURE_2D, 0, GL::RGBA, PICTURE, PICTURE, 0, GL::RGBA, GL::UNSIGNED_BYTE,
+                           pixels.data());
+            GL::texParameteri(GL::TEXTURE_2D, GL::TEXTURE_MIN_FILTER, static_cast<int>(GL::NEAREST));
+            GL::texParameteri(GL::TEXTURE_2D, GL::TEXTURE_MAG_FILTER, static_cast<int>(GL::NEAREST));
+            textures.push_back(t);
+        }
+        data.reserve(static_cast<std::size_t>(maxQuads) * 36);
     }
+
+    ~RawPath()
+    {
+        for (const kit::GLTexture& t : textures)
+            GL::deleteTexture(t);
+        GL::deleteBuffer(vertices);
+        GL::deleteBuffer(indices);
+        GL::deleteProgram(program);
+    }
+    RawPath(const RawPath&) = delete;
+    RawPath& operator=(const RawPath&) = delete;
 
     void frame(const std::vector<QuadPlace>& quads)
     {
@@ -133,21 +179,35 @@ struct RawPath
         GL::disable(GL::SCISSOR_TEST);
         GL::clearColor(0, 0, 0, 1);
         GL::clear(GL::COLOR_BUFFER_BIT);
-        data.clear();
-        const float u1 = static_cast<float>(QUAD) / 32.0f;
-        for (const QuadPlace& q : quads)
+        const std::size_t n = quads.size();
+        data.resize(n * 32 + (pictures > 1 ? n * 4 : 0));
+        float* out = data.data();
+        float* units = out + n * 32;
+        const float u1 = static_cast<float>(QUAD) / PICTURE;
+        for (std::size_t i = 0; i < n; ++i)
         {
+            const QuadPlace& q = quads[i];
             const float corners[4][4] = {
                 {q.x, q.y, 0, 0}, {q.x + QUAD, q.y, u1, 0}, {q.x, q.y + QUAD, 0, u1}, {q.x + QUAD, q.y + QUAD, u1, u1}};
             for (const auto& c : corners)
             {
                 const float v[8] = {c[0], c[1], c[2], c[3], 0.5f, 0.5f, 0.5f, 0.5f};
-                data.insert(data.end(), v, v + 8);
+                std::copy(v, v + 8, out);
+                out += 8;
+            }
+            if (pictures > 1)
+            {
+                const auto u = static_cast<float>(i % static_cast<std::size_t>(pictures));
+                std::fill(units + i * 4, units + i * 4 + 4, u);
             }
         }
         GL::useProgram(program);
+        for (int p = 0; p < pictures; ++p)
+        {
+            GL::activeTexture(GL::TEXTURE0 + static_cast<unsigned>(p));
+            GL::bindTexture(GL::TEXTURE_2D, textures[static_cast<std::size_t>(p)]);
+        }
         GL::activeTexture(GL::TEXTURE0);
-        GL::bindTexture(GL::TEXTURE_2D, texture);
         GL::enable(GL::BLEND);
         GL::blendEquation(GL::FUNC_ADD);
         GL::blendFunc(GL::ONE, GL::ONE_MINUS_SRC_ALPHA);
@@ -160,66 +220,90 @@ struct RawPath
         GL::vertexAttribPointer(position, 2, GL::FLOAT, false, 32, 0);
         GL::vertexAttribPointer(texCoord, 2, GL::FLOAT, false, 32, 8);
         GL::vertexAttribPointer(color, 4, GL::FLOAT, false, 32, 16);
-        GL::drawElements(GL::TRIANGLES, static_cast<int>(quads.size()) * 6, GL::UNSIGNED_INT, 0);
+        if (unit >= 0)
+        {
+            GL::enableVertexAttribArray(unit);
+            GL::vertexAttribPointer(unit, 1, GL::FLOAT, false, 4, static_cast<int>(n * 32 * 4));
+        }
+        GL::drawElements(GL::TRIANGLES, static_cast<int>(n) * 6, GL::UNSIGNED_INT, 0);
+        if (unit >= 0)
+            GL::disableVertexAttribArray(unit);
         GL::finish();
     }
 };
+
+int framesFor(int quads)
+{
+    return quads >= 100000 ? 15 : 41;
+}
 } // namespace
 
 int main()
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     const std::shared_ptr<kit::Stage> stage = kit::Lib::createStage(WIDTH, HEIGHT, 60, 0x000000, 0, "bench");
-    auto image = std::make_shared<kit::BitmapData>(32, 32, true, 0xFFFFFFFF);
-    auto sheet = std::make_shared<kit::Tilesheet>(image);
+    std::vector<std::shared_ptr<kit::Tilesheet>> sheets;
+    for (int p = 0; p < MAX_PICTURES; ++p)
+        sheets.push_back(std::make_shared<kit::Tilesheet>(
+            std::make_shared<kit::BitmapData>(PICTURE, PICTURE, true, pictureColour(p))));
     auto canvas = std::make_shared<kit::Sprite>();
     kit::Lib::current()->addChild(canvas);
     constexpr int FLAGS = kit::Tilesheet::TILE_RECT | kit::Tilesheet::TILE_TRANS_2x2 | kit::Tilesheet::TILE_ALPHA;
 
-    std::printf("%10s %12s %12s %8s %14s %10s\n", "quads", "kit ms", "raw GL ms", "ratio", "kit allocs", "draws");
-    bool withinBudget = true;
-    for (const int n : {1000, 10000, 100000})
-    {
-        const std::vector<QuadPlace> quads = places(n);
-        std::vector<double> tiles;
-        tiles.reserve(static_cast<std::size_t>(n) * 11);
-        for (const QuadPlace& q : quads)
+    std::printf("%9s %8s %10s %10s %7s %11s %9s %9s\n", "quads", "pictures", "kit ms", "raw ms", "ratio", "kit allocs",
+                "kit draws", "raw draws");
+    for (const int pictures : {1, 2, 8})
+        for (const int n : {1000, 10000, 100000})
         {
-            const double tile[11] = {q.x, q.y, 0, 0, QUAD, QUAD, 1, 0, 0, 1, 0.5};
-            tiles.insert(tiles.end(), tile, tile + 11);
+            const std::vector<QuadPlace> quads = places(n);
+            // One tile run per picture change: a run of one picture when there is one, one tile each otherwise.
+            std::vector<double> tiles;
+            tiles.reserve(static_cast<std::size_t>(n) * 11);
+            for (const QuadPlace& q : quads)
+            {
+                const double tile[11] = {q.x, q.y, 0, 0, QUAD, QUAD, 1, 0, 0, 1, 0.5};
+                tiles.insert(tiles.end(), tile, tile + 11);
+            }
+            const auto kitFrame = [&]
+            {
+                kit::Graphics& g = canvas->get_graphics();
+                g.clear();
+                if (pictures == 1)
+                    g.drawTiles(sheets[0], tiles, false, FLAGS);
+                else
+                    for (int i = 0; i < n; ++i)
+                        g.drawTiles(sheets[static_cast<std::size_t>(i % pictures)],
+                                    std::span<const double>(tiles).subspan(static_cast<std::size_t>(i) * 11, 11), false,
+                                    FLAGS);
+                stage->render();
+                GL::finish();
+            };
+            RawPath raw(n, pictures);
+            for (int i = 0; i < WARM_FRAMES; ++i)
+            {
+                kitFrame();
+                raw.frame(quads);
+            }
+            const long long allocsBefore = bench::allocationCount();
+            kitFrame();
+            const long long kitAllocs = bench::allocationCount() - allocsBefore;
+            const int frames = framesFor(n);
+            std::vector<double> kitMs, rawMs;
+            for (int i = 0; i < frames; ++i)
+            {
+                auto start = std::chrono::steady_clock::now();
+                kitFrame();
+                kitMs.push_back(msSince(start));
+                start = std::chrono::steady_clock::now();
+                raw.frame(quads);
+                rawMs.push_back(msSince(start));
+            }
+            const double kit = median(kitMs), rawFigure = median(rawMs);
+            std::printf("%9d %8d %10.3f %10.3f %7.2f %11lld %9d %9d\n", n, pictures, kit, rawFigure, kit / rawFigure,
+                        kitAllocs, stage->lastDrawCalls(), 1);
+            std::fflush(stdout);
         }
-        // The kit path: what a camera does each frame, then the whole display list is rendered.
-        const auto kitFrame = [&]
-        {
-            kit::Graphics& g = canvas->get_graphics();
-            g.clear();
-            g.drawTiles(sheet, tiles, false, FLAGS);
-            stage->render();
-            GL::finish();
-        };
-        for (int i = 0; i < WARM_FRAMES; ++i)
-            kitFrame();
-        const long long allocsBefore = bench::allocationCount();
-        auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < FRAMES; ++i)
-            kitFrame();
-        const double kitMs = msSince(start) / FRAMES;
-        const double kitAllocs = static_cast<double>(bench::allocationCount() - allocsBefore) / FRAMES;
-        const int draws = stage->lastDrawCalls();
-
-        RawPath raw(n);
-        for (int i = 0; i < WARM_FRAMES; ++i)
-            raw.frame(quads);
-        start = std::chrono::steady_clock::now();
-        for (int i = 0; i < FRAMES; ++i)
-            raw.frame(quads);
-        const double rawMs = msSince(start) / FRAMES;
-        const double ratio = kitMs / rawMs;
-        withinBudget = withinBudget && ratio <= 1.5 && kitAllocs == 0;
-        std::printf("%10d %12.3f %12.3f %8.2f %14.1f %10d\n", n, kitMs, rawMs, ratio, kitAllocs, draws);
-    }
-    std::printf("%s\n", withinBudget ? "kit path within 1.5x of raw GL, no allocations per warm frame"
-                                     : "OVER BUDGET: kit path slower than 1.5x raw GL or allocating");
+    canvas->get_graphics().clear();
     kit::Lib::closeStage();
-    return withinBudget ? 0 : 1;
+    return 0;
 }

@@ -72,6 +72,10 @@ namespace
 {
 constexpr int FLOATS_PER_VERTEX = 8; // x, y, u, v, r, g, b, a
 constexpr int VERTEX_BYTES = FLOATS_PER_VERTEX * 4;
+constexpr int MAX_UNITS = 8; // textures one draw call may sample
+
+// Slots shared by every program, so all draws use one vertex layout.
+constexpr GLuint POSITION = 0, TEX_COORD = 1, COLOR = 2, UNIT = 3;
 
 const char* const VERTEX_SHADER = R"(
 attribute vec2 aPosition;
@@ -88,49 +92,82 @@ void main()
 }
 )";
 
-// Premultiplied texel times a premultiplied tint. With multipliers up to 1 the colour cannot pass the alpha.
-const char* const TINT_FRAGMENT_SHADER = R"(
-precision mediump float;
-uniform sampler2D uTexture;
+// Several textures per draw: each vertex carries the unit it samples.
+const char* const UNIT_VERTEX_SHADER = R"(
+attribute vec2 aPosition;
+attribute vec2 aTexCoord;
+attribute vec4 aColor;
+attribute float aUnit;
+uniform vec4 uView;
 varying vec2 vTexCoord;
 varying vec4 vColor;
+varying float vUnit;
 void main()
 {
-    gl_FragColor = texture2D(uTexture, vTexCoord) * vColor;
+    vTexCoord = aTexCoord;
+    vColor = aColor;
+    vUnit = aUnit;
+    gl_Position = vec4(aPosition * uView.xy + uView.zw, 0.0, 1.0);
 }
 )";
 
-// Multipliers above 1 brighten: the colour is held within the alpha, as a straight colour clamps at 255.
+enum class ProgramKind : std::uint8_t
+{
+    Tint,
+    Bright,
+    Offset
+};
+constexpr int PROGRAM_KINDS = 3;
+
+// The fragment programs, written against TEXEL (the premultiplied texel).
+// Tint: premultiplied texel times a premultiplied tint. With multipliers up to 1 the colour cannot pass the alpha.
+// Bright: multipliers above 1 brighten: the colour is held within the alpha, as a straight colour clamps at 255.
 // A separate program, because the clamp costs a software renderer dearly on every fragment.
-const char* const BRIGHT_FRAGMENT_SHADER = R"(
-precision mediump float;
-uniform sampler2D uTexture;
-varying vec2 vTexCoord;
-varying vec4 vColor;
-void main()
+// Offset: colour offsets need the straight colour: unpremultiply, transform, premultiply again.
+const char* fragmentBody(ProgramKind kind)
 {
-    vec4 c = texture2D(uTexture, vTexCoord) * vColor;
-    c.rgb = min(c.rgb, vec3(c.a));
-    gl_FragColor = c;
+    switch (kind)
+    {
+    case ProgramKind::Bright:
+        return "void main()\n{\n    vec4 c = TEXEL * vColor;\n    c.rgb = min(c.rgb, vec3(c.a));\n"
+               "    gl_FragColor = c;\n}\n";
+    case ProgramKind::Offset:
+        return "uniform vec4 uOffset;\nvoid main()\n{\n    vec4 t = TEXEL;\n"
+               "    vec3 straight = t.a > 0.0 ? t.rgb / t.a : vec3(0.0);\n"
+               "    float a = clamp(t.a * vColor.a + uOffset.a, 0.0, 1.0);\n"
+               "    vec3 rgb = clamp(straight * vColor.rgb + uOffset.rgb, 0.0, 1.0);\n"
+               "    gl_FragColor = vec4(rgb * a, a);\n}\n";
+    case ProgramKind::Tint:
+        break;
+    }
+    return "void main()\n{\n    gl_FragColor = TEXEL * vColor;\n}\n";
 }
-)";
 
-// Colour offsets need the straight colour: unpremultiply, transform, premultiply again.
-const char* const OFFSET_FRAGMENT_SHADER = R"(
-precision mediump float;
-uniform sampler2D uTexture;
-uniform vec4 uOffset;
-varying vec2 vTexCoord;
-varying vec4 vColor;
-void main()
+// One sampler reads its texture directly. Several cannot be indexed by a varying in GLES2: a chain of tests on
+// the vertex's unit picks one, so a program pays only for the units it has.
+std::string fragmentSource(ProgramKind kind, int units)
 {
-    vec4 t = texture2D(uTexture, vTexCoord);
-    vec3 straight = t.a > 0.0 ? t.rgb / t.a : vec3(0.0);
-    float a = clamp(t.a * vColor.a + uOffset.a, 0.0, 1.0);
-    vec3 rgb = clamp(straight * vColor.rgb + uOffset.rgb, 0.0, 1.0);
-    gl_FragColor = vec4(rgb * a, a);
+    std::string s = "precision mediump float;\nvarying vec2 vTexCoord;\nvarying vec4 vColor;\n";
+    std::string texel = "texture2D(uTexture, vTexCoord)";
+    if (units == 1)
+        s += "uniform sampler2D uTexture;\n";
+    else
+    {
+        s += "varying float vUnit;\n";
+        for (int u = 0; u < units; ++u)
+            s += "uniform sampler2D uTexture" + std::to_string(u) + ";\n";
+        s += "vec4 texel()\n{\n";
+        for (int u = 0; u + 1 < units; ++u)
+            s += "    if (vUnit < " + std::to_string(u) + ".5) return texture2D(uTexture" + std::to_string(u) +
+                 ", vTexCoord);\n";
+        s += "    return texture2D(uTexture" + std::to_string(units - 1) + ", vTexCoord);\n}\n";
+        texel = "texel()";
+    }
+    std::string body = fragmentBody(kind);
+    for (std::size_t at = body.find("TEXEL"); at != std::string::npos; at = body.find("TEXEL", at))
+        body.replace(at, 5, texel);
+    return s + body;
 }
-)";
 
 GLuint compile(GLenum type, const char* source)
 {
@@ -152,21 +189,26 @@ GLuint compile(GLenum type, const char* source)
 struct Program
 {
     GLuint id = 0;
-    GLint view = -1, texture = -1, offset = -1;
+    GLint view = -1, offset = -1;
+    int viewWidth = 0, viewHeight = 0; // the size uView was set for
+    float offsetValue[4] = {0, 0, 0, 0};
+    bool offsetSet = false;
 };
 
-Program link(const char* fragmentSource)
+Program link(ProgramKind kind, int units)
 {
-    const GLuint vs = compile(GL_VERTEX_SHADER, VERTEX_SHADER);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+    const GLuint vs = compile(GL_VERTEX_SHADER, units == 1 ? VERTEX_SHADER : UNIT_VERTEX_SHADER);
+    const std::string fragment = fragmentSource(kind, units);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment.c_str());
     Program p;
     p.id = glCreateProgram();
     glAttachShader(p.id, vs);
     glAttachShader(p.id, fs);
-    // Fixed slots, so both programs share one vertex layout.
-    glBindAttribLocation(p.id, 0, "aPosition");
-    glBindAttribLocation(p.id, 1, "aTexCoord");
-    glBindAttribLocation(p.id, 2, "aColor");
+    glBindAttribLocation(p.id, POSITION, "aPosition");
+    glBindAttribLocation(p.id, TEX_COORD, "aTexCoord");
+    glBindAttribLocation(p.id, COLOR, "aColor");
+    if (units > 1)
+        glBindAttribLocation(p.id, UNIT, "aUnit");
     glLinkProgram(p.id);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -176,11 +218,17 @@ Program link(const char* fragmentSource)
     {
         char log[1024] = {};
         glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+        glDeleteProgram(p.id);
         throw core::Error(std::string("kit: renderer program does not link: ") + log);
     }
     p.view = glGetUniformLocation(p.id, "uView");
-    p.texture = glGetUniformLocation(p.id, "uTexture");
     p.offset = glGetUniformLocation(p.id, "uOffset");
+    glUseProgram(p.id);
+    if (units == 1)
+        glUniform1i(glGetUniformLocation(p.id, "uTexture"), 0);
+    else
+        for (int u = 0; u < units; ++u)
+            glUniform1i(glGetUniformLocation(p.id, ("uTexture" + std::to_string(u)).c_str()), u);
     return p;
 }
 
@@ -231,16 +279,21 @@ struct BatchKey
     Clip clip;
     bool clipped = false;
 
-    [[nodiscard]] bool sameAs(const BatchKey& o) const
+    /// Everything but the texture and its sampling: keys alike in this may share one draw call.
+    [[nodiscard]] bool sameState(const BatchKey& o) const
     {
-        return texture == o.texture && blend == o.blend && smooth == o.smooth && repeat == o.repeat &&
-               quads == o.quads && offsets == o.offsets && clipped == o.clipped && (!clipped || clip == o.clip) &&
-               (!offsets || std::memcmp(offset, o.offset, sizeof offset) == 0);
+        return blend == o.blend && quads == o.quads && offsets == o.offsets && clipped == o.clipped &&
+               (!clipped || clip == o.clip) && (!offsets || std::memcmp(offset, o.offset, sizeof offset) == 0);
+    }
+    [[nodiscard]] bool sameTexture(const BatchKey& o) const
+    {
+        return texture == o.texture && smooth == o.smooth && repeat == o.repeat;
     }
 };
 
-// The open batch's vertices. The storage only grows (and only until the largest frame has been seen); writes
-// go straight through a pointer, with no per-element capacity checks.
+// The frame's vertices, of every draw still to be issued; uploaded once when the pending draws are submitted.
+// size() counts the open draw's floats only. The storage only grows (and only until the largest frame has been
+// seen); writes go straight through a pointer, with no per-element capacity checks.
 class VertexBuffer
 {
 public:
@@ -253,19 +306,54 @@ public:
         _used += floats;
         return p;
     }
-    void clear() { _used = 0; }
+    /// Drops the open draw's vertices.
+    void clear() { _used = _drawStart; }
+    /// The open draw is recorded: the next vertices belong to the next one.
+    void startDraw() { _drawStart = _used; }
+    /// Drops everything: the frame's vertices were submitted or are not needed.
+    void clearFrame() { _used = _drawStart = 0; }
     void reserve(std::size_t floats)
     {
         if (_storage.size() < floats)
             _storage.resize(floats);
     }
-    [[nodiscard]] std::size_t size() const { return _used; }
-    [[nodiscard]] bool empty() const { return _used == 0; }
-    [[nodiscard]] const float* data() const { return _storage.data(); }
+    [[nodiscard]] std::size_t size() const { return _used - _drawStart; }
+    [[nodiscard]] bool empty() const { return _used == _drawStart; }
+    [[nodiscard]] std::size_t drawStartVertex() const { return _drawStart / FLOATS_PER_VERTEX; }
+    [[nodiscard]] std::size_t frameFloats() const { return _used; }
+    [[nodiscard]] const float* frameData() const { return _storage.data(); }
+    [[nodiscard]] float* frameData() { return _storage.data(); }
 
 private:
     std::vector<float> _storage;
     std::size_t _used = 0;
+    std::size_t _drawStart = 0;
+};
+
+// A texture bound for a draw, with the sampling the draw wants of it.
+struct UnitTexture
+{
+    unsigned texture = 0;
+    BitmapData* bitmap = nullptr;
+    bool smooth = false;
+    bool repeat = false;
+};
+
+// From vertex `first` on, the draw samples unit `unit` (until the next run or the draw's end).
+struct TextureRun
+{
+    std::size_t first = 0;
+    int unit = 0;
+};
+
+// A recorded draw call: vertices [first, first + count) of the frame's storage.
+struct Draw
+{
+    BatchKey key; // blend, program, clip; the texture fields are those of its last run
+    UnitTexture units[MAX_UNITS];
+    int unitCount = 1;
+    std::size_t first = 0, count = 0;
+    std::size_t runBegin = 0, runEnd = 0; // switches of unit after the first vertex, in `runs`
 };
 
 // The tint a vertex carries: premultiplied multipliers, or straight ones for the offset program.
@@ -277,34 +365,45 @@ struct Tint
 
 struct Renderer::Impl
 {
-    Program tint;
-    Program bright;
-    Program offset;
+    Program programs[PROGRAM_KINDS][MAX_UNITS]; // by kind and unit count less one; linked when first needed
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLenum indexType = GL_UNSIGNED_SHORT;
     std::size_t maxQuads = 16383;
     GLuint white = 0;                         // 1 x 1 white texture for solid colours
-    VertexBuffer vertices;                    // the open batch
+    VertexBuffer vertices;                    // the frame's pending vertices
+    std::vector<Draw> draws;                  // recorded, not yet issued
+    std::vector<TextureRun> runs;             // unit switches of the recorded and the open draw
     std::vector<std::uint8_t> staging;        // texture uploads
     std::vector<std::uint32_t> rasterScratch; // vector runs
+    // The open draw: `batch` holds its state and the texture of its current run.
     BatchKey batch;
     bool batchOpen = false;
+    UnitTexture openUnits[MAX_UNITS];
+    int openUnitCount = 1;
+    std::size_t openRunBegin = 0;
+    // A clear still to be done before the pending draws (the stage colour, or an opaque cover).
+    bool clearPending = false;
+    float clearColour[4] = {0, 0, 0, 1};
     int width = 0, height = 0;
     int drawCalls = 0;
+    int rasterizations = 0;
     // GL state as last set, so repeated settings are skipped; invalid after a GL view drew.
     bool stateValid = false;
-    GLuint boundTexture = 0;
+    GLuint bound[MAX_UNITS] = {};
+    int activeUnit = 0;
     GLuint program = 0;
     BlendMode blend = BlendMode::NORMAL;
     bool scissorOn = false;
     Clip scissor;
+    bool unitArrayOn = false;
+    std::size_t vertexBase = 0; // the frame vertex the attribute pointers start at
+    std::size_t unitFloats = 0; // where the per-vertex units start in the uploaded storage
 
     Impl()
     {
-        tint = link(TINT_FRAGMENT_SHADER);
-        bright = link(BRIGHT_FRAGMENT_SHADER);
-        offset = link(OFFSET_FRAGMENT_SHADER);
+        for (const ProgramKind kind : {ProgramKind::Tint, ProgramKind::Bright, ProgramKind::Offset})
+            programs[static_cast<int>(kind)][0] = link(kind, 1);
         const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
         const bool es3 = version && std::strstr(version, "OpenGL ES 3") != nullptr;
@@ -353,6 +452,8 @@ struct Renderer::Impl
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         vertices.reserve(16384 * 4 * FLOATS_PER_VERTEX);
+        draws.reserve(64);
+        runs.reserve(64);
     }
 
     ~Impl()
@@ -360,9 +461,10 @@ struct Renderer::Impl
         glDeleteBuffers(1, &vertexBuffer);
         glDeleteBuffers(1, &indexBuffer);
         glDeleteTextures(1, &white);
-        glDeleteProgram(tint.id);
-        glDeleteProgram(bright.id);
-        glDeleteProgram(offset.id);
+        for (auto& kind : programs)
+            for (const Program& p : kind)
+                if (p.id != 0)
+                    glDeleteProgram(p.id);
     }
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
@@ -371,30 +473,43 @@ struct Renderer::Impl
     {
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
-        glEnableVertexAttribArray(0);
-        glEnableVertexAttribArray(1);
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, VERTEX_BYTES, nullptr);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, VERTEX_BYTES, reinterpret_cast<const void*>(8));
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, VERTEX_BYTES, reinterpret_cast<const void*>(16));
+        glEnableVertexAttribArray(POSITION);
+        glEnableVertexAttribArray(TEX_COORD);
+        glEnableVertexAttribArray(COLOR);
+        glDisableVertexAttribArray(UNIT);
+        unitArrayOn = false;
+        pointAttributes(0);
         glActiveTexture(GL_TEXTURE0);
+        activeUnit = 0;
         glEnable(GL_BLEND);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, width, height);
-        for (Program* p : {&tint, &bright, &offset})
-        {
-            glUseProgram(p->id);
-            glUniform4f(p->view, 2.0f / static_cast<float>(width), -2.0f / static_cast<float>(height), -1.0f, 1.0f);
-            glUniform1i(p->texture, 0);
-        }
-        glUseProgram(tint.id);
-        program = tint.id;
-        boundTexture = 0;
+        program = 0;
+        std::fill(std::begin(bound), std::end(bound), 0u);
         scissorOn = false;
         setBlend(BlendMode::NORMAL, true);
         stateValid = true;
+    }
+
+    // The attribute pointers start at frame vertex `base`, so a draw anywhere in the storage can use the
+    // index buffer from its start.
+    void pointAttributes(std::size_t base)
+    {
+        vertexBase = base;
+        const std::size_t at = base * VERTEX_BYTES;
+        glVertexAttribPointer(POSITION, 2, GL_FLOAT, GL_FALSE, VERTEX_BYTES, reinterpret_cast<const void*>(at));
+        glVertexAttribPointer(TEX_COORD, 2, GL_FLOAT, GL_FALSE, VERTEX_BYTES, reinterpret_cast<const void*>(at + 8));
+        glVertexAttribPointer(COLOR, 4, GL_FLOAT, GL_FALSE, VERTEX_BYTES, reinterpret_cast<const void*>(at + 16));
+        if (unitArrayOn)
+            pointUnits();
+    }
+
+    void pointUnits()
+    {
+        glVertexAttribPointer(UNIT, 1, GL_FLOAT, GL_FALSE, 4,
+                              reinterpret_cast<const void*>((unitFloats + vertexBase) * sizeof(float)));
     }
 
     void setBlend(BlendMode mode, bool force = false)
@@ -428,47 +543,85 @@ struct Renderer::Impl
         }
     }
 
-    void flush()
+    Program& programFor(const BatchKey& k, int units)
     {
-        if (!batchOpen || vertices.empty())
+        const ProgramKind kind = k.offsets ? ProgramKind::Offset : (k.bright ? ProgramKind::Bright : ProgramKind::Tint);
+        Program& p = programs[static_cast<int>(kind)][units - 1];
+        if (p.id == 0)
         {
-            vertices.clear();
-            return;
+            p = link(kind, units);
+            program = p.id; // linking made it current
         }
-        if (!stateValid)
-            applyBaseState();
-        const BatchKey& k = batch;
-        const Program& p = k.offsets ? offset : (k.bright ? bright : tint);
+        return p;
+    }
+
+    void selectUnit(int unit)
+    {
+        if (activeUnit != unit)
+        {
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+            activeUnit = unit;
+        }
+    }
+
+    // Binds texture on the active unit (textures are made and filled there).
+    void bindHere(GLuint texture)
+    {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        bound[activeUnit] = texture;
+    }
+
+    void bindUnit(int unit, const UnitTexture& t)
+    {
+        if (bound[unit] != t.texture)
+        {
+            selectUnit(unit);
+            bindHere(t.texture);
+        }
+        if (!t.bitmap)
+            return;
+        // Sampling is texture state: set it for this draw when it differs.
+        if (t.bitmap->_textureSmooth != t.smooth)
+        {
+            selectUnit(unit);
+            const GLint f = t.smooth ? GL_LINEAR : GL_NEAREST;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
+            t.bitmap->_textureSmooth = t.smooth;
+        }
+        if (t.bitmap->_textureRepeat != t.repeat)
+        {
+            selectUnit(unit);
+            const GLint w = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
+            t.bitmap->_textureRepeat = t.repeat;
+        }
+    }
+
+    void issue(const Draw& d)
+    {
+        const BatchKey& k = d.key;
+        Program& p = programFor(k, d.unitCount);
         if (program != p.id)
         {
             glUseProgram(p.id);
             program = p.id;
         }
-        if (k.offsets)
+        if (p.viewWidth != width || p.viewHeight != height)
+        {
+            glUniform4f(p.view, 2.0f / static_cast<float>(width), -2.0f / static_cast<float>(height), -1.0f, 1.0f);
+            p.viewWidth = width;
+            p.viewHeight = height;
+        }
+        if (k.offsets && (!p.offsetSet || std::memcmp(p.offsetValue, k.offset, sizeof k.offset) != 0))
+        {
             glUniform4f(p.offset, k.offset[0], k.offset[1], k.offset[2], k.offset[3]);
-        if (boundTexture != k.texture)
-        {
-            glBindTexture(GL_TEXTURE_2D, k.texture);
-            boundTexture = k.texture;
+            std::memcpy(p.offsetValue, k.offset, sizeof k.offset);
+            p.offsetSet = true;
         }
-        if (k.bitmap)
-        {
-            // Sampling is texture state: set it for this batch when it differs.
-            if (k.bitmap->_textureSmooth != k.smooth)
-            {
-                const GLint f = k.smooth ? GL_LINEAR : GL_NEAREST;
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, f);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, f);
-                k.bitmap->_textureSmooth = k.smooth;
-            }
-            if (k.bitmap->_textureRepeat != k.repeat)
-            {
-                const GLint w = k.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, w);
-                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, w);
-                k.bitmap->_textureRepeat = k.repeat;
-            }
-        }
+        for (int u = 0; u < d.unitCount; ++u)
+            bindUnit(u, d.units[u]);
         setBlend(k.blend);
         if (k.clipped)
         {
@@ -488,29 +641,196 @@ struct Renderer::Impl
             glDisable(GL_SCISSOR_TEST);
             scissorOn = false;
         }
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-        KIT_GL_CHECK(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
-                                  vertices.data(), GL_STREAM_DRAW));
-        const auto vertexCount = static_cast<GLsizei>(vertices.size() / FLOATS_PER_VERTEX);
+        const bool units = d.unitCount > 1;
+        if (units != unitArrayOn)
+        {
+            unitArrayOn = units;
+            if (units)
+            {
+                glEnableVertexAttribArray(UNIT);
+                pointUnits();
+            }
+            else
+                glDisableVertexAttribArray(UNIT);
+        }
         if (k.quads)
-            KIT_GL_CHECK(glDrawElements(GL_TRIANGLES, vertexCount / 4 * 6, indexType, nullptr));
+        {
+            // Indices start at a quad: the draw's first vertex must lie a whole number of quads past the base,
+            // within the index buffer.
+            if (d.first < vertexBase || (d.first - vertexBase) % 4 != 0 ||
+                (d.first - vertexBase + d.count) / 4 > maxQuads)
+                pointAttributes(d.first);
+            const std::size_t firstIndex = (d.first - vertexBase) / 4 * 6;
+            const std::size_t indexBytes = indexType == GL_UNSIGNED_INT ? 4 : 2;
+            KIT_GL_CHECK(glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(d.count / 4 * 6), indexType,
+                                        reinterpret_cast<const void*>(firstIndex * indexBytes)));
+        }
         else
-            KIT_GL_CHECK(glDrawArrays(GL_TRIANGLES, 0, vertexCount));
+        {
+            if (d.first < vertexBase)
+                pointAttributes(d.first);
+            KIT_GL_CHECK(
+                glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first - vertexBase), static_cast<GLsizei>(d.count)));
+        }
         ++drawCalls;
-        vertices.clear(); // capacity kept for the next batch
     }
 
-    // Opens a batch for key (flushing the one before when it differs); room for `vertexCount` more vertices.
+    // The open draw starts afresh at the next vertex, with the texture of the current run as its only unit.
+    void restartOpenDraw()
+    {
+        vertices.startDraw();
+        openUnits[0] = UnitTexture{batch.texture, batch.bitmap, batch.smooth, batch.repeat};
+        openUnitCount = 1;
+        openRunBegin = runs.size();
+    }
+
+    // Records the open draw (it stays open, with the same state, for the vertices that follow).
+    void flush()
+    {
+        if (!batchOpen || vertices.empty())
+        {
+            vertices.clear();
+            runs.resize(openRunBegin);
+            restartOpenDraw();
+            return;
+        }
+        Draw& d = draws.emplace_back();
+        d.key = batch;
+        d.unitCount = openUnitCount;
+        std::copy(openUnits, openUnits + openUnitCount, d.units);
+        d.first = vertices.drawStartVertex();
+        d.count = vertices.size() / FLOATS_PER_VERTEX;
+        d.runBegin = openRunBegin;
+        d.runEnd = runs.size();
+        restartOpenDraw();
+    }
+
+    // Uploads the pending vertices once and issues the recorded draws, after the pending clear.
+    void submit()
+    {
+        flush();
+        if (draws.empty() && !clearPending)
+        {
+            forgetPending();
+            return;
+        }
+        if (!stateValid)
+            applyBaseState();
+        if (clearPending)
+        {
+            if (scissorOn)
+            {
+                glDisable(GL_SCISSOR_TEST);
+                scissorOn = false;
+            }
+            glClearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
+            glClear(GL_COLOR_BUFFER_BIT);
+            clearPending = false;
+        }
+        if (!draws.empty())
+        {
+            const std::size_t vertexFloats = vertices.frameFloats();
+            const bool anyUnits =
+                std::any_of(draws.begin(), draws.end(), [](const Draw& d) { return d.unitCount > 1; });
+            if (anyUnits)
+            {
+                // One unit number per vertex after the vertices, filled from the texture runs.
+                float* units = vertices.append(vertexFloats / FLOATS_PER_VERTEX);
+                for (const Draw& d : draws)
+                {
+                    if (d.unitCount == 1)
+                        continue;
+                    std::size_t from = d.first;
+                    float unit = 0;
+                    for (std::size_t r = d.runBegin; r < d.runEnd; ++r)
+                    {
+                        std::fill(units + from, units + runs[r].first, unit);
+                        from = runs[r].first;
+                        unit = static_cast<float>(runs[r].unit);
+                    }
+                    std::fill(units + from, units + d.first + d.count, unit);
+                }
+            }
+            unitFloats = vertexFloats;
+            glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+            KIT_GL_CHECK(glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.frameFloats() * sizeof(float)),
+                                      vertices.frameData(), GL_STREAM_DRAW));
+            pointAttributes(0);
+            for (const Draw& d : draws)
+                issue(d);
+        }
+        forgetPending();
+    }
+
+    // Pending draws and vertices are gone (issued, or covered); the open draw keeps its state.
+    void forgetPending()
+    {
+        draws.clear();
+        runs.clear();
+        vertices.clearFrame();
+        restartOpenDraw();
+    }
+
+    /// Whether a draw not yet issued samples texture.
+    [[nodiscard]] bool pendingSamples(unsigned texture) const
+    {
+        if (texture == 0)
+            return false;
+        if (batchOpen && !vertices.empty())
+            for (int u = 0; u < openUnitCount; ++u)
+                if (openUnits[u].texture == texture)
+                    return true;
+        for (const Draw& d : draws)
+            for (int u = 0; u < d.unitCount; ++u)
+                if (d.units[u].texture == texture)
+                    return true;
+        return false;
+    }
+
+    // Opens a batch for key (recording the one before when it cannot take it); room for `vertexCount` more
+    // vertices. A draw takes up to MAX_UNITS textures, each with one sampling; the unit changes per run.
     void use(const BatchKey& key, std::size_t vertexCount)
     {
         const std::size_t limit = key.quads ? maxQuads * 4 : maxQuads * 6;
         // A brightening batch draws plain quads just as well; not the other way round.
-        if (batchOpen && batch.sameAs(key) && (batch.bright || !key.bright) &&
+        if (batchOpen && batch.sameState(key) && (batch.bright || !key.bright) &&
             vertices.size() / FLOATS_PER_VERTEX + vertexCount <= limit)
-            return;
+        {
+            if (batch.sameTexture(key))
+                return;
+            int unit = -1;
+            bool clash = false;
+            for (int u = 0; u < openUnitCount; ++u)
+                if (openUnits[u].texture == key.texture)
+                {
+                    // One texture has one sampling per draw.
+                    clash = openUnits[u].smooth != key.smooth || openUnits[u].repeat != key.repeat;
+                    unit = u;
+                    break;
+                }
+            if (!clash && (unit >= 0 || openUnitCount < MAX_UNITS))
+            {
+                if (unit < 0)
+                {
+                    unit = openUnitCount++;
+                    openUnits[unit] = UnitTexture{key.texture, key.bitmap, key.smooth, key.repeat};
+                }
+                const std::size_t at = vertices.drawStartVertex() + vertices.size() / FLOATS_PER_VERTEX;
+                if (runs.size() > openRunBegin && runs.back().first == at)
+                    runs.back().unit = unit; // nothing drawn with the last one
+                else
+                    runs.push_back(TextureRun{at, unit});
+                batch.texture = key.texture;
+                batch.bitmap = key.bitmap;
+                batch.smooth = key.smooth;
+                batch.repeat = key.repeat;
+                return;
+            }
+        }
         flush();
         batch = key;
         batchOpen = true;
+        restartOpenDraw();
     }
 
     void vertex(double x, double y, float u, float v, const Tint& t)
@@ -584,8 +904,7 @@ struct Renderer::Impl
         if (fresh)
         {
             glGenTextures(1, &b._texture);
-            glBindTexture(GL_TEXTURE_2D, b._texture);
-            boundTexture = b._texture;
+            bindHere(b._texture);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -597,9 +916,9 @@ struct Renderer::Impl
         // A locked bitmap keeps its old texture until unlocked, unless it has none yet.
         if (b._uploadedVersion == b._version || (b._lockDepth > 0 && !fresh))
             return b._texture;
-        // The batch may still sample the old pixels: draw it first.
-        if (batchOpen && batch.texture == b._texture)
-            flush();
+        // A pending draw may still sample the old pixels: draw it first.
+        if (pendingSamples(b._texture))
+            submit();
         const std::size_t count = b._pixels.size();
         staging.resize(count * 4);
         std::uint8_t* out = staging.data();
@@ -613,11 +932,8 @@ struct Renderer::Impl
             out[3] = static_cast<std::uint8_t>(a);
             out += 4;
         }
-        if (boundTexture != b._texture)
-        {
-            glBindTexture(GL_TEXTURE_2D, b._texture);
-            boundTexture = b._texture;
-        }
+        if (bound[activeUnit] != b._texture)
+            bindHere(b._texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (b._textureWidth == b._width && b._textureHeight == b._height)
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, b._width, b._height, GL_RGBA, GL_UNSIGNED_BYTE, staging.data());
@@ -664,13 +980,44 @@ struct Renderer::Impl
         const double a = std::clamp(fillAlpha * 255.0 * ct.alphaMultiplier + ct.alphaOffset, 0.0, 255.0) / 255.0;
         if (a <= 0)
             return;
-        BatchKey key = keyFor(white, nullptr, mode, false, false, true, ColorTransform{}, clip, clipped);
-        use(key, 4);
         Matrix m;
         m.tx = item.x;
         m.ty = item.y;
         m.concat(world);
-        quad(m, item.width, item.height, 0.5f, 0.5f, 0.5f, 0.5f, tintOf(r, g, b, a, false));
+        const Tint tint = tintOf(r, g, b, a, false);
+        if (a >= 1 && drawnBlend(mode) == BlendMode::NORMAL && !ct.hasOffsets() && coversFrame(m, item, clip, clipped))
+        {
+            coverWith(tint);
+            return;
+        }
+        BatchKey key = keyFor(white, nullptr, mode, false, false, true, ColorTransform{}, clip, clipped);
+        use(key, 4);
+        quad(m, item.width, item.height, 0.5f, 0.5f, 0.5f, 0.5f, tint);
+    }
+
+    // Whether the rectangle through m hides every pixel of the frame.
+    [[nodiscard]] bool coversFrame(const Matrix& m, const detail::PlanItem& item, const Clip& clip, bool clipped) const
+    {
+        if (m.b != 0 || m.c != 0)
+            return false;
+        if (clipped && (clip.x0 > 0 || clip.y0 > 0 || clip.x1 < width || clip.y1 < height))
+            return false;
+        const double xa = m.tx, xb = m.tx + m.a * item.width, ya = m.ty, yb = m.ty + m.d * item.height;
+        return std::min(xa, xb) <= 0 && std::max(xa, xb) >= width && std::min(ya, yb) <= 0 &&
+               std::max(ya, yb) >= height;
+    }
+
+    // An opaque rectangle over the whole frame: what is pending beneath it is never seen, and a clear to its
+    // colour costs less than blending it.
+    void coverWith(const Tint& t)
+    {
+        forgetPending();
+        batchOpen = false;
+        clearPending = true;
+        clearColour[0] = t.r;
+        clearColour[1] = t.g;
+        clearColour[2] = t.b;
+        clearColour[3] = 1.0f;
     }
 
     void drawTiles(const Graphics& g, const detail::PlanItem& item, const Matrix& world, const ColorTransform& ct,
@@ -826,15 +1173,19 @@ struct Renderer::Impl
             cache = &plan.caches.back();
             cache->item = index;
         }
-        const bool same = cache->texture != 0 && cache->version == plan.builtVersion && cache->clipX0 == box.x0 &&
-                          cache->clipY0 == box.y0 && cache->clipX1 == box.x1 && cache->clipY1 == box.y1 &&
-                          cache->matrix.a == world.a && cache->matrix.b == world.b && cache->matrix.c == world.c &&
-                          cache->matrix.d == world.d && cache->matrix.tx == world.tx && cache->matrix.ty == world.ty;
         const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+        // Moved by whole pixels since it was rasterised, with its box moved alike: the picture is the same, drawn
+        // elsewhere.
+        const double dx = box.x0 - cache->clipX0, dy = box.y0 - cache->clipY0;
+        const bool same = cache->texture != 0 && cache->version == plan.builtVersion &&
+                          cache->clipX1 - cache->clipX0 == w && cache->clipY1 - cache->clipY0 == h &&
+                          cache->matrix.a == world.a && cache->matrix.b == world.b && cache->matrix.c == world.c &&
+                          cache->matrix.d == world.d && world.tx - cache->matrix.tx == dx &&
+                          world.ty - cache->matrix.ty == dy;
         if (!same)
         {
-            if (batchOpen && batch.texture == cache->texture && cache->texture != 0)
-                flush();
+            if (pendingSamples(cache->texture))
+                submit();
             rasterScratch.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
             Matrix local = world;
             local.translate(-box.x0, -box.y0);
@@ -849,10 +1200,11 @@ struct Renderer::Impl
                 out[3] = static_cast<std::uint8_t>(p >> 24);
                 out += 4;
             }
+            ++rasterizations;
             if (cache->texture == 0)
             {
                 glGenTextures(1, &cache->texture);
-                glBindTexture(GL_TEXTURE_2D, cache->texture);
+                bindHere(cache->texture);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -860,8 +1212,7 @@ struct Renderer::Impl
                 cache->width = cache->height = 0;
             }
             else
-                glBindTexture(GL_TEXTURE_2D, cache->texture);
-            boundTexture = cache->texture;
+                bindHere(cache->texture);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
             if (cache->width == w && cache->height == h)
                 glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, staging.data());
@@ -917,8 +1268,8 @@ struct Renderer::Impl
         for (detail::VectorCache& vc : plan.caches)
             if (!vc.used && vc.item >= plan.items.size() && vc.texture != 0)
             {
-                if (batchOpen && batch.texture == vc.texture)
-                    flush();
+                if (pendingSamples(vc.texture))
+                    submit();
                 detail::releaseTexture(vc.texture);
                 vc.texture = 0;
             }
@@ -927,7 +1278,7 @@ struct Renderer::Impl
 
     void drawView(OpenGLView& view)
     {
-        flush();
+        submit();
         batchOpen = false;
         if (view.render)
             view.render(Rectangle{0, 0, static_cast<double>(width), static_cast<double>(height)});
@@ -986,21 +1337,29 @@ void Renderer::renderFrame(DisplayObject& root, int width, int height, std::uint
     r.width = width;
     r.height = height;
     r.drawCalls = 0;
-    // A GL view may have bound its capture framebuffer during "enterFrame": the display list goes there.
+    const float colour[4] = {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f,
+                             static_cast<float>((rgb >> 8) & 0xFF) / 255.0f, static_cast<float>(rgb & 0xFF) / 255.0f,
+                             1.0f};
+    // A GL view may have bound its capture framebuffer during "enterFrame": the display list goes there, and
+    // the screen is cleared now. Otherwise the clear waits with the first draws (an opaque cover replaces it).
     const GLFramebuffer target = GL::boundFramebuffer();
-    GL::bindFramebuffer(GL::FRAMEBUFFER, GLFramebuffer{});
-    glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-                 static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
     if (target)
+    {
+        GL::bindFramebuffer(GL::FRAMEBUFFER, GLFramebuffer{});
+        glViewport(0, 0, width, height);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(colour[0], colour[1], colour[2], colour[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
         GL::bindFramebuffer(GL::FRAMEBUFFER, target);
+    }
     r.applyBaseState();
+    r.clearPending = !target;
+    std::copy(colour, colour + 4, r.clearColour);
     r.batchOpen = false;
+    r.forgetPending();
     // The root's own transform applies like any other object's.
     r.drawNode(root, Matrix{}, ColorTransform{}, BlendMode::NORMAL, Clip{0, 0, width, height}, false);
-    r.flush();
+    r.submit();
     r.batchOpen = false;
     GL::bindFramebuffer(GL::FRAMEBUFFER, GLFramebuffer{});
     _drawCalls = r.drawCalls;
@@ -1028,5 +1387,10 @@ std::vector<std::uint32_t> Renderer::readPixels(int width, int height) const
 unsigned Renderer::textureOf(BitmapData& bitmap, bool /*smooth*/, bool /*repeat*/)
 {
     return _impl->upload(bitmap);
+}
+
+int Renderer::vectorRasterizations() const
+{
+    return _impl->rasterizations;
 }
 } // namespace kit

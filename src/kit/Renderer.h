@@ -1,6 +1,8 @@
-// Kit-internal: draws the display list with OpenGL ES 2.0. Tiles, triangles, bitmaps and fills of one
-// texture, blend mode and clip go out in one draw call, in submission order; vector runs are rasterised
-// through cairo and cached as textures. Buffers live across frames, so a warm frame allocates nothing.
+// Kit-internal: draws the display list with OpenGL ES 2.0. The frame's vertices are uploaded once and drawn
+// as recorded draw calls, in submission order: tiles, triangles, bitmaps and fills of one blend mode, program
+// and clip share a draw of up to eight textures, each vertex naming the texture it samples. Vector runs are
+// rasterised through cairo and cached as textures. An opaque rectangle over the whole frame becomes the clear
+// colour. Buffers live across frames, so a warm frame allocates nothing.
 #pragma once
 #include "kit/BlendMode.h"
 #include "kit/ColorTransform.h"
@@ -34,6 +36,8 @@ public:
     [[nodiscard]] std::vector<std::uint32_t> readPixels(int width, int height) const;
     /// Draw calls of the last frame.
     [[nodiscard]] int drawCalls() const { return _drawCalls; }
+    /// Vector runs rasterised since the renderer was made (a cached run drawn again does not count).
+    [[nodiscard]] int vectorRasterizations() const;
 
     /// Makes sure bitmap's texture holds its current pixels, with the wanted sampling; returns the GL name
     /// (0 when the bitmap has no pixels).

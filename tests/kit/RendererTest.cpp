@@ -1,3 +1,4 @@
+#include "kit/Renderer.h"
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/GL.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -114,7 +116,7 @@ TEST(Renderer, FillsAndTilesDrawInSubmissionOrder)
     EXPECT_EQ(h.pixel(1, 1), Argb{0xFF0000FF});
     EXPECT_EQ(h.pixel(3, 3), Argb{0xFF00FF00});
     EXPECT_EQ(h.pixel(5, 5), Argb{0xFFFF0000});
-    EXPECT_EQ(h.stage().lastDrawCalls(), 3) << "fill, tiles, fill";
+    EXPECT_EQ(h.stage().lastDrawCalls(), 1) << "fill, tiles, fill: two textures of one blend share a draw";
     h.frame();
     EXPECT_EQ(h.pixel(3, 3), Argb{0xFF00FF00}) << "retained: drawn again without new commands";
 }
@@ -448,4 +450,357 @@ TEST(Renderer, AWarmFrameAllocatesNothing)
     EXPECT_EQ(bench::allocationCount() - before, 0);
 #endif
 }
+// Ten opaque pictures of distinct colours, 1 x 1, drawn as 4 x 4 tiles.
+constexpr std::uint32_t PICTURE_COLOURS[10] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFFFF00FF,
+                                               0xFF00FFFF, 0xFF804000, 0xFF408000, 0xFF004080, 0xFFFFFFFF};
+
+std::vector<std::shared_ptr<Tilesheet>> pictureSheets()
+{
+    std::vector<std::shared_ptr<Tilesheet>> sheets;
+    for (const std::uint32_t c : PICTURE_COLOURS)
+        sheets.push_back(std::make_shared<Tilesheet>(std::make_shared<BitmapData>(1, 1, true, c)));
+    return sheets;
+}
+
+// One picture as a 4 x 4 tile in its own sprite at (x, y).
+std::shared_ptr<Sprite> pictureQuad(const std::shared_ptr<Tilesheet>& sheet, double x, double y, int flags = 0,
+                                    bool smooth = false)
+{
+    auto s = std::make_shared<Sprite>();
+    s->set_x(x);
+    s->set_y(y);
+    const std::vector<double> tile = {0, 0, 0, 0, 1, 1, 4, 0, 0, 4, 1};
+    s->get_graphics().drawTiles(sheet, tile, smooth, RECT_2X2_ALPHA | flags);
+    return s;
+}
+
+TEST(Renderer, QuadsOfUpToEightPicturesShareADrawUnlessBlendClipOrSamplingDiffer)
+{
+    struct Quad
+    {
+        int picture;
+        int flags = 0;
+        bool clipped = false; // clipped to its own box
+        bool smooth = false;
+    };
+    const int ADD = Tilesheet::TILE_BLEND_ADD;
+    const struct
+    {
+        const char* label;
+        std::vector<Quad> quads;
+        int draws;
+    } CASES[] = {
+        {"one picture", {{0}, {0}, {0}, {0}}, 1},
+        {"two pictures alternating", {{0}, {1}, {0}, {1}, {0}, {1}}, 1},
+        {"eight pictures", {{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}}, 1},
+        {"eight pictures, then the first again", {{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {0}}, 1},
+        {"a ninth picture starts a draw", {{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}}, 2},
+        {"a ninth, then the first in the new draw", {{0}, {1}, {2}, {3}, {4}, {5}, {6}, {7}, {8}, {0}, {9}}, 2},
+        {"another blend mode between", {{0}, {1, ADD}, {0}}, 3},
+        {"one added run of two pictures", {{0, ADD}, {1, ADD}, {2}}, 2},
+        {"a clip between", {{0}, {1, 0, true}, {0}}, 3},
+        {"one picture sampled two ways", {{0}, {0, 0, false, true}}, 2},
+        {"sampled two ways with another between", {{0}, {1}, {0, 0, false, true}}, 2},
+    };
+    for (const auto& c : CASES)
+    {
+        KitHarness h(32, 16, 0x000000);
+        const auto sheets = pictureSheets(); // textures belong to the harness's context
+        for (std::size_t i = 0; i < c.quads.size(); ++i)
+        {
+            const Quad& q = c.quads[i];
+            auto s = pictureQuad(sheets[static_cast<std::size_t>(q.picture)], static_cast<double>(i % 8 * 4),
+                                 static_cast<double>(i / 8 * 4), q.flags, q.smooth);
+            if (q.clipped)
+                s->set_scrollRect(Rectangle{0, 0, 4, 4});
+            h.root()->addChild(s);
+        }
+        h.frame();
+        EXPECT_EQ(h.stage().lastDrawCalls(), c.draws) << c.label;
+        for (std::size_t i = 0; i < c.quads.size(); ++i)
+            EXPECT_EQ(h.pixel(static_cast<int>(i % 8 * 4 + 2), static_cast<int>(i / 8 * 4 + 2)),
+                      Argb{PICTURE_COLOURS[c.quads[i].picture]})
+                << c.label << ", quad " << i;
+    }
+}
+
+TEST(Renderer, OverlappingQuadsOfAlternatingPicturesKeepTheirOrder)
+{
+    // Quad i covers columns i .. i + 3, so column j shows quad min(j, n - 1) on top.
+    const struct
+    {
+        const char* label;
+        int quads, pictures, draws;
+    } CASES[] = {
+        {"two pictures", 12, 2, 1},
+        {"three pictures", 12, 3, 1},
+        {"eight pictures", 16, 8, 1},
+        {"ten: pictures 0-7, then 8, 9, 0-5, then 6-9", 20, 10, 3},
+    };
+    for (const auto& c : CASES)
+    {
+        KitHarness h(24, 4, 0x000000);
+        const auto sheets = pictureSheets();
+        for (int i = 0; i < c.quads; ++i)
+            h.root()->addChild(pictureQuad(sheets[static_cast<std::size_t>(i % c.pictures)], i, 0));
+        h.frame();
+        EXPECT_EQ(h.stage().lastDrawCalls(), c.draws) << c.label;
+        for (int j = 0; j < c.quads; ++j)
+            EXPECT_EQ(h.pixel(j, 1), Argb{PICTURE_COLOURS[j % c.pictures]}) << c.label << ", column " << j;
+    }
+}
+
+// Content that repaints a bitmap while the frame is drawn, as a text field renders itself when asked.
+struct Repainter : kit::InteractiveObject
+{
+    std::shared_ptr<BitmapData> picture;
+    std::uint32_t colour = 0;
+    BitmapData* contentBitmap() override
+    {
+        picture->fillRect(Rectangle{0, 0, 2, 2}, colour);
+        return picture.get();
+    }
+};
+
+TEST(Renderer, ABitmapChangedDuringTheFrameLeavesWhatWasDrawnBeforeAsItWas)
+{
+    KitHarness h(12, 4, 0x000000);
+    auto shared = std::make_shared<BitmapData>(2, 2, true, 0xFFFF0000);
+    const auto sheets = pictureSheets();
+    h.root()->addChild(std::make_shared<kit::Bitmap>(shared));
+    h.root()->addChild(pictureQuad(sheets[1], 8, 0)); // pending with it in one draw
+    auto repainter = std::make_shared<Repainter>();
+    repainter->picture = shared;
+    repainter->colour = 0xFF0000FF;
+    repainter->set_x(4);
+    h.root()->addChild(repainter);
+    h.frame();
+    EXPECT_EQ(h.pixel(1, 1), Argb{0xFFFF0000}) << "drawn before the change";
+    EXPECT_EQ(h.pixel(5, 1), Argb{0xFF0000FF}) << "drawn after it";
+    EXPECT_EQ(h.pixel(9, 1), Argb{PICTURE_COLOURS[1]});
+}
+
+// Triangle runs leave the frame's vertices at any count; the quads after them still start where they should.
+TEST(Renderer, QuadsAfterTrianglesInOneFrameDrawTheirOwnVertices)
+{
+    KitHarness h(16, 8, 0x000000);
+    const auto sheets = pictureSheets();
+    for (int i = 0; i < 3; ++i)
+    {
+        auto s = std::make_shared<Sprite>();
+        const double x = i * 5;
+        const std::vector<double> triangle = {x, 0, x + 4, 0, x, 4}; // one triangle: three vertices
+        s->get_graphics().beginFill(0xFFFFFF);
+        s->get_graphics().drawTriangles(triangle);
+        s->get_graphics().endFill();
+        h.root()->addChild(s);
+        h.root()->addChild(pictureQuad(sheets[static_cast<std::size_t>(i)], x, 4));
+    }
+    h.frame();
+    EXPECT_EQ(h.stage().lastDrawCalls(), 6) << "triangles and quads alternate";
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(h.pixel(i * 5 + 1, 1), Argb{0xFFFFFFFF}) << i;
+        EXPECT_EQ(h.pixel(i * 5 + 2, 6), Argb{PICTURE_COLOURS[i]}) << i;
+    }
+}
+
+// Sampling is texture state: a smoothed and a plain drawing of one bitmap in one frame each keep theirs.
+TEST(Renderer, OneBitmapDrawnSmoothedAndPlainKeepsBothSamplings)
+{
+    KitHarness h(16, 16, 0x000000);
+    auto data = std::make_shared<BitmapData>(2, 1, true, 0xFF000000);
+    data->setPixel32(1, 0, 0xFFFFFFFF);
+    const auto sheets = pictureSheets();
+    for (int row = 0; row < 2; ++row)
+    {
+        auto bitmap = std::make_shared<kit::Bitmap>(data, kit::PixelSnapping::AUTO, row == 1);
+        bitmap->set_y(row * 8);
+        bitmap->set_scaleX(8);
+        bitmap->set_scaleY(4);
+        h.root()->addChild(bitmap);
+        h.root()->addChild(pictureQuad(sheets[0], 0, row * 8 + 4)); // another texture in between
+    }
+    h.frame();
+    // Plain: a hard edge between the texels. Smoothed: texel centres at x = 4 and 12, grey between.
+    EXPECT_EQ(h.pixel(7, 1), Argb{0xFF000000});
+    EXPECT_EQ(h.pixel(8, 1), Argb{0xFFFFFFFF});
+    for (const int x : {7, 8})
+    {
+        const std::uint32_t grey = h.pixel(x, 9).value & 0xFF;
+        EXPECT_GT(grey, 0x40u) << x;
+        EXPECT_LT(grey, 0xC0u) << x;
+    }
+}
+
+TEST(Renderer, AnOpaqueRectangleOverTheWholeFrameBecomesTheClearColour)
+{
+    constexpr int W = 16, H = 12;
+    const struct
+    {
+        const char* label;
+        Rectangle rect;
+        double alpha;
+        kit::BlendMode blend;
+        kit::ColorTransform ct;
+        bool clippedNarrower;
+        int probeX, probeY;
+        std::uint32_t probe;
+        int draws;
+    } CASES[] = {
+        // Replaced: the red beneath and its draw are gone.
+        {"over the frame", {-1, -1, W + 2, H + 2}, 1, kit::BlendMode::NORMAL, {}, false, 3, 3, 0xFF336699, 1},
+        {"exactly the frame", {0, 0, W, H}, 1, kit::BlendMode::NORMAL, {}, false, 3, 3, 0xFF336699, 1},
+        {"green multiplied by 0", {0, 0, W, H}, 1, kit::BlendMode::NORMAL, {1, 0, 1, 1}, false, 3, 3, 0xFF330099, 1},
+        // Drawn as a quad: red (added, a draw of its own), then the cover and the green fill in one draw.
+        {"one pixel short", {0, 0, W, H - 1}, 1, kit::BlendMode::NORMAL, {}, false, 3, H - 1, 0xFF000000, 2},
+        // Its clip parts it from the green as well.
+        {"clipped narrower", {-1, -1, W + 2, H + 2}, 1, kit::BlendMode::NORMAL, {}, true, W - 1, 3, 0xFF000000, 3},
+        {"translucent", {0, 0, W, H}, 1.0 / 3, kit::BlendMode::NORMAL, {}, false, W - 1, H - 1, 0xFF112233, 2},
+        {"colour offsets", {0, 0, W, H}, 1, kit::BlendMode::NORMAL, {1, 1, 1, 1, 17}, false, 3, 3, 0xFF446699, 2},
+        // Added like the red: the two join one draw, the green another.
+        {"added", {0, 0, W, H}, 1, kit::BlendMode::ADD, {}, false, 3, 3, 0xFFFF6699, 2},
+    };
+    for (const auto& c : CASES)
+    {
+        KitHarness h(W, H, 0x000000);
+        auto red = std::make_shared<kit::Bitmap>(std::make_shared<BitmapData>(4, 4, true, 0xFFFF0000));
+        red->set_x(2);
+        red->set_y(2);
+        red->set_blendMode(kit::BlendMode::ADD);
+        h.root()->addChild(red);
+        auto cover = filled(0x336699, c.alpha, c.rect.x, c.rect.y, c.rect.width, c.rect.height);
+        cover->set_blendMode(c.blend);
+        cover->get_transform().set_colorTransform(c.ct);
+        if (c.clippedNarrower)
+            cover->set_scrollRect(Rectangle{0, 0, W - 1, H});
+        h.root()->addChild(cover);
+        h.root()->addChild(filled(0x00FF00, 1, 10, 2, 2, 2));
+        h.frame();
+        EXPECT_EQ(h.pixel(c.probeX, c.probeY), Argb{c.probe}) << c.label;
+        EXPECT_EQ(h.pixel(10, 2), Argb{0xFF00FF00}) << c.label << ": drawn above the cover";
+        EXPECT_EQ(h.stage().lastDrawCalls(), c.draws) << c.label;
+    }
+}
+
+TEST(Renderer, TheClearForAnOpaqueCoverGivesTheBytesTheBlendedQuadGives)
+{
+    // Colours whose multiplied channels fall between whole bytes: a clear must round as drawing does.
+    const kit::ColorTransform TRANSFORMS[] = {{0.7, 0.3, 0.55, 1}, {0.1, 0.9, 0.33, 1}, {1, 1, 1, 1}};
+    for (const auto& ct : TRANSFORMS)
+    {
+        std::uint32_t bytes[2] = {};
+        for (int covering = 0; covering < 2; ++covering)
+        {
+            KitHarness h(8, 8, 0xFFFFFF);
+            // Covering, it is the clear; a row short, a blended quad.
+            auto cover = filled(0x8B4C2D, 1, 0, 0, 8, covering ? 8 : 7);
+            cover->get_transform().set_colorTransform(ct);
+            h.root()->addChild(cover);
+            h.frame();
+            EXPECT_EQ(h.stage().lastDrawCalls(), covering ? 0 : 1);
+            bytes[covering] = h.pixel(3, 3).value;
+        }
+        EXPECT_EQ(Argb{bytes[1]}, Argb{bytes[0]}) << ct.redMultiplier;
+    }
+}
+
+TEST(Renderer, AnOpaqueCoverClearsTheFramebufferTheFrameDrawsInto)
+{
+    KitHarness h(8, 8, 0x000000);
+    using kit::GL;
+    const kit::GLFramebuffer framebuffer = GL::createFramebuffer();
+    const kit::GLTexture texture = GL::createTexture();
+    GL::bindFramebuffer(GL::FRAMEBUFFER, framebuffer);
+    GL::bindTexture(GL::TEXTURE_2D, texture);
+    GL::texImage2D(GL::TEXTURE_2D, 0, GL::RGBA, 8, 8, 0, GL::RGBA, GL::UNSIGNED_BYTE, nullptr);
+    GL::framebufferTexture2D(GL::FRAMEBUFFER, GL::COLOR_ATTACHMENT0, GL::TEXTURE_2D, texture, 0);
+    ASSERT_EQ(GL::checkFramebufferStatus(GL::FRAMEBUFFER), GL::FRAMEBUFFER_COMPLETE);
+    GL::bindFramebuffer(GL::FRAMEBUFFER, kit::GLFramebuffer{});
+    h.stage().addEventListener(
+        kit::Event::ENTER_FRAME,
+        kit::EventDispatcher::Listener([&](kit::Event&) { GL::bindFramebuffer(GL::FRAMEBUFFER, framebuffer); }));
+    // A GL view first: the cover after it still hides what it drew.
+    auto view = std::make_shared<kit::OpenGLView>();
+    view->render = [](const Rectangle&)
+    {
+        GL::clearColor(0, 0, 1, 1);
+        GL::clear(GL::COLOR_BUFFER_BIT);
+    };
+    h.root()->addChild(view);
+    h.root()->addChild(filled(0x336699, 1, 0, 0, 8, 8));
+    h.frame();
+    EXPECT_EQ(h.pixel(1, 1), Argb{0xFF000000}) << "the screen only got the stage's clear";
+    GL::bindFramebuffer(GL::FRAMEBUFFER, framebuffer);
+    EXPECT_EQ(h.pixel(1, 1), Argb{0xFF336699}) << "the cover's clear went to the captured framebuffer";
+    GL::bindFramebuffer(GL::FRAMEBUFFER, kit::GLFramebuffer{});
+    GL::deleteTexture(texture);
+    GL::deleteFramebuffer(framebuffer);
+}
+
+std::shared_ptr<Sprite> vectorShape()
+{
+    auto s = std::make_shared<Sprite>();
+    kit::Graphics& g = s->get_graphics();
+    g.beginFill(0x40C040, 0.75);
+    g.drawCircle(6, 6, 5.3);
+    g.endFill();
+    g.lineStyle(1.5, 0xFFFFFF, 1);
+    g.drawRect(1.2, 2.7, 9, 5);
+    return s;
+}
+
+TEST(Renderer, AVectorShapeMovedByWholePixelsReusesItsPictureAndLooksAsIfDrawnAgain)
+{
+    constexpr int W = 32, H = 24;
+    KitHarness h(W, H, 0x000000);
+    kit::Renderer renderer; // its own, for its count of rasterisations
+    auto shape = vectorShape();
+    h.root()->addChild(shape);
+    const struct
+    {
+        const char* label;
+        double x, y, scale;
+        bool rasterised;
+    } STEPS[] = {
+        {"first drawn", 10.25, 6.5, 1, true},
+        {"moved by whole pixels", 13.25, 4.5, 1, false},
+        {"moved back", 10.25, 6.5, 1, false},
+        {"moved by half a pixel", 10.75, 6.5, 1, true},
+        {"scaled", 10.75, 6.5, 1.5, true},
+        {"cut by the frame's edge", -3.25, 6.5, 1.5, true},
+        {"moved along, still cut to another size", -2.25, 6.5, 1.5, true},
+        {"whole again", 4.75, 2.5, 1.5, true},
+        {"and moved by whole pixels", 6.75, 3.5, 1.5, false},
+    };
+    for (const auto& step : STEPS)
+    {
+        shape->set_x(step.x);
+        shape->set_y(step.y);
+        shape->set_scaleX(step.scale);
+        shape->set_scaleY(step.scale);
+        const int before = renderer.vectorRasterizations();
+        renderer.renderFrame(h.stage(), W, H, 0x000000);
+        EXPECT_EQ(renderer.vectorRasterizations() - before, step.rasterised ? 1 : 0) << step.label;
+        const std::vector<std::uint32_t> shown = renderer.readPixels(W, H);
+        // The same commands in a new object, rasterised where it stands.
+        h.root()->removeChild(shape);
+        auto fresh = vectorShape();
+        fresh->set_x(step.x);
+        fresh->set_y(step.y);
+        fresh->set_scaleX(step.scale);
+        fresh->set_scaleY(step.scale);
+        h.root()->addChild(fresh);
+        renderer.renderFrame(h.stage(), W, H, 0x000000);
+        const std::vector<std::uint32_t> expected = renderer.readPixels(W, H);
+        h.root()->removeChild(fresh);
+        h.root()->addChild(shape);
+        int differing = 0;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            differing += shown[i] != expected[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0) << step.label;
+        EXPECT_NE(shown, std::vector<std::uint32_t>(shown.size(), 0xFF000000u)) << step.label << ": drawn at all";
+    }
+}
+
 } // namespace
