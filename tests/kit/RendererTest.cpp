@@ -567,7 +567,11 @@ TEST(Renderer, ABitmapChangedDuringTheFrameLeavesWhatWasDrawnBeforeAsItWas)
     KitHarness h(12, 4, 0x000000);
     auto shared = std::make_shared<BitmapData>(2, 2, true, 0xFFFF0000);
     const auto sheets = pictureSheets();
-    h.root()->addChild(std::make_shared<kit::Bitmap>(shared));
+    // Red, then blue, in every frame: the pixels read back are those of one frame however many were drawn.
+    auto red = std::make_shared<Repainter>();
+    red->picture = shared;
+    red->colour = 0xFFFF0000;
+    h.root()->addChild(red);
     h.root()->addChild(pictureQuad(sheets[1], 8, 0)); // pending with it in one draw
     auto repainter = std::make_shared<Repainter>();
     repainter->picture = shared;
