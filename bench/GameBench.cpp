@@ -1,6 +1,7 @@
 // The game's own frame costs on the headless stage with the stepped clock: one update and draw of the town
 // map at rest, one of the story screen while it types, and the time from launch to the first title frame.
-// CPU time per frame is what the numbers report (no rendering to the window, which the GPU does).
+// CPU time per frame of the benchmark's thread is what the numbers report; the /1 runs also render each frame
+// through the kit (vertices and GL submission on this thread; the GL fill runs on the driver's own threads).
 #include "support/GameDriver.h"
 
 #include "vava/Reg.h"
@@ -29,14 +30,14 @@ template <typename T> T* innermostAs(support::GameDriver& driver)
 }
 
 // A map past its opening with the first turn banner dismissed.
-std::unique_ptr<support::GameDriver> mapAtRest()
+std::unique_ptr<support::GameDriver> mapAtRest(bool render)
 {
     Reg::resetForTests();
     Reg::playerOne = "Vava";
     Reg::playerTwo = "Pigs";
     Reg::soundVolume = 0;
     Reg::musicVolume = 0;
-    auto driver = std::make_unique<support::GameDriver>(&vava::GameState::CLASS_INFO());
+    auto driver = std::make_unique<support::GameDriver>(&vava::GameState::CLASS_INFO(), render);
     driver->runUntil([&] { return innermostAs<vava::PlayerTurnState>(*driver) != nullptr; }, 5);
     driver->step(60);
     driver->pressKey(GxKey::ENTER);
@@ -46,16 +47,16 @@ std::unique_ptr<support::GameDriver> mapAtRest()
 
 void mapFrame(benchmark::State& state)
 {
-    auto driver = mapAtRest();
+    auto driver = mapAtRest(state.range(0) != 0);
     for (auto _ : state)
         driver->step();
-    state.SetLabel("one update and draw of the map");
+    state.SetLabel(state.range(0) != 0 ? "one update, draw and render of the map" : "one update and draw of the map");
 }
-BENCHMARK(mapFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(mapFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void storyFrameWhileTyping(benchmark::State& state)
 {
-    auto driver = mapAtRest();
+    auto driver = mapAtRest(state.range(0) != 0);
     auto* map = innermostAs<vava::GameState>(*driver);
     const auto& pin = map->lake->pin;
     driver->click(pin->x + pin->width / 2, pin->y + pin->height / 2);
@@ -88,7 +89,7 @@ void storyFrameWhileTyping(benchmark::State& state)
     }
     state.counters["typingFrames"] = static_cast<double>(typedFrames);
 }
-BENCHMARK(storyFrameWhileTyping)->Unit(benchmark::kMicrosecond);
+BENCHMARK(storyFrameWhileTyping)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void launchToFirstTitleFrame(benchmark::State& state)
 {

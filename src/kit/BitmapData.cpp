@@ -10,6 +10,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstring>
 #include <fstream>
@@ -417,6 +418,13 @@ void BitmapData::unlock(const Rectangle* /*changeRect*/)
     assert(_lockDepth > 0 && "unlock() without lock()");
     if (_lockDepth > 0)
         --_lockDepth;
+}
+
+std::uint64_t BitmapData::nextVersion()
+{
+    // Bitmaps are also made on the asset loader's thread.
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 std::span<std::uint32_t> BitmapData::editPixels()

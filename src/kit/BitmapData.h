@@ -106,7 +106,8 @@ public:
     /// Writable pixels for bulk writers (text rendering); marks the texture stale. Do not keep the span
     /// across calls that change the size.
     [[nodiscard]] std::span<std::uint32_t> editPixels();
-    /// Counts pixel changes; the renderer re-uploads when it differs from the uploaded one.
+    /// Changes with every pixel change; the renderer re-uploads when it differs from the uploaded one. Never
+    /// repeats across bitmaps, so a version names one bitmap's pixels even after its memory is reused.
     [[nodiscard]] std::uint64_t version() const { return _version; }
     /// Whether the renderer should re-upload now (changed and not locked).
     [[nodiscard]] bool hasPendingUpload() const { return _version != _uploadedVersion && _lockDepth == 0; }
@@ -118,16 +119,17 @@ protected:
 private:
     friend class Renderer;
 
-    void touch() { ++_version; }
+    void touch() { _version = nextVersion(); }
+    static std::uint64_t nextVersion();
     [[nodiscard]] bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < _width && y < _height; }
 
     int _width = 0, _height = 0;
     bool _transparent = true;
     bool _disposed = false;
     int _lockDepth = 0;
-    std::uint64_t _version = 1;         // bumped on every pixel change
-    std::uint64_t _uploadedVersion = 0; // the version the texture holds
-    unsigned _texture = 0;              // GL texture name, owned; 0 when none
+    std::uint64_t _version = nextVersion(); // renewed on every pixel change
+    std::uint64_t _uploadedVersion = 0;     // the version the texture holds
+    unsigned _texture = 0;                  // GL texture name, owned; 0 when none
     int _textureWidth = 0, _textureHeight = 0;
     bool _textureSmooth = false;
     bool _textureRepeat = false;

@@ -3,6 +3,7 @@
 #include "kit/DefaultAssetLibrary.h"
 #include "kit/FocusEvent.h"
 #include "kit/FrameBroadcast.h"
+#include "kit/FrameSignature.h"
 #include "kit/Lib.h"
 #include "kit/Mouse.h"
 #include "kit/MouseEvent.h"
@@ -38,6 +39,9 @@ struct Stage::Platform
     Event resize{Event::RESIZE};
     FocusEvent focusIn{FocusEvent::FOCUS_IN, false};
     FocusEvent focusOut{FocusEvent::FOCUS_OUT, false};
+    FrameSignature shown;      // what the window shows, when the loop drew it
+    bool frameSkipped = false; // the last frame kept the shown picture; the back buffer does not hold it
+    std::uint64_t framesDrawn = 0;
 
     Platform() = default;
     Platform(const Platform&) = delete;
@@ -196,11 +200,19 @@ void Stage::pumpEvents()
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
             {
+                _platform->shown.forget();
                 int w = 0, h = 0;
                 SDL_GL_GetDrawableSize(_platform->window, &w, &h);
                 handleWindowSize(w, h);
                 break;
             }
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SHOWN:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+                // The window system may have lost the picture: the next frame is drawn whatever it holds.
+                _platform->shown.forget();
+                break;
             default:
                 break;
             }
@@ -232,13 +244,38 @@ void Stage::render()
 {
     SDL_GL_MakeCurrent(_platform->window, _platform->context);
     _platform->renderer->renderFrame(*this, _width, _height, _color);
+    _platform->frameSkipped = false;
 }
 
 void Stage::present()
 {
+    // Whatever is shown now, the loop no longer knows it.
+    _platform->shown.forget();
+    if (_platform->frameSkipped)
+        render();
+    swapBuffers();
+}
+
+void Stage::swapBuffers()
+{
     // Headless drivers may not submit on swap; flushing here keeps the work per frame instead of in bursts.
     glFlush();
     SDL_GL_SwapWindow(_platform->window);
+}
+
+void Stage::drawFrame()
+{
+    // A frame that would draw what the window already shows is not drawn: an idle screen then costs no GL work.
+    if (_platform->shown.repeatsLast(*this, _width, _height, _color))
+    {
+        SDL_GL_MakeCurrent(_platform->window, _platform->context);
+        detail::deleteReleasedTextures();
+        _platform->frameSkipped = true;
+        return;
+    }
+    render();
+    swapBuffers();
+    ++_platform->framesDrawn;
 }
 
 bool Stage::tick()
@@ -262,10 +299,7 @@ bool Stage::tick()
     dispatchEnterFrame();
     const Uint32 windowFlags = SDL_GetWindowFlags(_platform->window);
     if ((windowFlags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0)
-    {
-        render();
-        present();
-    }
+        drawFrame();
     return true;
 }
 
@@ -295,7 +329,15 @@ void Stage::requestExit(int code)
 
 std::vector<std::uint32_t> Stage::readPixels() const
 {
+    // A kept frame is on screen but not in the back buffer: a frame that is read back is drawn.
+    if (_platform->frameSkipped)
+        const_cast<Stage*>(this)->render();
     return _platform->renderer->readPixels(_width, _height);
+}
+
+std::uint64_t Stage::framesDrawn() const
+{
+    return _platform->framesDrawn;
 }
 
 int Stage::lastDrawCalls() const

@@ -99,14 +99,18 @@ public:
     void dispatchEnterFrame();
     /// Draws the whole display list into the back buffer.
     void render();
-    /// Shows the back buffer.
+    /// Shows the back buffer (drawn first when the loop kept the last frame instead of drawing it).
     void present();
     /// Asks run() to end after the current pass with code.
     void requestExit(int code = 0);
     [[nodiscard]] bool isExitRequested() const { return _exitRequested; }
     [[nodiscard]] int exitCode() const { return _exitCode; }
     /// The last rendered frame as ARGB, top row first, stageWidth * stageHeight values (read before present()).
+    /// After a frame the loop kept instead of drawing, the display list is drawn for it first.
     [[nodiscard]] std::vector<std::uint32_t> readPixels() const;
+    /// Frames the loop drew and showed. A frame that would draw exactly what the window shows is not drawn
+    /// (the picture stays); one holding a GL view, or drawn into a captured framebuffer, always is.
+    [[nodiscard]] std::uint64_t framesDrawn() const;
     /// GL draw calls issued by the last render().
     [[nodiscard]] int lastDrawCalls() const;
 
@@ -114,6 +118,9 @@ private:
     struct Platform;
 
     void handleWindowSize(int width, int height);
+    /// The loop's frame: drawn and shown, unless it repeats the picture on screen.
+    void drawFrame();
+    void swapBuffers();
     void setFocused(bool focused);
 
     std::unique_ptr<Platform> _platform;

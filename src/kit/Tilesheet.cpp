@@ -2,9 +2,21 @@
 
 #include "kit/BitmapData.h"
 
+#include <atomic>
+
 namespace kit
 {
-Tilesheet::Tilesheet(std::shared_ptr<BitmapData> image) : _image(std::move(image)) {}
+namespace
+{
+std::uint64_t nextSerial()
+{
+    // Sheets are also made on the asset loader's thread.
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+} // namespace
+
+Tilesheet::Tilesheet(std::shared_ptr<BitmapData> image) : _image(std::move(image)), _serial(nextSerial()) {}
 
 int Tilesheet::addTileRect(const Rectangle& rect, const Point* centerPoint)
 {

@@ -3,6 +3,7 @@
 #include "kit/Point.h"
 #include "kit/Rectangle.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -42,10 +43,13 @@ public:
     /// The centre of tile id; (0, 0) for an unknown id.
     [[nodiscard]] Point getTileCenter(int id) const;
     [[nodiscard]] const std::shared_ptr<BitmapData>& get_bitmapData() const { return _image; }
+    /// A number no other sheet of this process has, even one made in this one's memory after it is freed.
+    [[nodiscard]] std::uint64_t serial() const { return _serial; }
 
 private:
     std::shared_ptr<BitmapData> _image;
     std::vector<Rectangle> _rects;
     std::vector<Point> _centers;
+    std::uint64_t _serial = 0;
 };
 } // namespace kit

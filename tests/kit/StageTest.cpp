@@ -1,7 +1,9 @@
 #include "kit/Stage.h"
 #include "kit/Capabilities.h"
 #include "kit/FocusEvent.h"
+#include "kit/GL.h"
 #include "kit/Lib.h"
+#include "kit/OpenGLView.h"
 #include "kit/SdlEventSink.h"
 
 #include "support/KitHarness.h"
@@ -177,6 +179,111 @@ TEST(Stage, EverySdlEventReachesTheRegisteredSinks)
     SDL_PushEvent(&e);
     h.pumpEvents();
     EXPECT_EQ(sink.userEvents, 1);
+}
+
+// One loop pass a whole frame later; returns whether "enterFrame" ran.
+bool nextFrame(KitHarness& h)
+{
+    h.advance(1000.0 / 60 + 0.5);
+    return h.tick();
+}
+
+std::shared_ptr<kit::Sprite> redSquare(KitHarness& h)
+{
+    auto square = std::make_shared<kit::Sprite>();
+    square->get_graphics().beginFill(0xFF0000);
+    square->get_graphics().drawRect(0, 0, 8, 8);
+    square->get_graphics().endFill();
+    h.root()->addChild(square);
+    return square;
+}
+
+TEST(Stage, TheLoopKeepsAFrameThatRepeatsThePictureShownAndDrawsOneThatDiffers)
+{
+    KitHarness h(32, 24);
+    Counter frames;
+    h.stage().addEventListener(Event::ENTER_FRAME, EventDispatcher::Listener::bind(&frames, &Counter::onEvent));
+    const auto square = redSquare(h);
+    EXPECT_TRUE(h.tick());
+    EXPECT_EQ(h.stage().framesDrawn(), 1u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(nextFrame(h));
+    EXPECT_EQ(frames.count, 4) << "the frame event runs whether or not the frame is drawn";
+    EXPECT_EQ(h.stage().framesDrawn(), 1u) << "a static tree is drawn once";
+    square->set_x(1);
+    nextFrame(h);
+    EXPECT_EQ(h.stage().framesDrawn(), 2u);
+    nextFrame(h);
+    EXPECT_EQ(h.stage().framesDrawn(), 2u);
+    h.stage().set_color(0x0000FF);
+    nextFrame(h);
+    EXPECT_EQ(h.stage().framesDrawn(), 3u);
+}
+
+TEST(Stage, AKeptFrameReadsBackAsThePictureShown)
+{
+    KitHarness h(32, 24, 0x00FF00);
+    const auto square = redSquare(h);
+    h.tick();
+    // The back buffer gets another picture, never shown: the screen still shows the square.
+    square->set_visible(false);
+    h.stage().render();
+    square->set_visible(true);
+    nextFrame(h);
+    ASSERT_EQ(h.stage().framesDrawn(), 1u);
+    EXPECT_EQ(h.pixel(2, 2), kit::test::Argb{0xFFFF0000});
+    EXPECT_EQ(h.pixel(20, 20), kit::test::Argb{0xFF00FF00});
+    // A frame shown by hand leaves the loop not knowing what is on screen.
+    h.stage().present();
+    nextFrame(h);
+    EXPECT_EQ(h.stage().framesDrawn(), 2u);
+}
+
+TEST(Stage, AGlViewACaptureOrAnExposedWindowAlwaysGetsTheFrameDrawn)
+{
+    KitHarness h(32, 24);
+    redSquare(h);
+    h.tick();
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    exposed.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    h.push(exposed);
+    nextFrame(h);
+    EXPECT_EQ(h.stage().framesDrawn(), 2u) << "the window system may have lost the picture";
+    nextFrame(h);
+    EXPECT_EQ(h.stage().framesDrawn(), 2u);
+
+    auto view = std::make_shared<kit::OpenGLView>();
+    int viewFrames = 0;
+    view->render = [&](const kit::Rectangle&) { ++viewFrames; };
+    h.root()->addChild(view);
+    for (int i = 0; i < 3; ++i)
+        nextFrame(h);
+    EXPECT_EQ(h.stage().framesDrawn(), 5u);
+    EXPECT_EQ(viewFrames, 3);
+    h.root()->removeChild(view);
+    nextFrame(h);
+    nextFrame(h);
+    ASSERT_EQ(h.stage().framesDrawn(), 6u);
+
+    // A post-processing capture: the frame goes into a framebuffer bound during "enterFrame".
+    using kit::GL;
+    const kit::GLTexture texture = GL::createTexture();
+    GL::bindTexture(GL::TEXTURE_2D, texture);
+    GL::texImage2D(GL::TEXTURE_2D, 0, GL::RGBA, 32, 24, 0, GL::RGBA, GL::UNSIGNED_BYTE, nullptr);
+    const kit::GLFramebuffer capture = GL::createFramebuffer();
+    GL::bindFramebuffer(GL::FRAMEBUFFER, capture);
+    GL::framebufferTexture2D(GL::FRAMEBUFFER, GL::COLOR_ATTACHMENT0, GL::TEXTURE_2D, texture, 0);
+    GL::bindFramebuffer(GL::FRAMEBUFFER, kit::GLFramebuffer{});
+    const EventDispatcher::Listener bindCapture = [&](Event&) { GL::bindFramebuffer(GL::FRAMEBUFFER, capture); };
+    h.stage().addEventListener(Event::ENTER_FRAME, bindCapture);
+    nextFrame(h);
+    nextFrame(h);
+    EXPECT_EQ(h.stage().framesDrawn(), 8u);
+    h.stage().removeEventListener(Event::ENTER_FRAME, bindCapture);
+    GL::deleteFramebuffer(capture);
+    GL::deleteTexture(texture);
 }
 
 TEST(Lib, CreateCallsOnReadyOnceBeforeTheFirstFrameAndReturnsWhenTheWindowCloses)

@@ -1,0 +1,324 @@
+// The whole engine path against raw GL: N moving sprites of 26 x 37 translucent pixels in a state, updated,
+// drawn by the camera and rendered through the kit's stage into the offscreen framebuffer at 1920 x 1080,
+// against a hand-written OpenGL ES 2.0 program moving and drawing the same quads with one upload and one call.
+// Sprites show one picture, or alternate among eight (raw: one call, the texture unit chosen per vertex).
+// Frames of both paths are interleaved in one process; both end with glFinish so the GL work counts.
+#include "gx/GxCamera.h"
+#include "gx/GxG.h"
+#include "gx/GxSprite.h"
+#include "gx/GxState.h"
+#include "gx/math/GxPoint.h"
+#include "gx/system/frontEnds/CameraFrontEnd.h"
+
+#include "kit/GL.h"
+#include "kit/Lib.h"
+#include "kit/Sprite.h"
+#include "kit/Stage.h"
+
+#include "support/EngineSetup.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+using kit::GL;
+
+constexpr int WIDTH = 1920, HEIGHT = 1080;
+constexpr int SPRITE_W = 26, SPRITE_H = 37;
+constexpr int MAX_PICTURES = 8;
+constexpr double STEP_S = 1.0 / 60;
+constexpr std::uint32_t COLOURS[MAX_PICTURES] = {0xC0E04030, 0xC030C060, 0xC03050E0, 0xC0F0E020,
+                                                 0xC0B040D0, 0xC020E0E0, 0xC0F09020, 0xC0FFFFFF};
+
+const char* const VERTEX_SHADER = R"(
+attribute vec2 aPosition;
+attribute vec2 aTexCoord;
+attribute vec4 aColor;
+attribute float aUnit;
+varying vec2 vTexCoord;
+varying vec4 vColor;
+varying float vUnit;
+void main()
+{
+    vTexCoord = aTexCoord;
+    vColor = aColor;
+    vUnit = aUnit;
+    gl_Position = vec4(aPosition * vec2(2.0 / 1920.0, -2.0 / 1080.0) + vec2(-1.0, 1.0), 0.0, 1.0);
+}
+)";
+
+// GLSL ES 1.0 cannot index samplers by a varying: the unit is picked by comparisons, as a batching renderer does.
+std::string fragmentShader(int units)
+{
+    std::string s = "precision mediump float;\n";
+    for (int u = 0; u < units; ++u)
+        s += "uniform sampler2D uTexture" + std::to_string(u) + ";\n";
+    s += "varying vec2 vTexCoord;\nvarying vec4 vColor;\nvarying float vUnit;\nvoid main()\n{\n    vec4 t;\n";
+    for (int u = 0; u < units; ++u)
+    {
+        const std::string sample = "t = texture2D(uTexture" + std::to_string(u) + ", vTexCoord);\n";
+        if (u == units - 1)
+            s += (units == 1 ? "    " : "    else\n        ") + sample;
+        else
+            s += std::string(u == 0 ? "    if" : "    else if") + " (vUnit < " + std::to_string(u) + ".5)\n        " +
+                 sample;
+    }
+    s += "    gl_FragColor = t * vColor;\n}\n";
+    return s;
+}
+
+double msSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+kit::GLShader compile(unsigned type, const std::string& source)
+{
+    const kit::GLShader s = GL::createShader(type);
+    GL::shaderSource(s, source);
+    GL::compileShader(s);
+    if (!GL::getShaderParameter(s, GL::COMPILE_STATUS))
+    {
+        std::fprintf(stderr, "bench: shader: %s\n", GL::getShaderInfoLog(s).c_str());
+        std::exit(1);
+    }
+    return s;
+}
+
+struct Mover
+{
+    float x, y, vx, vy;
+    int picture;
+};
+
+// Where the sprites start and how they move, the same for both paths.
+std::vector<Mover> movers(int n, int pictures)
+{
+    std::mt19937 random(42);
+    std::uniform_real_distribution<float> x(0, WIDTH - SPRITE_W), y(0, HEIGHT - SPRITE_H), v(-30, 30);
+    std::vector<Mover> m(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        m[static_cast<std::size_t>(i)] = Mover{x(random), y(random), v(random), v(random), i % pictures};
+    return m;
+}
+
+// The baseline: what a hand-written program does each frame: move the quads, write their vertices, upload
+// them once and draw them in one call.
+class RawPath
+{
+public:
+    RawPath(std::vector<Mover> quads, int pictures) : _quads(std::move(quads)), _pictures(pictures)
+    {
+        _program = GL::createProgram();
+        const kit::GLShader vs = compile(GL::VERTEX_SHADER, VERTEX_SHADER);
+        const kit::GLShader fs = compile(GL::FRAGMENT_SHADER, fragmentShader(pictures));
+        GL::attachShader(_program, vs);
+        GL::attachShader(_program, fs);
+        GL::linkProgram(_program);
+        GL::deleteShader(vs);
+        GL::deleteShader(fs);
+        _position = GL::getAttribLocation(_program, "aPosition");
+        _texCoord = GL::getAttribLocation(_program, "aTexCoord");
+        _color = GL::getAttribLocation(_program, "aColor");
+        _unit = GL::getAttribLocation(_program, "aUnit");
+        GL::useProgram(_program);
+        for (int u = 0; u < pictures; ++u)
+        {
+            GL::uniform1i(GL::getUniformLocation(_program, "uTexture" + std::to_string(u)), u);
+            // The picture as the kit uploads it: premultiplied.
+            const std::uint32_t c = COLOURS[u];
+            const std::uint32_t a = c >> 24;
+            const auto premultiply = [a](std::uint32_t channel)
+            { return static_cast<std::uint8_t>((channel * a + 127) / 255); };
+            const std::uint8_t texel[4] = {premultiply((c >> 16) & 0xFF), premultiply((c >> 8) & 0xFF),
+                                           premultiply(c & 0xFF), static_cast<std::uint8_t>(a)};
+            std::vector<std::uint8_t> pixels(SPRITE_W * SPRITE_H * 4);
+            for (std::size_t p = 0; p < pixels.size(); p += 4)
+                std::copy(texel, texel + 4, pixels.begin() + static_cast<std::ptrdiff_t>(p));
+            _textures.push_back(GL::createTexture());
+            GL::activeTexture(GL::TEXTURE0 + static_cast<unsigned>(u));
+            GL::bindTexture(GL::TEXTURE_2D, _textures.back());
+            GL::texImage2D(GL::TEXTURE_2D, 0, GL::RGBA, SPRITE_W, SPRITE_H, 0, GL::RGBA, GL::UNSIGNED_BYTE,
+                           pixels.data());
+            GL::texParameteri(GL::TEXTURE_2D, GL::TEXTURE_MIN_FILTER, static_cast<int>(GL::NEAREST));
+            GL::texParameteri(GL::TEXTURE_2D, GL::TEXTURE_MAG_FILTER, static_cast<int>(GL::NEAREST));
+            GL::texParameteri(GL::TEXTURE_2D, GL::TEXTURE_WRAP_S, static_cast<int>(GL::CLAMP_TO_EDGE));
+            GL::texParameteri(GL::TEXTURE_2D, GL::TEXTURE_WRAP_T, static_cast<int>(GL::CLAMP_TO_EDGE));
+        }
+        _vertices = GL::createBuffer();
+        _indices = GL::createBuffer();
+        std::vector<std::uint32_t> idx(_quads.size() * 6);
+        for (std::uint32_t q = 0; q < static_cast<std::uint32_t>(_quads.size()); ++q)
+        {
+            const std::uint32_t v = q * 4;
+            const std::uint32_t pattern[6] = {v, v + 1, v + 2, v + 2, v + 1, v + 3};
+            std::copy(pattern, pattern + 6, idx.begin() + static_cast<std::ptrdiff_t>(q) * 6);
+        }
+        GL::bindBuffer(GL::ELEMENT_ARRAY_BUFFER, _indices);
+        GL::bufferData(GL::ELEMENT_ARRAY_BUFFER, std::span<const std::uint32_t>(idx), GL::STATIC_DRAW);
+        _data.resize(_quads.size() * 4 * FLOATS);
+    }
+
+    void frame()
+    {
+        GL::bindFramebuffer(GL::FRAMEBUFFER, kit::GLFramebuffer{});
+        GL::viewport(0, 0, WIDTH, HEIGHT);
+        GL::disable(GL::SCISSOR_TEST);
+        GL::clearColor(0, 0, 0, 1);
+        GL::clear(GL::COLOR_BUFFER_BIT);
+        float* p = _data.data();
+        for (Mover& q : _quads)
+        {
+            q.x += q.vx * static_cast<float>(STEP_S);
+            q.y += q.vy * static_cast<float>(STEP_S);
+            const auto unit = static_cast<float>(q.picture);
+            const float corners[4][4] = {{q.x, q.y, 0, 0},
+                                         {q.x + SPRITE_W, q.y, 1, 0},
+                                         {q.x, q.y + SPRITE_H, 0, 1},
+                                         {q.x + SPRITE_W, q.y + SPRITE_H, 1, 1}};
+            for (const auto& c : corners)
+            {
+                const float v[FLOATS] = {c[0], c[1], c[2], c[3], 1, 1, 1, 1, unit};
+                std::copy(v, v + FLOATS, p);
+                p += FLOATS;
+            }
+        }
+        GL::useProgram(_program);
+        for (int u = 0; u < _pictures; ++u)
+        {
+            GL::activeTexture(GL::TEXTURE0 + static_cast<unsigned>(u));
+            GL::bindTexture(GL::TEXTURE_2D, _textures[static_cast<std::size_t>(u)]);
+        }
+        GL::enable(GL::BLEND);
+        GL::blendEquation(GL::FUNC_ADD);
+        GL::blendFunc(GL::ONE, GL::ONE_MINUS_SRC_ALPHA);
+        GL::bindBuffer(GL::ARRAY_BUFFER, _vertices);
+        GL::bufferData(GL::ARRAY_BUFFER, std::span<const float>(_data), GL::STREAM_DRAW);
+        GL::bindBuffer(GL::ELEMENT_ARRAY_BUFFER, _indices);
+        for (const int a : {_position, _texCoord, _color, _unit})
+            if (a >= 0)
+                GL::enableVertexAttribArray(a);
+        constexpr int STRIDE = FLOATS * 4;
+        GL::vertexAttribPointer(_position, 2, GL::FLOAT, false, STRIDE, 0);
+        GL::vertexAttribPointer(_texCoord, 2, GL::FLOAT, false, STRIDE, 8);
+        GL::vertexAttribPointer(_color, 4, GL::FLOAT, false, STRIDE, 16);
+        if (_unit >= 0)
+            GL::vertexAttribPointer(_unit, 1, GL::FLOAT, false, STRIDE, 32);
+        GL::drawElements(GL::TRIANGLES, static_cast<int>(_quads.size()) * 6, GL::UNSIGNED_INT, 0);
+        GL::finish();
+        // The next path starts from a clean slate.
+        for (const int a : {_position, _texCoord, _color, _unit})
+            if (a >= 0)
+                GL::disableVertexAttribArray(a);
+        GL::activeTexture(GL::TEXTURE0);
+    }
+
+private:
+    static constexpr int FLOATS = 9; // x, y, u, v, r, g, b, a, unit
+
+    std::vector<Mover> _quads;
+    int _pictures = 1;
+    kit::GLProgram _program;
+    kit::GLBuffer _vertices, _indices;
+    std::vector<kit::GLTexture> _textures;
+    int _position = -1, _texCoord = -1, _color = -1, _unit = -1;
+    std::vector<float> _data;
+};
+
+// The engine path: the sprites are members of a state; a frame is what the game object does each step (update,
+// draw into the camera, render the cameras), then the kit draws the whole display list.
+class EnginePath
+{
+public:
+    EnginePath(kit::Stage& stage, const std::vector<Mover>& quads, int pictures) : _stage(stage)
+    {
+        _state = std::make_shared<GxState>();
+        for (int p = 0; p < pictures; ++p)
+        {
+            auto source = std::make_shared<GxSprite>();
+            source->makeGraphic(SPRITE_W, SPRITE_H, COLOURS[p], true, "engine-bench-" + std::to_string(p));
+            _sources.push_back(source);
+        }
+        for (const Mover& q : quads)
+        {
+            auto sprite = std::make_shared<GxSprite>(q.x, q.y);
+            sprite->loadGraphicFromSprite(*_sources[static_cast<std::size_t>(q.picture)]);
+            sprite->velocity->set(q.vx, q.vy);
+            _state->add(sprite);
+        }
+    }
+    ~EnginePath() { _state->destroy(); }
+    EnginePath(const EnginePath&) = delete;
+    EnginePath& operator=(const EnginePath&) = delete;
+
+    void frame()
+    {
+        GxG::elapsed = STEP_S;
+        _state->update(STEP_S);
+        GxG::cameras->lock();
+        _state->draw();
+        GxG::cameras->render();
+        GxG::cameras->unlock();
+        _stage.render();
+        GL::finish();
+    }
+
+private:
+    kit::Stage& _stage;
+    std::vector<std::shared_ptr<GxSprite>> _sources; // one per picture
+    std::shared_ptr<GxState> _state;
+};
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 31;
+    const std::shared_ptr<kit::Stage> stage = kit::Lib::createStage(WIDTH, HEIGHT, 60, 0x000000, 0, "bench");
+    support::setUpEngine(WIDTH, HEIGHT);
+    kit::Lib::current()->addChild(GxG::camera->flashSprite);
+
+    std::printf("%-9s %8s %11s %11s %7s %12s %10s\n", "pictures", "sprites", "engine ms", "raw ms", "ratio",
+                "engine draws", "raw draws");
+    for (const int pictures : {1, MAX_PICTURES})
+        for (const int n : {1000, 10000, 100000})
+        {
+            const std::vector<Mover> quads = movers(n, pictures);
+            EnginePath engine(*stage, quads, pictures);
+            RawPath raw(quads, pictures);
+            for (int warm = 0; warm < 3; ++warm)
+            {
+                engine.frame();
+                raw.frame();
+            }
+            std::vector<double> engineMs, rawMs;
+            for (int i = 0; i < frames; ++i)
+            {
+                auto start = std::chrono::steady_clock::now();
+                engine.frame();
+                engineMs.push_back(msSince(start));
+                start = std::chrono::steady_clock::now();
+                raw.frame();
+                rawMs.push_back(msSince(start));
+            }
+            const double e = median(engineMs), r = median(rawMs);
+            std::printf("%-9d %8d %11.2f %11.2f %7.2f %12d %10d\n", pictures, n, e, r, e / r, stage->lastDrawCalls(),
+                        1);
+            std::fflush(stdout);
+        }
+    kit::Lib::current()->removeChild(GxG::camera->flashSprite);
+    return 0;
+}
