@@ -17,6 +17,8 @@
 
 #include "support/EngineSetup.h"
 
+#include "RawGl.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -36,67 +38,6 @@ constexpr int MAX_PICTURES = 8;
 constexpr double STEP_S = 1.0 / 60;
 constexpr std::uint32_t COLOURS[MAX_PICTURES] = {0xC0E04030, 0xC030C060, 0xC03050E0, 0xC0F0E020,
                                                  0xC0B040D0, 0xC020E0E0, 0xC0F09020, 0xC0FFFFFF};
-
-const char* const VERTEX_SHADER = R"(
-attribute vec2 aPosition;
-attribute vec2 aTexCoord;
-attribute vec4 aColor;
-attribute float aUnit;
-varying vec2 vTexCoord;
-varying vec4 vColor;
-varying float vUnit;
-void main()
-{
-    vTexCoord = aTexCoord;
-    vColor = aColor;
-    vUnit = aUnit;
-    gl_Position = vec4(aPosition * vec2(2.0 / 1920.0, -2.0 / 1080.0) + vec2(-1.0, 1.0), 0.0, 1.0);
-}
-)";
-
-// GLSL ES 1.0 cannot index samplers by a varying: the unit is picked by comparisons, as a batching renderer does.
-std::string fragmentShader(int units)
-{
-    std::string s = "precision mediump float;\n";
-    for (int u = 0; u < units; ++u)
-        s += "uniform sampler2D uTexture" + std::to_string(u) + ";\n";
-    s += "varying vec2 vTexCoord;\nvarying vec4 vColor;\nvarying float vUnit;\nvoid main()\n{\n    vec4 t;\n";
-    for (int u = 0; u < units; ++u)
-    {
-        const std::string sample = "t = texture2D(uTexture" + std::to_string(u) + ", vTexCoord);\n";
-        if (u == units - 1)
-            s += (units == 1 ? "    " : "    else\n        ") + sample;
-        else
-            s += std::string(u == 0 ? "    if" : "    else if") + " (vUnit < " + std::to_string(u) + ".5)\n        " +
-                 sample;
-    }
-    s += "    gl_FragColor = t * vColor;\n}\n";
-    return s;
-}
-
-double msSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-kit::GLShader compile(unsigned type, const std::string& source)
-{
-    const kit::GLShader s = GL::createShader(type);
-    GL::shaderSource(s, source);
-    GL::compileShader(s);
-    if (!GL::getShaderParameter(s, GL::COMPILE_STATUS))
-    {
-        std::fprintf(stderr, "bench: shader: %s\n", GL::getShaderInfoLog(s).c_str());
-        std::exit(1);
-    }
-    return s;
-}
 
 struct Mover
 {
@@ -122,22 +63,14 @@ class RawPath
 public:
     RawPath(std::vector<Mover> quads, int pictures) : _quads(std::move(quads)), _pictures(pictures)
     {
-        _program = GL::createProgram();
-        const kit::GLShader vs = compile(GL::VERTEX_SHADER, VERTEX_SHADER);
-        const kit::GLShader fs = compile(GL::FRAGMENT_SHADER, fragmentShader(pictures));
-        GL::attachShader(_program, vs);
-        GL::attachShader(_program, fs);
-        GL::linkProgram(_program);
-        GL::deleteShader(vs);
-        GL::deleteShader(fs);
-        _position = GL::getAttribLocation(_program, "aPosition");
-        _texCoord = GL::getAttribLocation(_program, "aTexCoord");
-        _color = GL::getAttribLocation(_program, "aColor");
-        _unit = GL::getAttribLocation(_program, "aUnit");
-        GL::useProgram(_program);
+        bench::RawProgram raw = bench::makeRawProgram(pictures);
+        _program = raw.program;
+        _position = raw.position;
+        _texCoord = raw.texCoord;
+        _color = raw.color;
+        _unit = raw.unit;
         for (int u = 0; u < pictures; ++u)
         {
-            GL::uniform1i(GL::getUniformLocation(_program, "uTexture" + std::to_string(u)), u);
             // The picture as the kit uploads it: premultiplied.
             const std::uint32_t c = COLOURS[u];
             const std::uint32_t a = c >> 24;
@@ -309,12 +242,12 @@ int main(int argc, char** argv)
             {
                 auto start = std::chrono::steady_clock::now();
                 engine.frame();
-                engineMs.push_back(msSince(start));
+                engineMs.push_back(bench::msSince(start));
                 start = std::chrono::steady_clock::now();
                 raw.frame();
-                rawMs.push_back(msSince(start));
+                rawMs.push_back(bench::msSince(start));
             }
-            const double e = median(engineMs), r = median(rawMs);
+            const double e = bench::median(engineMs), r = bench::median(rawMs);
             std::printf("%-9d %8d %11.2f %11.2f %7.2f %12d %10d\n", pictures, n, e, r, e / r, stage->lastDrawCalls(),
                         1);
             std::fflush(stdout);

@@ -5,6 +5,7 @@
 // interleaved; each figure is the median of the timed frames. Headless by default (SDL's offscreen driver).
 // Also counts the kit path's allocations per warm frame.
 #include "AllocationCounter.h"
+#include "RawGl.h"
 
 #include "kit/BitmapData.h"
 #include "kit/GL.h"
@@ -46,36 +47,11 @@ std::vector<QuadPlace> places(int n)
     return p;
 }
 
-double msSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 std::uint32_t pictureColour(int p)
 {
     static const std::uint32_t COLOURS[MAX_PICTURES] = {0xFFE04030, 0xFF30C060, 0xFF3050E0, 0xFFF0E020,
                                                         0xFFB040D0, 0xFF20E0E0, 0xFFF09020, 0xFFFFFFFF};
     return COLOURS[p];
-}
-
-kit::GLShader compile(unsigned type, const std::string& source)
-{
-    const kit::GLShader s = GL::createShader(type);
-    GL::shaderSource(s, source);
-    GL::compileShader(s);
-    if (!GL::getShaderParameter(s, GL::COMPILE_STATUS))
-    {
-        std::fprintf(stderr, "bench: shader: %s\n", GL::getShaderInfoLog(s).c_str());
-        std::exit(1);
-    }
-    return s;
 }
 
 // What a hand-written renderer does: all quads in one buffer, uploaded once, drawn in one call, the texture
@@ -91,42 +67,12 @@ struct RawPath
 
     RawPath(int maxQuads, int pictureCount) : pictures(pictureCount)
     {
-        std::string vs = "attribute vec2 aPosition;\nattribute vec2 aTexCoord;\nattribute vec4 aColor;\n"
-                         "varying vec2 vTexCoord;\nvarying vec4 vColor;\n";
-        std::string fs = "precision mediump float;\nvarying vec2 vTexCoord;\nvarying vec4 vColor;\n";
-        if (pictures > 1)
-        {
-            vs += "attribute float aUnit;\nvarying float vUnit;\n";
-            fs += "varying float vUnit;\n";
-        }
-        vs += "void main()\n{\n    vTexCoord = aTexCoord;\n    vColor = aColor;\n";
-        if (pictures > 1)
-            vs += "    vUnit = aUnit;\n";
-        vs += "    gl_Position = vec4(aPosition * vec2(2.0 / 1920.0, -2.0 / 1080.0) + vec2(-1.0, 1.0), 0.0, 1.0);\n}\n";
-        for (int p = 0; p < pictures; ++p)
-            fs += "uniform sampler2D uTexture" + std::to_string(p) + ";\n";
-        fs += "vec4 texel()\n{\n";
-        for (int p = 0; p + 1 < pictures; ++p)
-            fs += "    if (vUnit < " + std::to_string(p) + ".5) return texture2D(uTexture" + std::to_string(p) +
-                  ", vTexCoord);\n";
-        fs += "    return texture2D(uTexture" + std::to_string(pictures - 1) + ", vTexCoord);\n}\n";
-        fs += "void main()\n{\n    gl_FragColor = texel() * vColor;\n}\n";
-
-        program = GL::createProgram();
-        const kit::GLShader v = compile(GL::VERTEX_SHADER, vs);
-        const kit::GLShader f = compile(GL::FRAGMENT_SHADER, fs);
-        GL::attachShader(program, v);
-        GL::attachShader(program, f);
-        GL::linkProgram(program);
-        GL::deleteShader(v);
-        GL::deleteShader(f);
-        position = GL::getAttribLocation(program, "aPosition");
-        texCoord = GL::getAttribLocation(program, "aTexCoord");
-        color = GL::getAttribLocation(program, "aColor");
-        unit = pictures > 1 ? GL::getAttribLocation(program, "aUnit") : -1;
-        GL::useProgram(program);
-        for (int p = 0; p < pictures; ++p)
-            GL::uniform1i(GL::getUniformLocation(program, "uTexture" + std::to_string(p)), p);
+        bench::RawProgram raw = bench::makeRawProgram(pictures);
+        program = raw.program;
+        position = raw.position;
+        texCoord = raw.texCoord;
+        color = raw.color;
+        unit = raw.unit;
         vertices = GL::createBuffer();
         indices = GL::createBuffer();
         std::vector<std::uint32_t> idx(static_cast<std::size_t>(maxQuads) * 6);
@@ -293,12 +239,12 @@ int main()
             {
                 auto start = std::chrono::steady_clock::now();
                 kitFrame();
-                kitMs.push_back(msSince(start));
+                kitMs.push_back(bench::msSince(start));
                 start = std::chrono::steady_clock::now();
                 raw.frame(quads);
-                rawMs.push_back(msSince(start));
+                rawMs.push_back(bench::msSince(start));
             }
-            const double kit = median(kitMs), rawFigure = median(rawMs);
+            const double kit = bench::median(kitMs), rawFigure = bench::median(rawMs);
             std::printf("%9d %8d %10.3f %10.3f %7.2f %11lld %9d %9d\n", n, pictures, kit, rawFigure, kit / rawFigure,
                         kitAllocs, stage->lastDrawCalls(), 1);
             std::fflush(stdout);
