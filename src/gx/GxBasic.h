@@ -31,6 +31,9 @@ public:
     virtual void update(double elapsed);
     /// Does nothing here.
     virtual void draw();
+    /// Asks the memory system early for the parts update and draw read (a hint; changes nothing). A large
+    /// group calls it a few members ahead.
+    virtual void prefetch() const {}
     virtual bool set_visible(bool value);
     virtual bool set_active(bool value);
     virtual bool set_exists(bool value);

@@ -518,15 +518,33 @@ void GxCamera::linkItem(GxDrawBaseItem* item)
     _currentDrawItem = item;
 }
 
+bool GxCamera::extendsQuadBatch(bool colored, bool hasColorOffsets, std::int32_t blendInt, bool smooth,
+                                const void* shader) const
+{
+    return _currentDrawItem != nullptr && _currentDrawItem->type == GxDrawItemType::TILES &&
+           _headTiles->colored == colored && _headTiles->hasColorOffsets == hasColorOffsets &&
+           _headTiles->blending == blendInt && _headTiles->antialiasing == smooth && _headTiles->shader == shader;
+}
+
+GxDrawTilesItem* GxCamera::quadBatchFor(const GxFrame& frame, const kit::ColorTransform* transform,
+                                        std::optional<kit::BlendMode> blend, bool smooth, const void* shader)
+{
+    const bool colored = hasRGBMultipliers(transform), offsets = hasRGBAOffsets(transform);
+    // The newest batch holds its graphic, so sharing the frame's owner means the same graphic; checked
+    // without locking the frame's weak reference, once per quad.
+    if (extendsQuadBatch(colored, offsets, GxDrawBaseItem::blendToInt(blend), smooth, shader) &&
+        _headTiles->graphics != nullptr && !_headTiles->graphics.owner_before(frame.parent) &&
+        !frame.parent.owner_before(_headTiles->graphics))
+        return _headTiles;
+    return startQuadBatch(frame.get_parent(), colored, offsets, blend, smooth, shader);
+}
+
 GxDrawTilesItem* GxCamera::startQuadBatch(const std::shared_ptr<GxGraphic>& graphic, bool colored,
                                           bool hasColorOffsets, std::optional<kit::BlendMode> blend, bool smooth,
                                           const void* shader)
 {
     const std::int32_t blendInt = GxDrawBaseItem::blendToInt(blend);
-    if (_currentDrawItem != nullptr && _currentDrawItem->type == GxDrawItemType::TILES &&
-        _headTiles->graphics == graphic && _headTiles->colored == colored &&
-        _headTiles->hasColorOffsets == hasColorOffsets && _headTiles->blending == blendInt &&
-        _headTiles->antialiasing == smooth && _headTiles->shader == shader)
+    if (extendsQuadBatch(colored, hasColorOffsets, blendInt, smooth, shader) && _headTiles->graphics == graphic)
         return _headTiles;
     GxDrawTilesItem* item = nullptr;
     if (_storageTilesHead != nullptr)
@@ -588,9 +606,7 @@ void GxCamera::drawPixels(const GxFrame* frame, const kit::BitmapData*, const ki
 {
     if (_destroyed || frame == nullptr)
         return;
-    GxDrawTilesItem* batch = startQuadBatch(frame->get_parent(), hasRGBMultipliers(transform),
-                                            hasRGBAOffsets(transform), blend, smoothing, shader);
-    batch->addQuad(*frame, matrix, transform);
+    quadBatchFor(*frame, transform, blend, smoothing, shader)->addQuad(*frame, matrix, transform);
 }
 
 void GxCamera::copyPixels(const GxFrame* frame, const kit::BitmapData*, const kit::Rectangle*,
@@ -602,9 +618,7 @@ void GxCamera::copyPixels(const GxFrame* frame, const kit::BitmapData*, const ki
     _helperMatrix.identity();
     _helperMatrix.translate(destPoint.x + (frame->offset ? frame->offset->x : 0),
                             destPoint.y + (frame->offset ? frame->offset->y : 0));
-    GxDrawTilesItem* batch = startQuadBatch(frame->get_parent(), hasRGBMultipliers(transform),
-                                            hasRGBAOffsets(transform), blend, smoothing, shader);
-    batch->addQuad(*frame, _helperMatrix, transform);
+    quadBatchFor(*frame, transform, blend, smoothing, shader)->addQuad(*frame, _helperMatrix, transform);
 }
 
 void GxCamera::drawTriangles(const std::shared_ptr<GxGraphic>& graphic, std::span<const double> vertices,

@@ -242,6 +242,12 @@ private:
 
     void releasePoints();
     void linkItem(GxDrawBaseItem* item);
+    /// Whether the newest batch is a quad batch of this render state (the graphic is checked by the caller).
+    [[nodiscard]] bool extendsQuadBatch(bool colored, bool hasColorOffsets, std::int32_t blendInt, bool smooth,
+                                        const void* shader) const;
+    /// startQuadBatch for a quad of frame with transform.
+    GxDrawTilesItem* quadBatchFor(const GxFrame& frame, const kit::ColorTransform* transform,
+                                  std::optional<kit::BlendMode> blend, bool smooth, const void* shader);
     /// Sets width or height to value when it is above 0 and new, then re-lays the view out.
     void resizeSide(std::int32_t& side, std::int32_t value);
 };

@@ -126,8 +126,9 @@ void GxSprite::draw()
         return;
     if (dirty)
         calcFrame(useFramePixels);
-    const std::shared_ptr<GxCameraList> cameraList = get_cameras();
-    if (!cameraList)
+    // Read in place: nothing a sprite's drawing calls changes its camera list.
+    const GxCameraList* cameraList = _cameras ? _cameras.get() : GxCamera::defaultCameras.get();
+    if (cameraList == nullptr)
         return;
     for (std::size_t i = 0; i < cameraList->size(); ++i)
     {
@@ -140,6 +141,19 @@ void GxSprite::draw()
         else
             drawComplex(*camera);
     }
+}
+
+void GxSprite::prefetch() const
+{
+    GxObject::prefetch();
+    for (const void* part : {static_cast<const void*>(offset), static_cast<const void*>(origin),
+                             static_cast<const void*>(scale), static_cast<const void*>(_halfSize),
+                             static_cast<const void*>(animation.get())})
+        __builtin_prefetch(part);
+    // The sprite's own frame copy: its kind and flips, then its matrices.
+    const char* frameBytes = reinterpret_cast<const char*>(_frame.get());
+    for (std::size_t at = 0; at < sizeof(GxFrame); at += 64)
+        __builtin_prefetch(frameBytes + at);
 }
 
 void GxSprite::drawComplex(GxCamera& camera)
@@ -508,7 +522,7 @@ bool GxSprite::checkFlipX() const
 {
     bool doFlip = flipX != (_frame && _frame->flipX);
     if (animation)
-        if (const auto current = animation->get_curAnim(); current && current->flipX)
+        if (const GxAnimation* current = animation->currentOrNull(); current != nullptr && current->flipX)
             doFlip = !doFlip;
     return doFlip;
 }
@@ -517,7 +531,7 @@ bool GxSprite::checkFlipY() const
 {
     bool doFlip = flipY != (_frame && _frame->flipY);
     if (animation)
-        if (const auto current = animation->get_curAnim(); current && current->flipY)
+        if (const GxAnimation* current = animation->currentOrNull(); current != nullptr && current->flipY)
             doFlip = !doFlip;
     return doFlip;
 }

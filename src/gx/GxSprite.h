@@ -54,6 +54,7 @@ public:
     void updateAnimation(double elapsed);
     /// One quad of the current frame on each visible camera that shows the sprite.
     void draw() override;
+    void prefetch() const override;
     void initVars() override;
     /// May the sprite be visible on the camera (a bounding circle when turned or scaled).
     [[nodiscard]] bool isOnScreen(GxCamera* camera = nullptr) override;

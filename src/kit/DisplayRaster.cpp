@@ -174,6 +174,44 @@ void CpuDrawer::drawGraphicsOf(Graphics& g, const Matrix& m, const ColorTransfor
             }
             break;
         }
+        case PlanItem::Kind::Quads:
+        {
+            // Each quad as the parallelogram of its first three corners, tinted as its first.
+            const auto& c = cmds[item.begin];
+            const BitmapData* image = A::bitmaps(g)[static_cast<std::size_t>(c.ref)].get();
+            if (!image || image->pixels().empty())
+                break;
+            const PixelSource src{image->pixels().data(), image->get_width(), image->get_height()};
+            const BlendMode quadMode = tileBlend(c.flags, mode);
+            const bool smooth = smoothing || (c.rgb & 1) != 0;
+            const float* f = A::floats(g).data() + c.first;
+            for (std::uint32_t i = 0; i < c.count; i += Graphics::QUAD_FLOATS, f += Graphics::QUAD_FLOATS)
+            {
+                const double width = src.width, height = src.height;
+                const double sx = f[2] * width, sy = f[3] * height;
+                const double sw = f[10] * width - sx, sh = f[19] * height - sy;
+                const double alpha = f[7];
+                if (sw == 0 || sh == 0 || !(alpha > 0))
+                    continue;
+                Matrix srcToTarget;
+                srcToTarget.tx = -sx;
+                srcToTarget.ty = -sy;
+                Matrix quad;
+                quad.a = (f[8] - f[0]) / sw;
+                quad.b = (f[9] - f[1]) / sw;
+                quad.c = (f[16] - f[0]) / sh;
+                quad.d = (f[17] - f[1]) / sh;
+                quad.tx = f[0];
+                quad.ty = f[1];
+                srcToTarget.concat(quad);
+                srcToTarget.concat(m);
+                ColorTransform tint(f[4] / alpha, f[5] / alpha, f[6] / alpha, alpha);
+                tint.concat(ct);
+                drawImage(target, src, std::min(sx, sx + sw), std::min(sy, sy + sh), std::abs(sw), std::abs(sh),
+                          srcToTarget, tint.isIdentity() ? nullptr : &tint, quadMode, clip, smooth);
+            }
+            break;
+        }
         case PlanItem::Kind::Triangles:
         {
             const auto& c = cmds[item.begin];

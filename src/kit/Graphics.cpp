@@ -33,6 +33,7 @@ void Graphics::clear()
     _commands.clear();
     _values.clear();
     _ints.clear();
+    _floats.clear();
     _bitmaps.clear();
     _sheets.clear();
     _filling = false;
@@ -154,6 +155,32 @@ void Graphics::drawTiles(const std::shared_ptr<Tilesheet>& sheet, std::span<cons
     c.first = static_cast<std::uint32_t>(_values.size());
     c.count = static_cast<std::uint32_t>(n);
     _values.insert(_values.end(), data.begin(), data.begin() + static_cast<std::ptrdiff_t>(n));
+    push(c);
+}
+
+void Graphics::drawQuads(const std::shared_ptr<BitmapData>& bitmap, std::span<const float> quads, bool smooth,
+                         int blendFlags)
+{
+    const std::size_t n = quads.size() - quads.size() % QUAD_FLOATS;
+    if (!bitmap || n == 0)
+        return;
+    Command c;
+    c.op = Op::Quads;
+    c.flags = blendFlags;
+    if (_bitmaps.empty() || _bitmaps.back() != bitmap)
+        _bitmaps.push_back(bitmap);
+    c.ref = static_cast<int>(_bitmaps.size()) - 1;
+    c.first = static_cast<std::uint32_t>(_floats.size());
+    c.count = static_cast<std::uint32_t>(n);
+    _floats.insert(_floats.end(), quads.begin(), quads.begin() + static_cast<std::ptrdiff_t>(n));
+    // A colour above its alpha needs the renderer's clamping program; found once here, not every frame.
+    bool bright = false;
+    for (std::size_t k = 0; k < n; k += QUAD_FLOATS / 4)
+    {
+        const float* v = quads.data() + k;
+        bright |= (v[4] > v[7]) | (v[5] > v[7]) | (v[6] > v[7]);
+    }
+    c.rgb = (smooth ? 1u : 0u) | (bright ? 2u : 0u);
     push(c);
 }
 
@@ -289,6 +316,11 @@ void Graphics::addBounds(std::uint32_t begin, std::uint32_t end, double penX, do
             }
             break;
         }
+        case Op::Quads:
+            drawn = false;
+            for (std::uint32_t k = 0; k < c.count; k += QUAD_FLOATS / 4)
+                box.add(_floats[c.first + k], _floats[c.first + k + 1]);
+            break;
         case Op::Triangles:
             drawn = false;
             for (std::uint32_t k = 0; k < c.count2; ++k)

@@ -88,6 +88,15 @@ public:
     /// carries. The values are copied; the sheet is shared until clear(). smooth picks bilinear sampling.
     void drawTiles(const std::shared_ptr<Tilesheet>& sheet, std::span<const double> data, bool smooth = false,
                    int flags = 0, int count = -1);
+    /// Floats per quad of drawQuads: four vertices of (x, y, u, v, r, g, b, a).
+    static constexpr std::size_t QUAD_FLOATS = 32;
+    /// Draws quads already in the renderer's vertex form, QUAD_FLOATS floats each (a partial quad at the end is
+    /// dropped): the corners (0, 0), (w, 0), (0, h), (w, h) of the quad's rectangle in local pixels, u and v in
+    /// 0..1 of bitmap, and a premultiplied tint (colour times alpha, alpha clamped to 0..1). A tint colour
+    /// above its alpha brightens, held to the alpha as drawTiles does. The floats are copied; the bitmap is
+    /// shared until clear(). smooth picks bilinear sampling; blendFlags are the Tilesheet blend values.
+    void drawQuads(const std::shared_ptr<BitmapData>& bitmap, std::span<const float> quads, bool smooth = false,
+                   int blendFlags = 0);
     /// Draws triangles of vertices (x, y pairs) joined by indices (none: consecutive triples), textured by
     /// the current bitmap fill at uvtData (u, v pairs, 0..1; u, v, t triples are accepted) or filled with the
     /// solid fill colour. colors (ARGB per vertex) multiply the texel. blendFlags are the Tilesheet blend
@@ -122,15 +131,16 @@ private:
         RoundRect,
         Ellipse,
         Tiles,
-        Triangles
+        Triangles,
+        Quads
     };
     struct Command
     {
         Op op = Op::MoveTo;
         std::uint32_t rgb = 0;
-        int flags = 0; // tiles/triangles: flags; bitmap fill: repeat | smooth << 1; line: caps | joints << 4
+        int flags = 0; // tiles/triangles/quads: flags; bitmap fill: repeat | smooth << 1; line: caps | joints << 4
         int ref = -1;  // index into _bitmaps or _sheets
-        std::uint32_t first = 0, count = 0;   // tiles: _values range; triangles: vertices in _values
+        std::uint32_t first = 0, count = 0;   // tiles: _values range; triangles: vertices in _values; quads: _floats
         std::uint32_t first2 = 0, count2 = 0; // triangles: indices in _ints
         std::uint32_t first3 = 0, count3 = 0; // triangles: uvs in _values (pairs)
         std::uint32_t first4 = 0, count4 = 0; // triangles: colours in _ints
@@ -150,7 +160,8 @@ private:
     std::vector<Command> _commands;
     std::vector<double> _values;                       // tile data and triangle vertices/uvs
     std::vector<int> _ints;                            // triangle indices and colours
-    std::vector<std::shared_ptr<BitmapData>> _bitmaps; // bitmap fills
+    std::vector<float> _floats;                        // quads in vertex form
+    std::vector<std::shared_ptr<BitmapData>> _bitmaps; // bitmap fills and quad images
     std::vector<std::shared_ptr<Tilesheet>> _sheets;   // tile sheets
     std::uint64_t _version = 1;
     bool _filling = false;

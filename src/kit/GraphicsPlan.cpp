@@ -33,7 +33,8 @@ void GraphicsPlan::update(const Graphics& g)
         // A solid fill holding exactly one rectangle and no stroke draws as one quad.
         if (c.op == Op::BeginFill && !lineOn && i + 1 < n && cmds[i + 1].op == Op::Rect &&
             (i + 2 == n || cmds[i + 2].op == Op::EndFill || cmds[i + 2].op == Op::BeginFill ||
-             cmds[i + 2].op == Op::BeginBitmapFill || cmds[i + 2].op == Op::Tiles || cmds[i + 2].op == Op::Triangles))
+             cmds[i + 2].op == Op::BeginBitmapFill || cmds[i + 2].op == Op::Tiles || cmds[i + 2].op == Op::Triangles ||
+             cmds[i + 2].op == Op::Quads))
         {
             closeRun();
             const auto& r = cmds[i + 1];
@@ -58,10 +59,13 @@ void GraphicsPlan::update(const Graphics& g)
         {
         case Op::Tiles:
         case Op::Triangles:
+        case Op::Quads:
         {
             closeRun();
             PlanItem item;
-            item.kind = c.op == Op::Tiles ? PlanItem::Kind::Tiles : PlanItem::Kind::Triangles;
+            item.kind = c.op == Op::Tiles       ? PlanItem::Kind::Tiles
+                        : c.op == Op::Triangles ? PlanItem::Kind::Triangles
+                                                : PlanItem::Kind::Quads;
             item.begin = i;
             item.end = i + 1;
             items.push_back(item);

@@ -1,6 +1,6 @@
 // Kit-internal: how the renderer draws one Graphics. Commands are grouped into items drawn in order: solid
-// rectangles (one quad), vector runs (rasterised through cairo and cached as a texture), tile runs and
-// triangle runs. Rebuilt when the Graphics changes; buffers keep their capacity.
+// rectangles (one quad), vector runs (rasterised through cairo and cached as a texture), tile runs, triangle
+// runs and runs of prebuilt quads. Rebuilt when the Graphics changes; buffers keep their capacity.
 #pragma once
 #include "kit/Graphics.h"
 #include "kit/Matrix.h"
@@ -20,7 +20,8 @@ struct PlanItem
         SolidRect,
         Vector,
         Tiles,
-        Triangles
+        Triangles,
+        Quads
     };
     Kind kind = Kind::Vector;
     std::uint32_t begin = 0, end = 0; // command range
@@ -67,6 +68,7 @@ struct GraphicsAccess
     static const std::vector<Command>& commands(const Graphics& g) { return g._commands; }
     static const std::vector<double>& values(const Graphics& g) { return g._values; }
     static const std::vector<int>& ints(const Graphics& g) { return g._ints; }
+    static const std::vector<float>& floats(const Graphics& g) { return g._floats; }
     static const std::vector<std::shared_ptr<BitmapData>>& bitmaps(const Graphics& g) { return g._bitmaps; }
     static const std::vector<std::shared_ptr<Tilesheet>>& sheets(const Graphics& g) { return g._sheets; }
     /// The plan, brought up to date with the commands.

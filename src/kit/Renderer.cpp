@@ -1147,6 +1147,49 @@ struct Renderer::Impl
         }
     }
 
+    // Quads already in vertex form: copied as they stand under the identity and a plain colour transform,
+    // otherwise moved and tinted vertex by vertex with the same rule as tiles.
+    void drawQuadRun(const Graphics& g, const detail::PlanItem& item, const Matrix& world, const ColorTransform& ct,
+                     BlendMode mode, const Clip& clip, bool clipped)
+    {
+        using A = detail::GraphicsAccess;
+        const auto& c = A::commands(g)[item.begin];
+        BitmapData* image = A::bitmaps(g)[static_cast<std::size_t>(c.ref)].get();
+        const unsigned tex = image ? upload(*image) : 0;
+        if (tex == 0)
+            return;
+        BatchKey key =
+            keyFor(tex, image, detail::tileBlend(c.flags, mode), (c.rgb & 1) != 0, false, true, ct, clip, clipped);
+        key.bright = key.bright || (!key.offsets && (c.rgb & 2) != 0);
+        const bool plain = world.a == 1 && world.b == 0 && world.c == 0 && world.d == 1 && world.tx == 0 &&
+                           world.ty == 0 && ct.isIdentity();
+        constexpr std::size_t QUAD = Graphics::QUAD_FLOATS;
+        const float* in = A::floats(g).data() + c.first;
+        const std::size_t quads = c.count / QUAD;
+        for (std::size_t done = 0; done < quads;)
+        {
+            const std::size_t n = std::min(quads - done, maxQuads);
+            use(key, n * 4);
+            float* out = vertices.append(n * QUAD);
+            const float* from = in + done * QUAD;
+            done += n;
+            if (plain)
+            {
+                std::memcpy(out, from, n * QUAD * sizeof(float));
+                continue;
+            }
+            for (std::size_t v = 0; v < n * 4; ++v, from += FLOATS_PER_VERTEX, out += FLOATS_PER_VERTEX)
+            {
+                const double x = from[0], y = from[1], a = from[7];
+                // The straight multipliers the tint was made of (none are left at alpha 0).
+                const double k = a > 0 ? 1 / a : 0;
+                write(out, world.transformX(x, y), world.transformY(x, y), from[2], from[3],
+                      tintOf(from[4] * k * ct.redMultiplier, from[5] * k * ct.greenMultiplier,
+                             from[6] * k * ct.blueMultiplier, a * ct.alphaMultiplier, key.offsets));
+            }
+        }
+    }
+
     void drawVector(Graphics& g, detail::GraphicsPlan& plan, std::uint32_t index, const Matrix& world,
                     const ColorTransform& ct, BlendMode mode, const Clip& clip, bool clipped)
     {
@@ -1258,6 +1301,9 @@ struct Renderer::Impl
                 break;
             case detail::PlanItem::Kind::Triangles:
                 drawTriangles(g, item, world, ct, mode, clip, clipped);
+                break;
+            case detail::PlanItem::Kind::Quads:
+                drawQuadRun(g, item, world, ct, mode, clip, clipped);
                 break;
             case detail::PlanItem::Kind::Vector:
                 drawVector(g, plan, i, world, ct, mode, clip, clipped);

@@ -274,7 +274,7 @@ TEST_F(GxSpriteTest, DrawAppendsOneQuadWithTheAlpha)
     ASSERT_NE(tiles, nullptr);
     EXPECT_EQ(tiles->get_numTiles(), 1);
     EXPECT_FALSE(tiles->colored) << "alpha alone is no tint";
-    EXPECT_EQ(tiles->drawData[10], 0.5);
+    EXPECT_EQ(tiles->drawData[7], 0.5f) << "the first corner's alpha";
 }
 
 TEST_F(GxSpriteTest, OnScreenTestsARectangleOrABoundingCircle)

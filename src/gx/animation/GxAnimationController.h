@@ -116,6 +116,8 @@ public:
     [[nodiscard]] std::optional<std::string> get_name() const;
     std::optional<std::string> set_name(const std::optional<std::string>& name);
     [[nodiscard]] std::shared_ptr<GxAnimation> get_curAnim() const { return _curAnim; }
+    /// The current animation without taking a share of it, for a look within one call.
+    [[nodiscard]] const GxAnimation* currentOrNull() const { return _curAnim.get(); }
     /// Stops the current animation and starts the given one, which the sprite follows from its next step.
     std::shared_ptr<GxAnimation> set_curAnim(std::shared_ptr<GxAnimation> animation);
     [[nodiscard]] bool get_paused() const;

@@ -56,7 +56,10 @@ public:
             if (const Member member = members[static_cast<std::size_t>(i)])
                 member->destroy();
         if (static_cast<std::size_t>(maxSize) < members.size())
+        {
+            keepDropped(static_cast<std::size_t>(maxSize), members.size());
             members.resize(static_cast<std::size_t>(maxSize));
+        }
         length = static_cast<std::int32_t>(members.size());
         invalidateIndex();
         return maxSize;
@@ -160,6 +163,7 @@ public:
             return nullptr;
         if (splice)
         {
+            keepDropped(static_cast<std::size_t>(index), static_cast<std::size_t>(index) + 1);
             members.erase(members.begin() + index);
             --length;
             invalidateIndex();
@@ -167,6 +171,7 @@ public:
         else
         {
             countOut(object); // before the write: object may be a reference to the slot itself
+            keepDropped(static_cast<std::size_t>(index), static_cast<std::size_t>(index) + 1);
             members[static_cast<std::size_t>(index)] = nullptr;
             _holes.push(static_cast<std::size_t>(index));
         }
@@ -180,6 +185,7 @@ public:
         if (index < 0)
             return nullptr;
         countOut(oldObject);
+        keepDropped(static_cast<std::size_t>(index), static_cast<std::size_t>(index) + 1);
         members[static_cast<std::size_t>(index)] = newObject;
         if (newObject)
             countIn(newObject, static_cast<std::size_t>(index));
@@ -274,6 +280,7 @@ public:
     void clear()
     {
         length = 0;
+        keepDropped(0, members.size());
         members.clear();
         invalidateIndex();
     }
@@ -308,19 +315,23 @@ public:
 
     void update(double elapsed) override
     {
+        // A member that removes itself must outlive its own update: the walk keeps what is dropped meanwhile.
+        const Walk walk(*this);
         for (std::size_t i = 0; i < static_cast<std::size_t>(length) && i < members.size(); ++i)
         {
-            // Held for the call: a member that removes itself must outlive its own update.
-            if (const Member basic = members[i]; basic && basic->exists && basic->active)
+            prefetchAhead(i);
+            if (T* basic = members[i].get(); basic && basic->exists && basic->active)
                 basic->update(elapsed);
         }
     }
 
     void draw() override
     {
+        const Walk walk(*this);
         for (std::size_t i = 0; i < static_cast<std::size_t>(length) && i < members.size(); ++i)
         {
-            if (const Member basic = members[i]; basic && basic->exists && basic->visible)
+            prefetchAhead(i);
+            if (T* basic = members[i].get(); basic && basic->exists && basic->visible)
                 basic->draw();
         }
     }
@@ -353,6 +364,7 @@ public:
         for (std::size_t i = 0; i < static_cast<std::size_t>(length) && i < members.size(); ++i)
             if (const Member basic = members[i])
                 basic->destroy();
+        keepDropped(0, members.size());
         members.clear();
         members.shrink_to_fit();
         invalidateIndex();
@@ -381,6 +393,7 @@ public:
             return false;
         ensureIndex();
         countOut(members[static_cast<std::size_t>(index)]);
+        keepDropped(static_cast<std::size_t>(index), static_cast<std::size_t>(index) + 1);
         members[static_cast<std::size_t>(index)] = nullptr;
         _holes.push(static_cast<std::size_t>(index));
         return true;
@@ -418,6 +431,60 @@ public:
     std::int32_t _marker = 0;
 
 private:
+    // Update and draw call members through plain pointers, not a share each (two atomic operations per member
+    // and walk). Whatever the group lets go of while a walk runs is kept until the outermost walk ends.
+    class Walk
+    {
+    public:
+        explicit Walk(GxTypedGroup& group) : _group(group) { ++_group._walks; }
+        ~Walk()
+        {
+            if (--_group._walks == 0 && !_group._dropped.empty())
+            {
+                // Released outside the list: a destructor that reaches the group finds it consistent.
+                std::vector<Member> dropped;
+                dropped.swap(_group._dropped);
+                dropped.clear();
+                if (_group._dropped.empty())
+                    _group._dropped.swap(dropped); // keep the capacity
+            }
+        }
+        Walk(const Walk&) = delete;
+        Walk& operator=(const Walk&) = delete;
+
+    private:
+        GxTypedGroup& _group;
+    };
+
+    /// Keeps the members of slots [from, to) alive until the running walk ends; nothing outside a walk.
+    void keepDropped(std::size_t from, std::size_t to)
+    {
+        if (_walks == 0)
+            return;
+        for (std::size_t i = from; i < to && i < members.size(); ++i)
+            if (members[i])
+                _dropped.push_back(members[i]);
+    }
+
+    // Members live wherever the heap put them: a group too large for the caches spends its update and draw
+    // waiting for memory unless the members a few slots on are asked for early. A small one is in the caches
+    // already and would only pay for the asking.
+    // Inlined by force: out of line, the compiler finds it has no effect and drops the call.
+    [[gnu::always_inline]] void prefetchAhead(std::size_t i) const
+    {
+        constexpr std::size_t AHEAD = 8, LINE = 64, MOST = 1024, LARGE = 2048;
+        constexpr std::size_t BYTES = sizeof(T) < MOST ? sizeof(T) : MOST;
+        if (members.size() < LARGE || i + AHEAD >= members.size())
+            return;
+        // A prefetch never faults, so an empty slot needs no test.
+        const char* next = reinterpret_cast<const char*>(members[i + AHEAD].get());
+        for (std::size_t at = 0; at < BYTES; at += LINE)
+            __builtin_prefetch(next + at);
+        // Half way there the member itself has come in and can name its parts.
+        if (const T* nearer = members[i + AHEAD / 2].get())
+            nearer->prefetch();
+    }
+
     // The member index makes add amortised constant time: membership by a count per object, the first empty
     // slot from a min-heap of empty slot numbers whose entries are checked when they come to the top (a slot
     // filled since is dropped then). Rebuilt lazily after anything that moves slots.
@@ -572,4 +639,6 @@ private:
     std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> _holes;
     std::size_t _indexedSize = 0;
     bool _indexValid = false;
+    std::int32_t _walks = 0;
+    std::vector<Member> _dropped;
 };

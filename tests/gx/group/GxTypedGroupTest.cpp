@@ -345,6 +345,62 @@ private:
 };
 } // namespace
 
+namespace
+{
+/// Drops itself from its group during its own update by the way it is given, then notes whether it is alive.
+class Leaver : public GxObject
+{
+public:
+    using Way = void (*)(ObjectGroup&, const std::shared_ptr<GxObject>&);
+    static inline ObjectGroup* group = nullptr;
+    static inline std::weak_ptr<GxObject> watched;
+    static inline Way way = nullptr;
+    static inline bool aliveAfterLeaving = false;
+
+    void update(double) override
+    {
+        if (std::shared_ptr<GxObject> self = watched.lock())
+        {
+            way(*group, self);
+            self.reset();
+        }
+        aliveAfterLeaving = !watched.expired();
+    }
+};
+} // namespace
+
+TEST_F(GxTypedGroupTest, EveryWayOfDroppingAMemberDuringItsUpdateKeepsItAliveUntilTheWalkEnds)
+{
+    const struct
+    {
+        const char* label;
+        Leaver::Way way;
+    } CASES[] = {
+        {"remove spliced", [](ObjectGroup& g, const std::shared_ptr<GxObject>& m) { g.remove(m, true); }},
+        {"replace", [](ObjectGroup& g, const std::shared_ptr<GxObject>& m) { g.replace(m, nullptr); }},
+        {"clear", [](ObjectGroup& g, const std::shared_ptr<GxObject>&) { g.clear(); }},
+        {"smaller maximum", [](ObjectGroup& g, const std::shared_ptr<GxObject>&) { g.set_maxSize(1); }},
+        {"slot cleared", [](ObjectGroup& g, const std::shared_ptr<GxObject>&) { g.clearSlotAt(1); }},
+        {"group destroyed", [](ObjectGroup& g, const std::shared_ptr<GxObject>&) { g.destroy(); }},
+    };
+    for (const auto& c : CASES)
+    {
+        ObjectGroup group;
+        Leaver::group = &group;
+        Leaver::way = c.way;
+        group.add(std::make_shared<GxObject>());
+        {
+            auto member = std::make_shared<Leaver>();
+            Leaver::watched = member;
+            group.add(member); // slot 1
+        }
+        Leaver::aliveAfterLeaving = false;
+        group.update(1.0 / 60);
+        EXPECT_TRUE(Leaver::aliveAfterLeaving) << c.label << ": freed during its own call";
+        EXPECT_TRUE(Leaver::watched.expired()) << c.label << ": released once the walk returned";
+    }
+}
+
 TEST_F(GxTypedGroupTest, AMemberThatRemovesItselfOutlivesItsOwnCall)
 {
     for (const bool drawing : {false, true})

@@ -62,39 +62,59 @@ TEST_F(GxDrawTilesItemTest, BlendModesMapToTheKitsTileBlendFlags)
         EXPECT_EQ(GxDrawBaseItem::blendToInt(c.blend), c.flag) << (c.blend ? static_cast<int>(*c.blend) : -1);
 }
 
-TEST_F(GxDrawTilesItemTest, AnUncolouredQuadIsElevenFloatsEndingWithAlpha)
+TEST_F(GxDrawTilesItemTest, AQuadIsFourCornersInVertexForm)
 {
     item.addQuad(*frame, matrix, nullptr);
-    kit::ColorTransform half(1, 1, 1, 0.5);
-    item.addQuad(*frame, matrix, &half);
-    const std::vector<double> quad = {100, 200, 4, 8, 16, 12, 2, 0.5, -0.5, 3};
-    std::vector<double> expected = quad;
-    expected.push_back(1.0);
-    expected.insert(expected.end(), quad.begin(), quad.end());
-    expected.push_back(0.5);
+    // The 16 x 12 rectangle at (4, 8) of the 64 x 64 sheet: corners (0, 0), (16, 0), (0, 12), (16, 12) through
+    // x' = 2x - 0.5y + 100, y' = 0.5x + 3y + 200.
+    const std::vector<float> expected = {
+        100, 200, 0.0625f, 0.125f,  1, 1, 1, 1, //
+        132, 208, 0.3125f, 0.125f,  1, 1, 1, 1, //
+        94,  236, 0.0625f, 0.3125f, 1, 1, 1, 1, //
+        126, 244, 0.3125f, 0.3125f, 1, 1, 1, 1,
+    };
     EXPECT_EQ(item.drawData, expected);
-    EXPECT_EQ(item.get_numTiles(), 2);
-    EXPECT_EQ(item.get_flags(), 0x38);
+    EXPECT_EQ(item.position, 32);
+    EXPECT_EQ(item.get_numTiles(), 1);
+    EXPECT_EQ(item.get_numVertices(), 4);
+    EXPECT_EQ(item.get_numTriangles(), 2);
 }
 
-TEST_F(GxDrawTilesItemTest, AColouredQuadIsFourteenFloatsEvenWithoutATransform)
+TEST_F(GxDrawTilesItemTest, TheTintIsPremultipliedAndOnlyAColouredBatchKeepsItsColour)
 {
-    item.colored = true;
-    kit::ColorTransform tint(0.25, 0.5, 0.75, 0.9, 10, 10, 10, 0);
-    item.addQuad(*frame, matrix, &tint);
-    item.addQuad(*frame, matrix, nullptr);
-    ASSERT_EQ(item.position, 28);
-    EXPECT_EQ(std::vector<double>(item.drawData.begin() + 10, item.drawData.begin() + 14),
-              (std::vector<double>{0.25, 0.5, 0.75, 0.9}));
-    EXPECT_EQ(std::vector<double>(item.drawData.begin() + 24, item.drawData.begin() + 28),
-              (std::vector<double>{1, 1, 1, 1}))
-        << "a missing transform still writes its multipliers, so the quads stay aligned";
-    EXPECT_EQ(item.get_numTiles(), 2);
-    EXPECT_EQ(item.get_numVertices(), 8);
-    EXPECT_EQ(item.get_numTriangles(), 4);
+    const kit::ColorTransform tint(0.25, 0.5, 0.75, 0.8, 10, 10, 10, 0);
+    const kit::ColorTransform out(-1, 2, 1, 1.5);
+    const struct
+    {
+        bool colored;
+        const kit::ColorTransform* transform;
+        float r, g, b, a;
+    } CASES[] = {
+        {false, nullptr, 1, 1, 1, 1},
+        {true, nullptr, 1, 1, 1, 1},
+        {false, &tint, 0.8f, 0.8f, 0.8f, 0.8f}, // alpha alone; offsets are no part of a quad
+        {true, &tint, 0.2f, 0.4f, 0.6f, 0.8f},
+        {true, &out, 0, 2, 1, 1}, // alpha held to 1, a negative multiplier as 0, brightening kept
+    };
+    for (const auto& c : CASES)
+    {
+        item.reset();
+        item.graphics = graphic;
+        item.colored = c.colored;
+        item.addQuad(*frame, matrix, c.transform);
+        ASSERT_EQ(item.position, 32);
+        for (int corner = 0; corner < 4; ++corner)
+        {
+            const float* v = item.drawData.data() + corner * 8;
+            EXPECT_FLOAT_EQ(v[4], c.r) << c.colored << corner;
+            EXPECT_FLOAT_EQ(v[5], c.g) << c.colored << corner;
+            EXPECT_FLOAT_EQ(v[6], c.b) << c.colored << corner;
+            EXPECT_FLOAT_EQ(v[7], c.a) << c.colored << corner;
+        }
+    }
 }
 
-TEST_F(GxDrawTilesItemTest, RenderIssuesOneDrawCallWithTheFlagsAndTheCount)
+TEST_F(GxDrawTilesItemTest, RenderIssuesOneDrawCallWithTheBlendAndTheCount)
 {
     item.colored = true;
     item.blending = GxDrawBaseItem::blendToInt(kit::BlendMode::MULTIPLY);
@@ -102,10 +122,11 @@ TEST_F(GxDrawTilesItemTest, RenderIssuesOneDrawCallWithTheFlagsAndTheCount)
     kit::Graphics canvas;
     item.render(canvas, false);
     const auto& command = tilesCommand(canvas);
-    EXPECT_EQ(command.flags, 0x2003C);
-    EXPECT_EQ(command.count, 14u);
-    EXPECT_EQ(command.rgb, 0u) << "not smoothed";
-    EXPECT_EQ(Access::sheets(canvas).front(), graphic->get_tilesheet());
+    EXPECT_EQ(command.op, Access::Op::Quads);
+    EXPECT_EQ(command.flags, 0x20000);
+    EXPECT_EQ(command.count, 32u);
+    EXPECT_EQ(command.rgb & 1, 0u) << "not smoothed";
+    EXPECT_EQ(Access::bitmaps(canvas).front(), graphic->get_tilesheet()->get_bitmapData());
     EXPECT_EQ(GxTilesheet::_DRAWCALLS, 1);
 }
 
@@ -118,7 +139,7 @@ TEST_F(GxDrawTilesItemTest, TheCameraCanForceSmoothing)
         kit::Graphics canvas;
         item.antialiasing = itemSmooth;
         item.render(canvas, cameraSmooth);
-        EXPECT_EQ(tilesCommand(canvas).rgb, expected) << cameraSmooth << itemSmooth;
+        EXPECT_EQ(tilesCommand(canvas).rgb & 1, expected) << cameraSmooth << itemSmooth;
     }
 }
 
@@ -134,17 +155,19 @@ TEST_F(GxDrawTilesItemTest, AReusedBatchKeepsItsStorageAndDrawsOnlyThisFramesFlo
 {
     for (int i = 0; i < 20; ++i)
         item.addQuad(*frame, matrix, nullptr);
+    const std::size_t grown = item.drawData.size();
+    EXPECT_GE(grown, 640u);
     item.reset();
     EXPECT_EQ(item.graphics, nullptr);
     item.graphics = graphic;
     for (int i = 0; i < 10; ++i)
         item.addQuad(*frame, matrix, nullptr);
-    EXPECT_EQ(item.drawData.size(), 220u);
-    EXPECT_EQ(item.position, 110);
+    EXPECT_EQ(item.drawData.size(), grown);
+    EXPECT_EQ(item.position, 320);
     kit::Graphics canvas;
     item.render(canvas, false);
-    EXPECT_EQ(tilesCommand(canvas).count, 110u);
-    EXPECT_EQ(Access::values(canvas).size(), 110u);
+    EXPECT_EQ(tilesCommand(canvas).count, 320u);
+    EXPECT_EQ(Access::floats(canvas).size(), 320u);
 }
 
 TEST_F(GxDrawTilesItemTest, ResetKeepsTheRenderStateButNotTheLinks)
