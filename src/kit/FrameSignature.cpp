@@ -40,6 +40,7 @@ bool isKnown(detail::GraphicsAccess::Op op)
     case Op::Ellipse:
     case Op::Tiles:
     case Op::Triangles:
+    case Op::Quads:
         return true;
     default:
         return false;
@@ -149,6 +150,9 @@ void FrameSignature::graphics(const Graphics& g)
     const auto& ints = A::ints(g);
     word(ints.size());
     bytes(ints.data(), ints.size() * sizeof(int));
+    const auto& floats = A::floats(g);
+    word(floats.size());
+    bytes(floats.data(), floats.size() * sizeof(float));
     const auto bitmap = [this](const BitmapData* b)
     {
         if (!b)

@@ -35,6 +35,9 @@ struct Scene
     std::shared_ptr<BitmapData> fillImage = std::make_shared<BitmapData>(2, 2, true, 0xFF00FF00);
     std::uint32_t fillRgb = 0x112233;
     std::vector<double> tiles = {10, 20, 0, 30, 40, 1};
+    // One quad in vertex form, as the engine's cameras hand them over.
+    std::vector<float> quad = {0, 0, 0, 0, 1, 1, 1, 1, 4, 0, 1, 0, 1, 1, 1, 1,
+                               0, 4, 0, 1, 1, 1, 1, 1, 4, 4, 1, 1, 1, 1, 1, 1};
     int width = 64, height = 48;
     std::uint32_t color = 0x000000;
 
@@ -58,6 +61,7 @@ struct Scene
         g.drawRect(0, 0, 10, 10);
         g.endFill();
         g.drawTiles(sheet, tiles);
+        g.drawQuads(picture, quad);
         kit::Graphics& n = nested->get_graphics();
         n.clear();
         n.beginBitmapFill(fillImage);
@@ -107,6 +111,8 @@ TEST(FrameSignature, EveryInputOfTheFrameMakesItDiffer)
         {"empty child added", [](Scene& s) { s.layer->addChild(std::make_shared<Sprite>()); }},
         {"fill colour", [](Scene& s) { s.fillRgb = 0x112234; }},
         {"tile value", [](Scene& s) { s.tiles[3] = 31; }},
+        {"quad vertex", [](Scene& s) { s.quad[8] = 5; }},
+        {"quad tint", [](Scene& s) { s.quad[31] = 0.5f; }},
         {"tile added",
          [](Scene& s) {
              s.tiles.insert(s.tiles.end(), {0, 0, 1});
