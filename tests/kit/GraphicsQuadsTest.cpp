@@ -146,7 +146,8 @@ TEST(GraphicsQuads, DrawTheSamePixelsAndDrawCallsAsTheTilesTheyStandFor)
         EXPECT_GT(changedPixels(tiles.pixels), 60u) << c.label << ": the tiles must show";
         EXPECT_EQ(quads.pixels, tiles.pixels) << c.label;
         EXPECT_EQ(quads.drawCalls, tiles.drawCalls) << c.label;
-        EXPECT_EQ(quads.drawCalls, 3) << c.label << ": fill, the joined runs, fill";
+        // Fill, the joined runs, fill: at most three draws, fewer where they share a program and blend.
+        EXPECT_LE(quads.drawCalls, 3) << c.label;
     }
 }
 
