@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -367,18 +368,30 @@ TEST(Renderer, GlViewsDrawInDisplayOrderAndTheRendererRestoresItsState)
     EXPECT_EQ(h.pixel(12, 12), Argb{0xFF0040BF}); // a quarter green over blue (63.75, 191.25), blending back on
 }
 
-TEST(Renderer, TheDisplayListDrawsIntoTheFramebufferAViewCapturedDuringTheFrame)
+namespace
 {
-    KitHarness h(8, 8, 0x000000);
+// A framebuffer with a texture of width x height, as a post-processing pass makes; none when incomplete.
+std::pair<kit::GLFramebuffer, kit::GLTexture> captureTarget(int width, int height)
+{
     using kit::GL;
     const kit::GLFramebuffer framebuffer = GL::createFramebuffer();
     const kit::GLTexture texture = GL::createTexture();
     GL::bindFramebuffer(GL::FRAMEBUFFER, framebuffer);
     GL::bindTexture(GL::TEXTURE_2D, texture);
-    GL::texImage2D(GL::TEXTURE_2D, 0, GL::RGBA, 8, 8, 0, GL::RGBA, GL::UNSIGNED_BYTE, nullptr);
+    GL::texImage2D(GL::TEXTURE_2D, 0, GL::RGBA, width, height, 0, GL::RGBA, GL::UNSIGNED_BYTE, nullptr);
     GL::framebufferTexture2D(GL::FRAMEBUFFER, GL::COLOR_ATTACHMENT0, GL::TEXTURE_2D, texture, 0);
-    ASSERT_EQ(GL::checkFramebufferStatus(GL::FRAMEBUFFER), GL::FRAMEBUFFER_COMPLETE);
+    const bool complete = GL::checkFramebufferStatus(GL::FRAMEBUFFER) == GL::FRAMEBUFFER_COMPLETE;
     GL::bindFramebuffer(GL::FRAMEBUFFER, kit::GLFramebuffer{});
+    return {complete ? framebuffer : kit::GLFramebuffer{}, texture};
+}
+} // namespace
+
+TEST(Renderer, TheDisplayListDrawsIntoTheFramebufferAViewCapturedDuringTheFrame)
+{
+    KitHarness h(8, 8, 0x000000);
+    using kit::GL;
+    const auto [framebuffer, texture] = captureTarget(8, 8);
+    ASSERT_TRUE(framebuffer);
     // As a post-processing pass does: bind and clear its framebuffer while the game draws.
     h.stage().addEventListener(kit::Event::ENTER_FRAME, kit::EventDispatcher::Listener(
                                                             [&](kit::Event&)
@@ -713,14 +726,8 @@ TEST(Renderer, AnOpaqueCoverClearsTheFramebufferTheFrameDrawsInto)
 {
     KitHarness h(8, 8, 0x000000);
     using kit::GL;
-    const kit::GLFramebuffer framebuffer = GL::createFramebuffer();
-    const kit::GLTexture texture = GL::createTexture();
-    GL::bindFramebuffer(GL::FRAMEBUFFER, framebuffer);
-    GL::bindTexture(GL::TEXTURE_2D, texture);
-    GL::texImage2D(GL::TEXTURE_2D, 0, GL::RGBA, 8, 8, 0, GL::RGBA, GL::UNSIGNED_BYTE, nullptr);
-    GL::framebufferTexture2D(GL::FRAMEBUFFER, GL::COLOR_ATTACHMENT0, GL::TEXTURE_2D, texture, 0);
-    ASSERT_EQ(GL::checkFramebufferStatus(GL::FRAMEBUFFER), GL::FRAMEBUFFER_COMPLETE);
-    GL::bindFramebuffer(GL::FRAMEBUFFER, kit::GLFramebuffer{});
+    const auto [framebuffer, texture] = captureTarget(8, 8);
+    ASSERT_TRUE(framebuffer);
     h.stage().addEventListener(
         kit::Event::ENTER_FRAME,
         kit::EventDispatcher::Listener([&](kit::Event&) { GL::bindFramebuffer(GL::FRAMEBUFFER, framebuffer); }));
