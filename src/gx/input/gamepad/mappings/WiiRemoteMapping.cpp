@@ -2,37 +2,14 @@
 
 #include "gx/input/gamepad/GxGamepadInputID.h"
 #include "gx/input/gamepad/id/WiiRemoteID.h"
-
-#include <span>
+#include "gx/input/gamepad/mappings/GxGamepadMappingTable.h"
 
 namespace
 {
 using ID = GxGamepadInputID;
 using Raw = WiiRemoteID;
 
-// One translation; a one-way entry answers only input id -> raw id.
-struct Entry
-{
-    std::int32_t input;
-    std::int32_t raw;
-    bool twoWay = true;
-};
-
-std::int32_t idOf(std::span<const Entry> table, std::int32_t rawID)
-{
-    for (const Entry& e : table)
-        if (e.twoWay && e.raw == rawID)
-            return e.input;
-    return ID::NONE;
-}
-
-std::int32_t rawOf(std::span<const Entry> table, std::int32_t inputID)
-{
-    for (const Entry& e : table)
-        if (e.input == inputID)
-            return e.raw;
-    return -1;
-}
+using Entry = GxGamepadMappingTable::Entry;
 
 constexpr Entry DEFAULT[] = {
     {ID::A, Raw::REMOTE_A},
@@ -178,32 +155,32 @@ GxGamepadAttachment WiiRemoteMapping::set_attachment(GxGamepadAttachment attachm
 
 std::int32_t WiiRemoteMapping::getIDClassicController(std::int32_t rawID) const
 {
-    const std::int32_t id = idOf(CLASSIC, rawID);
+    const std::int32_t id = GxGamepadMappingTable::idOf(CLASSIC, rawID);
     return id != ID::NONE ? id : getStickDigitalID(rawID);
 }
 
 std::int32_t WiiRemoteMapping::getIDNunchuk(std::int32_t rawID) const
 {
-    return idOf(NUNCHUK, rawID);
+    return GxGamepadMappingTable::idOf(NUNCHUK, rawID);
 }
 
 std::int32_t WiiRemoteMapping::getIDDefault(std::int32_t rawID) const
 {
-    return idOf(DEFAULT, rawID);
+    return GxGamepadMappingTable::idOf(DEFAULT, rawID);
 }
 
 std::int32_t WiiRemoteMapping::getRawClassicController(std::int32_t inputID) const
 {
-    const std::int32_t raw = rawOf(CLASSIC, inputID);
+    const std::int32_t raw = GxGamepadMappingTable::rawOf(CLASSIC, inputID);
     return raw != -1 ? raw : getStickDigitalRawID(inputID, Raw::LEFT_ANALOG_STICK, Raw::RIGHT_ANALOG_STICK);
 }
 
 std::int32_t WiiRemoteMapping::getRawNunchuk(std::int32_t inputID) const
 {
-    return rawOf(NUNCHUK, inputID);
+    return GxGamepadMappingTable::rawOf(NUNCHUK, inputID);
 }
 
 std::int32_t WiiRemoteMapping::getRawDefault(std::int32_t inputID) const
 {
-    return rawOf(DEFAULT, inputID);
+    return GxGamepadMappingTable::rawOf(DEFAULT, inputID);
 }
