@@ -52,14 +52,19 @@ public:
 protected:
     /// The end of every subclass constructor: set_attachment (when one is given), then initValues.
     void finishConstruction(std::optional<GxGamepadAttachment> attachment);
-    /// The common second step of getID: the digital raw ids of leftStick (up, down, left, right), then of
-    /// rightStick, as the digital input ids; -1 when none matches.
-    [[nodiscard]] std::int32_t getStickDigitalID(std::int32_t rawID) const;
-    /// For the ids 34 to 41: the digital raw id of left (34 to 37) or right (38 to 41); -1 for other ids.
-    [[nodiscard]] static std::int32_t getStickDigitalRawID(std::int32_t inputID, const GxGamepadAnalogStick& left,
-                                                           const GxGamepadAnalogStick& right);
-    /// As above with only a left stick (the right-stick ids give -1).
-    [[nodiscard]] static std::int32_t getStickDigitalRawID(std::int32_t inputID, const GxGamepadAnalogStick& left);
+
+    /// The fake buttons that the axes of the two sticks press.
+    struct StickAxisButtons
+    {
+        std::int32_t leftX;
+        std::int32_t leftY;
+        std::int32_t rightX;
+        std::int32_t rightY;
+    };
+    /// The fake button of axisIndex when it is an axis of leftStick or rightStick, tested left x, left y, right x,
+    /// right y (a null stick is skipped); nullopt for any other axis.
+    [[nodiscard]] std::optional<std::int32_t> getStickAxisRawID(std::int32_t axisIndex,
+                                                                const StickAxisButtons& buttons) const;
 
 private:
     GxGamepadAttachment _attachment = GxGamepadAttachment::NONE;

@@ -10,8 +10,9 @@ using ID = GxGamepadInputID;
 using Raw = MayflashWiiRemoteID;
 
 using Entry = GxGamepadMappingTable::Entry;
+using enum GxGamepadMappingTable::Way;
 
-constexpr Entry DEFAULT[] = {
+constexpr Entry DEFAULT_ENTRIES[] = {
     {ID::A, Raw::REMOTE_A},
     {ID::B, Raw::REMOTE_B},
     {ID::X, Raw::REMOTE_ONE},
@@ -25,7 +26,7 @@ constexpr Entry DEFAULT[] = {
     {ID::DPAD_RIGHT, Raw::REMOTE_DPAD_RIGHT},
 };
 
-constexpr Entry NUNCHUK[] = {
+constexpr Entry NUNCHUK_ENTRIES[] = {
     {ID::A, Raw::NUNCHUK_A},
     {ID::B, Raw::NUNCHUK_B},
     {ID::X, Raw::NUNCHUK_ONE},
@@ -39,16 +40,16 @@ constexpr Entry NUNCHUK[] = {
     {ID::DPAD_LEFT, Raw::NUNCHUK_DPAD_LEFT},
     {ID::DPAD_RIGHT, Raw::NUNCHUK_DPAD_RIGHT},
     {ID::LEFT_TRIGGER, Raw::NUNCHUK_Z},
-    {ID::POINTER_X, Raw::NUNCHUK_POINTER_X, false},
-    {ID::POINTER_Y, Raw::NUNCHUK_POINTER_Y, false},
+    {ID::POINTER_X, Raw::NUNCHUK_POINTER_X, TO_RAW},
+    {ID::POINTER_Y, Raw::NUNCHUK_POINTER_Y, TO_RAW},
     // The nunchuck stick's digital ids are not turned back into input ids.
-    {ID::LEFT_STICK_DIGITAL_UP, Raw::LEFT_ANALOG_STICK.rawUp, false},
-    {ID::LEFT_STICK_DIGITAL_RIGHT, Raw::LEFT_ANALOG_STICK.rawRight, false},
-    {ID::LEFT_STICK_DIGITAL_DOWN, Raw::LEFT_ANALOG_STICK.rawDown, false},
-    {ID::LEFT_STICK_DIGITAL_LEFT, Raw::LEFT_ANALOG_STICK.rawLeft, false},
+    {ID::LEFT_STICK_DIGITAL_UP, Raw::LEFT_ANALOG_STICK.rawUp, TO_RAW},
+    {ID::LEFT_STICK_DIGITAL_RIGHT, Raw::LEFT_ANALOG_STICK.rawRight, TO_RAW},
+    {ID::LEFT_STICK_DIGITAL_DOWN, Raw::LEFT_ANALOG_STICK.rawDown, TO_RAW},
+    {ID::LEFT_STICK_DIGITAL_LEFT, Raw::LEFT_ANALOG_STICK.rawLeft, TO_RAW},
 };
 
-constexpr Entry CLASSIC[] = {
+constexpr Entry CLASSIC_ENTRIES[] = {
     {ID::A, Raw::CLASSIC_B},
     {ID::B, Raw::CLASSIC_A},
     {ID::X, Raw::CLASSIC_Y},
@@ -65,6 +66,11 @@ constexpr Entry CLASSIC[] = {
     {ID::LEFT_TRIGGER, Raw::CLASSIC_L},
     {ID::RIGHT_TRIGGER, Raw::CLASSIC_R},
 };
+
+constexpr GxGamepadMappingTable DEFAULT(DEFAULT_ENTRIES);
+constexpr GxGamepadMappingTable NUNCHUK(NUNCHUK_ENTRIES);
+constexpr GxGamepadMappingTable CLASSIC(CLASSIC_ENTRIES, Raw::LEFT_ANALOG_STICK, Raw::RIGHT_ANALOG_STICK);
+constexpr GxGamepadMappingTable::ByAttachment LAYOUTS = {DEFAULT, NUNCHUK, CLASSIC};
 } // namespace
 
 MayflashWiiRemoteMapping::MayflashWiiRemoteMapping(std::optional<GxGamepadAttachment> attachment)
@@ -80,45 +86,22 @@ void MayflashWiiRemoteMapping::initValues()
 
 std::int32_t MayflashWiiRemoteMapping::getID(std::int32_t rawID) const
 {
-    switch (get_attachment())
-    {
-    case GxGamepadAttachment::WII_NUNCHUCK:
-        return getIDNunchuk(rawID);
-    case GxGamepadAttachment::WII_CLASSIC_CONTROLLER:
-        return getIDClassicController(rawID);
-    case GxGamepadAttachment::NONE:
-        break;
-    }
-    return getIDDefault(rawID);
+    return LAYOUTS.of(get_attachment()).idOf(rawID, leftStick, rightStick);
 }
 
 std::int32_t MayflashWiiRemoteMapping::getRawID(std::int32_t inputID) const
 {
-    switch (get_attachment())
-    {
-    case GxGamepadAttachment::WII_NUNCHUCK:
-        return getRawNunchuk(inputID);
-    case GxGamepadAttachment::WII_CLASSIC_CONTROLLER:
-        return getRawClassicController(inputID);
-    case GxGamepadAttachment::NONE:
-        break;
-    }
-    return getRawDefault(inputID);
+    return LAYOUTS.of(get_attachment()).rawOf(inputID);
 }
 
 std::int32_t MayflashWiiRemoteMapping::axisIndexToRawID(std::int32_t axisIndex) const
 {
     const bool bare = get_attachment() == GxGamepadAttachment::NONE;
-    if (leftStick && axisIndex == leftStick->x)
-        return bare ? REMOTE_DPAD_X : LEFT_ANALOG_STICK_FAKE_X;
-    if (leftStick && axisIndex == leftStick->y)
-        return bare ? REMOTE_DPAD_Y : LEFT_ANALOG_STICK_FAKE_Y;
-    if (rightStick && axisIndex == rightStick->x)
-        return RIGHT_ANALOG_STICK_FAKE_X;
-    if (rightStick && axisIndex == rightStick->y)
-        return RIGHT_ANALOG_STICK_FAKE_Y;
+    const StickAxisButtons stickAxes = {bare ? REMOTE_DPAD_X : LEFT_ANALOG_STICK_FAKE_X,
+                                        bare ? REMOTE_DPAD_Y : LEFT_ANALOG_STICK_FAKE_Y, RIGHT_ANALOG_STICK_FAKE_X,
+                                        RIGHT_ANALOG_STICK_FAKE_Y};
     // Without a right stick the other axes carry the pointer; as buttons they would shadow REMOTE_A and REMOTE_B.
-    return rightStick ? axisIndex : -1;
+    return getStickAxisRawID(axisIndex, stickAxes).value_or(rightStick ? axisIndex : -1);
 }
 
 std::int32_t MayflashWiiRemoteMapping::checkForFakeAxis(std::int32_t inputID) const
@@ -146,32 +129,30 @@ GxGamepadAttachment MayflashWiiRemoteMapping::set_attachment(GxGamepadAttachment
 
 std::int32_t MayflashWiiRemoteMapping::getIDClassicController(std::int32_t rawID) const
 {
-    const std::int32_t id = GxGamepadMappingTable::idOf(CLASSIC, rawID);
-    return id != ID::NONE ? id : getStickDigitalID(rawID);
+    return CLASSIC.idOf(rawID, leftStick, rightStick);
 }
 
 std::int32_t MayflashWiiRemoteMapping::getIDNunchuk(std::int32_t rawID) const
 {
-    return GxGamepadMappingTable::idOf(NUNCHUK, rawID);
+    return NUNCHUK.idOf(rawID, leftStick, rightStick);
 }
 
 std::int32_t MayflashWiiRemoteMapping::getIDDefault(std::int32_t rawID) const
 {
-    return GxGamepadMappingTable::idOf(DEFAULT, rawID);
+    return DEFAULT.idOf(rawID, leftStick, rightStick);
 }
 
 std::int32_t MayflashWiiRemoteMapping::getRawClassicController(std::int32_t inputID) const
 {
-    const std::int32_t raw = GxGamepadMappingTable::rawOf(CLASSIC, inputID);
-    return raw != -1 ? raw : getStickDigitalRawID(inputID, Raw::LEFT_ANALOG_STICK, Raw::RIGHT_ANALOG_STICK);
+    return CLASSIC.rawOf(inputID);
 }
 
 std::int32_t MayflashWiiRemoteMapping::getRawNunchuk(std::int32_t inputID) const
 {
-    return GxGamepadMappingTable::rawOf(NUNCHUK, inputID);
+    return NUNCHUK.rawOf(inputID);
 }
 
 std::int32_t MayflashWiiRemoteMapping::getRawDefault(std::int32_t inputID) const
 {
-    return GxGamepadMappingTable::rawOf(DEFAULT, inputID);
+    return DEFAULT.rawOf(inputID);
 }

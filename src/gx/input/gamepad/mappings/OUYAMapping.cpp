@@ -2,11 +2,31 @@
 
 #include "gx/input/gamepad/GxGamepadInputID.h"
 #include "gx/input/gamepad/id/OUYAID.h"
+#include "gx/input/gamepad/mappings/GxGamepadMappingTable.h"
 
 namespace
 {
 using ID = GxGamepadInputID;
 using Raw = OUYAID;
+
+constexpr GxGamepadMappingTable::Entry ENTRIES[] = {
+    {ID::A, Raw::O},
+    {ID::B, Raw::A},
+    {ID::X, Raw::U},
+    {ID::Y, Raw::Y},
+    {ID::LEFT_SHOULDER, Raw::LB},
+    {ID::RIGHT_SHOULDER, Raw::RB},
+    {ID::LEFT_STICK_CLICK, Raw::LEFT_STICK_CLICK},
+    {ID::RIGHT_STICK_CLICK, Raw::RIGHT_STICK_CLICK},
+    {ID::GUIDE, Raw::HOME},
+    {ID::DPAD_UP, Raw::DPAD_UP},
+    {ID::DPAD_DOWN, Raw::DPAD_DOWN},
+    {ID::DPAD_LEFT, Raw::DPAD_LEFT},
+    {ID::DPAD_RIGHT, Raw::DPAD_RIGHT},
+    {ID::LEFT_TRIGGER, Raw::LEFT_TRIGGER},
+    {ID::RIGHT_TRIGGER, Raw::RIGHT_TRIGGER},
+};
+constexpr GxGamepadMappingTable TABLE(ENTRIES, Raw::LEFT_ANALOG_STICK, Raw::RIGHT_ANALOG_STICK);
 } // namespace
 
 OUYAMapping::OUYAMapping(std::optional<GxGamepadAttachment> attachment) : GxGamepadMapping(attachment)
@@ -22,91 +42,17 @@ void OUYAMapping::initValues()
 
 std::int32_t OUYAMapping::getID(std::int32_t rawID) const
 {
-    switch (rawID)
-    {
-    case Raw::O:
-        return ID::A;
-    case Raw::A:
-        return ID::B;
-    case Raw::U:
-        return ID::X;
-    case Raw::Y:
-        return ID::Y;
-    case Raw::LB:
-        return ID::LEFT_SHOULDER;
-    case Raw::RB:
-        return ID::RIGHT_SHOULDER;
-    case Raw::LEFT_STICK_CLICK:
-        return ID::LEFT_STICK_CLICK;
-    case Raw::RIGHT_STICK_CLICK:
-        return ID::RIGHT_STICK_CLICK;
-    case Raw::HOME:
-        return ID::GUIDE;
-    case Raw::DPAD_UP:
-        return ID::DPAD_UP;
-    case Raw::DPAD_DOWN:
-        return ID::DPAD_DOWN;
-    case Raw::DPAD_LEFT:
-        return ID::DPAD_LEFT;
-    case Raw::DPAD_RIGHT:
-        return ID::DPAD_RIGHT;
-    case Raw::LEFT_TRIGGER:
-        return ID::LEFT_TRIGGER;
-    case Raw::RIGHT_TRIGGER:
-        return ID::RIGHT_TRIGGER;
-    default:
-        return getStickDigitalID(rawID);
-    }
+    return TABLE.idOf(rawID, leftStick, rightStick);
 }
 
 std::int32_t OUYAMapping::getRawID(std::int32_t inputID) const
 {
-    switch (inputID)
-    {
-    case ID::A:
-        return Raw::O;
-    case ID::B:
-        return Raw::A;
-    case ID::X:
-        return Raw::U;
-    case ID::Y:
-        return Raw::Y;
-    case ID::LEFT_SHOULDER:
-        return Raw::LB;
-    case ID::RIGHT_SHOULDER:
-        return Raw::RB;
-    case ID::LEFT_STICK_CLICK:
-        return Raw::LEFT_STICK_CLICK;
-    case ID::RIGHT_STICK_CLICK:
-        return Raw::RIGHT_STICK_CLICK;
-    case ID::GUIDE:
-        return Raw::HOME;
-    case ID::DPAD_UP:
-        return Raw::DPAD_UP;
-    case ID::DPAD_DOWN:
-        return Raw::DPAD_DOWN;
-    case ID::DPAD_LEFT:
-        return Raw::DPAD_LEFT;
-    case ID::DPAD_RIGHT:
-        return Raw::DPAD_RIGHT;
-    case ID::LEFT_TRIGGER:
-        return Raw::LEFT_TRIGGER;
-    case ID::RIGHT_TRIGGER:
-        return Raw::RIGHT_TRIGGER;
-    default:
-        return getStickDigitalRawID(inputID, Raw::LEFT_ANALOG_STICK, Raw::RIGHT_ANALOG_STICK);
-    }
+    return TABLE.rawOf(inputID);
 }
 
 std::int32_t OUYAMapping::axisIndexToRawID(std::int32_t axisIndex) const
 {
-    if (leftStick && axisIndex == leftStick->x)
-        return LEFT_ANALOG_STICK_FAKE_X;
-    if (leftStick && axisIndex == leftStick->y)
-        return LEFT_ANALOG_STICK_FAKE_Y;
-    if (rightStick && axisIndex == rightStick->x)
-        return RIGHT_ANALOG_STICK_FAKE_X;
-    if (rightStick && axisIndex == rightStick->y)
-        return RIGHT_ANALOG_STICK_FAKE_Y;
-    return axisIndex;
+    constexpr StickAxisButtons STICK_AXES = {LEFT_ANALOG_STICK_FAKE_X, LEFT_ANALOG_STICK_FAKE_Y,
+                                             RIGHT_ANALOG_STICK_FAKE_X, RIGHT_ANALOG_STICK_FAKE_Y};
+    return getStickAxisRawID(axisIndex, STICK_AXES).value_or(axisIndex);
 }

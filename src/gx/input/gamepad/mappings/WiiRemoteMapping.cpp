@@ -10,8 +10,9 @@ using ID = GxGamepadInputID;
 using Raw = WiiRemoteID;
 
 using Entry = GxGamepadMappingTable::Entry;
+using enum GxGamepadMappingTable::Way;
 
-constexpr Entry DEFAULT[] = {
+constexpr Entry DEFAULT_ENTRIES[] = {
     {ID::A, Raw::REMOTE_A},
     {ID::B, Raw::REMOTE_B},
     {ID::X, Raw::REMOTE_ONE},
@@ -23,11 +24,11 @@ constexpr Entry DEFAULT[] = {
     {ID::DPAD_DOWN, Raw::REMOTE_DPAD_DOWN},
     {ID::DPAD_LEFT, Raw::REMOTE_DPAD_LEFT},
     {ID::DPAD_RIGHT, Raw::REMOTE_DPAD_RIGHT},
-    {ID::TILT_PITCH, Raw::REMOTE_TILT_PITCH, false},
-    {ID::TILT_ROLL, Raw::REMOTE_TILT_ROLL, false},
+    {ID::TILT_PITCH, Raw::REMOTE_TILT_PITCH, TO_RAW},
+    {ID::TILT_ROLL, Raw::REMOTE_TILT_ROLL, TO_RAW},
 };
 
-constexpr Entry NUNCHUK[] = {
+constexpr Entry NUNCHUK_ENTRIES[] = {
     {ID::A, Raw::NUNCHUK_A},
     {ID::B, Raw::NUNCHUK_B},
     {ID::X, Raw::NUNCHUK_ONE},
@@ -41,16 +42,16 @@ constexpr Entry NUNCHUK[] = {
     {ID::DPAD_LEFT, Raw::NUNCHUK_DPAD_LEFT},
     {ID::DPAD_RIGHT, Raw::NUNCHUK_DPAD_RIGHT},
     {ID::LEFT_TRIGGER, Raw::NUNCHUK_Z},
-    {ID::TILT_PITCH, Raw::NUNCHUK_TILT_PITCH, false},
-    {ID::TILT_ROLL, Raw::NUNCHUK_TILT_ROLL, false},
+    {ID::TILT_PITCH, Raw::NUNCHUK_TILT_PITCH, TO_RAW},
+    {ID::TILT_ROLL, Raw::NUNCHUK_TILT_ROLL, TO_RAW},
     // The nunchuck stick's digital ids are not turned back into input ids.
-    {ID::LEFT_STICK_DIGITAL_UP, Raw::LEFT_ANALOG_STICK.rawUp, false},
-    {ID::LEFT_STICK_DIGITAL_RIGHT, Raw::LEFT_ANALOG_STICK.rawRight, false},
-    {ID::LEFT_STICK_DIGITAL_DOWN, Raw::LEFT_ANALOG_STICK.rawDown, false},
-    {ID::LEFT_STICK_DIGITAL_LEFT, Raw::LEFT_ANALOG_STICK.rawLeft, false},
+    {ID::LEFT_STICK_DIGITAL_UP, Raw::LEFT_ANALOG_STICK.rawUp, TO_RAW},
+    {ID::LEFT_STICK_DIGITAL_RIGHT, Raw::LEFT_ANALOG_STICK.rawRight, TO_RAW},
+    {ID::LEFT_STICK_DIGITAL_DOWN, Raw::LEFT_ANALOG_STICK.rawDown, TO_RAW},
+    {ID::LEFT_STICK_DIGITAL_LEFT, Raw::LEFT_ANALOG_STICK.rawLeft, TO_RAW},
 };
 
-constexpr Entry CLASSIC[] = {
+constexpr Entry CLASSIC_ENTRIES[] = {
     {ID::A, Raw::CLASSIC_B},
     {ID::B, Raw::CLASSIC_A},
     {ID::X, Raw::CLASSIC_Y},
@@ -69,6 +70,11 @@ constexpr Entry CLASSIC[] = {
     {ID::EXTRA_0, Raw::CLASSIC_ONE},
     {ID::EXTRA_1, Raw::CLASSIC_TWO},
 };
+
+constexpr GxGamepadMappingTable DEFAULT(DEFAULT_ENTRIES);
+constexpr GxGamepadMappingTable NUNCHUK(NUNCHUK_ENTRIES);
+constexpr GxGamepadMappingTable CLASSIC(CLASSIC_ENTRIES, Raw::LEFT_ANALOG_STICK, Raw::RIGHT_ANALOG_STICK);
+constexpr GxGamepadMappingTable::ByAttachment LAYOUTS = {DEFAULT, NUNCHUK, CLASSIC};
 } // namespace
 
 WiiRemoteMapping::WiiRemoteMapping(std::optional<GxGamepadAttachment> attachment) : GxGamepadMapping(attachment)
@@ -83,30 +89,12 @@ void WiiRemoteMapping::initValues()
 
 std::int32_t WiiRemoteMapping::getID(std::int32_t rawID) const
 {
-    switch (get_attachment())
-    {
-    case GxGamepadAttachment::WII_NUNCHUCK:
-        return getIDNunchuk(rawID);
-    case GxGamepadAttachment::WII_CLASSIC_CONTROLLER:
-        return getIDClassicController(rawID);
-    case GxGamepadAttachment::NONE:
-        break;
-    }
-    return getIDDefault(rawID);
+    return LAYOUTS.of(get_attachment()).idOf(rawID, leftStick, rightStick);
 }
 
 std::int32_t WiiRemoteMapping::getRawID(std::int32_t inputID) const
 {
-    switch (get_attachment())
-    {
-    case GxGamepadAttachment::WII_NUNCHUCK:
-        return getRawNunchuk(inputID);
-    case GxGamepadAttachment::WII_CLASSIC_CONTROLLER:
-        return getRawClassicController(inputID);
-    case GxGamepadAttachment::NONE:
-        break;
-    }
-    return getRawDefault(inputID);
+    return LAYOUTS.of(get_attachment()).rawOf(inputID);
 }
 
 bool WiiRemoteMapping::isAxisForMotion(std::int32_t axisIndex) const
@@ -127,16 +115,11 @@ std::int32_t WiiRemoteMapping::axisIndexToRawID(std::int32_t axisIndex) const
     if (axisIndex == Raw::REMOTE_NULL_AXIS && attachment != GxGamepadAttachment::WII_CLASSIC_CONTROLLER)
         return -1;
     const bool bare = attachment == GxGamepadAttachment::NONE;
-    if (leftStick && axisIndex == leftStick->x)
-        return bare ? Raw::REMOTE_DPAD_X : LEFT_ANALOG_STICK_FAKE_X;
-    if (leftStick && axisIndex == leftStick->y)
-        return bare ? Raw::REMOTE_DPAD_Y : LEFT_ANALOG_STICK_FAKE_Y;
-    if (rightStick && axisIndex == rightStick->x)
-        return RIGHT_ANALOG_STICK_FAKE_X;
-    if (rightStick && axisIndex == rightStick->y)
-        return RIGHT_ANALOG_STICK_FAKE_Y;
+    const StickAxisButtons stickAxes = {bare ? Raw::REMOTE_DPAD_X : LEFT_ANALOG_STICK_FAKE_X,
+                                        bare ? Raw::REMOTE_DPAD_Y : LEFT_ANALOG_STICK_FAKE_Y, RIGHT_ANALOG_STICK_FAKE_X,
+                                        RIGHT_ANALOG_STICK_FAKE_Y};
     // Without a right stick the other axes carry motion; as buttons they would shadow REMOTE_A and REMOTE_B.
-    return rightStick ? axisIndex : -1;
+    return getStickAxisRawID(axisIndex, stickAxes).value_or(rightStick ? axisIndex : -1);
 }
 
 std::int32_t WiiRemoteMapping::checkForFakeAxis(std::int32_t inputID) const
@@ -155,32 +138,30 @@ GxGamepadAttachment WiiRemoteMapping::set_attachment(GxGamepadAttachment attachm
 
 std::int32_t WiiRemoteMapping::getIDClassicController(std::int32_t rawID) const
 {
-    const std::int32_t id = GxGamepadMappingTable::idOf(CLASSIC, rawID);
-    return id != ID::NONE ? id : getStickDigitalID(rawID);
+    return CLASSIC.idOf(rawID, leftStick, rightStick);
 }
 
 std::int32_t WiiRemoteMapping::getIDNunchuk(std::int32_t rawID) const
 {
-    return GxGamepadMappingTable::idOf(NUNCHUK, rawID);
+    return NUNCHUK.idOf(rawID, leftStick, rightStick);
 }
 
 std::int32_t WiiRemoteMapping::getIDDefault(std::int32_t rawID) const
 {
-    return GxGamepadMappingTable::idOf(DEFAULT, rawID);
+    return DEFAULT.idOf(rawID, leftStick, rightStick);
 }
 
 std::int32_t WiiRemoteMapping::getRawClassicController(std::int32_t inputID) const
 {
-    const std::int32_t raw = GxGamepadMappingTable::rawOf(CLASSIC, inputID);
-    return raw != -1 ? raw : getStickDigitalRawID(inputID, Raw::LEFT_ANALOG_STICK, Raw::RIGHT_ANALOG_STICK);
+    return CLASSIC.rawOf(inputID);
 }
 
 std::int32_t WiiRemoteMapping::getRawNunchuk(std::int32_t inputID) const
 {
-    return GxGamepadMappingTable::rawOf(NUNCHUK, inputID);
+    return NUNCHUK.rawOf(inputID);
 }
 
 std::int32_t WiiRemoteMapping::getRawDefault(std::int32_t inputID) const
 {
-    return GxGamepadMappingTable::rawOf(DEFAULT, inputID);
+    return DEFAULT.rawOf(inputID);
 }

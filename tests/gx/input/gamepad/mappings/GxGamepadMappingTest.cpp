@@ -16,10 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -373,37 +375,99 @@ std::vector<Layout> layouts()
     };
 }
 
+// Every id a little beyond both ends of the ids and raw numbers in use, and the ends of the int range.
+std::vector<std::int32_t> probes(std::int32_t from, std::int32_t to)
+{
+    std::vector<std::int32_t> ids = {INT32_MIN, INT32_MAX};
+    for (std::int32_t n = from; n <= to; ++n)
+        ids.push_back(n);
+    return ids;
+}
+
+// Checks that mapping translates exactly the rows of layout, both ways, and nothing else.
+void expectTranslations(const Layout& layout, const GxGamepadMapping& mapping)
+{
+    std::map<std::int32_t, std::int32_t> rawOf;
+    std::map<std::int32_t, std::int32_t> idOf = layout.moreIDs;
+    for (const Row& row : layout.rows)
+    {
+        rawOf.emplace(row.input, row.raw);
+        if (row.twoWay)
+            idOf.emplace(row.raw, row.input);
+    }
+    for (const std::int32_t input : probes(-4, 45))
+    {
+        const auto found = rawOf.find(input);
+        EXPECT_EQ(mapping.getRawID(input), found == rawOf.end() ? -1 : found->second) << "getRawID(" << input << ")";
+    }
+    for (const std::int32_t raw : probes(-6, 45))
+    {
+        const auto found = idOf.find(raw);
+        EXPECT_EQ(mapping.getID(raw), found == idOf.end() ? ID::NONE : found->second) << "getID(" << raw << ")";
+    }
+    for (const Row& row : layout.rows)
+    {
+        if (!row.twoWay)
+            continue;
+        EXPECT_EQ(mapping.getID(mapping.getRawID(row.input)), row.input) << "round trip of " << row.input;
+    }
+}
+
+const Layout& layoutNamed(const std::vector<Layout>& all, const std::string& name)
+{
+    for (const Layout& layout : all)
+        if (layout.name == name)
+            return layout;
+    throw std::invalid_argument("no layout " + name);
+}
+
+// A mapping made with one attachment (or none) and then given another, as a gamepad does when its own changes.
+template <typename M>
+std::function<std::unique_ptr<GxGamepadMapping>()> switched(std::optional<Attachment> first, Attachment then)
+{
+    return [first, then]() -> std::unique_ptr<GxGamepadMapping>
+    {
+        auto mapping = std::make_unique<M>(first);
+        mapping->set_attachment(then);
+        return mapping;
+    };
+}
+
 TEST(GxGamepadMapping, EveryLayoutTranslatesExactlyItsTableBothWays)
 {
     for (const Layout& layout : layouts())
     {
         SCOPED_TRACE(layout.name);
-        const auto mapping = layout.make();
-        std::map<std::int32_t, std::int32_t> rawOf;
-        std::map<std::int32_t, std::int32_t> idOf = layout.moreIDs;
-        for (const Row& row : layout.rows)
-        {
-            rawOf.emplace(row.input, row.raw);
-            if (row.twoWay)
-                idOf.emplace(row.raw, row.input);
-        }
-        for (std::int32_t input = -4; input <= 45; ++input)
-        {
-            const auto found = rawOf.find(input);
-            EXPECT_EQ(mapping->getRawID(input), found == rawOf.end() ? -1 : found->second)
-                << "getRawID(" << input << ")";
-        }
-        for (std::int32_t raw = -6; raw <= 45; ++raw)
-        {
-            const auto found = idOf.find(raw);
-            EXPECT_EQ(mapping->getID(raw), found == idOf.end() ? ID::NONE : found->second) << "getID(" << raw << ")";
-        }
-        for (const Row& row : layout.rows)
-        {
-            if (!row.twoWay)
-                continue;
-            EXPECT_EQ(mapping->getID(mapping->getRawID(row.input)), row.input) << "round trip of " << row.input;
-        }
+        expectTranslations(layout, *layout.make());
+    }
+}
+
+TEST(GxGamepadMapping, TheWiiLayoutsFollowTheAttachmentSetLast)
+{
+    const struct
+    {
+        std::string layout;
+        std::function<std::unique_ptr<GxGamepadMapping>()> make;
+    } CASES[] = {
+        // Made without an attachment, a remote reads as the bare remote.
+        {"WiiRemote bare", make<WiiRemoteMapping>()},
+        {"WiiRemote bare", switched<WiiRemoteMapping>(Attachment::WII_CLASSIC_CONTROLLER, Attachment::NONE)},
+        {"WiiRemote nunchuck",
+         switched<WiiRemoteMapping>(Attachment::WII_CLASSIC_CONTROLLER, Attachment::WII_NUNCHUCK)},
+        {"WiiRemote classic", switched<WiiRemoteMapping>(std::nullopt, Attachment::WII_CLASSIC_CONTROLLER)},
+        {"WiiRemote classic", switched<WiiRemoteMapping>(Attachment::WII_NUNCHUCK, Attachment::WII_CLASSIC_CONTROLLER)},
+        {"Mayflash bare", make<MayflashWiiRemoteMapping>()},
+        {"Mayflash bare", switched<MayflashWiiRemoteMapping>(Attachment::WII_NUNCHUCK, Attachment::NONE)},
+        {"Mayflash nunchuck", switched<MayflashWiiRemoteMapping>(std::nullopt, Attachment::WII_NUNCHUCK)},
+        {"Mayflash nunchuck",
+         switched<MayflashWiiRemoteMapping>(Attachment::WII_CLASSIC_CONTROLLER, Attachment::WII_NUNCHUCK)},
+        {"Mayflash classic", switched<MayflashWiiRemoteMapping>(Attachment::NONE, Attachment::WII_CLASSIC_CONTROLLER)},
+    };
+    const std::vector<Layout> all = layouts();
+    for (const auto& c : CASES)
+    {
+        SCOPED_TRACE(c.layout);
+        expectTranslations(layoutNamed(all, c.layout), *c.make());
     }
 }
 
