@@ -8,9 +8,16 @@
 #include "vava/states/GameState.h"
 #include "vava/states/PlayerTurnState.h"
 
+#include "gx/GxSprite.h"
+#include "gx/math/GxPoint.h"
 #include "gx/system/GxSound.h"
 #include "gx/system/frontEnds/SoundFrontEnd.h"
+#include "gx/text/GxText.h"
 
+#include "kit/BitmapData.h"
+
+#include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace screenstest
@@ -61,6 +68,28 @@ protected:
             if (region->active)
                 return false;
         return true;
+    }
+
+    /// Where, in the banner picture, the text's drawn frame first covers something other than the plain dark
+    /// cloth (stitching, a star, the edge or the clear outside), as "x,y"; empty when it covers cloth only.
+    [[nodiscard]] static std::string markUnder(const GxSprite& banner, GxText& text)
+    {
+        const auto pixels = banner.get_pixels();
+        if (!pixels)
+            return "no picture";
+        (void)text.get_height(); // renders the text, so its frame has the current size
+        const int left = static_cast<int>(std::floor(text.x - text.offset->x - banner.x));
+        const int top = static_cast<int>(std::floor(text.y - text.offset->y - banner.y));
+        for (int y = top; y < top + text.frameHeight; ++y)
+            for (int x = left; x < left + text.frameWidth; ++x)
+            {
+                const std::uint32_t argb = pixels->getPixel32(x, y);
+                const bool cloth = (argb >> 24) == 0xff && ((argb >> 16) & 0xff) < 0x90 &&
+                                   ((argb >> 8) & 0xff) < 0x90 && (argb & 0xff) < 0x90;
+                if (!cloth)
+                    return std::to_string(x) + "," + std::to_string(y);
+            }
+        return "";
     }
 };
 } // namespace screenstest

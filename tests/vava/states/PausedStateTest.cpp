@@ -186,3 +186,11 @@ TEST_F(PausedStateTest, QuitEndsTheProgramAfterTheFade)
     run(0.6);
     EXPECT_EQ(exitCodes, std::vector<int>{0});
 }
+
+TEST_F(PausedStateTest, EveryTextRestsOnThePlainClothOfTheBanner)
+{
+    auto& p = openPause();
+    for (GxText* text :
+         {p.pausedTxt.get(), p.resumeTxt.get(), p.settingsTxt.get(), p.toTitleTxt.get(), p.quitTxt.get()})
+        EXPECT_EQ(markUnder(*p.banner, *text), "") << text->get_text();
+}

@@ -156,3 +156,19 @@ TEST_F(PlayerTurnStateTest, TheHeadlineStandsOnOneLineAboveTheMessage)
         b->destroy();
     }
 }
+
+TEST_F(PlayerTurnStateTest, BothLinesRestOnThePlainClothOfTheBanner)
+{
+    for (const bool single : {true, false})
+        for (const char* side : {"Vava", "Pigs"})
+        {
+            openMap(side, single);
+            auto& b = banner();
+            run(0.6);
+            ASSERT_FALSE(b.msg->get_text().empty()) << side;
+            EXPECT_EQ(markUnder(*b.banner, *b.nowPlay), "") << side;
+            EXPECT_EQ(markUnder(*b.banner, *b.msg), "") << side << ": " << b.msg->get_text();
+            Reg::resetForTests();
+            driver.reset();
+        }
+}

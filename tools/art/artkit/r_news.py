@@ -207,19 +207,23 @@ def side_b(entry):
 
 @recipe("assets/images/hud/banner.png")
 def banner(entry):
+    # The pause menu and the turn banner rest this picture at y 310 and write on it; the pause menu's texts
+    # fill rows 65 to 383 of it. The stitching runs outside those rows and the stars sit in the border beyond
+    # the stitching, so no text crosses either.
     d = canvas(entry)
     w, h = entry["size"]
-    top, bottom = 40, h - 40
+    top, bottom = 8, h - 18
+    seam, studs = 48, 29
     pts = [(-30, top + 20)] + [(x, top + 10 * ((x // 240) % 2)) for x in range(0, w + 1, 240)] + [(w + 30, top + 20),
                                                                                                   (w + 30, bottom)] + \
         [(x, bottom - 10 * ((x // 240) % 2)) for x in range(w, -1, -240)] + [(-30, bottom)]
     d.add(flat(d, [(x + 8, y + 14) for x, y in pts], "#1e110a", 1.0, opacity=0.35))
     d.add(shape(d, pts, "#4a2c20", INK, 6, 1.5, shade="#3a2118", step=60))
-    for y in (top + 28, bottom - 28):
+    for y in (top + seam, bottom - seam):
         d.add(stroke(d, [(0, y), (w, y)], 4, C["gold_dark"], 2.0, opacity=0.9, dash="26,14"))
     for x in range(60, w, 300):
-        d.add(P.star(d, x, top + 62, 12, C["gold"], INK, 2))
-        d.add(P.star(d, x + 150, bottom - 62, 12, C["gold"], INK, 2))
+        d.add(P.star(d, x, top + studs, 10, C["gold"], INK, 2))
+        d.add(P.star(d, x + 150, bottom - studs, 10, C["gold"], INK, 2))
     d.add(grain(d, 0, top, w, bottom - top, 0.12))
     return d
 
