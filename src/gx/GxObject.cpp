@@ -17,8 +17,8 @@
 
 GxObject::GxObject(double objectX, double objectY, double objectWidth, double objectHeight)
 {
-    _rect = GxRect::get(0, 0, 0, 0);
-    _point = GxPoint::get(0, 0);
+    _rect = &_heldRect;
+    _point = &_heldPoint;
     // Virtual calls from a constructor reach only this class's versions, so subclasses finish their own setup.
     x = objectX;
     y = objectY;
@@ -35,8 +35,10 @@ GxObject::~GxObject()
 void GxObject::initVars()
 {
     engineType = 1;
-    last = GxPoint::get(x, y);
-    scrollFactor = GxPoint::get(1, 1);
+    GxDestroyUtil::put(last);
+    GxDestroyUtil::put(scrollFactor);
+    last = _heldLast.set(x, y);
+    scrollFactor = _heldScrollFactor.set(1, 1);
     pixelPerfectPosition = defaultPixelPerfectPosition;
     initMotionVars();
 }
@@ -47,10 +49,10 @@ void GxObject::initMotionVars()
     GxDestroyUtil::put(acceleration);
     GxDestroyUtil::put(drag);
     GxDestroyUtil::put(maxVelocity);
-    velocity = GxPoint::get(0, 0);
-    acceleration = GxPoint::get(0, 0);
-    drag = GxPoint::get(0, 0);
-    maxVelocity = GxPoint::get(10000, 10000);
+    velocity = _heldVelocity.set(0, 0);
+    acceleration = _heldAcceleration.set(0, 0);
+    drag = _heldDrag.set(0, 0);
+    maxVelocity = _heldMaxVelocity.set(10000, 10000);
 }
 
 void GxObject::releasePoints()
@@ -91,12 +93,18 @@ void GxObject::update(double elapsed)
 
 void GxObject::updateMotion(double elapsed)
 {
-    double delta = 0.5 * (GxVelocity::computeVelocity(angularVelocity, angularAcceleration, angularDrag, maxAngular,
-                                                      elapsed) -
-                          angularVelocity);
-    angularVelocity += delta;
-    set_angle(angle + angularVelocity * elapsed);
-    angularVelocity += delta;
+    double delta = 0;
+    // An object that does not turn (at rest, no acceleration, no negative drag to start it) keeps its angle; the
+    // setter would be handed the same value, which every setter takes as no change.
+    if (angularVelocity != 0 || angularAcceleration != 0 || angularDrag < 0)
+    {
+        delta = 0.5 * (GxVelocity::computeVelocity(angularVelocity, angularAcceleration, angularDrag, maxAngular,
+                                                   elapsed) -
+                       angularVelocity);
+        angularVelocity += delta;
+        set_angle(angle + angularVelocity * elapsed);
+        angularVelocity += delta;
+    }
 
     delta = 0.5 * (GxVelocity::computeVelocity(velocity->x, acceleration->x, drag->x, maxVelocity->x, elapsed) -
                    velocity->x);

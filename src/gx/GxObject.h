@@ -4,6 +4,8 @@
 // It draws nothing. The static separation functions resolve collisions between two objects.
 #pragma once
 #include "gx/GxBasic.h"
+#include "gx/math/GxPoint.h"
+#include "gx/math/GxRect.h"
 #include "gx/util/GxAxes.h"
 
 #include "core/NumericProperties.h"
@@ -17,8 +19,6 @@
 
 class GxCamera;
 class GxPath;
-class GxPoint;
-class GxRect;
 
 class GxObject : public GxBasic, public core::NumericProperties
 {
@@ -38,7 +38,7 @@ public:
     /// Extra pixels of overlap that separation still resolves.
     static inline double SEPARATE_BIAS = 4;
 
-    /// An object at (x, y) of that size; its points come from the pools.
+    /// An object at (x, y) of that size; its points are its own.
     explicit GxObject(double objectX = 0, double objectY = 0, double objectWidth = 0, double objectHeight = 0);
     /// Gives back any pooled point still held (an object dropped without destroy()).
     ~GxObject() override;
@@ -81,7 +81,7 @@ public:
 
     /// Motion of one step of elapsed seconds, in half steps (angle, then x, then y).
     void updateMotion(double elapsed);
-    /// Resets the four motion points to fresh pooled ones (0, 0) and max velocity (10000, 10000).
+    /// Resets the four motion points to the object's own, at (0, 0) and max velocity (10000, 10000).
     void initMotionVars();
     /// The object's rectangle meets the world bounds (edges excluded).
     [[nodiscard]] bool inWorldBounds() const;
@@ -155,16 +155,16 @@ public:
     bool moves = true;
     /// Separation never moves it.
     bool immovable = false;
-    /// Owned, pooled; (1, 1): how far the object moves with the camera's scroll.
+    /// Owned; (1, 1): how far the object moves with the camera's scroll.
     GxPoint* scrollFactor = nullptr;
-    /// Owned, pooled; pixels per second.
+    /// Owned; pixels per second.
     GxPoint* velocity = nullptr;
-    /// Owned, pooled; while non-zero on an axis, drag is not applied there.
+    /// Owned; while non-zero on an axis, drag is not applied there.
     GxPoint* acceleration = nullptr;
     GxPoint* drag = nullptr;
-    /// Owned, pooled; 0 means no limit on that axis.
+    /// Owned; 0 means no limit on that axis.
     GxPoint* maxVelocity = nullptr;
-    /// Owned, pooled; the position at the start of the latest update step.
+    /// Owned; the position at the start of the latest update step.
     GxPoint* last = nullptr;
     double mass = 1;
     double elasticity = 0;
@@ -181,17 +181,28 @@ public:
     bool collisonXDrag = true;
     /// Not owned; write through set_path.
     std::weak_ptr<GxPath> path;
-    /// Scratch point of the object's own screen position; owned, pooled.
+    /// Scratch point of the object's own screen position; owned.
     GxPoint* _point = nullptr;
-    /// Scratch rectangle of getBoundingBox; owned, pooled.
+    /// Scratch rectangle of getBoundingBox; owned.
     GxRect* _rect = nullptr;
 
 protected:
-    /// Gives every owned pooled point and rectangle back and clears the fields.
+    /// Gives back any pooled point or rectangle put in place of the object's own, and clears the fields.
     void releasePoints();
     bool _destroyed = false;
 
 private:
+    // The object's own points live inside it, so a frame's motion reads one block of memory instead of chasing
+    // a pointer to each. The fields above point at them until pointed elsewhere; put() leaves them alone.
+    GxPoint _heldLast{IGxPooled::Held{}, 0, 0};
+    GxPoint _heldScrollFactor{IGxPooled::Held{}, 1, 1};
+    GxPoint _heldVelocity{IGxPooled::Held{}, 0, 0};
+    GxPoint _heldAcceleration{IGxPooled::Held{}, 0, 0};
+    GxPoint _heldDrag{IGxPooled::Held{}, 0, 0};
+    GxPoint _heldMaxVelocity{IGxPooled::Held{}, 10000, 10000};
+    GxPoint _heldPoint{IGxPooled::Held{}, 0, 0};
+    GxRect _heldRect{IGxPooled::Held{}, 0, 0, 0, 0};
+
     static bool separateTilemapPair(GxObject* object1, GxObject* object2,
                                     bool (*self)(GxObject*, GxObject*), bool& result);
 };

@@ -64,10 +64,12 @@ void GxSprite::initSpriteVars()
     _flashRect = kit::Rectangle{};
     _flashRect2 = kit::Rectangle{};
     _flashPointZero = kit::Point{};
-    offset = GxPoint::get(0, 0);
-    origin = GxPoint::get(0, 0);
-    scale = GxPoint::get(1, 1);
-    _halfSize = GxPoint::get(0, 0);
+    for (GxPoint* point : {offset, origin, scale, _halfSize})
+        GxDestroyUtil::put(point);
+    offset = _heldOffset.set(0, 0);
+    origin = _heldOrigin.set(0, 0);
+    scale = _heldScale.set(1, 1);
+    _halfSize = _heldHalfSize.set(0, 0);
     _matrix.identity();
     colorTransform = kit::ColorTransform{};
 }

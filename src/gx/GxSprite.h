@@ -179,11 +179,11 @@ public:
     std::int32_t facing = GxObject::RIGHT;
     bool flipX = false;
     bool flipY = false;
-    /// Owned, pooled: pivot of rotation and scaling from the frame's top-left corner.
+    /// Owned: pivot of rotation and scaling from the frame's top-left corner.
     GxPoint* origin = nullptr;
-    /// Owned, pooled: subtracted from the position when drawing.
+    /// Owned: subtracted from the position when drawing.
     GxPoint* offset = nullptr;
-    /// Owned, pooled.
+    /// Owned.
     GxPoint* scale = nullptr;
     std::optional<kit::BlendMode> blend;
     /// Tint; write through set_color.
@@ -202,7 +202,7 @@ public:
     kit::Rectangle _flashRect2;
     kit::Point _flashPointZero;
     GxMatrix _matrix;
-    /// Owned, pooled.
+    /// Owned.
     GxPoint* _halfSize = nullptr;
     double _sinAngle = 0;
     double _cosAngle = 1;
@@ -212,4 +212,11 @@ public:
 protected:
     /// The sprite's own helpers; the constructor runs it once after the object part.
     void initSpriteVars();
+
+private:
+    // Held inside the sprite for the same reason as the object's own points.
+    GxPoint _heldOrigin{IGxPooled::Held{}, 0, 0};
+    GxPoint _heldOffset{IGxPooled::Held{}, 0, 0};
+    GxPoint _heldScale{IGxPooled::Held{}, 1, 1};
+    GxPoint _heldHalfSize{IGxPooled::Held{}, 0, 0};
 };

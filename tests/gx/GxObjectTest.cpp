@@ -219,18 +219,44 @@ TEST_F(GxObjectTest, OverlapsAGroupAtItsFirstMember)
     EXPECT_TRUE(a->overlaps(&group));
 }
 
-TEST_F(GxObjectTest, DestroyGivesThePointsBackOnce)
+TEST_F(GxObjectTest, DestroyGivesBackOnlyPooledPointsAndOnlyOnce)
 {
     auto object = box(0, 0, 1, 1);
+    // A pooled point put in place of the object's own velocity is the object's to give back.
+    object->velocity = GxPoint::get(3, 4);
     const auto points = GxPoint::get_pool().get_length();
     const auto rects = GxRect::get_pool().get_length();
     object->destroy();
-    EXPECT_EQ(GxPoint::get_pool().get_length(), points + 7);
-    EXPECT_EQ(GxRect::get_pool().get_length(), rects + 1);
+    EXPECT_EQ(GxPoint::get_pool().get_length(), points + 1) << "the object's own points never enter the pool";
+    EXPECT_EQ(GxRect::get_pool().get_length(), rects);
+    EXPECT_EQ(object->velocity, nullptr);
     object->destroy();
-    EXPECT_EQ(GxPoint::get_pool().get_length(), points + 7);
+    EXPECT_EQ(GxPoint::get_pool().get_length(), points + 1);
     EXPECT_FALSE(object->exists);
     object->update(1); // a no-op, not a crash
+}
+
+TEST_F(GxObjectTest, OwnPointsSurviveBeingPutAndStayApartFromThePool)
+{
+    GxObject object(5, 6);
+    GxObject other;
+    // put() on an object's own point (as a caller done with a borrowed one would) must not hand it to the
+    // pool: the next pooled point would then be another object's velocity.
+    object.velocity->put();
+    object.velocity->set(7, 8);
+    GxPoint* lent = GxPoint::get(0, 0);
+    EXPECT_NE(lent, object.velocity);
+    EXPECT_NE(lent, other.velocity);
+    lent->put();
+    EXPECT_EQ(object.velocity->x, 7);
+    EXPECT_EQ(object.last->x, 5);
+    // Setting up motion again puts a pooled replacement back and returns to the object's own point.
+    object.acceleration = GxPoint::get(1, 1);
+    const auto points = GxPoint::get_pool().get_length();
+    object.initMotionVars();
+    EXPECT_EQ(GxPoint::get_pool().get_length(), points + 1);
+    EXPECT_EQ(object.acceleration->x, 0);
+    EXPECT_EQ(object.velocity->x, 0);
 }
 
 // ---------------------------------------------------------------- separation

@@ -472,7 +472,7 @@ private:
     // Inlined by force: out of line, the compiler finds it has no effect and drops the call.
     [[gnu::always_inline]] void prefetchAhead(std::size_t i) const
     {
-        constexpr std::size_t AHEAD = 8, LINE = 64, MOST = 1024, LARGE = 2048;
+        constexpr std::size_t AHEAD = 8, LINE = 64, MOST = 2048, LARGE = 2048;
         constexpr std::size_t BYTES = sizeof(T) < MOST ? sizeof(T) : MOST;
         if (members.size() < LARGE || i + AHEAD >= members.size())
             return;

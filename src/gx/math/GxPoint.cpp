@@ -38,9 +38,14 @@ GxPoint::GxPoint(double initialX, double initialY)
     set(initialX, initialY);
 }
 
+GxPoint::GxPoint(Held, double initialX, double initialY) : GxPoint(initialX, initialY)
+{
+    _held = true;
+}
+
 void GxPoint::put()
 {
-    if (_inPool)
+    if (_inPool || _held)
         return;
     _weak = false;
     _inPool = true;

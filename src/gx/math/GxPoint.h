@@ -23,10 +23,12 @@ public:
 
     /// A point outside the pool; put() still accepts it, and then it must stay alive for the whole run.
     explicit GxPoint(double x = 0, double y = 0);
+    /// A point inside its owner (a field of an object): put() leaves it alone, so it dies with the owner.
+    GxPoint(Held, double x, double y);
     GxPoint(const GxPoint&) = delete;
     GxPoint& operator=(const GxPoint&) = delete;
 
-    /// Back to the pool once (a second call is ignored); the weak flag is cleared.
+    /// Back to the pool once (a second call is ignored); the weak flag is cleared. A held point stays.
     void put() override;
     /// put() when this point is weak; otherwise nothing.
     void putWeak();

@@ -36,9 +36,15 @@ GxRect::GxRect(double initialX, double initialY, double initialWidth, double ini
 {
 }
 
+GxRect::GxRect(Held, double initialX, double initialY, double initialWidth, double initialHeight)
+    : GxRect(initialX, initialY, initialWidth, initialHeight)
+{
+    _held = true;
+}
+
 void GxRect::put()
 {
-    if (_inPool)
+    if (_inPool || _held)
         return;
     _weak = false;
     _inPool = true;

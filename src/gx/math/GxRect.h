@@ -22,6 +22,8 @@ public:
 
     /// A rectangle outside the pool; put() still accepts it, and then it must stay alive for the whole run.
     explicit GxRect(double x = 0, double y = 0, double width = 0, double height = 0);
+    /// A rectangle inside its owner: put() leaves it alone, so it dies with the owner.
+    GxRect(Held, double x, double y, double width, double height);
     GxRect(const GxRect&) = delete;
     GxRect& operator=(const GxRect&) = delete;
 

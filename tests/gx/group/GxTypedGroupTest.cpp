@@ -297,11 +297,12 @@ TEST_F(GxTypedGroupTest, AnObjectInTwoGroupsIsDestroyedOnce)
     auto shared = std::make_shared<Counted>();
     first.add(shared);
     second.add(shared);
+    shared->velocity = GxPoint::get(); // a pooled point in place of its own, given back by its destroy
     const auto points = GxPoint::get_pool().get_length();
     first.destroy();
     second.destroy();
     EXPECT_EQ(shared->destroyCalls, 2);
-    EXPECT_EQ(GxPoint::get_pool().get_length(), points + 7) << "its points went back once";
+    EXPECT_EQ(GxPoint::get_pool().get_length(), points + 1) << "its pooled point went back once";
     first.destroy(); // only the basic part runs again
     EXPECT_TRUE(first.members.empty());
 }

@@ -138,15 +138,17 @@ TEST_F(GxButtonTest, AnEmptyLabelExistsAndFollowsTheButton)
     EXPECT_DOUBLE_EQ(button.label->alpha, 0.4);
 }
 
-TEST_F(GxButtonTest, DestroyDestroysTheLabelAndGivesBackTheSharedScrollFactor)
+TEST_F(GxButtonTest, DestroyDestroysTheLabelWithoutPoolingTheSharedScrollFactor)
 {
     auto button = std::make_shared<GxButton>(0, 0, "Play");
     const std::shared_ptr<GxText> label = button->label;
     GxPoint* shared = button->scrollFactor;
+    ASSERT_EQ(label->scrollFactor, shared);
     button->destroy();
     EXPECT_TRUE(label->isDestroyed());
     EXPECT_EQ(button->label, nullptr);
-    EXPECT_TRUE(shared->_inPool) << "the point button and label shared went back to the pool";
+    EXPECT_EQ(label->scrollFactor, nullptr);
+    EXPECT_FALSE(shared->_inPool) << "the button's own point must not be lent out while the button lives";
 }
 
 // The whole road of a click: SDL events into the kit, the mouse, the button's update and its stage listener.
