@@ -73,6 +73,10 @@ namespace
 constexpr int FLOATS_PER_VERTEX = 8; // x, y, u, v, r, g, b, a
 constexpr int VERTEX_BYTES = FLOATS_PER_VERTEX * 4;
 constexpr int MAX_UNITS = 8; // textures one draw call may sample
+// A draw with several textures samples every one of them for each of its pixels (a software rasteriser runs
+// all sides of the shader's choice), so a command covering more pixels than this keeps a draw of its own
+// texture: the extra samples would cost more than the draw call saved.
+constexpr double LARGE_PIXELS = 256.0 * 256.0;
 
 // Slots shared by every program, so all draws use one vertex layout.
 constexpr GLuint POSITION = 0, TEX_COORD = 1, COLOR = 2, UNIT = 3;
@@ -275,6 +279,7 @@ struct BatchKey
     bool quads = true;    // indexed quads, or plain triangles
     bool offsets = false; // colour offsets in use (the offset program)
     bool bright = false;  // a colour multiplier above 1 (the clamping program)
+    bool large = false;   // covers more than LARGE_PIXELS: never drawn together with other textures
     float offset[4] = {0, 0, 0, 0};
     Clip clip;
     bool clipped = false;
@@ -796,8 +801,11 @@ struct Renderer::Impl
         if (batchOpen && batch.sameState(key) && (batch.bright || !key.bright) &&
             vertices.size() / FLOATS_PER_VERTEX + vertexCount <= limit)
         {
-            if (batch.sameTexture(key))
+            if (batch.sameTexture(key) && (!key.large || openUnitCount == 1))
+            {
+                batch.large = batch.large || key.large;
                 return;
+            }
             int unit = -1;
             bool clash = false;
             for (int u = 0; u < openUnitCount; ++u)
@@ -808,7 +816,7 @@ struct Renderer::Impl
                     unit = u;
                     break;
                 }
-            if (!clash && (unit >= 0 || openUnitCount < MAX_UNITS))
+            if (!clash && !key.large && !batch.large && (unit >= 0 || openUnitCount < MAX_UNITS))
             {
                 if (unit < 0)
                 {
@@ -859,6 +867,12 @@ struct Renderer::Impl
         write(p + 8, m.a * w + m.tx, m.b * w + m.ty, u1, v0, t);
         write(p + 16, m.c * h + m.tx, m.d * h + m.ty, u0, v1, t);
         write(p + 24, m.a * w + m.c * h + m.tx, m.b * w + m.d * h + m.ty, u1, v1, t);
+    }
+
+    // The pixels the local rectangle (0, 0)-(w, h) covers through m.
+    static double coveredPixels(const Matrix& m, double w, double h)
+    {
+        return std::abs(m.a * m.d - m.b * m.c) * w * h;
     }
 
     static BatchKey keyFor(unsigned texture, BitmapData* bitmap, BlendMode blend, bool smooth, bool repeat, bool quads,
@@ -959,7 +973,8 @@ struct Renderer::Impl
             m.tx = std::round(m.tx);
             m.ty = std::round(m.ty);
         }
-        const BatchKey key = keyFor(tex, &b, mode, smooth, false, true, ct, clip, clipped);
+        BatchKey key = keyFor(tex, &b, mode, smooth, false, true, ct, clip, clipped);
+        key.large = coveredPixels(m, b._width, b._height) > LARGE_PIXELS;
         use(key, 4);
         quad(m, b._width, b._height, 0, 0, 1, 1,
              tintOf(ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, ct.alphaMultiplier, key.offsets));
@@ -991,6 +1006,7 @@ struct Renderer::Impl
             return;
         }
         BatchKey key = keyFor(white, nullptr, mode, false, false, true, ColorTransform{}, clip, clipped);
+        key.large = coveredPixels(m, item.width, item.height) > LARGE_PIXELS;
         use(key, 4);
         quad(m, item.width, item.height, 0.5f, 0.5f, 0.5f, 0.5f, tint);
     }
@@ -1035,14 +1051,19 @@ struct Renderer::Impl
         // UVs from the bitmap's size now: an atlas may have grown since the tiles were described.
         const double invW = 1.0 / image->_width, invH = 1.0 / image->_height;
         const detail::TileLayout layout(c.flags);
-        const BatchKey key =
+        BatchKey key =
             keyFor(tex, image, detail::tileBlend(c.flags, mode), (c.rgb & 1) != 0, false, true, ct, clip, clipped);
         const auto& values = A::values(g);
         const double* data = values.data() + c.first;
         const std::uint32_t stride = static_cast<std::uint32_t>(layout.stride);
         const std::size_t tiles = c.count / stride;
-        use(key, tiles * 4);
         detail::TileQuad q;
+        double pixels = 0;
+        for (std::uint32_t i = 0; i < c.count && pixels <= LARGE_PIXELS; i += stride)
+            if (detail::readTile(layout, sheet, data + i, q))
+                pixels += std::abs(q.a * q.d - q.b * q.c) * q.rw * q.rh;
+        key.large = pixels * std::abs(world.a * world.d - world.b * world.c) > LARGE_PIXELS;
+        use(key, tiles * 4);
         for (std::uint32_t i = 0; i < c.count; i += stride)
         {
             if (!detail::readTile(layout, sheet, data + i, q))
@@ -1166,9 +1187,15 @@ struct Renderer::Impl
         constexpr std::size_t QUAD = Graphics::QUAD_FLOATS;
         const float* in = A::floats(g).data() + c.first;
         const std::size_t quads = c.count / QUAD;
+        const double scale = std::abs(world.a * world.d - world.b * world.c);
         for (std::size_t done = 0; done < quads;)
         {
             const std::size_t n = std::min(quads - done, maxQuads);
+            // Corners 0, 1 and 2 span each quad's parallelogram.
+            double pixels = 0;
+            for (const float *q = in + done * QUAD, *end = q + n * QUAD; q < end && pixels <= LARGE_PIXELS; q += QUAD)
+                pixels += std::abs((q[8] - q[0]) * (q[17] - q[1]) - (q[9] - q[1]) * (q[16] - q[0]));
+            key.large = pixels * scale > LARGE_PIXELS;
             use(key, n * 4);
             float* out = vertices.append(n * QUAD);
             const float* from = in + done * QUAD;
@@ -1271,7 +1298,8 @@ struct Renderer::Impl
             cache->clipY1 = box.y1;
         }
         cache->used = true;
-        const BatchKey key = keyFor(cache->texture, nullptr, mode, false, false, true, ct, clip, clipped);
+        BatchKey key = keyFor(cache->texture, nullptr, mode, false, false, true, ct, clip, clipped);
+        key.large = static_cast<double>(w) * h > LARGE_PIXELS;
         use(key, 4);
         Matrix m;
         m.tx = box.x0;

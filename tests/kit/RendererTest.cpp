@@ -537,6 +537,82 @@ TEST(Renderer, QuadsOfUpToEightPicturesShareADrawUnlessBlendClipOrSamplingDiffer
     }
 }
 
+// One picture as a size x size square at (x, y): a tile scaled by its sprite, or one quads command.
+std::shared_ptr<Sprite> pictureSquare(const std::shared_ptr<Tilesheet>& sheet, double x, double y, double size,
+                                      bool asQuads)
+{
+    if (!asQuads)
+    {
+        auto s = pictureQuad(sheet, x, y);
+        s->set_scaleX(size / 4);
+        s->set_scaleY(size / 4);
+        return s;
+    }
+    auto s = std::make_shared<Sprite>();
+    std::vector<float> quad;
+    const double corners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (const auto& [cx, cy] : corners)
+        for (const double v : {x + cx * size, y + cy * size, cx, cy, 1.0, 1.0, 1.0, 1.0})
+            quad.push_back(static_cast<float>(v));
+    s->get_graphics().drawQuads(sheet->get_bitmapData(), quad, false, 0);
+    return s;
+}
+
+TEST(Renderer, APictureCoveringManyPixelsNeverSharesADrawWithOtherPictures)
+{
+    // A draw of several pictures samples all of them for every pixel it covers: a large picture among them would
+    // cost far more than the draw call it saves.
+    struct Square
+    {
+        int picture;
+        bool large;
+    };
+    const struct
+    {
+        const char* label;
+        std::vector<Square> squares;
+        int draws;
+    } CASES[] = {
+        {"small pictures share a draw", {{0, false}, {1, false}, {2, false}}, 1},
+        {"a large picture between small ones", {{0, false}, {1, true}, {2, false}}, 3},
+        {"small squares of the large one's picture join it", {{1, true}, {1, false}, {2, false}}, 2},
+        {"a large picture after a draw of two", {{0, false}, {1, false}, {1, true}}, 2},
+        {"large squares of one picture share a draw", {{3, true}, {3, true}}, 1},
+    };
+    for (const bool asQuads : {false, true})
+        for (const auto& c : CASES)
+        {
+            KitHarness h(320, 300, 0x000000);
+            const auto sheets = pictureSheets();
+            for (std::size_t i = 0; i < c.squares.size(); ++i)
+            {
+                const Square& q = c.squares[i];
+                // Large ones cover 280 x 280 at the origin (the last on top); small ones sit apart on the right.
+                h.root()->addChild(q.large ? pictureSquare(sheets[static_cast<std::size_t>(q.picture)], 0, 0, 280, asQuads)
+                                           : pictureSquare(sheets[static_cast<std::size_t>(q.picture)], 300,
+                                                           static_cast<double>(i * 8), 4, asQuads));
+            }
+            h.frame();
+            const std::string label = std::string(c.label) + (asQuads ? " (quads)" : " (tiles)");
+            EXPECT_EQ(h.stage().lastDrawCalls(), c.draws) << label;
+            int lastLarge = -1;
+            for (std::size_t i = 0; i < c.squares.size(); ++i)
+            {
+                if (c.squares[i].large)
+                {
+                    lastLarge = c.squares[i].picture;
+                    continue;
+                }
+                EXPECT_EQ(h.pixel(302, static_cast<int>(i * 8 + 2)), Argb{PICTURE_COLOURS[c.squares[i].picture]})
+                    << label << ", square " << i;
+            }
+            if (lastLarge >= 0)
+            {
+                EXPECT_EQ(h.pixel(140, 140), Argb{PICTURE_COLOURS[lastLarge]}) << label;
+            }
+        }
+}
+
 TEST(Renderer, OverlappingQuadsOfAlternatingPicturesKeepTheirOrder)
 {
     // Quad i covers columns i .. i + 3, so column j shows quad min(j, n - 1) on top.
