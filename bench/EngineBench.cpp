@@ -61,14 +61,8 @@ std::vector<Mover> movers(int n, int pictures)
 class RawPath
 {
 public:
-    RawPath(std::vector<Mover> quads, int pictures) : _quads(std::move(quads)), _pictures(pictures)
+    RawPath(std::vector<Mover> quads, int pictures) : _quads(std::move(quads)), _raw(bench::makeRawProgram(pictures))
     {
-        bench::RawProgram raw = bench::makeRawProgram(pictures);
-        _program = raw.program;
-        _position = raw.position;
-        _texCoord = raw.texCoord;
-        _color = raw.color;
-        _unit = raw.unit;
         for (int u = 0; u < pictures; ++u)
         {
             // The picture as the kit uploads it: premultiplied.
@@ -92,26 +86,13 @@ public:
             GL::texParameteri(GL::TEXTURE_2D, GL::TEXTURE_WRAP_T, static_cast<int>(GL::CLAMP_TO_EDGE));
         }
         _vertices = GL::createBuffer();
-        _indices = GL::createBuffer();
-        std::vector<std::uint32_t> idx(_quads.size() * 6);
-        for (std::uint32_t q = 0; q < static_cast<std::uint32_t>(_quads.size()); ++q)
-        {
-            const std::uint32_t v = q * 4;
-            const std::uint32_t pattern[6] = {v, v + 1, v + 2, v + 2, v + 1, v + 3};
-            std::copy(pattern, pattern + 6, idx.begin() + static_cast<std::ptrdiff_t>(q) * 6);
-        }
-        GL::bindBuffer(GL::ELEMENT_ARRAY_BUFFER, _indices);
-        GL::bufferData(GL::ELEMENT_ARRAY_BUFFER, std::span<const std::uint32_t>(idx), GL::STATIC_DRAW);
+        _indices = bench::makeQuadIndices(_quads.size());
         _data.resize(_quads.size() * 4 * FLOATS);
     }
 
     void frame()
     {
-        GL::bindFramebuffer(GL::FRAMEBUFFER, kit::GLFramebuffer{});
-        GL::viewport(0, 0, WIDTH, HEIGHT);
-        GL::disable(GL::SCISSOR_TEST);
-        GL::clearColor(0, 0, 0, 1);
-        GL::clear(GL::COLOR_BUFFER_BIT);
+        bench::clearRawFrame();
         float* p = _data.data();
         for (Mover& q : _quads)
         {
@@ -129,45 +110,17 @@ public:
                 p += FLOATS;
             }
         }
-        GL::useProgram(_program);
-        for (int u = 0; u < _pictures; ++u)
-        {
-            GL::activeTexture(GL::TEXTURE0 + static_cast<unsigned>(u));
-            GL::bindTexture(GL::TEXTURE_2D, _textures[static_cast<std::size_t>(u)]);
-        }
-        GL::enable(GL::BLEND);
-        GL::blendEquation(GL::FUNC_ADD);
-        GL::blendFunc(GL::ONE, GL::ONE_MINUS_SRC_ALPHA);
-        GL::bindBuffer(GL::ARRAY_BUFFER, _vertices);
-        GL::bufferData(GL::ARRAY_BUFFER, std::span<const float>(_data), GL::STREAM_DRAW);
-        GL::bindBuffer(GL::ELEMENT_ARRAY_BUFFER, _indices);
-        for (const int a : {_position, _texCoord, _color, _unit})
-            if (a >= 0)
-                GL::enableVertexAttribArray(a);
         constexpr int STRIDE = FLOATS * 4;
-        GL::vertexAttribPointer(_position, 2, GL::FLOAT, false, STRIDE, 0);
-        GL::vertexAttribPointer(_texCoord, 2, GL::FLOAT, false, STRIDE, 8);
-        GL::vertexAttribPointer(_color, 4, GL::FLOAT, false, STRIDE, 16);
-        if (_unit >= 0)
-            GL::vertexAttribPointer(_unit, 1, GL::FLOAT, false, STRIDE, 32);
-        GL::drawElements(GL::TRIANGLES, static_cast<int>(_quads.size()) * 6, GL::UNSIGNED_INT, 0);
-        GL::finish();
-        // The next path starts from a clean slate.
-        for (const int a : {_position, _texCoord, _color, _unit})
-            if (a >= 0)
-                GL::disableVertexAttribArray(a);
-        GL::activeTexture(GL::TEXTURE0);
+        bench::drawRawQuads(_raw, _textures, _vertices, _indices, _data, _quads.size(), {STRIDE, 32, STRIDE});
     }
 
 private:
     static constexpr int FLOATS = 9; // x, y, u, v, r, g, b, a, unit
 
     std::vector<Mover> _quads;
-    int _pictures = 1;
-    kit::GLProgram _program;
+    bench::RawProgram _raw;
     kit::GLBuffer _vertices, _indices;
     std::vector<kit::GLTexture> _textures;
-    int _position = -1, _texCoord = -1, _color = -1, _unit = -1;
     std::vector<float> _data;
 };
 

@@ -1,6 +1,7 @@
 #include "RawGl.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -76,5 +77,61 @@ RawProgram makeRawProgram(int pictures)
     for (int p = 0; p < pictures; ++p)
         GL::uniform1i(GL::getUniformLocation(raw.program, "uTexture" + std::to_string(p)), p);
     return raw;
+}
+
+kit::GLBuffer makeQuadIndices(std::size_t quads)
+{
+    std::vector<std::uint32_t> idx(quads * 6);
+    for (std::size_t q = 0; q < quads; ++q)
+    {
+        const auto v = static_cast<std::uint32_t>(q * 4);
+        const std::uint32_t pattern[6] = {v, v + 1, v + 2, v + 2, v + 1, v + 3};
+        std::copy(pattern, pattern + 6, idx.begin() + static_cast<std::ptrdiff_t>(q * 6));
+    }
+    const kit::GLBuffer indices = GL::createBuffer();
+    GL::bindBuffer(GL::ELEMENT_ARRAY_BUFFER, indices);
+    GL::bufferData(GL::ELEMENT_ARRAY_BUFFER, std::span<const std::uint32_t>(idx), GL::STATIC_DRAW);
+    return indices;
+}
+
+void clearRawFrame()
+{
+    GL::bindFramebuffer(GL::FRAMEBUFFER, kit::GLFramebuffer{});
+    GL::viewport(0, 0, 1920, 1080);
+    GL::disable(GL::SCISSOR_TEST);
+    GL::clearColor(0, 0, 0, 1);
+    GL::clear(GL::COLOR_BUFFER_BIT);
+}
+
+void drawRawQuads(const RawProgram& raw, const std::vector<kit::GLTexture>& textures, kit::GLBuffer vertices,
+                  kit::GLBuffer indices, std::span<const float> data, std::size_t quads, const RawLayout& layout)
+{
+    GL::useProgram(raw.program);
+    for (std::size_t u = 0; u < textures.size(); ++u)
+    {
+        GL::activeTexture(GL::TEXTURE0 + static_cast<unsigned>(u));
+        GL::bindTexture(GL::TEXTURE_2D, textures[u]);
+    }
+    GL::enable(GL::BLEND);
+    GL::blendEquation(GL::FUNC_ADD);
+    GL::blendFunc(GL::ONE, GL::ONE_MINUS_SRC_ALPHA);
+    GL::bindBuffer(GL::ARRAY_BUFFER, vertices);
+    GL::bufferData(GL::ARRAY_BUFFER, data, GL::STREAM_DRAW);
+    GL::bindBuffer(GL::ELEMENT_ARRAY_BUFFER, indices);
+    const int attributes[4] = {raw.position, raw.texCoord, raw.color, raw.unit};
+    for (const int a : attributes)
+        if (a >= 0)
+            GL::enableVertexAttribArray(a);
+    GL::vertexAttribPointer(raw.position, 2, GL::FLOAT, false, layout.stride, 0);
+    GL::vertexAttribPointer(raw.texCoord, 2, GL::FLOAT, false, layout.stride, 8);
+    GL::vertexAttribPointer(raw.color, 4, GL::FLOAT, false, layout.stride, 16);
+    if (raw.unit >= 0)
+        GL::vertexAttribPointer(raw.unit, 1, GL::FLOAT, false, layout.unitStride, layout.unitOffset);
+    GL::drawElements(GL::TRIANGLES, static_cast<int>(quads) * 6, GL::UNSIGNED_INT, 0);
+    GL::finish();
+    for (const int a : attributes)
+        if (a >= 0)
+            GL::disableVertexAttribArray(a);
+    GL::activeTexture(GL::TEXTURE0);
 }
 } // namespace bench

@@ -4,6 +4,8 @@
 #include "kit/GL.h"
 
 #include <chrono>
+#include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,4 +26,21 @@ struct RawProgram
 };
 /// Linked and in use, its samplers set.
 [[nodiscard]] RawProgram makeRawProgram(int pictures);
+
+/// Where the vertex store keeps its attributes, in bytes: position, texture corner and colour at 0, 8 and 16 of
+/// each `stride`, the unit (several pictures only) at `unitOffset` onwards, every `unitStride`.
+struct RawLayout
+{
+    int stride = 32;
+    int unitOffset = 0;
+    int unitStride = 0;
+};
+/// An index buffer for `quads` quads of four vertices each (0 1 2, 2 1 3), uploaded.
+[[nodiscard]] kit::GLBuffer makeQuadIndices(std::size_t quads);
+/// The default framebuffer, the whole frame, cleared to black.
+void clearRawFrame();
+/// Uploads data and draws `quads` quads in one call with the program and its textures (texture i on unit i),
+/// blended as normal; waits for the GL to finish and leaves every attribute off, so the next path starts clean.
+void drawRawQuads(const RawProgram& raw, const std::vector<kit::GLTexture>& textures, kit::GLBuffer vertices,
+                  kit::GLBuffer indices, std::span<const float> data, std::size_t quads, const RawLayout& layout);
 } // namespace bench

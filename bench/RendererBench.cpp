@@ -59,32 +59,15 @@ std::uint32_t pictureColour(int p)
 struct RawPath
 {
     int pictures = 1;
-    kit::GLProgram program;
+    bench::RawProgram raw;
     kit::GLBuffer vertices, indices;
     std::vector<kit::GLTexture> textures;
-    int position = -1, texCoord = -1, color = -1, unit = -1;
     std::vector<float> data;
 
-    RawPath(int maxQuads, int pictureCount) : pictures(pictureCount)
+    RawPath(int maxQuads, int pictureCount) : pictures(pictureCount), raw(bench::makeRawProgram(pictureCount))
     {
-        bench::RawProgram raw = bench::makeRawProgram(pictures);
-        program = raw.program;
-        position = raw.position;
-        texCoord = raw.texCoord;
-        color = raw.color;
-        unit = raw.unit;
         vertices = GL::createBuffer();
-        indices = GL::createBuffer();
-        std::vector<std::uint32_t> idx(static_cast<std::size_t>(maxQuads) * 6);
-        for (std::uint32_t q = 0; q < static_cast<std::uint32_t>(maxQuads); ++q)
-        {
-            const std::uint32_t v0 = q * 4;
-            const std::uint32_t pattern[6] = {v0, v0 + 1, v0 + 2, v0 + 2, v0 + 1, v0 + 3};
-            for (int k = 0; k < 6; ++k)
-                idx[q * 6 + static_cast<std::uint32_t>(k)] = pattern[k];
-        }
-        GL::bindBuffer(GL::ELEMENT_ARRAY_BUFFER, indices);
-        GL::bufferData(GL::ELEMENT_ARRAY_BUFFER, std::span<const std::uint32_t>(idx), GL::STATIC_DRAW);
+        indices = bench::makeQuadIndices(static_cast<std::size_t>(maxQuads));
         for (int p = 0; p < pictures; ++p)
         {
             const kit::GLTexture t = GL::createTexture();
@@ -113,18 +96,14 @@ struct RawPath
             GL::deleteTexture(t);
         GL::deleteBuffer(vertices);
         GL::deleteBuffer(indices);
-        GL::deleteProgram(program);
+        GL::deleteProgram(raw.program);
     }
     RawPath(const RawPath&) = delete;
     RawPath& operator=(const RawPath&) = delete;
 
     void frame(const std::vector<QuadPlace>& quads)
     {
-        GL::bindFramebuffer(GL::FRAMEBUFFER, kit::GLFramebuffer{});
-        GL::viewport(0, 0, WIDTH, HEIGHT);
-        GL::disable(GL::SCISSOR_TEST);
-        GL::clearColor(0, 0, 0, 1);
-        GL::clear(GL::COLOR_BUFFER_BIT);
+        bench::clearRawFrame();
         const std::size_t n = quads.size();
         data.resize(n * 32 + (pictures > 1 ? n * 4 : 0));
         float* out = data.data();
@@ -147,34 +126,8 @@ struct RawPath
                 std::fill(units + i * 4, units + i * 4 + 4, u);
             }
         }
-        GL::useProgram(program);
-        for (int p = 0; p < pictures; ++p)
-        {
-            GL::activeTexture(GL::TEXTURE0 + static_cast<unsigned>(p));
-            GL::bindTexture(GL::TEXTURE_2D, textures[static_cast<std::size_t>(p)]);
-        }
-        GL::activeTexture(GL::TEXTURE0);
-        GL::enable(GL::BLEND);
-        GL::blendEquation(GL::FUNC_ADD);
-        GL::blendFunc(GL::ONE, GL::ONE_MINUS_SRC_ALPHA);
-        GL::bindBuffer(GL::ARRAY_BUFFER, vertices);
-        GL::bufferData(GL::ARRAY_BUFFER, std::span<const float>(data), GL::STREAM_DRAW);
-        GL::bindBuffer(GL::ELEMENT_ARRAY_BUFFER, indices);
-        GL::enableVertexAttribArray(position);
-        GL::enableVertexAttribArray(texCoord);
-        GL::enableVertexAttribArray(color);
-        GL::vertexAttribPointer(position, 2, GL::FLOAT, false, 32, 0);
-        GL::vertexAttribPointer(texCoord, 2, GL::FLOAT, false, 32, 8);
-        GL::vertexAttribPointer(color, 4, GL::FLOAT, false, 32, 16);
-        if (unit >= 0)
-        {
-            GL::enableVertexAttribArray(unit);
-            GL::vertexAttribPointer(unit, 1, GL::FLOAT, false, 4, static_cast<int>(n * 32 * 4));
-        }
-        GL::drawElements(GL::TRIANGLES, static_cast<int>(n) * 6, GL::UNSIGNED_INT, 0);
-        if (unit >= 0)
-            GL::disableVertexAttribArray(unit);
-        GL::finish();
+        // The units follow the vertices as one array of their own.
+        bench::drawRawQuads(raw, textures, vertices, indices, data, n, {32, static_cast<int>(n * 32 * 4), 4});
     }
 };
 

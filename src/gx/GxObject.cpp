@@ -123,15 +123,6 @@ void GxObject::updateMotion(double elapsed)
 
 void GxObject::draw() {}
 
-void GxObject::prefetch() const
-{
-    for (const void* part : {static_cast<const void*>(velocity), static_cast<const void*>(acceleration),
-                             static_cast<const void*>(drag), static_cast<const void*>(maxVelocity),
-                             static_cast<const void*>(last), static_cast<const void*>(scrollFactor),
-                             static_cast<const void*>(_point)})
-        __builtin_prefetch(part);
-}
-
 std::string GxObject::toString() const
 {
     const std::string velocityText = velocity ? velocity->toString() : "null";

@@ -49,7 +49,6 @@ public:
     void update(double elapsed) override;
     /// Draws nothing.
     void draw() override;
-    void prefetch() const override;
     /// "(x: .. | y: .. | w: .. | h: .. | visible: .. | velocity: ..)".
     [[nodiscard]] std::string toString() const override;
 

@@ -147,11 +147,8 @@ void GxSprite::draw()
 
 void GxSprite::prefetch() const
 {
-    GxObject::prefetch();
-    for (const void* part : {static_cast<const void*>(offset), static_cast<const void*>(origin),
-                             static_cast<const void*>(scale), static_cast<const void*>(_halfSize),
-                             static_cast<const void*>(animation.get())})
-        __builtin_prefetch(part);
+    // The points are inside the sprite, which the group asks for whole; only the parts on the heap are left.
+    __builtin_prefetch(animation.get());
     // The sprite's own frame copy: its kind and flips, then its matrices.
     const char* frameBytes = reinterpret_cast<const char*>(_frame.get());
     for (std::size_t at = 0; at < sizeof(GxFrame); at += 64)

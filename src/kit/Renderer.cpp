@@ -1062,7 +1062,7 @@ struct Renderer::Impl
         for (std::uint32_t i = 0; i < c.count && pixels <= LARGE_PIXELS; i += stride)
             if (detail::readTile(layout, sheet, data + i, q))
                 pixels += std::abs(q.a * q.d - q.b * q.c) * q.rw * q.rh;
-        key.large = pixels * std::abs(world.a * world.d - world.b * world.c) > LARGE_PIXELS;
+        key.large = pixels * coveredPixels(world, 1, 1) > LARGE_PIXELS;
         use(key, tiles * 4);
         for (std::uint32_t i = 0; i < c.count; i += stride)
         {
@@ -1187,7 +1187,7 @@ struct Renderer::Impl
         constexpr std::size_t QUAD = Graphics::QUAD_FLOATS;
         const float* in = A::floats(g).data() + c.first;
         const std::size_t quads = c.count / QUAD;
-        const double scale = std::abs(world.a * world.d - world.b * world.c);
+        const double scale = coveredPixels(world, 1, 1);
         for (std::size_t done = 0; done < quads;)
         {
             const std::size_t n = std::min(quads - done, maxQuads);
