@@ -6,6 +6,7 @@
 #include "kit/Matrix.h"
 #include "kit/Point.h"
 #include "kit/Rectangle.h"
+#include "kit/TextureCoverage.h"
 
 #include <cstdint>
 #include <memory>
@@ -133,6 +134,7 @@ private:
     int _textureWidth = 0, _textureHeight = 0;
     bool _textureSmooth = false;
     bool _textureRepeat = false;
+    TextureCoverage _coverage; // of the uploaded pixels, for large pictures only
     std::vector<std::uint32_t> _pixels; // row-major, _width * _height
 };
 } // namespace kit

@@ -280,6 +280,7 @@ struct BatchKey
     bool offsets = false; // colour offsets in use (the offset program)
     bool bright = false;  // a colour multiplier above 1 (the clamping program)
     bool large = false;   // covers more than LARGE_PIXELS: never drawn together with other textures
+    bool opaque = false;  // every pixel it draws is opaque: drawn without blending
     float offset[4] = {0, 0, 0, 0};
     Clip clip;
     bool clipped = false;
@@ -287,7 +288,8 @@ struct BatchKey
     /// Everything but the texture and its sampling: keys alike in this may share one draw call.
     [[nodiscard]] bool sameState(const BatchKey& o) const
     {
-        return blend == o.blend && quads == o.quads && offsets == o.offsets && clipped == o.clipped &&
+        return blend == o.blend && opaque == o.opaque && quads == o.quads && offsets == o.offsets &&
+               clipped == o.clipped &&
                (!clipped || clip == o.clip) && (!offsets || std::memcmp(offset, o.offset, sizeof offset) == 0);
     }
     [[nodiscard]] bool sameTexture(const BatchKey& o) const
@@ -313,6 +315,8 @@ public:
     }
     /// Drops the open draw's vertices.
     void clear() { _used = _drawStart; }
+    /// Takes back the last floats appended to the open draw.
+    void unappend(std::size_t floats) { _used -= std::min(floats, _used - _drawStart); }
     /// The open draw is recorded: the next vertices belong to the next one.
     void startDraw() { _drawStart = _used; }
     /// Drops everything: the frame's vertices were submitted or are not needed.
@@ -399,7 +403,9 @@ struct Renderer::Impl
     int activeUnit = 0;
     GLuint program = 0;
     BlendMode blend = BlendMode::NORMAL;
+    bool blending = true;
     bool scissorOn = false;
+    std::vector<TextureCoverage::Span> parts; // scratch: the shown parts of a large picture
     Clip scissor;
     bool unitArrayOn = false;
     std::size_t vertexBase = 0; // the frame vertex the attribute pointers start at
@@ -487,6 +493,7 @@ struct Renderer::Impl
         glActiveTexture(GL_TEXTURE0);
         activeUnit = 0;
         glEnable(GL_BLEND);
+        blending = true;
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_SCISSOR_TEST);
@@ -628,6 +635,14 @@ struct Renderer::Impl
         for (int u = 0; u < d.unitCount; ++u)
             bindUnit(u, d.units[u]);
         setBlend(k.blend);
+        if (blending == k.opaque)
+        {
+            blending = !k.opaque;
+            if (blending)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
+        }
         if (k.clipped)
         {
             if (!scissorOn)
@@ -862,11 +877,106 @@ struct Renderer::Impl
     // One quad: local rectangle (0, 0)-(w, h) through m; uv corners u0,v0 - u1,v1.
     void quad(const Matrix& m, double w, double h, float u0, float v0, float u1, float v1, const Tint& t)
     {
-        float* p = vertices.append(4 * FLOATS_PER_VERTEX);
+        quadInto(vertices.append(4 * FLOATS_PER_VERTEX), m, w, h, u0, v0, u1, v1, t);
+    }
+
+    static void quadInto(float* p, const Matrix& m, double w, double h, float u0, float v0, float u1, float v1,
+                         const Tint& t)
+    {
         write(p, m.tx, m.ty, u0, v0, t);
         write(p + 8, m.a * w + m.tx, m.b * w + m.ty, u1, v0, t);
         write(p + 16, m.c * h + m.tx, m.d * h + m.ty, u0, v1, t);
         write(p + 24, m.a * w + m.c * h + m.tx, m.b * w + m.d * h + m.ty, u1, v1, t);
+    }
+
+    // Whether a quad of image's texture is one largeQuad can do better than drawing it whole.
+    [[nodiscard]] static bool worthSplitting(const BitmapData& image, const float* q)
+    {
+        if (!image._coverage.opaque() && !image._coverage.hasEmptyCells())
+            return false;
+        return std::abs((q[8] - q[0]) * (q[17] - q[1]) - (q[9] - q[1]) * (q[16] - q[0])) > LARGE_PIXELS;
+    }
+
+    // One quad (four vertices in vertex form, corners 0 1 2 3 as quadInto writes them) covering many pixels of
+    // image's texture: drawn without blending when every pixel it draws is opaque, and only over the cells of
+    // the picture that show something. Either way the screen ends as drawing it whole would leave it.
+    void largeQuad(BatchKey key, const BitmapData& image, const float* q)
+    {
+        const TextureCoverage& coverage = image._coverage;
+        key.large = true;
+        key.opaque = coverage.opaque() && key.blend == BlendMode::NORMAL && !key.offsets && q[7] == 1 &&
+                     q[15] == 1 && q[23] == 1 && q[31] == 1;
+        parts.clear();
+        // A transparent texel draws nothing in any blend mode but under colour offsets, which can light it.
+        const bool sameTint = std::memcmp(q + 4, q + 12, 4 * sizeof(float)) == 0 &&
+                              std::memcmp(q + 4, q + 20, 4 * sizeof(float)) == 0 &&
+                              std::memcmp(q + 4, q + 28, 4 * sizeof(float)) == 0;
+        const bool upright = q[3] == q[11] && q[2] == q[18] && q[10] == q[26] && q[19] == q[27];
+        const double w = image._width, h = image._height;
+        const double xa = std::min(q[2], q[10]) * w, xb = std::max(q[2], q[10]) * w;
+        const double ya = std::min(q[3], q[19]) * h, yb = std::max(q[3], q[19]) * h;
+        if (!key.offsets && sameTint && upright && coverage.hasEmptyCells() && xa >= 0 && ya >= 0 && xb <= w &&
+            yb <= h)
+            coverage.shownParts(TextureCoverage::Span{static_cast<int>(std::floor(xa)), static_cast<int>(std::floor(ya)),
+                                                      static_cast<int>(std::ceil(xb)), static_cast<int>(std::ceil(yb))},
+                                parts);
+        else
+        {
+            use(key, 4);
+            std::memcpy(vertices.append(4 * FLOATS_PER_VERTEX), q, 4 * VERTEX_BYTES);
+            return;
+        }
+        if (parts.empty())
+            return;
+        use(key, std::min(parts.size(), maxQuads) * 4);
+        const double x0 = q[2] * w, x1 = q[10] * w, y0 = q[3] * h, y1 = q[19] * h;
+        const auto spanX = static_cast<int>(std::floor(xa)), spanX1 = static_cast<int>(std::ceil(xb));
+        const auto spanY = static_cast<int>(std::floor(ya)), spanY1 = static_cast<int>(std::ceil(yb));
+        // A cut inside the quad falls on a cell edge; the quad's own edges stay exactly as they were.
+        const auto cutU = [&](int x, float& u) -> double
+        {
+            const double at = x == spanX ? xa : (x == spanX1 ? xb : x);
+            u = at == x0 ? q[2] : (at == x1 ? q[10] : static_cast<float>(at / w));
+            return (at - x0) / (x1 - x0);
+        };
+        const auto cutV = [&](int y, float& v) -> double
+        {
+            const double at = y == spanY ? ya : (y == spanY1 ? yb : y);
+            v = at == y0 ? q[3] : (at == y1 ? q[19] : static_cast<float>(at / h));
+            return (at - y0) / (y1 - y0);
+        };
+        // Corners by the same blend of the quad's four, so neighbouring parts meet exactly.
+        const auto corner = [q](double s, double t, double& x, double& y)
+        {
+            x = (1 - t) * ((1 - s) * q[0] + s * q[8]) + t * ((1 - s) * q[16] + s * q[24]);
+            y = (1 - t) * ((1 - s) * q[1] + s * q[9]) + t * ((1 - s) * q[17] + s * q[25]);
+        };
+        const Tint tint{q[4], q[5], q[6], q[7]};
+        for (const TextureCoverage::Span& part : parts)
+        {
+            if (vertices.size() / FLOATS_PER_VERTEX + 4 > maxQuads * 4)
+            {
+                flush();
+                batchOpen = true;
+            }
+            float ua = 0, ub = 0, va = 0, vb = 0;
+            const double sa = cutU(part.x0, ua), sb = cutU(part.x1, ub);
+            const double ta = cutV(part.y0, va), tb = cutV(part.y1, vb);
+            // Corners 0 and 1 keep the quad's direction: u runs from corner 0 to corner 1.
+            const bool forward = x1 >= x0, down = y1 >= y0;
+            const double s0 = forward ? sa : sb, s1 = forward ? sb : sa, t0 = down ? ta : tb, t1 = down ? tb : ta;
+            const float u0 = forward ? ua : ub, u1 = forward ? ub : ua, v0 = down ? va : vb, v1 = down ? vb : va;
+            float* out = vertices.append(4 * FLOATS_PER_VERTEX);
+            double x = 0, y = 0;
+            corner(s0, t0, x, y);
+            write(out, x, y, u0, v0, tint);
+            corner(s1, t0, x, y);
+            write(out + 8, x, y, u1, v0, tint);
+            corner(s0, t1, x, y);
+            write(out + 16, x, y, u0, v1, tint);
+            corner(s1, t1, x, y);
+            write(out + 24, x, y, u1, v1, tint);
+        }
     }
 
     // The pixels the local rectangle (0, 0)-(w, h) covers through m.
@@ -958,6 +1068,11 @@ struct Renderer::Impl
             b._textureHeight = b._height;
         }
         b._uploadedVersion = b._version;
+        // Only a picture this large can cover enough pixels to repay knowing where it is empty.
+        if (static_cast<double>(b._width) * b._height >= LARGE_PIXELS)
+            b._coverage.build(b._pixels.data(), b._width, b._height);
+        else
+            b._coverage.clear();
         return b._texture;
     }
 
@@ -975,9 +1090,17 @@ struct Renderer::Impl
         }
         BatchKey key = keyFor(tex, &b, mode, smooth, false, true, ct, clip, clipped);
         key.large = coveredPixels(m, b._width, b._height) > LARGE_PIXELS;
+        const Tint tint =
+            tintOf(ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, ct.alphaMultiplier, key.offsets);
+        float q[4 * FLOATS_PER_VERTEX];
+        quadInto(q, m, b._width, b._height, 0, 0, 1, 1, tint);
+        if (worthSplitting(b, q))
+        {
+            largeQuad(key, b, q);
+            return;
+        }
         use(key, 4);
-        quad(m, b._width, b._height, 0, 0, 1, 1,
-             tintOf(ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, ct.alphaMultiplier, key.offsets));
+        std::memcpy(vertices.append(4 * FLOATS_PER_VERTEX), q, sizeof q);
     }
 
     void drawSolid(const detail::PlanItem& item, const Matrix& world, const ColorTransform& ct, BlendMode mode,
@@ -1092,9 +1215,21 @@ struct Renderer::Impl
             m.d = q.c * world.b + q.d * world.d;
             m.tx = q.tx * world.a + q.ty * world.c + world.tx;
             m.ty = q.tx * world.b + q.ty * world.d + world.ty;
-            quad(m, q.rw, q.rh, static_cast<float>(q.rx * invW), static_cast<float>(q.ry * invH),
-                 static_cast<float>((q.rx + q.rw) * invW), static_cast<float>((q.ry + q.rh) * invH),
-                 tintOf(r, gr, b, alpha, key.offsets));
+            float* out = vertices.append(4 * FLOATS_PER_VERTEX);
+            quadInto(out, m, q.rw, q.rh, static_cast<float>(q.rx * invW), static_cast<float>(q.ry * invH),
+                     static_cast<float>((q.rx + q.rw) * invW), static_cast<float>((q.ry + q.rh) * invH),
+                     tintOf(r, gr, b, alpha, key.offsets));
+            if (worthSplitting(*image, out))
+            {
+                float whole[4 * FLOATS_PER_VERTEX];
+                std::memcpy(whole, out, sizeof whole);
+                vertices.unappend(4 * FLOATS_PER_VERTEX);
+                BatchKey own = key;
+                own.bright = batch.bright;
+                largeQuad(own, *image, whole);
+                // The tiles after it go on in a draw of their own kind.
+                use(key, 4);
+            }
         }
     }
 
@@ -1187,6 +1322,41 @@ struct Renderer::Impl
         constexpr std::size_t QUAD = Graphics::QUAD_FLOATS;
         const float* in = A::floats(g).data() + c.first;
         const std::size_t quads = c.count / QUAD;
+        const auto place = [&](const float* from, float* out, std::size_t count)
+        {
+            if (plain)
+            {
+                std::memcpy(out, from, count * QUAD * sizeof(float));
+                return;
+            }
+            for (std::size_t v = 0; v < count * 4; ++v, from += FLOATS_PER_VERTEX, out += FLOATS_PER_VERTEX)
+            {
+                const double x = from[0], y = from[1], a = from[7];
+                // The straight multipliers the tint was made of (none are left at alpha 0).
+                const double k = a > 0 ? 1 / a : 0;
+                write(out, world.transformX(x, y), world.transformY(x, y), from[2], from[3],
+                      tintOf(from[4] * k * ct.redMultiplier, from[5] * k * ct.greenMultiplier,
+                             from[6] * k * ct.blueMultiplier, a * ct.alphaMultiplier, key.offsets));
+            }
+        };
+        if (image->_coverage.opaque() || image->_coverage.hasEmptyCells())
+        {
+            // A picture with empty or opaque parts: each quad on its own, the large ones drawn the cheaper way.
+            float q[QUAD];
+            for (std::size_t i = 0; i < quads; ++i)
+            {
+                place(in + i * QUAD, q, 1);
+                if (worthSplitting(*image, q))
+                {
+                    largeQuad(key, *image, q);
+                    continue;
+                }
+                key.large = std::abs((q[8] - q[0]) * (q[17] - q[1]) - (q[9] - q[1]) * (q[16] - q[0])) > LARGE_PIXELS;
+                use(key, 4);
+                std::memcpy(vertices.append(QUAD), q, sizeof q);
+            }
+            return;
+        }
         const double scale = coveredPixels(world, 1, 1);
         for (std::size_t done = 0; done < quads;)
         {
@@ -1197,23 +1367,8 @@ struct Renderer::Impl
                 pixels += std::abs((q[8] - q[0]) * (q[17] - q[1]) - (q[9] - q[1]) * (q[16] - q[0]));
             key.large = pixels * scale > LARGE_PIXELS;
             use(key, n * 4);
-            float* out = vertices.append(n * QUAD);
-            const float* from = in + done * QUAD;
+            place(in + done * QUAD, vertices.append(n * QUAD), n);
             done += n;
-            if (plain)
-            {
-                std::memcpy(out, from, n * QUAD * sizeof(float));
-                continue;
-            }
-            for (std::size_t v = 0; v < n * 4; ++v, from += FLOATS_PER_VERTEX, out += FLOATS_PER_VERTEX)
-            {
-                const double x = from[0], y = from[1], a = from[7];
-                // The straight multipliers the tint was made of (none are left at alpha 0).
-                const double k = a > 0 ? 1 / a : 0;
-                write(out, world.transformX(x, y), world.transformY(x, y), from[2], from[3],
-                      tintOf(from[4] * k * ct.redMultiplier, from[5] * k * ct.greenMultiplier,
-                             from[6] * k * ct.blueMultiplier, a * ct.alphaMultiplier, key.offsets));
-            }
         }
     }
 

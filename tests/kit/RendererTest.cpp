@@ -891,3 +891,155 @@ TEST(Renderer, AVectorShapeMovedByWholePixelsReusesItsPictureAndLooksAsIfDrawnAg
 }
 
 } // namespace
+
+// A large picture is drawn only over its cells that show something, and without blending when it is opaque;
+// the screen must end as drawing it whole leaves it. Two triangles are never cut up, so the same corners and
+// texture coordinates drawn as triangles are the reference.
+std::shared_ptr<BitmapData> sparsePicture()
+{
+    auto image = std::make_shared<BitmapData>(320, 288, true, 0);
+    image->fillRect(Rectangle{40, 40, 64, 64}, 0xFFE02020);
+    image->fillRect(Rectangle{0, 200, 320, 24}, 0x8020C040);
+    image->setPixel32(160, 95, 0xFFFFFFFF); // on a cell's corner
+    image->setPixel32(319, 287, 0x40FFFF00);
+    return image;
+}
+
+std::shared_ptr<BitmapData> opaquePicture()
+{
+    auto image = std::make_shared<BitmapData>(300, 260, true, 0);
+    for (int y = 0; y < 260; ++y)
+        for (int x = 0; x < 300; ++x)
+            image->setPixel32(x, y, 0xFF000000u | static_cast<std::uint32_t>((x * 7) % 256 << 16) |
+                                        static_cast<std::uint32_t>((y * 5) % 256 << 8) |
+                                        static_cast<std::uint32_t>((x + y) % 256));
+    return image;
+}
+
+enum class Path
+{
+    Bitmap,
+    Tiles,
+    Quads,
+    Triangles
+};
+
+std::shared_ptr<kit::DisplayObject> pictureBy(Path path, const std::shared_ptr<BitmapData>& image, bool smooth)
+{
+    const double w = image->get_width(), h = image->get_height();
+    if (path == Path::Bitmap)
+    {
+        // Unsnapped, as triangles are.
+        auto bitmap = std::make_shared<kit::Bitmap>(image, kit::PixelSnapping::NEVER);
+        bitmap->set_smoothing(smooth);
+        return bitmap;
+    }
+    auto s = std::make_shared<Sprite>();
+    kit::Graphics& g = s->get_graphics();
+    switch (path)
+    {
+    case Path::Tiles:
+    {
+        const std::vector<double> tile = {0, 0, 0, 0, w, h, 1, 0, 0, 1, 1};
+        g.drawTiles(std::make_shared<Tilesheet>(image), tile, smooth, RECT_2X2_ALPHA);
+        break;
+    }
+    case Path::Quads:
+    {
+        std::vector<float> quad;
+        const double corners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+        for (const auto& [cx, cy] : corners)
+            for (const double v : {cx * w, cy * h, cx, cy, 1.0, 1.0, 1.0, 1.0})
+                quad.push_back(static_cast<float>(v));
+        g.drawQuads(image, quad, smooth);
+        break;
+    }
+    default:
+    {
+        const std::vector<double> vertices = {0, 0, w, 0, 0, h, w, h};
+        const std::vector<int> indices = {0, 1, 2, 2, 1, 3};
+        const std::vector<double> uvs = {0, 0, 1, 0, 0, 1, 1, 1};
+        g.beginBitmapFill(image, nullptr, false, smooth);
+        g.drawTriangles(vertices, indices, uvs);
+        g.endFill();
+        break;
+    }
+    }
+    return s;
+}
+
+TEST(Renderer, ALargePictureLooksAsIfDrawnWhole)
+{
+    const struct
+    {
+        const char* label;
+        double x, y, rotation, scaleX, scaleY, alpha;
+        bool smooth;
+        kit::BlendMode blend;
+    } CASES[] = {
+        {"upright at whole pixels", 12, 20, 0, 1, 1, 1, false, kit::BlendMode::NORMAL},
+        {"at fractions of a pixel, smoothed", 12.37, 20.61, 0, 1, 1, 1, true, kit::BlendMode::NORMAL},
+        {"turned and shrunk, smoothed", 190, 8, 33, 0.8, 0.75, 1, true, kit::BlendMode::NORMAL},
+        {"mirrored both ways", 400, 330, 0, -1, -1.1, 1, false, kit::BlendMode::NORMAL},
+        {"half transparent", 30, 10, 0, 1.2, 1.2, 0.5, true, kit::BlendMode::NORMAL},
+        {"added", 12, 20, 10, 1, 1, 1, true, kit::BlendMode::ADD},
+        {"multiplied", 12, 20, 0, 1, 1, 1, false, kit::BlendMode::MULTIPLY},
+    };
+    constexpr int W = 420, H = 360;
+    for (const bool opaque : {false, true})
+        for (const auto& c : CASES)
+            for (const Path path : {Path::Bitmap, Path::Tiles, Path::Quads})
+            {
+                std::vector<std::uint32_t> frames[2];
+                int drawn = 0;
+                for (const Path drawnBy : {path, Path::Triangles})
+                {
+                    KitHarness h(W, H, 0x305070);
+                    h.root()->addChild(filled(0xC0C0C0, 1, 0, 0, W / 2.0, H)); // what the picture lies over
+                    auto picture = pictureBy(drawnBy, opaque ? opaquePicture() : sparsePicture(), c.smooth);
+                    picture->set_x(c.x);
+                    picture->set_y(c.y);
+                    picture->set_rotation(c.rotation);
+                    picture->set_scaleX(c.scaleX);
+                    picture->set_scaleY(c.scaleY);
+                    picture->set_alpha(c.alpha);
+                    picture->set_blendMode(c.blend);
+                    h.root()->addChild(picture);
+                    h.frame();
+                    frames[drawn++] = h.pixels();
+                }
+                // Sampling between texels may round one step apart where the picture is cut.
+                int unlike = 0, firstAt = -1;
+                for (std::size_t i = 0; i < frames[0].size(); ++i)
+                    for (int shift = 0; shift < 32; shift += 8)
+                    {
+                        const int a = static_cast<int>((frames[0][i] >> shift) & 0xFF);
+                        const int b = static_cast<int>((frames[1][i] >> shift) & 0xFF);
+                        const int most = c.smooth ? 1 : 0;
+                        if (std::abs(a - b) > most)
+                        {
+                            firstAt = firstAt < 0 ? static_cast<int>(i) : firstAt;
+                            ++unlike;
+                        }
+                    }
+                EXPECT_EQ(unlike, 0) << c.label << (opaque ? ", opaque" : ", sparse") << ", path "
+                                     << static_cast<int>(path) << ", first at (" << firstAt % W << ", "
+                                     << firstAt / W << ")";
+            }
+}
+
+TEST(Renderer, AnOpaqueLargePictureDrawsApartFromBlendedQuadsOfItsTexture)
+{
+    KitHarness h(320, 280, 0x000000);
+    const auto image = opaquePicture();
+    h.root()->addChild(pictureBy(Path::Quads, image, false));
+    auto small = pictureBy(Path::Quads, image, false);
+    small->set_scaleX(0.1);
+    small->set_scaleY(0.1);
+    small->set_alpha(0.5);
+    small->set_x(100);
+    h.root()->addChild(small);
+    h.frame();
+    EXPECT_EQ(h.stage().lastDrawCalls(), 2) << "one draw unblended, one blended";
+    EXPECT_EQ(h.pixel(50, 100), Argb{0xFF000000u | image->getPixel32(50, 100)});
+}
