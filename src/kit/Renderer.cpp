@@ -119,15 +119,18 @@ enum class ProgramKind : std::uint8_t
 {
     Tint,
     Bright,
-    Offset
+    Offset,
+    Plain
 };
-constexpr int PROGRAM_KINDS = 3;
+constexpr int PROGRAM_KINDS = 4;
 
 // The fragment programs, written against TEXEL (the premultiplied texel).
 // Tint: premultiplied texel times a premultiplied tint. With multipliers up to 1 the colour cannot pass the alpha.
 // Bright: multipliers above 1 brighten: the colour is held within the alpha, as a straight colour clamps at 255.
 // A separate program, because the clamp costs a software renderer dearly on every fragment.
 // Offset: colour offsets need the straight colour: unpremultiply, transform, premultiply again.
+// Plain: the texel as it stands, for a large picture drawn untinted: the software renderer fills many pixels
+// and a multiply by white costs it on every one.
 const char* fragmentBody(ProgramKind kind)
 {
     switch (kind)
@@ -141,6 +144,8 @@ const char* fragmentBody(ProgramKind kind)
                "    float a = clamp(t.a * vColor.a + uOffset.a, 0.0, 1.0);\n"
                "    vec3 rgb = clamp(straight * vColor.rgb + uOffset.rgb, 0.0, 1.0);\n"
                "    gl_FragColor = vec4(rgb * a, a);\n}\n";
+    case ProgramKind::Plain:
+        return "void main()\n{\n    gl_FragColor = TEXEL;\n}\n";
     case ProgramKind::Tint:
         break;
     }
@@ -281,6 +286,7 @@ struct BatchKey
     bool bright = false;  // a colour multiplier above 1 (the clamping program)
     bool large = false;   // covers more than LARGE_PIXELS: never drawn together with other textures
     bool opaque = false;  // every pixel it draws is opaque: drawn without blending
+    bool plain = false;   // every vertex is untinted (white at full alpha): the plain program
     float offset[4] = {0, 0, 0, 0};
     Clip clip;
     bool clipped = false;
@@ -288,7 +294,7 @@ struct BatchKey
     /// Everything but the texture and its sampling: keys alike in this may share one draw call.
     [[nodiscard]] bool sameState(const BatchKey& o) const
     {
-        return blend == o.blend && opaque == o.opaque && quads == o.quads && offsets == o.offsets &&
+        return blend == o.blend && opaque == o.opaque && plain == o.plain && quads == o.quads && offsets == o.offsets &&
                clipped == o.clipped &&
                (!clipped || clip == o.clip) && (!offsets || std::memcmp(offset, o.offset, sizeof offset) == 0);
     }
@@ -413,7 +419,7 @@ struct Renderer::Impl
 
     Impl()
     {
-        for (const ProgramKind kind : {ProgramKind::Tint, ProgramKind::Bright, ProgramKind::Offset})
+        for (const ProgramKind kind : {ProgramKind::Tint, ProgramKind::Bright, ProgramKind::Offset, ProgramKind::Plain})
             programs[static_cast<int>(kind)][0] = link(kind, 1);
         const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
         const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
@@ -557,7 +563,10 @@ struct Renderer::Impl
 
     Program& programFor(const BatchKey& k, int units)
     {
-        const ProgramKind kind = k.offsets ? ProgramKind::Offset : (k.bright ? ProgramKind::Bright : ProgramKind::Tint);
+        const ProgramKind kind = k.offsets  ? ProgramKind::Offset
+                                 : k.bright ? ProgramKind::Bright
+                                 : k.plain  ? ProgramKind::Plain
+                                            : ProgramKind::Tint;
         Program& p = programs[static_cast<int>(kind)][units - 1];
         if (p.id == 0)
         {
@@ -906,11 +915,12 @@ struct Renderer::Impl
         key.large = true;
         key.opaque = coverage.opaque() && key.blend == BlendMode::NORMAL && !key.offsets && q[7] == 1 &&
                      q[15] == 1 && q[23] == 1 && q[31] == 1;
-        parts.clear();
-        // A transparent texel draws nothing in any blend mode but under colour offsets, which can light it.
         const bool sameTint = std::memcmp(q + 4, q + 12, 4 * sizeof(float)) == 0 &&
                               std::memcmp(q + 4, q + 20, 4 * sizeof(float)) == 0 &&
                               std::memcmp(q + 4, q + 28, 4 * sizeof(float)) == 0;
+        key.plain = sameTint && !key.offsets && !key.bright && q[4] == 1 && q[5] == 1 && q[6] == 1 && q[7] == 1;
+        parts.clear();
+        // A transparent texel draws nothing in any blend mode but under colour offsets, which can light it.
         const bool upright = q[3] == q[11] && q[2] == q[18] && q[10] == q[26] && q[19] == q[27];
         const double w = image._width, h = image._height;
         const double xa = std::min(q[2], q[10]) * w, xb = std::max(q[2], q[10]) * w;
