@@ -172,13 +172,20 @@ void Graphics::drawQuads(const std::shared_ptr<BitmapData>& bitmap, std::span<co
     c.ref = static_cast<int>(_bitmaps.size()) - 1;
     c.first = static_cast<std::uint32_t>(_floats.size());
     c.count = static_cast<std::uint32_t>(n);
-    _floats.insert(_floats.end(), quads.begin(), quads.begin() + static_cast<std::ptrdiff_t>(n));
-    // A colour above its alpha needs the renderer's clamping program; found once here, not every frame.
+    // A colour above its alpha needs the renderer's clamping program; found once here, not every frame. Copied
+    // and looked at a block at a time, so a large run comes from memory once.
+    constexpr std::size_t BLOCK = 128 * QUAD_FLOATS;
     bool bright = false;
-    for (std::size_t k = 0; k < n; k += QUAD_FLOATS / 4)
+    for (std::size_t from = 0; from < n; from += BLOCK)
     {
-        const float* v = quads.data() + k;
-        bright |= (v[4] > v[7]) | (v[5] > v[7]) | (v[6] > v[7]);
+        const std::size_t to = std::min(n, from + BLOCK);
+        _floats.insert(_floats.end(), quads.begin() + static_cast<std::ptrdiff_t>(from),
+                       quads.begin() + static_cast<std::ptrdiff_t>(to));
+        for (std::size_t k = from; k < to; k += QUAD_FLOATS / 4)
+        {
+            const float* v = quads.data() + k;
+            bright |= (v[4] > v[7]) | (v[5] > v[7]) | (v[6] > v[7]);
+        }
     }
     c.rgb = (smooth ? 1u : 0u) | (bright ? 2u : 0u);
     push(c);

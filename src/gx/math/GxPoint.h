@@ -83,9 +83,10 @@ public:
     /// Subtracts this point's coordinates from flashPoint; returns it.
     kit::Point& subtractFromFlash(kit::Point& flashPoint) const;
 
+    /// Handed out by weak(); cleared by put(). Declared first so it sits beside the pool's flags instead of
+    /// padding the point by a word: objects hold many points, and their size is memory a frame reads.
+    bool _weak = false;
     /// Read freely; write only through set_x/set_y/set so that subclasses see every change.
     double x = 0;
     double y = 0;
-    /// Handed out by weak(); cleared by put().
-    bool _weak = false;
 };

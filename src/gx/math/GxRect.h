@@ -86,10 +86,10 @@ public:
     /// Writes this rectangle's fields into flashRect; returns it.
     kit::Rectangle& copyToFlash(kit::Rectangle& flashRect) const;
 
+    /// Handed out by weak(); cleared by put(). First, beside the pool's flags, as in GxPoint.
+    bool _weak = false;
     double x = 0;
     double y = 0;
     double width = 0;
     double height = 0;
-    /// Handed out by weak(); cleared by put().
-    bool _weak = false;
 };
