@@ -925,8 +925,9 @@ struct Renderer::Impl
         const double w = image._width, h = image._height;
         const double xa = std::min(q[2], q[10]) * w, xb = std::max(q[2], q[10]) * w;
         const double ya = std::min(q[3], q[19]) * h, yb = std::max(q[3], q[19]) * h;
+        // Texture coordinates spanning no texel (one column stretched) have no cells to cut along.
         if (!key.offsets && sameTint && upright && coverage.hasEmptyCells() && xa >= 0 && ya >= 0 && xb <= w &&
-            yb <= h)
+            yb <= h && xb > xa && yb > ya)
             coverage.shownParts(TextureCoverage::Span{static_cast<int>(std::floor(xa)), static_cast<int>(std::floor(ya)),
                                                       static_cast<int>(std::ceil(xb)), static_cast<int>(std::ceil(yb))},
                                 parts);

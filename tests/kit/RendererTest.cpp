@@ -1043,3 +1043,22 @@ TEST(Renderer, AnOpaqueLargePictureDrawsApartFromBlendedQuadsOfItsTexture)
     EXPECT_EQ(h.stage().lastDrawCalls(), 2) << "one draw unblended, one blended";
     EXPECT_EQ(h.pixel(50, 100), Argb{0xFF000000u | image->getPixel32(50, 100)});
 }
+
+TEST(Renderer, OneTexelOfALargePictureStretchedOverManyPixelsIsDrawn)
+{
+    KitHarness h(320, 320, 0x000000);
+    // The middle of the red square's column 50, texture coordinates the same at both sides.
+    const float u = 50.5f / 320, v = 70.5f / 288;
+    std::vector<float> quad;
+    const double corners[4][2] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    for (const auto& [cx, cy] : corners)
+        for (const double value : {cx * 300, cy * 300, static_cast<double>(u), static_cast<double>(v), 1.0, 1.0, 1.0,
+                                   1.0})
+            quad.push_back(static_cast<float>(value));
+    auto s = std::make_shared<Sprite>();
+    s->get_graphics().drawQuads(sparsePicture(), quad);
+    h.root()->addChild(s);
+    h.frame();
+    EXPECT_EQ(h.pixel(150, 150), Argb{0xFFE02020});
+    EXPECT_EQ(h.pixel(299, 299), Argb{0xFFE02020});
+}
