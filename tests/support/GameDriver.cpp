@@ -12,6 +12,7 @@
 #include "gx/math/GxPoint.h"
 #include "gx/system/scaleModes/BaseScaleMode.h"
 
+#include "kit/Assets.h"
 #include "kit/Lib.h"
 
 #include <SDL2/SDL.h>
@@ -83,6 +84,8 @@ GameDriver::GameDriver(const core::ClassInfo* initialState, bool render) : _rend
     setenv("XDG_DATA_HOME", _saveFolder.c_str(), 1);
     _harness = std::make_unique<kit::test::KitHarness>(1920, 1080);
     GxG::initStatics();
+    // As the application starts: the built-in fonts are registered before the game makes its first text.
+    kit::Assets::initialize();
     if (initialState == nullptr)
     {
         _main = std::make_shared<vava::Main>();
