@@ -2,6 +2,7 @@
 
 #include "gx/input/gamepad/GxGamepadAnalogStick.h"
 #include "gx/input/gamepad/GxGamepadInputID.h"
+#include "gx/input/gamepad/mappings/GxGamepadMappingTable.h"
 
 namespace
 {
@@ -14,14 +15,16 @@ GxGamepadMapping::GxGamepadMapping(std::optional<GxGamepadAttachment> attachment
         _attachment = *attachment;
 }
 
-std::int32_t GxGamepadMapping::getID(std::int32_t) const
+std::int32_t GxGamepadMapping::getID(std::int32_t rawID) const
 {
-    return ID::NONE;
+    const GxGamepadMappingTable* table = translations();
+    return table != nullptr ? table->idOf(rawID, leftStick, rightStick) : ID::NONE;
 }
 
-std::int32_t GxGamepadMapping::getRawID(std::int32_t) const
+std::int32_t GxGamepadMapping::getRawID(std::int32_t inputID) const
 {
-    return -1;
+    const GxGamepadMappingTable* table = translations();
+    return table != nullptr ? table->rawOf(inputID) : -1;
 }
 
 bool GxGamepadMapping::isAxisForMotion(std::int32_t) const

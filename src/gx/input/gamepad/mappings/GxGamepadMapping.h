@@ -1,6 +1,6 @@
 // The base of the per-model translators between a device's raw button and axis numbers and the engine's input
-// ids. The base answers -1 (no translation) and false to everything; each model's subclass overrides what it
-// knows. A subclass constructor ends with finishConstruction(), which runs the subclass's set_attachment and
+// ids. The base answers -1 (no translation) and false to everything; each model's subclass names its table of
+// translations and overrides what else it knows. A subclass constructor ends with finishConstruction(), which runs the subclass's set_attachment and
 // initValues (a C++ base constructor reaches only the base's own overrides).
 #pragma once
 #include "gx/input/gamepad/GxGamepadAttachment.h"
@@ -10,6 +10,7 @@
 #include <optional>
 
 class GxGamepadAnalogStick;
+class GxGamepadMappingTable;
 
 class GxGamepadMapping
 {
@@ -22,9 +23,9 @@ public:
 
     /// Sets the sticks and the support flags; the base does nothing.
     virtual void initValues() {}
-    /// The input id of a raw button id, -1 for none.
+    /// The input id of a raw button id, -1 for none: looked up in translations().
     [[nodiscard]] virtual std::int32_t getID(std::int32_t rawID) const;
-    /// The raw id (button or axis) of an input id, -1 for none.
+    /// The raw id (button or axis) of an input id, -1 for none: looked up in translations().
     [[nodiscard]] virtual std::int32_t getRawID(std::int32_t inputID) const;
     /// Whether the axis carries motion (tilt) data.
     [[nodiscard]] virtual bool isAxisForMotion(std::int32_t axisIndex) const;
@@ -50,6 +51,8 @@ public:
     std::optional<Manufacturer> manufacturer;
 
 protected:
+    /// The model's table of translations as things stand (a layout may follow the attachment); none here.
+    [[nodiscard]] virtual const GxGamepadMappingTable* translations() const { return nullptr; }
     /// The end of every subclass constructor: set_attachment (when one is given), then initValues.
     void finishConstruction(std::optional<GxGamepadAttachment> attachment);
 

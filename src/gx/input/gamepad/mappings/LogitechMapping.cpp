@@ -46,14 +46,9 @@ void LogitechMapping::initValues()
     rightStick = &Raw::RIGHT_ANALOG_STICK;
 }
 
-std::int32_t LogitechMapping::getID(std::int32_t rawID) const
+const GxGamepadMappingTable* LogitechMapping::translations() const
 {
-    return TABLE.idOf(rawID, leftStick, rightStick);
-}
-
-std::int32_t LogitechMapping::getRawID(std::int32_t inputID) const
-{
-    return TABLE.rawOf(inputID);
+    return &TABLE;
 }
 
 std::int32_t LogitechMapping::axisIndexToRawID(std::int32_t axisIndex) const

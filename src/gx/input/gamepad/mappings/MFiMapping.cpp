@@ -46,14 +46,9 @@ void MFiMapping::initValues()
     rightStick = &Raw::RIGHT_ANALOG_STICK;
 }
 
-std::int32_t MFiMapping::getID(std::int32_t rawID) const
+const GxGamepadMappingTable* MFiMapping::translations() const
 {
-    return TABLE.idOf(rawID, leftStick, rightStick);
-}
-
-std::int32_t MFiMapping::getRawID(std::int32_t inputID) const
-{
-    return TABLE.rawOf(inputID);
+    return &TABLE;
 }
 
 std::int32_t MFiMapping::axisIndexToRawID(std::int32_t axisIndex) const

@@ -84,14 +84,9 @@ void MayflashWiiRemoteMapping::initValues()
     supportsPointer = true;
 }
 
-std::int32_t MayflashWiiRemoteMapping::getID(std::int32_t rawID) const
+const GxGamepadMappingTable* MayflashWiiRemoteMapping::translations() const
 {
-    return LAYOUTS.of(get_attachment()).idOf(rawID, leftStick, rightStick);
-}
-
-std::int32_t MayflashWiiRemoteMapping::getRawID(std::int32_t inputID) const
-{
-    return LAYOUTS.of(get_attachment()).rawOf(inputID);
+    return &LAYOUTS.of(get_attachment());
 }
 
 std::int32_t MayflashWiiRemoteMapping::axisIndexToRawID(std::int32_t axisIndex) const

@@ -16,9 +16,6 @@ public:
     static constexpr std::int32_t RIGHT_ANALOG_STICK_FAKE_Y = 21;
 
     void initValues() override;
-    /// The table of the current attachment.
-    [[nodiscard]] std::int32_t getID(std::int32_t rawID) const override;
-    [[nodiscard]] std::int32_t getRawID(std::int32_t inputID) const override;
 
     /// The fake button of a stick axis; an axis of no stick presses nothing (-1) unless a right stick is set,
     /// when it gives itself.
@@ -34,4 +31,8 @@ public:
     [[nodiscard]] std::int32_t getRawClassicController(std::int32_t inputID) const;
     [[nodiscard]] std::int32_t getRawNunchuk(std::int32_t inputID) const;
     [[nodiscard]] std::int32_t getRawDefault(std::int32_t inputID) const;
+
+protected:
+    /// The table of the current attachment.
+    [[nodiscard]] const GxGamepadMappingTable* translations() const override;
 };

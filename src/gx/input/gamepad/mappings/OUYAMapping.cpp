@@ -40,14 +40,9 @@ void OUYAMapping::initValues()
     rightStick = &Raw::RIGHT_ANALOG_STICK;
 }
 
-std::int32_t OUYAMapping::getID(std::int32_t rawID) const
+const GxGamepadMappingTable* OUYAMapping::translations() const
 {
-    return TABLE.idOf(rawID, leftStick, rightStick);
-}
-
-std::int32_t OUYAMapping::getRawID(std::int32_t inputID) const
-{
-    return TABLE.rawOf(inputID);
+    return &TABLE;
 }
 
 std::int32_t OUYAMapping::axisIndexToRawID(std::int32_t axisIndex) const

@@ -46,14 +46,9 @@ void PS4Mapping::initValues()
     rightStick = &Raw::RIGHT_ANALOG_STICK;
 }
 
-std::int32_t PS4Mapping::getID(std::int32_t rawID) const
+const GxGamepadMappingTable* PS4Mapping::translations() const
 {
-    return TABLE.idOf(rawID, leftStick, rightStick);
-}
-
-std::int32_t PS4Mapping::getRawID(std::int32_t inputID) const
-{
-    return TABLE.rawOf(inputID);
+    return &TABLE;
 }
 
 std::int32_t PS4Mapping::axisIndexToRawID(std::int32_t axisIndex) const

@@ -37,14 +37,9 @@ void PSVitaMapping::initValues()
     rightStick = &Raw::RIGHT_ANALOG_STICK;
 }
 
-std::int32_t PSVitaMapping::getID(std::int32_t rawID) const
+const GxGamepadMappingTable* PSVitaMapping::translations() const
 {
-    return TABLE.idOf(rawID, leftStick, rightStick);
-}
-
-std::int32_t PSVitaMapping::getRawID(std::int32_t inputID) const
-{
-    return TABLE.rawOf(inputID);
+    return &TABLE;
 }
 
 bool PSVitaMapping::isAxisFlipped(std::int32_t axisIndex) const

@@ -8,7 +8,8 @@ public:
     explicit PSVitaMapping(std::optional<GxGamepadAttachment> attachment = std::nullopt);
 
     void initValues() override;
-    [[nodiscard]] std::int32_t getID(std::int32_t rawID) const override;
-    [[nodiscard]] std::int32_t getRawID(std::int32_t inputID) const override;
     [[nodiscard]] bool isAxisFlipped(std::int32_t axisIndex) const override;
+
+protected:
+    [[nodiscard]] const GxGamepadMappingTable* translations() const override;
 };

@@ -87,14 +87,9 @@ void WiiRemoteMapping::initValues()
     supportsMotion = true;
 }
 
-std::int32_t WiiRemoteMapping::getID(std::int32_t rawID) const
+const GxGamepadMappingTable* WiiRemoteMapping::translations() const
 {
-    return LAYOUTS.of(get_attachment()).idOf(rawID, leftStick, rightStick);
-}
-
-std::int32_t WiiRemoteMapping::getRawID(std::int32_t inputID) const
-{
-    return LAYOUTS.of(get_attachment()).rawOf(inputID);
+    return &LAYOUTS.of(get_attachment());
 }
 
 bool WiiRemoteMapping::isAxisForMotion(std::int32_t axisIndex) const

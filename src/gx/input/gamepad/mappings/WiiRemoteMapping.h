@@ -14,9 +14,6 @@ public:
     static constexpr std::int32_t RIGHT_ANALOG_STICK_FAKE_Y = 23;
 
     void initValues() override;
-    /// The table of the current attachment.
-    [[nodiscard]] std::int32_t getID(std::int32_t rawID) const override;
-    [[nodiscard]] std::int32_t getRawID(std::int32_t inputID) const override;
     [[nodiscard]] bool isAxisForMotion(std::int32_t axisIndex) const override;
     [[nodiscard]] bool isAxisFlipped(std::int32_t axisIndex) const override;
     /// The fake button of a stick axis; an axis of no stick presses nothing (-1) unless a right stick is set,
@@ -33,4 +30,8 @@ public:
     [[nodiscard]] std::int32_t getRawClassicController(std::int32_t inputID) const;
     [[nodiscard]] std::int32_t getRawNunchuk(std::int32_t inputID) const;
     [[nodiscard]] std::int32_t getRawDefault(std::int32_t inputID) const;
+
+protected:
+    /// The table of the current attachment.
+    [[nodiscard]] const GxGamepadMappingTable* translations() const override;
 };

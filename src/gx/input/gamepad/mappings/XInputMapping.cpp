@@ -48,14 +48,9 @@ void XInputMapping::initValues()
     rightStick = &Raw::RIGHT_ANALOG_STICK;
 }
 
-std::int32_t XInputMapping::getID(std::int32_t rawID) const
+const GxGamepadMappingTable* XInputMapping::translations() const
 {
-    return TABLE.idOf(rawID, leftStick, rightStick);
-}
-
-std::int32_t XInputMapping::getRawID(std::int32_t inputID) const
-{
-    return TABLE.rawOf(inputID);
+    return &TABLE;
 }
 
 std::int32_t XInputMapping::axisIndexToRawID(std::int32_t axisIndex) const

@@ -16,7 +16,8 @@ public:
     static constexpr std::int32_t RIGHT_TRIGGER_FAKE = 20;
 
     void initValues() override;
-    [[nodiscard]] std::int32_t getID(std::int32_t rawID) const override;
-    [[nodiscard]] std::int32_t getRawID(std::int32_t inputID) const override;
     [[nodiscard]] std::int32_t axisIndexToRawID(std::int32_t axisIndex) const override;
+
+protected:
+    [[nodiscard]] const GxGamepadMappingTable* translations() const override;
 };
