@@ -321,8 +321,6 @@ public:
     }
     /// Drops the open draw's vertices.
     void clear() { _used = _drawStart; }
-    /// Takes back the last floats appended to the open draw.
-    void unappend(std::size_t floats) { _used -= std::min(floats, _used - _drawStart); }
     /// The open draw is recorded: the next vertices belong to the next one.
     void startDraw() { _drawStart = _used; }
     /// Drops everything: the frame's vertices were submitted or are not needed.
@@ -898,12 +896,29 @@ struct Renderer::Impl
         write(p + 24, m.a * w + m.c * h + m.tx, m.b * w + m.d * h + m.ty, u1, v1, t);
     }
 
-    // Whether a quad of image's texture is one largeQuad can do better than drawing it whole.
-    [[nodiscard]] static bool worthSplitting(const BitmapData& image, const float* q)
+    // The pixels a quad in vertex form covers: corners 0, 1 and 2 span its parallelogram.
+    [[nodiscard]] static double quadPixels(const float* q)
     {
-        if (!image._coverage.opaque() && !image._coverage.hasEmptyCells())
-            return false;
-        return std::abs((q[8] - q[0]) * (q[17] - q[1]) - (q[9] - q[1]) * (q[16] - q[0])) > LARGE_PIXELS;
+        return std::abs((q[8] - q[0]) * (q[17] - q[1]) - (q[9] - q[1]) * (q[16] - q[0]));
+    }
+
+    // One quad in vertex form of image's texture under key: a large one of a picture with empty or opaque parts
+    // the cheaper way, any other as it stands.
+    void placeQuad(const BatchKey& key, const BitmapData& image, const float* q)
+    {
+        if ((image._coverage.opaque() || image._coverage.hasEmptyCells()) && quadPixels(q) > LARGE_PIXELS)
+        {
+            largeQuad(key, image, q);
+            return;
+        }
+        appendQuad(key, q);
+    }
+
+    // One quad in vertex form as it stands.
+    void appendQuad(const BatchKey& key, const float* q)
+    {
+        use(key, 4);
+        std::memcpy(vertices.append(4 * FLOATS_PER_VERTEX), q, 4 * VERTEX_BYTES);
     }
 
     // One quad (four vertices in vertex form, corners 0 1 2 3 as quadInto writes them) covering many pixels of
@@ -920,42 +935,42 @@ struct Renderer::Impl
                               std::memcmp(q + 4, q + 28, 4 * sizeof(float)) == 0;
         key.plain = sameTint && !key.offsets && !key.bright && q[4] == 1 && q[5] == 1 && q[6] == 1 && q[7] == 1;
         parts.clear();
-        // A transparent texel draws nothing in any blend mode but under colour offsets, which can light it.
         const bool upright = q[3] == q[11] && q[2] == q[18] && q[10] == q[26] && q[19] == q[27];
-        const double w = image._width, h = image._height;
-        const double xa = std::min(q[2], q[10]) * w, xb = std::max(q[2], q[10]) * w;
-        const double ya = std::min(q[3], q[19]) * h, yb = std::max(q[3], q[19]) * h;
-        // Texture coordinates spanning no texel (one column stretched) have no cells to cut along.
-        if (!key.offsets && sameTint && upright && coverage.hasEmptyCells() && xa >= 0 && ya >= 0 && xb <= w &&
-            yb <= h && xb > xa && yb > ya)
-            coverage.shownParts(TextureCoverage::Span{static_cast<int>(std::floor(xa)), static_cast<int>(std::floor(ya)),
-                                                      static_cast<int>(std::ceil(xb)), static_cast<int>(std::ceil(yb))},
-                                parts);
-        else
+        // One axis of the quad in texels: from its corner 0 to the far side, and the whole texels it spans.
+        struct Axis
         {
-            use(key, 4);
-            std::memcpy(vertices.append(4 * FLOATS_PER_VERTEX), q, 4 * VERTEX_BYTES);
+            double from, to, lo, hi, size;
+            float uvFrom, uvTo;
+            int first, last;
+
+            Axis(float uv0, float uv1, double texels)
+                : from(uv0 * texels), to(uv1 * texels), lo(std::min(from, to)), hi(std::max(from, to)), size(texels),
+                  uvFrom(uv0), uvTo(uv1), first(static_cast<int>(std::floor(lo))), last(static_cast<int>(std::ceil(hi)))
+            {
+            }
+            [[nodiscard]] bool cuttable() const { return lo >= 0 && hi <= size && hi > lo; }
+            // Where a part's edge at texel lies, 0 at corner 0 and 1 at the far side, and its coordinate there. A
+            // cut inside the quad falls on a cell edge; the quad's own edges stay exactly as they were.
+            [[nodiscard]] double cut(int texel, float& uv) const
+            {
+                const double at = texel == first ? lo : (texel == last ? hi : texel);
+                uv = at == from ? uvFrom : (at == to ? uvTo : static_cast<float>(at / size));
+                return (at - from) / (to - from);
+            }
+        };
+        const Axis across(q[2], q[10], image._width), down(q[3], q[19], image._height);
+        // A transparent texel draws nothing in any blend mode but under colour offsets, which can light it.
+        // Texture coordinates spanning no texel (one column stretched) have no cells to cut along.
+        if (key.offsets || !sameTint || !upright || !coverage.hasEmptyCells() || !across.cuttable() ||
+            !down.cuttable())
+        {
+            appendQuad(key, q);
             return;
         }
+        coverage.shownParts(TextureCoverage::Span{across.first, down.first, across.last, down.last}, parts);
         if (parts.empty())
             return;
         use(key, std::min(parts.size(), maxQuads) * 4);
-        const double x0 = q[2] * w, x1 = q[10] * w, y0 = q[3] * h, y1 = q[19] * h;
-        const auto spanX = static_cast<int>(std::floor(xa)), spanX1 = static_cast<int>(std::ceil(xb));
-        const auto spanY = static_cast<int>(std::floor(ya)), spanY1 = static_cast<int>(std::ceil(yb));
-        // A cut inside the quad falls on a cell edge; the quad's own edges stay exactly as they were.
-        const auto cutU = [&](int x, float& u) -> double
-        {
-            const double at = x == spanX ? xa : (x == spanX1 ? xb : x);
-            u = at == x0 ? q[2] : (at == x1 ? q[10] : static_cast<float>(at / w));
-            return (at - x0) / (x1 - x0);
-        };
-        const auto cutV = [&](int y, float& v) -> double
-        {
-            const double at = y == spanY ? ya : (y == spanY1 ? yb : y);
-            v = at == y0 ? q[3] : (at == y1 ? q[19] : static_cast<float>(at / h));
-            return (at - y0) / (y1 - y0);
-        };
         // Corners by the same blend of the quad's four, so neighbouring parts meet exactly.
         const auto corner = [q](double s, double t, double& x, double& y)
         {
@@ -963,6 +978,8 @@ struct Renderer::Impl
             y = (1 - t) * ((1 - s) * q[1] + s * q[9]) + t * ((1 - s) * q[17] + s * q[25]);
         };
         const Tint tint{q[4], q[5], q[6], q[7]};
+        // Corners 0 and 1 keep the quad's direction: u runs from corner 0 to corner 1, v from 0 to 2.
+        const bool rightward = across.to >= across.from, downward = down.to >= down.from;
         for (const TextureCoverage::Span& part : parts)
         {
             if (vertices.size() / FLOATS_PER_VERTEX + 4 > maxQuads * 4)
@@ -970,13 +987,11 @@ struct Renderer::Impl
                 flush();
                 batchOpen = true;
             }
-            float ua = 0, ub = 0, va = 0, vb = 0;
-            const double sa = cutU(part.x0, ua), sb = cutU(part.x1, ub);
-            const double ta = cutV(part.y0, va), tb = cutV(part.y1, vb);
-            // Corners 0 and 1 keep the quad's direction: u runs from corner 0 to corner 1.
-            const bool forward = x1 >= x0, down = y1 >= y0;
-            const double s0 = forward ? sa : sb, s1 = forward ? sb : sa, t0 = down ? ta : tb, t1 = down ? tb : ta;
-            const float u0 = forward ? ua : ub, u1 = forward ? ub : ua, v0 = down ? va : vb, v1 = down ? vb : va;
+            float u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+            const double s0 = across.cut(rightward ? part.x0 : part.x1, u0);
+            const double s1 = across.cut(rightward ? part.x1 : part.x0, u1);
+            const double t0 = down.cut(downward ? part.y0 : part.y1, v0);
+            const double t1 = down.cut(downward ? part.y1 : part.y0, v1);
             float* out = vertices.append(4 * FLOATS_PER_VERTEX);
             double x = 0, y = 0;
             corner(s0, t0, x, y);
@@ -1105,13 +1120,7 @@ struct Renderer::Impl
             tintOf(ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, ct.alphaMultiplier, key.offsets);
         float q[4 * FLOATS_PER_VERTEX];
         quadInto(q, m, b._width, b._height, 0, 0, 1, 1, tint);
-        if (worthSplitting(b, q))
-        {
-            largeQuad(key, b, q);
-            return;
-        }
-        use(key, 4);
-        std::memcpy(vertices.append(4 * FLOATS_PER_VERTEX), q, sizeof q);
+        placeQuad(key, b, q);
     }
 
     void drawSolid(const detail::PlanItem& item, const Matrix& world, const ColorTransform& ct, BlendMode mode,
@@ -1197,6 +1206,8 @@ struct Renderer::Impl
             if (detail::readTile(layout, sheet, data + i, q))
                 pixels += std::abs(q.a * q.d - q.b * q.c) * q.rw * q.rh;
         key.large = pixels * coveredPixels(world, 1, 1) > LARGE_PIXELS;
+        // A picture with empty or opaque parts goes quad by quad, the large ones drawn the cheaper way.
+        const bool inspect = image->_coverage.opaque() || image->_coverage.hasEmptyCells();
         use(key, tiles * 4);
         for (std::uint32_t i = 0; i < c.count; i += stride)
         {
@@ -1226,21 +1237,19 @@ struct Renderer::Impl
             m.d = q.c * world.b + q.d * world.d;
             m.tx = q.tx * world.a + q.ty * world.c + world.tx;
             m.ty = q.tx * world.b + q.ty * world.d + world.ty;
-            float* out = vertices.append(4 * FLOATS_PER_VERTEX);
-            quadInto(out, m, q.rw, q.rh, static_cast<float>(q.rx * invW), static_cast<float>(q.ry * invH),
-                     static_cast<float>((q.rx + q.rw) * invW), static_cast<float>((q.ry + q.rh) * invH),
-                     tintOf(r, gr, b, alpha, key.offsets));
-            if (worthSplitting(*image, out))
+            const auto u0 = static_cast<float>(q.rx * invW), v0 = static_cast<float>(q.ry * invH);
+            const auto u1 = static_cast<float>((q.rx + q.rw) * invW), v1 = static_cast<float>((q.ry + q.rh) * invH);
+            const Tint tint = tintOf(r, gr, b, alpha, key.offsets);
+            if (!inspect)
             {
-                float whole[4 * FLOATS_PER_VERTEX];
-                std::memcpy(whole, out, sizeof whole);
-                vertices.unappend(4 * FLOATS_PER_VERTEX);
-                BatchKey own = key;
-                own.bright = batch.bright;
-                largeQuad(own, *image, whole);
-                // The tiles after it go on in a draw of their own kind.
-                use(key, 4);
+                quad(m, q.rw, q.rh, u0, v0, u1, v1, tint);
+                continue;
             }
+            float vertexForm[4 * FLOATS_PER_VERTEX];
+            quadInto(vertexForm, m, q.rw, q.rh, u0, v0, u1, v1, tint);
+            BatchKey tileKey = key;
+            tileKey.bright = batch.bright;
+            placeQuad(tileKey, *image, vertexForm);
         }
     }
 
@@ -1350,36 +1359,30 @@ struct Renderer::Impl
                              from[6] * k * ct.blueMultiplier, a * ct.alphaMultiplier, key.offsets));
             }
         };
-        if (image->_coverage.opaque() || image->_coverage.hasEmptyCells())
-        {
-            // A picture with empty or opaque parts: each quad on its own, the large ones drawn the cheaper way.
-            float q[QUAD];
-            for (std::size_t i = 0; i < quads; ++i)
-            {
-                place(in + i * QUAD, q, 1);
-                if (worthSplitting(*image, q))
-                {
-                    largeQuad(key, *image, q);
-                    continue;
-                }
-                key.large = std::abs((q[8] - q[0]) * (q[17] - q[1]) - (q[9] - q[1]) * (q[16] - q[0])) > LARGE_PIXELS;
-                use(key, 4);
-                std::memcpy(vertices.append(QUAD), q, sizeof q);
-            }
-            return;
-        }
+        // A picture with empty or opaque parts goes quad by quad, the large ones drawn the cheaper way.
+        const bool inspect = image->_coverage.opaque() || image->_coverage.hasEmptyCells();
         const double scale = coveredPixels(world, 1, 1);
         for (std::size_t done = 0; done < quads;)
         {
             const std::size_t n = std::min(quads - done, maxQuads);
-            // Corners 0, 1 and 2 span each quad's parallelogram.
             double pixels = 0;
             for (const float *q = in + done * QUAD, *end = q + n * QUAD; q < end && pixels <= LARGE_PIXELS; q += QUAD)
-                pixels += std::abs((q[8] - q[0]) * (q[17] - q[1]) - (q[9] - q[1]) * (q[16] - q[0]));
+                pixels += quadPixels(q);
             key.large = pixels * scale > LARGE_PIXELS;
-            use(key, n * 4);
-            place(in + done * QUAD, vertices.append(n * QUAD), n);
+            const float* from = in + done * QUAD;
             done += n;
+            if (!inspect)
+            {
+                use(key, n * 4);
+                place(from, vertices.append(n * QUAD), n);
+                continue;
+            }
+            float q[QUAD];
+            for (std::size_t i = 0; i < n; ++i)
+            {
+                place(from + i * QUAD, q, 1);
+                placeQuad(key, *image, q);
+            }
         }
     }
 
