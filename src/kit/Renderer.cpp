@@ -906,7 +906,7 @@ struct Renderer::Impl
     // the cheaper way, any other as it stands.
     void placeQuad(const BatchKey& key, const BitmapData& image, const float* q)
     {
-        if ((image._coverage.opaque() || image._coverage.hasEmptyCells()) && quadPixels(q) > LARGE_PIXELS)
+        if (image._coverage.savesDrawing() && quadPixels(q) > LARGE_PIXELS)
         {
             largeQuad(key, image, q);
             return;
@@ -1207,7 +1207,7 @@ struct Renderer::Impl
                 pixels += std::abs(q.a * q.d - q.b * q.c) * q.rw * q.rh;
         key.large = pixels * coveredPixels(world, 1, 1) > LARGE_PIXELS;
         // A picture with empty or opaque parts goes quad by quad, the large ones drawn the cheaper way.
-        const bool inspect = image->_coverage.opaque() || image->_coverage.hasEmptyCells();
+        const bool inspect = image->_coverage.savesDrawing();
         use(key, tiles * 4);
         for (std::uint32_t i = 0; i < c.count; i += stride)
         {
@@ -1360,7 +1360,7 @@ struct Renderer::Impl
             }
         };
         // A picture with empty or opaque parts goes quad by quad, the large ones drawn the cheaper way.
-        const bool inspect = image->_coverage.opaque() || image->_coverage.hasEmptyCells();
+        const bool inspect = image->_coverage.savesDrawing();
         const double scale = coveredPixels(world, 1, 1);
         for (std::size_t done = 0; done < quads;)
         {

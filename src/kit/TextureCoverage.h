@@ -28,6 +28,8 @@ public:
     [[nodiscard]] bool opaque() const { return _opaque; }
     /// Some cell shows nothing.
     [[nodiscard]] bool hasEmptyCells() const { return _known && _shown < _cells.size(); }
+    /// Whether a large quad of the picture can be drawn for less: it is opaque or has empty cells.
+    [[nodiscard]] bool savesDrawing() const { return _opaque || hasEmptyCells(); }
     /// The parts of span (in texels, within the picture) whose cells show something, as row runs of cells
     /// cut to span; appended to out. Without empty cells, span itself.
     void shownParts(const Span& span, std::vector<Span>& out) const;
