@@ -141,6 +141,13 @@ public:
     void fireCallback();
     void fireFinishCallback(const std::string& name);
 
+private:
+    // First, so a sprite's update and draw find what they read in the controller's first line.
+    GxSprite* _sprite = nullptr; // not owned
+    std::shared_ptr<GxAnimation> _curAnim;
+    std::shared_ptr<GxPrerotatedAnimation> _prerotated;
+
+public:
     /// Position of the shown frame in the sprite's frames; -1 until one is chosen. Write through set_frameIndex.
     std::int32_t frameIndex = -1;
     FrameCallback callback;
@@ -153,8 +160,4 @@ private:
     void registerAnimation(const std::string& name, FrameList frames, std::int32_t frameRate, bool looped, bool flipX,
                            bool flipY);
     [[nodiscard]] bool hasFrames() const;
-
-    GxSprite* _sprite = nullptr; // not owned
-    std::shared_ptr<GxAnimation> _curAnim;
-    std::shared_ptr<GxPrerotatedAnimation> _prerotated;
 };
