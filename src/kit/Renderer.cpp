@@ -1206,8 +1206,9 @@ struct Renderer::Impl
             if (detail::readTile(layout, sheet, data + i, q))
                 pixels += std::abs(q.a * q.d - q.b * q.c) * q.rw * q.rh;
         key.large = pixels * coveredPixels(world, 1, 1) > LARGE_PIXELS;
-        // A picture with empty or opaque parts goes quad by quad, the large ones drawn the cheaper way.
-        const bool inspect = image->_coverage.savesDrawing();
+        // A picture with empty or opaque parts goes quad by quad, the large ones drawn the cheaper way; when the
+        // tiles together are not large, none is, and they go out as they are.
+        const bool inspect = key.large && image->_coverage.savesDrawing();
         use(key, tiles * 4);
         for (std::uint32_t i = 0; i < c.count; i += stride)
         {
@@ -1371,7 +1372,8 @@ struct Renderer::Impl
             key.large = pixels * scale > LARGE_PIXELS;
             const float* from = in + done * QUAD;
             done += n;
-            if (!inspect)
+            // Quads that together are not large hold none that is.
+            if (!inspect || !key.large)
             {
                 use(key, n * 4);
                 place(from, vertices.append(n * QUAD), n);

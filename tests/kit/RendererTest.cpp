@@ -890,8 +890,6 @@ TEST(Renderer, AVectorShapeMovedByWholePixelsReusesItsPictureAndLooksAsIfDrawnAg
     }
 }
 
-} // namespace
-
 // A large picture is drawn only over its cells that show something, and without blending when it is opaque;
 // the screen must end as drawing it whole leaves it. Two triangles are never cut up, so the same corners and
 // texture coordinates drawn as triangles are the reference.
@@ -1062,3 +1060,5 @@ TEST(Renderer, OneTexelOfALargePictureStretchedOverManyPixelsIsDrawn)
     EXPECT_EQ(h.pixel(150, 150), Argb{0xFFE02020});
     EXPECT_EQ(h.pixel(299, 299), Argb{0xFFE02020});
 }
+
+} // namespace

@@ -1,7 +1,8 @@
 // The base of the per-model translators between a device's raw button and axis numbers and the engine's input
 // ids. The base answers -1 (no translation) and false to everything; each model's subclass names its table of
-// translations and overrides what else it knows. A subclass constructor ends with finishConstruction(), which runs the subclass's set_attachment and
-// initValues (a C++ base constructor reaches only the base's own overrides).
+// translations and overrides what else it knows. A subclass constructor ends with finishConstruction(), which
+// runs the subclass's set_attachment and initValues (a C++ base constructor reaches only the base's own
+// overrides).
 #pragma once
 #include "gx/input/gamepad/GxGamepadAttachment.h"
 #include "gx/input/gamepad/mappings/Manufacturer.h"
