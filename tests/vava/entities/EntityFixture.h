@@ -120,6 +120,8 @@ protected:
         sdltest::pushMotion(x, y);
         sdltest::pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y);
         sdltest::pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
+        // Both land before one step: that step sees the press, the next the release.
+        step();
         step();
     }
     void pressKey(SDL_Scancode code, SDL_Keycode sym)

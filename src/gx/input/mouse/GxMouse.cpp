@@ -112,6 +112,34 @@ void GxMouse::update()
     if (!_wheelUsed)
         wheel = 0;
     _wheelUsed = false;
+    sendLateReleases();
+}
+
+void GxMouse::sendLateReleases()
+{
+    const auto stage = _stage.lock();
+    if (!stage)
+        return;
+    // Read before any listener runs: a listener may replace the mouse and with it the buttons.
+    const struct
+    {
+        bool late;
+        const char* type;
+    } UPS[] = {{_leftButton && _leftButton->wasReleasedLate(), kit::MouseEvent::MOUSE_UP},
+               {_middleButton && _middleButton->wasReleasedLate(), kit::MouseEvent::MIDDLE_MOUSE_UP},
+               {_rightButton && _rightButton->wasReleasedLate(), kit::MouseEvent::RIGHT_MOUSE_UP}};
+    if (!UPS[0].late && !UPS[1].late && !UPS[2].late)
+        return;
+    // This mouse stays valid memory until the sending is over.
+    const std::shared_ptr<GxMouse> keepAlive = GxG::mouse.get() == this ? GxG::mouse : nullptr;
+    _sendingLateRelease = true;
+    for (const auto& up : UPS)
+        if (up.late)
+        {
+            kit::MouseEvent event(up.type);
+            stage->dispatchEvent(event);
+        }
+    _sendingLateRelease = false;
 }
 
 void GxMouse::reset()

@@ -38,8 +38,11 @@ public:
     GxMouse& operator=(const GxMouse&) = delete;
 
     /// Polls the pointer, moves the cursor, settles the buttons and lets the wheel of the last event live
-    /// one step.
+    /// one step. A button whose release was held for this step sends its release event on the stage last, so
+    /// the stage's listeners (the buttons) see a quick click complete after a step saw it pressed.
     void update() override;
+    /// While update sends a held release on the stage; the buttons' own listeners ignore it.
+    [[nodiscard]] bool isSendingLateRelease() const { return _sendingLateRelease; }
     /// The three buttons released at once (no just-released step).
     void reset() override;
     /// reset(), then the cursor as it was before focus was lost.
@@ -116,7 +119,10 @@ public:
 private:
     void dropCursor();
     void listen(bool on);
+    /// Sends the release event of every button whose held release the update applied.
+    void sendLateReleases();
     void unsubscribeGameStart();
 
     std::weak_ptr<SignalFrontEnd> _signals; // the front end whose gameStarted we listen to
+    bool _sendingLateRelease = false;
 };

@@ -10,6 +10,12 @@ GxMouseButton::GxMouseButton(std::int32_t id) : GxInput(id) {}
 
 void GxMouseButton::update()
 {
+    // A press no update has seen reads JUST_PRESSED over something else; one step later both read JUST_PRESSED.
+    _releasedLate = _releaseHeld && current == GxInputStatus::JUST_PRESSED && last == GxInputStatus::JUST_PRESSED;
+    if (_releasedLate || current != GxInputStatus::JUST_PRESSED)
+        _releaseHeld = false;
+    if (_releasedLate)
+        release();
     GxInput::update();
     const GxMouse* mouse = GxG::mouse.get();
     if (current == GxInputStatus::JUST_RELEASED)
@@ -28,14 +34,27 @@ void GxMouseButton::update()
 
 void GxMouseButton::onDown(kit::Event&)
 {
-    if (GxG::mouse && GxG::mouse->enabled)
-        press();
+    if (!GxG::mouse || !GxG::mouse->enabled)
+        return;
+    // Down again before the held release came through: the button is simply still down.
+    if (_releaseHeld && current == GxInputStatus::JUST_PRESSED)
+    {
+        _releaseHeld = false;
+        return;
+    }
+    press();
 }
 
 void GxMouseButton::onUp(kit::Event&)
 {
-    if (GxG::mouse && GxG::mouse->enabled)
-        release();
+    if (!GxG::mouse || !GxG::mouse->enabled || GxG::mouse->isSendingLateRelease())
+        return;
+    if (current == GxInputStatus::JUST_PRESSED && last != GxInputStatus::JUST_PRESSED)
+    {
+        _releaseHeld = true;
+        return;
+    }
+    release();
 }
 
 void GxMouseButton::destroy()

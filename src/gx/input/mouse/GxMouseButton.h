@@ -1,5 +1,7 @@
 // One mouse button's state, with where and when the update steps last saw it go down. Its stage listeners
-// press and release it at once; its update settles it and leaves a swipe when it is seen released.
+// press and release it at once, except that a press no update step has seen yet stays down until one has: a
+// click within one step is seen pressed, then released. Its update settles it and leaves a swipe when it is
+// seen released.
 #pragma once
 #include "gx/input/GxInput.h"
 #include "gx/math/GxPoint.h"
@@ -26,9 +28,12 @@ public:
     /// Settles the state; seen just released, it appends a swipe to GxG::swipes; seen just pressed, it keeps
     /// the mouse's screen position and the game's ticks.
     void update() override;
-    /// Stage listeners: press, respectively release, while the mouse is enabled.
+    /// Stage listeners: press, respectively release, while the mouse is enabled. A release that comes before
+    /// any update step saw the press is held, and the update after the step that saw it applies it.
     void onDown(kit::Event& event);
     void onUp(kit::Event& event);
+    /// Whether the last update applied a held release; the mouse then sends the release to the stage.
+    [[nodiscard]] bool wasReleasedLate() const { return _releasedLate; }
     /// Drops the press position.
     void destroy() override;
 
@@ -44,4 +49,6 @@ public:
 private:
     // Not from the pool: a button can outlive it at program exit.
     GxPoint _pressPosition;
+    bool _releaseHeld = false;  // a release waits for a step to see the press
+    bool _releasedLate = false; // the last update applied the held release
 };

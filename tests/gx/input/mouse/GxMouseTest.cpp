@@ -104,24 +104,46 @@ TEST_F(MouseTest, AButtonKeepsWhereAndWhenTheStepSawItGoDown)
     EXPECT_EQ(GxMouseButton::getByID(0), nullptr);
 }
 
-TEST_F(MouseTest, AClickBetweenTwoStepsIsSeenAsAReleaseOnly)
+TEST_F(MouseTest, AClickBetweenTwoStepsIsSeenPressedThenReleased)
 {
-    bool justPressed = true, justReleased = false;
-    std::vector<std::shared_ptr<GxSwipe>> kept;
-    ProbeState::probe = [&]
+    struct Seen
     {
-        justPressed = mouse().get_justPressed();
-        justReleased = mouse().get_justReleased();
-        kept = GxG::swipes;
+        bool justPressed, justReleased;
+        std::size_t swipes;
     };
+    std::vector<Seen> seen;
+    Counter ups;
+    stage().addEventListener(MouseEvent::MOUSE_UP, kit::EventDispatcher::Listener::bind(&ups, &Counter::onEvent));
+    ProbeState::probe = [&] { seen.push_back({mouse().get_justPressed(), mouse().get_justReleased(), GxG::swipes.size()}); };
+    moveTo(30, 40);
+    step();
+    seen.clear();
     send(MouseEvent::MOUSE_DOWN);
     send(MouseEvent::MOUSE_UP);
+    EXPECT_EQ(ups.count, 1) << "the kit's own event";
     step();
-    EXPECT_FALSE(justPressed);
-    EXPECT_TRUE(justReleased);
-    ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0]->startPosition->x, 0) << "never seen pressed";
-    EXPECT_EQ(kept[0]->_startTimeInTicks, -1);
+    step();
+    step();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_TRUE(seen[0].justPressed && !seen[0].justReleased) << "the first step sees the press";
+    EXPECT_TRUE(!seen[1].justPressed && seen[1].justReleased) << "the next step sees the release";
+    EXPECT_EQ(seen[1].swipes, 1u);
+    EXPECT_TRUE(!seen[2].justPressed && !seen[2].justReleased && !mouse().get_pressed()) << "then it is up";
+    EXPECT_EQ(ups.count, 2) << "the held release reaches the stage's listeners once more, in the step that sees it";
+    EXPECT_EQ(mouse()._leftButton->justPressedPosition->x, 30) << "where the step saw it go down";
+
+    // Down, up and down again before a step: the button is simply held.
+    send(MouseEvent::MOUSE_DOWN);
+    send(MouseEvent::MOUSE_UP);
+    send(MouseEvent::MOUSE_DOWN);
+    step();
+    step();
+    EXPECT_TRUE(mouse().get_pressed());
+    EXPECT_FALSE(mouse().get_justReleased());
+    send(MouseEvent::MOUSE_UP);
+    step();
+    EXPECT_TRUE(mouse().get_justReleased());
+    stage().removeEventListener(MouseEvent::MOUSE_UP, kit::EventDispatcher::Listener::bind(&ups, &Counter::onEvent));
 }
 
 TEST_F(MouseTest, TheWheelLastsOneStep)

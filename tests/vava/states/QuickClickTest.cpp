@@ -1,0 +1,133 @@
+// Clicks whose press and release reach the game before one update step (a touchpad tap, a slow frame) on every
+// kind of button the game has: the engine's buttons and the widgets that read the mouse's release themselves.
+#include "ScreensFixture.h"
+
+#include "vava/entities/ClickIcon.h"
+#include "vava/entities/Region.h"
+#include "vava/states/CreditsState.h"
+#include "vava/states/GameState.h"
+#include "vava/states/IntroState.h"
+#include "vava/states/PausedState.h"
+#include "vava/states/PlayerSelectState.h"
+#include "vava/states/PlayerTurnState.h"
+#include "vava/states/SettingsState.h"
+#include "vava/states/StoryState.h"
+#include "vava/util/TypeText.h"
+
+#include "gx/GxSprite.h"
+#include "gx/text/GxText.h"
+#include "gx/ui/GxButton.h"
+
+using namespace vava;
+using screenstest::ScreensTest;
+
+namespace
+{
+class QuickClickTest : public ScreensTest
+{
+protected:
+    /// The pointer goes there, then the press and the release land before the same update step.
+    void quickClick(double x, double y)
+    {
+        driver->moveMouse(x, y);
+        driver->queueButton(x, y, true);
+        driver->queueButton(x, y, false);
+        driver->step(2);
+    }
+    void quickClickOn(GxObject& object)
+    {
+        const auto [x, y] = middle(object);
+        quickClick(x, y);
+    }
+};
+
+TEST_F(QuickClickTest, EveryKindOfButtonTakesAClickWithinOneStep)
+{
+    start();
+    run(0.6);
+    auto* title = current<TitleState>();
+    ASSERT_NE(title, nullptr);
+
+    // The engine's buttons: the title's and the settings'.
+    quickClickOn(*title->btnOptions);
+    ASSERT_TRUE(waitFor<SettingsState>(2)) << "Options";
+    run(1);
+    quickClickOn(*innermost<SettingsState>()->cancelBtn);
+    ASSERT_TRUE(waitFor<TitleState>(2)) << "Cancel";
+    quickClickOn(*title->btnOptions);
+    ASSERT_TRUE(waitFor<SettingsState>(2));
+    run(1);
+    quickClickOn(*innermost<SettingsState>()->confirmBtn);
+    ASSERT_TRUE(waitFor<TitleState>(2)) << "Confirm";
+    quickClickOn(*title->btnCredits);
+    ASSERT_TRUE(waitFor<CreditsState>(2)) << "Credits";
+    run(1);
+    quickClick(960, 540);
+    ASSERT_TRUE(waitFor<TitleState>(2)) << "a click closes the credits";
+    quickClickOn(*title->btnPlay);
+    ASSERT_TRUE(driver->runUntil([this] { return current<PlayerSelectState>() != nullptr; }, 2)) << "Play";
+
+    // Widgets that read the release themselves: player selection, the introduction, the banner, a region.
+    run(0.6);
+    quickClick(1225, 192);
+    auto* select = current<PlayerSelectState>();
+    ASSERT_TRUE(select->selNumPlayers) << "one player";
+    run(0.6);
+    quickClickOn(*select->pigs);
+    ASSERT_TRUE(driver->runUntil([this] { return current<IntroState>() != nullptr; }, 2)) << "the Pigs";
+    for (int page = 0; page < 3; ++page)
+    {
+        auto* intro = current<IntroState>();
+        ASSERT_NE(intro, nullptr) << "page " << page + 1;
+        const auto waiting = [intro]
+        {
+            return intro->buttonClick->visible && !intro->transitioning && !intro->introTypeTxt01->typing &&
+                   !intro->introTypeTxt02->typing && !intro->introTypeTxt03->typing;
+        };
+        ASSERT_TRUE(driver->runUntil(waiting, 20)) << "page " << page + 1;
+        quickClick(960, 540);
+    }
+    ASSERT_TRUE(driver->runUntil([this] { return current<GameState>() != nullptr; }, 2));
+    ASSERT_TRUE(waitFor<PlayerTurnState>(10));
+    ASSERT_TRUE(driver->runUntil([this] { return !innermost<PlayerTurnState>()->tweening; }, 3));
+    quickClick(960, 540);
+    GameState& map = *current<GameState>();
+    ASSERT_TRUE(driver->runUntil([&map] { return map.subState == nullptr && !map.transitioning; }, 3))
+        << "the banner";
+
+    Region& lake = *map.lake;
+    const double lakeX = lake.x + lake.width / 2, lakeY = lake.y + lake.height / 2;
+    quickClick(lakeX, lakeY);
+    ASSERT_TRUE(waitFor<StoryState>(1)) << "a region";
+    run(0.6);
+    auto* story = innermost<StoryState>();
+    quickClickOn(*story->backBtn);
+    EXPECT_TRUE(story->goingBackToMap) << "the story screen's back arrow";
+    ASSERT_TRUE(driver->runUntil([&map] { return map.subState == nullptr; }, 2));
+
+    run(0.2);
+    quickClick(lakeX, lakeY);
+    ASSERT_TRUE(waitFor<StoryState>(1));
+    run(0.6);
+    story = innermost<StoryState>();
+    quickClickOn(*story->choiceOneBox);
+    EXPECT_EQ(story->state, EState::StoryWrite) << "a main choice";
+
+    driver->pressKey(GxKey::P);
+    ASSERT_TRUE(waitFor<PausedState>(1));
+    run(0.6);
+    auto* pause = innermost<PausedState>();
+    quickClickOn(*pause->resumeTxt);
+    EXPECT_TRUE(pause->tweening) << "a pause option";
+    EXPECT_TRUE(waitFor<StoryState>(1));
+}
+
+TEST_F(QuickClickTest, ExitTakesAClickWithinOneStep)
+{
+    start();
+    run(0.6);
+    quickClickOn(*current<TitleState>()->btnExit);
+    run(1);
+    EXPECT_EQ(exitCodes, std::vector<int>{0});
+}
+} // namespace
