@@ -87,13 +87,24 @@ PausedState::PausedState() : VavaSubState()
         _tweens.tween(shared[i], {{"alpha", 1}}, 0.3, appear);
     }
 
-    // A silent layer stays silent; remember which were heard, so a resume brings back exactly those.
-    _layer01Audible = Reg::musicGameLayer01 && Reg::musicGameLayer01->get_volume() > 0;
-    _layer02Audible = Reg::musicGameLayer02 && Reg::musicGameLayer02->get_volume() > 0;
-    if (_layer01Audible)
-        Reg::musicGameLayer01->set_volume(Reg::musicGameLayer01->get_volume() * PAUSED_VOLUME);
-    if (_layer02Audible)
-        Reg::musicGameLayer02->set_volume(Reg::musicGameLayer02->get_volume() * PAUSED_VOLUME);
+    const std::shared_ptr<GxSound>* layers[] = {&Reg::musicGameLayer01, &Reg::musicGameLayer02};
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        const std::shared_ptr<GxSound>& layer = *layers[i];
+        if (!layer)
+            continue;
+        LayerAtPause& held = _layers[i];
+        held.volume = layer->get_volume();
+        held.audible = held.volume > 0;
+        // A fade (the story screen's cross-fade) would write over the lowered volume at every step.
+        if (const std::shared_ptr<GxTween>& fade = layer->fadeTween; fade && fade->active && !fade->finished)
+        {
+            held.heldFade = fade;
+            fade->set_active(false);
+        }
+        if (held.audible)
+            layer->set_volume(held.volume * PAUSED_VOLUME);
+    }
 
     ScreenUtil::playEffect(SND_UI_BACK);
 }
@@ -175,20 +186,47 @@ void PausedState::resumeGame()
 
 void PausedState::closeMe(GxTween&)
 {
-    // A layer that was heard comes back to the music setting: dividing by the pause factor would overshoot
-    // after the settings screen has set it to the full setting meanwhile.
-    const auto restore = [this](const std::shared_ptr<GxSound>& layer, bool wasAudible)
-    {
-        if (!layer || !wasAudible)
-            return;
-        if (_settingsOpened)
-            layer->set_volume(Util::getMusicVolume());
-        else if (layer->get_volume() > 0)
-            layer->set_volume(layer->get_volume() / PAUSED_VOLUME);
-    };
-    restore(Reg::musicGameLayer01, _layer01Audible);
-    restore(Reg::musicGameLayer02, _layer02Audible);
+    restoreLayer(0, Reg::musicGameLayer01);
+    restoreLayer(1, Reg::musicGameLayer02);
     close();
+}
+
+void PausedState::restoreLayer(std::size_t i, const std::shared_ptr<GxSound>& layer)
+{
+    if (!layer)
+        return;
+    LayerAtPause& held = _layers[i];
+    // The settings screen has set the layer it controls to the full music setting; that is what stays, and a
+    // fade held since the opening would take the old setting back.
+    const bool setBySettings = _settingsOpened && (i == 1) == Reg::inStoryState;
+    if (setBySettings)
+    {
+        if (held.heldFade && held.heldFade == layer->fadeTween)
+        {
+            layer->fadeTween = nullptr;
+            held.heldFade->cancel();
+        }
+        held.heldFade = nullptr;
+        layer->set_volume(Util::getMusicVolume());
+        return;
+    }
+    if (held.heldFade && held.heldFade == layer->fadeTween)
+    {
+        layer->set_volume(held.volume);
+        releaseFade(held, layer);
+        return;
+    }
+    held.heldFade = nullptr;
+    if (held.audible && layer->get_volume() > 0)
+        layer->set_volume(layer->get_volume() / PAUSED_VOLUME);
+}
+
+void PausedState::releaseFade(LayerAtPause& held, const std::shared_ptr<GxSound>& layer)
+{
+    const std::shared_ptr<GxTween> fade = std::move(held.heldFade);
+    held.heldFade = nullptr;
+    if (fade && layer && fade == layer->fadeTween && !fade->isDestroyed() && fade->isInManager())
+        fade->set_active(true);
 }
 
 void PausedState::openSettings()
@@ -240,6 +278,9 @@ void PausedState::exitGame(GxTween&)
 void PausedState::destroy()
 {
     Reg::paused = false;
+    // Closed without a resume: a fade held by this overlay must not stay held for good.
+    releaseFade(_layers[0], Reg::musicGameLayer01);
+    releaseFade(_layers[1], Reg::musicGameLayer02);
     _tweens.cancelAll();
     VavaSubState::destroy();
 }

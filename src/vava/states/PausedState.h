@@ -4,9 +4,11 @@
 #include "vava/states/ScreenTweens.h"
 #include "vava/states/VavaSubState.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 
+class GxSound;
 class GxSprite;
 class GxText;
 class GxTween;
@@ -78,10 +80,24 @@ public:
     bool tweening = true;
 
 private:
+    /// A music layer as the overlay found it.
+    struct LayerAtPause
+    {
+        /// Heard: lowered now and brought back by the resume. A silent layer stays silent.
+        bool audible = false;
+        double volume = 0;
+        /// The fade that was running on it, held so that it cannot write over the lowered volume; it goes on
+        /// from where it stood at the resume.
+        std::shared_ptr<GxTween> heldFade;
+    };
+    /// Brings back layer i (0 or 1) as the resume finds it.
+    void restoreLayer(std::size_t i, const std::shared_ptr<GxSound>& layer);
+    /// Lets a held fade run again, if it is still the layer's fade.
+    static void releaseFade(LayerAtPause& held, const std::shared_ptr<GxSound>& layer);
+
     ScreenTweens _tweens;
-    /// Which layers were audible when the overlay opened, so a resume restores exactly those.
-    bool _layer01Audible = false;
-    bool _layer02Audible = false;
+    /// Layers 1 and 2 of the game music when the overlay opened.
+    LayerAtPause _layers[2];
     /// The settings screen was opened from here; it sets the heard layer to the full music setting.
     bool _settingsOpened = false;
 };

@@ -293,9 +293,6 @@ void StoryState::update(double elapsed)
 {
     VavaSubState::update(elapsed);
 
-    if (GxG::keys && GxG::keys->justPressed->get_P())
-        openSubState(std::make_shared<PausedState>());
-
     switch (state)
     {
     case EState::Choices:
@@ -318,6 +315,11 @@ void StoryState::update(double elapsed)
             backToGameState();
         break;
     }
+
+    // Not once the screen is closing (also when this frame's input started it): a pause opened now would be
+    // destroyed with the screen, and what the player chose in it lost.
+    if (GxG::keys && GxG::keys->justPressed->get_P() && !goingBackToMap && !goingBackToGame)
+        openSubState(std::make_shared<PausedState>());
 }
 
 void StoryState::updateMainChoices()

@@ -2,7 +2,11 @@
 
 #include "MapOverlayFixture.h"
 
+#include "vava/entities/Region.h"
 #include "vava/states/SettingsState.h"
+#include "vava/states/StoryState.h"
+#include "vava/util/TypeText.h"
+#include "vava/util/Util.h"
 
 #include "gx/GxSprite.h"
 #include "gx/text/GxText.h"
@@ -28,7 +32,45 @@ protected:
         return *pause;
     }
     PausedState* pause() { return innermost<PausedState>(); }
+
+    /// A two-player game's map with the first turn under way, and the story screen of the Lake opened on it.
+    StoryState& openStory()
+    {
+        openMap("Vava", false);
+        dismissBanner();
+        const Region& lake = *map().lake;
+        driver->click(lake.x + lake.width / 2, lake.y + lake.height / 2);
+        auto* story = innermost<StoryState>();
+        EXPECT_NE(story, nullptr);
+        return *story;
+    }
+    /// Plays the story screen's turn up to its last sentence, which waits for the click that ends the turn.
+    void playToOutro(StoryState& story)
+    {
+        run(0.5);
+        clickOn(*story.choiceOneBox);
+        for (int i = 0; i < 400 && !(story.state == EState::Outro && !story.storyTypeTxt->typing); ++i)
+        {
+            if (story.state == EState::SideEventChoices)
+                clickOn(*story.seBoxOne);
+            else
+                driver->pressKey(GxKey::ENTER);
+        }
+        ASSERT_EQ(story.state, EState::Outro);
+    }
+    /// Waits for the pause menu to take input.
+    PausedState& waitForPause()
+    {
+        auto* p = pause();
+        EXPECT_NE(p, nullptr);
+        EXPECT_TRUE(driver->runUntil([p] { return !p->tweening; }, 1));
+        run(0.8);
+        return *p;
+    }
 };
+
+// Where the options' texts rest.
+constexpr double OPTION_X = 977, RESUME_Y = 481, SETTINGS_Y = 541, TITLE_Y = 601, QUIT_Y = 661;
 } // namespace
 
 TEST_F(PausedStateTest, OpensOnPOrEscapeWithTheMusicLowered)
@@ -193,4 +235,119 @@ TEST_F(PausedStateTest, EveryTextRestsOnThePlainClothOfTheBanner)
     for (GxText* text :
          {p.pausedTxt.get(), p.resumeTxt.get(), p.settingsTxt.get(), p.toTitleTxt.get(), p.quitTxt.get()})
         EXPECT_EQ(markUnder(*p.banner, *text), "") << text->get_text();
+}
+
+TEST_F(PausedStateTest, NoPauseIsTakenWhileTheStoryScreenClosesAndTheNextKeepsItsChoice)
+{
+    enum class Closing
+    {
+        Escape,
+        EndOfTurn
+    };
+    enum class Option
+    {
+        Resume,
+        BackToTitle,
+        Quit
+    };
+    const Closing CLOSINGS[] = {Closing::Escape, Closing::EndOfTurn};
+    const Option OPTIONS[] = {Option::Resume, Option::BackToTitle, Option::Quit};
+    for (const Closing closing : CLOSINGS)
+        for (const Option option : OPTIONS)
+        {
+            const std::string row = std::string(closing == Closing::Escape ? "ESC" : "end of turn") + ", option " +
+                                    std::to_string(static_cast<int>(option));
+            StoryState& story = openStory();
+            if (closing == Closing::Escape)
+            {
+                run(0.5);
+                driver->pressKey(GxKey::ESCAPE);
+                ASSERT_TRUE(story.goingBackToMap) << row;
+            }
+            else
+            {
+                playToOutro(story);
+                clickOn(*story.storyTxtBox);
+                ASSERT_TRUE(story.goingBackToGame) << row;
+            }
+            driver->pressKey(GxKey::P);
+            bool paused = false;
+            ASSERT_TRUE(driver->runUntil(
+                [&] {
+                    paused = paused || pause() != nullptr;
+                    return map().subState == nullptr || innermost<PlayerTurnState>() != nullptr;
+                },
+                2))
+                << row;
+            EXPECT_FALSE(paused) << row << ": the closing screen took no pause";
+            if (closing == Closing::EndOfTurn)
+            {
+                ASSERT_TRUE(waitFor<PlayerTurnState>(2)) << row << ": the other side's turn is announced";
+                dismissBanner();
+            }
+            run(1);
+            EXPECT_NEAR(Reg::musicGameLayer01->get_volume(), Util::getMusicVolume(), 1e-9) << row;
+            EXPECT_DOUBLE_EQ(Reg::musicGameLayer02->get_volume(), 0) << row;
+
+            // The player pauses again on the map, and what is chosen there holds.
+            driver->pressKey(GxKey::P);
+            waitForPause();
+            switch (option)
+            {
+            case Option::Resume:
+                driver->click(OPTION_X, RESUME_Y);
+                ASSERT_TRUE(driver->runUntil([this] { return innermost<GameState>() != nullptr; }, 1)) << row;
+                driver->step();
+                EXPECT_NEAR(Reg::musicGameLayer01->get_volume(), Util::getMusicVolume(), 1e-9) << row;
+                EXPECT_DOUBLE_EQ(Reg::musicGameLayer02->get_volume(), 0) << row;
+                break;
+            case Option::BackToTitle:
+                driver->click(OPTION_X, TITLE_Y);
+                EXPECT_TRUE(driver->runUntil([this] { return current<TitleState>() != nullptr; }, 1)) << row;
+                break;
+            case Option::Quit:
+                driver->click(OPTION_X, QUIT_Y);
+                run(0.6);
+                EXPECT_EQ(exitCodes, std::vector<int>{0}) << row;
+                break;
+            }
+            Reg::resetForTests();
+            driver.reset();
+            exitCodes.clear();
+        }
+}
+
+TEST_F(PausedStateTest, APauseDuringTheMusicCrossFadeEndsAtTheLevelsTheFadeWasGoingTo)
+{
+    for (const bool withSettings : {false, true})
+    {
+        const char* row = withSettings ? "with Settings" : "without Settings";
+        openStory();
+        run(0.3);
+        driver->pressKey(GxKey::P);
+        PausedState& p = waitForPause();
+        if (withSettings)
+        {
+            driver->click(OPTION_X, SETTINGS_Y);
+            ASSERT_NE(innermost<SettingsState>(), nullptr) << row;
+            run(0.6);
+            driver->pressKey(GxKey::ESCAPE);
+            ASSERT_TRUE(driver->runUntil([&] { return innermost<PausedState>() == &p; }, 1)) << row;
+        }
+        else
+        {
+            run(1.5);
+            // The fade would have ended by now: the pause keeps both layers lowered meanwhile.
+            EXPECT_LE(Reg::musicGameLayer01->get_volume(), Util::getMusicVolume() * PausedState::PAUSED_VOLUME) << row;
+            EXPECT_LE(Reg::musicGameLayer02->get_volume(), Util::getMusicVolume() * PausedState::PAUSED_VOLUME) << row;
+        }
+        driver->pressKey(GxKey::P);
+        ASSERT_TRUE(driver->runUntil([this] { return innermost<StoryState>() != nullptr; }, 1)) << row;
+        run(2);
+        EXPECT_NEAR(Reg::musicGameLayer01->get_volume(), 0, 1e-9) << row << ": the map's layer faded out";
+        EXPECT_NEAR(Reg::musicGameLayer02->get_volume(), Util::getMusicVolume(), 1e-9)
+            << row << ": the story's layer at the music setting";
+        Reg::resetForTests();
+        driver.reset();
+    }
 }
