@@ -258,7 +258,7 @@ void Region::update(double elapsed)
     {
         if (regionLabel->alpha == 0)
             regionLabel->tweenIn();
-        if (!pin->hover && GxG::mouse->get_justReleased() && claimClick())
+        if (!pin->hover && GxG::mouse->get_justReleased() && !isCoveredAbove(point) && claimClick())
             handleRegionMouseClick();
     }
     else if (!pin->hover && !regionLabel->tweening && !showsPicture(image))
@@ -347,6 +347,28 @@ bool Region::claimClick()
     claimed = true;
     claimedStep = updateStep;
     return true;
+}
+
+bool Region::isCoveredAbove(GxPoint& point) const
+{
+    const std::shared_ptr<GxState> state = GxG::get_state();
+    if (!state)
+        return false;
+    bool above = false;
+    for (const std::shared_ptr<GxBasic>& member : state->members)
+    {
+        if (member.get() == this)
+        {
+            above = true;
+            continue;
+        }
+        auto* other = above ? dynamic_cast<Region*>(member.get()) : nullptr;
+        if (other == nullptr || !other->exists || !other->active || !other->visible)
+            continue;
+        if (other->checkHover(point) || (other->pin && other->pin->pixelsOverlapPoint(&point)))
+            return true;
+    }
+    return false;
 }
 
 bool Region::showsPicture(const std::string& picture) const

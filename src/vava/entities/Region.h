@@ -93,6 +93,9 @@ public:
 
     /// Takes this frame's left-button release for one region or pin; false when another already took it.
     static bool claimClick();
+    /// Whether a region drawn above this one (later among the current state's members), or its pin, takes
+    /// the point: a click there belongs to that one.
+    [[nodiscard]] bool isCoveredAbove(GxPoint& point) const;
     /// The uniform [0, 1) source of the side-event shuffle; tests may replace it.
     static inline std::function<double()> random;
 

@@ -322,17 +322,32 @@ TEST_F(RegionTest, AClickCountsWhereTheButtonIsReleased)
     EXPECT_EQ(Reg::vavaChoices.size(), 1u) << "a release over empty map chooses nothing";
 }
 
-TEST_F(RegionTest, OneClickIsTakenByOneRegionWhereHitAreasOverlap)
+TEST_F(RegionTest, WhereHitAreasOverlapTheRegionDrawnOnTopTakesTheClick)
 {
-    // Two regions on top of each other: the release must record one choice and ask for one story screen.
+    // The Marrowick, added later, is drawn over the Lake: the release records it alone and asks for one
+    // story screen.
     addRegion("Lake");
     addRegion("Marrowick", 300, 550);
     clickAt(400, 600);
-    EXPECT_EQ(Reg::vavaChoices.size(), 1u);
+    EXPECT_EQ(Reg::vavaChoices, std::vector<std::string>{"Marrowick"});
     EXPECT_EQ(map().storyRequests, 1);
     // The next click is a click of its own.
     clickAt(400, 600);
-    EXPECT_EQ(Reg::vavaChoices.size(), 2u);
+    EXPECT_EQ(Reg::vavaChoices, (std::vector<std::string>{"Marrowick", "Marrowick"}));
+
+    // A region drawn over another region's pin takes the click there too.
+    Reg::vavaChoices.clear();
+    const auto witch = addRegion("WitchsHut");
+    step();
+    const auto pinBitmap = kit::Assets::getBitmapData(vava::Pin::PIN);
+    ASSERT_TRUE(pinBitmap);
+    const int pinX = static_cast<int>(witch->pin->x) + pinBitmap->get_width() / 2;
+    const int pinY = static_cast<int>(witch->pin->y) + pinBitmap->get_height() / 2;
+    GxPoint onPin(pinX, pinY);
+    ASSERT_TRUE(witch->pin->pixelsOverlapPoint(&onPin));
+    addRegion("Marrowick", pinX - 50, pinY - 50);
+    clickAt(pinX, pinY);
+    EXPECT_EQ(Reg::vavaChoices, std::vector<std::string>{"Marrowick"});
 }
 
 TEST_F(RegionTest, MovingStraightToAnotherRegionStopsTheFirstHoverSound)

@@ -33,7 +33,8 @@ void Pin::update(double elapsed)
     const std::string& wanted = hover || regionHover ? PIN_HOVER : PIN;
     if (!graphic || !graphic->assetsKey || *graphic->assetsKey != wanted)
         loadGraphic(wanted);
-    if (hover && GxG::mouse->get_justReleased() && Region::claimClick())
+    if (hover && GxG::mouse->get_justReleased() && (region == nullptr || !region->isCoveredAbove(point)) &&
+        Region::claimClick())
         handlePinClick();
 }
 
