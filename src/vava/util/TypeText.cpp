@@ -26,6 +26,14 @@ std::shared_ptr<GxSound> loadSilently(const std::string& asset)
 {
     return GxG::sound ? GxG::sound->load(asset) : nullptr;
 }
+
+// The sound is never played: it goes back to the sound list for the next load to take.
+void release(std::shared_ptr<GxSound>& sound)
+{
+    if (sound)
+        sound->reset();
+    sound = nullptr;
+}
 } // namespace
 
 TypeText::TypeText(double textX, double textY, std::int32_t fieldWidth, const std::string& initialText,
@@ -119,8 +127,15 @@ void TypeText::skip()
 
 void TypeText::reloadSound(const std::string& asset)
 {
+    release(_sound);
     _soundAsset = asset;
     _sound = loadSilently(asset);
+}
+
+void TypeText::destroy()
+{
+    release(_sound);
+    GxText::destroy();
 }
 
 void TypeText::insertBreakLines()

@@ -46,11 +46,14 @@ public:
     void setTypingVariation(double amount = 0.5, bool on = true);
     /// While erasing or waiting: empties at once. While typing: the whole text. Otherwise nothing.
     void skip();
-    /// Loads another typing sound (never played; the previous one is not released).
+    /// Loads another typing sound (never played) in place of the present one, which goes back to the sound
+    /// list.
     void reloadSound(const std::string& asset);
     /// Replaces with line feeds the spaces where word wrap breaks the final text.
     void insertBreakLines();
     void update(double elapsed) override;
+    /// The typing sound goes back to the sound list, then the text's destroy.
+    void destroy() override;
     /// The completion step.
     void onComplete();
     /// typingTimer's callback: typing ends.

@@ -2,7 +2,11 @@
 
 #include "vava/util/TypeText.h"
 
+#include "gx/GxG.h"
+#include "gx/group/GxTypedGroup.h"
 #include "gx/input/keyboard/GxKey.h"
+#include "gx/system/GxSound.h"
+#include "gx/system/frontEnds/SoundFrontEnd.h"
 
 #include "kit/TextField.h"
 
@@ -85,10 +89,10 @@ TEST_F(TypeTextTest, AClickSkipsOnlyFromTheFifthCharacterOn)
 {
     const auto typed = addText(WORDS);
     typed->start(0.03, true);
-    steps(4);
-    ASSERT_EQ(typed->get_length(), 4);
+    steps(2);
+    ASSERT_EQ(typed->get_length(), 2);
     clickAt(5, 5);
-    EXPECT_LT(typed->get_length(), WORDS_CHARS) << "four characters shown: no skip";
+    EXPECT_LT(typed->get_length(), WORDS_CHARS) << "fewer than five characters shown at the release: no skip";
     steps(2);
     ASSERT_GE(typed->get_length(), 5);
     clickAt(5, 5);
@@ -234,4 +238,25 @@ TEST_F(TypeTextTest, LineBreaksGoExactlyWhereWordWrapBreaks)
     typed->resetText(noSpaces);
     typed->start(0.03, true);
     EXPECT_EQ(typed->get_finalText(), noSpaces);
+}
+
+TEST_F(TypeTextTest, ItsTypingSoundGoesBackToTheSoundListWhenReplacedOrDestroyed)
+{
+    const auto existing = []
+    {
+        int count = 0;
+        for (const std::shared_ptr<GxSound>& sound : GxG::sound->list->members)
+            count += sound && sound->exists ? 1 : 0;
+        return count;
+    };
+    const int before = existing();
+    const auto typed = addText(WORDS);
+    EXPECT_EQ(existing(), before + 1) << "the widget holds one sound";
+    typed->reloadSound(TypeText::DEFAULT_SND);
+    EXPECT_EQ(existing(), before + 1) << "the replaced sound was let go";
+    typed->destroy();
+    EXPECT_EQ(existing(), before) << "a destroyed widget holds none";
+    for (int i = 0; i < 20; ++i)
+        std::make_shared<TypeText>(10, 10, 100, "x", 36)->destroy();
+    EXPECT_EQ(existing(), before) << "texts made and dropped leave no sound behind";
 }
