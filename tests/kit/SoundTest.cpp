@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -301,4 +302,47 @@ TEST_F(SoundFixture, UnreadableFilesAreReportedByPathAndPlayNothing)
         EXPECT_EQ(sound->get_length(), 0.0) << c.label;
         EXPECT_EQ(sound->play(), nullptr) << c.label;
     }
+}
+
+// Effects that overlap sum past full scale: the mixer turns the sum down instead of clipping it.
+TEST_F(SoundFixture, OverlappingVoicesAreTurnedDownNotClipped)
+{
+    // A 441 Hz sine at full scale, a second long.
+    std::vector<float> sine(SoundMixer::SAMPLE_RATE);
+    for (std::size_t i = 0; i < sine.size(); ++i)
+        sine[i] = static_cast<float>(std::sin(2 * 3.14159265358979 * 441.0 * static_cast<double>(i) /
+                                              SoundMixer::SAMPLE_RATE));
+    auto tone = monoSound(sine);
+    auto alone = tone->play();
+    SoundMixer::pumpEvents();
+    const auto single = lefts(render(SoundMixer::BLOCK_FRAMES));
+    for (std::size_t i = 0; i < single.size(); ++i)
+        ASSERT_FLOAT_EQ(single[i], sine[i]) << "one voice at full scale passes as it is, at " << i;
+
+    // Three more on top, in step with it: the sum would peak at 4.
+    std::vector<std::shared_ptr<SoundChannel>> more;
+    for (int i = 0; i < 3; ++i)
+        more.push_back(tone->play(static_cast<double>(SoundMixer::BLOCK_FRAMES) * 1000.0 / SoundMixer::SAMPLE_RATE));
+    SoundMixer::pumpEvents();
+    int atFullScale = 0;
+    float loudest = 0;
+    for (int block = 0; block < 40; ++block)
+        for (const float sample : lefts(render(SoundMixer::BLOCK_FRAMES)))
+        {
+            atFullScale += std::fabs(sample) >= 0.999f ? 1 : 0;
+            loudest = std::max(loudest, std::fabs(sample));
+        }
+    EXPECT_EQ(atFullScale, 0) << "no sample held at the rail";
+    EXPECT_GT(loudest, 0.9f) << "turned down, not muted";
+
+    // Once the others stop, the gain comes back up within the release time.
+    for (const auto& channel : more)
+        channel->stop();
+    render(SoundMixer::SAMPLE_RATE / 2);
+    alone->stop();
+    auto again = tone->play();
+    SoundMixer::pumpEvents();
+    const auto after = lefts(render(SoundMixer::BLOCK_FRAMES));
+    for (std::size_t i = 0; i < after.size(); ++i)
+        ASSERT_FLOAT_EQ(after[i], sine[i]) << "back at unity gain, at " << i;
 }

@@ -24,6 +24,11 @@ namespace
 constexpr int PENDING_BLOCKS_LIMIT = 8;
 constexpr double MIN_PITCH = 1.0 / 64.0;
 constexpr double MAX_PITCH = 64.0;
+// Voices that overlap can sum past full scale. The limiter acts only on a block that would: it turns the
+// output down so the block peaks at LIMIT_PEAK, and lets the gain back up to 1 over LIMIT_RELEASE_SECONDS.
+constexpr float LIMIT_THRESHOLD = 1.0f;
+constexpr float LIMIT_PEAK = 0.99f;
+constexpr double LIMIT_RELEASE_SECONDS = 0.25;
 
 struct Voice
 {
@@ -114,6 +119,7 @@ struct SoundMixer::Impl
     std::array<Voice, MAX_CHANNELS> voices;
     std::uint64_t finishSeq = 0;
     int pendingBlocks = 0;
+    float limiterGain = 1; // audio thread only
     bool manual = false;
     bool pumping = false;
     std::unique_ptr<audio::AudioOut> output;
@@ -140,8 +146,46 @@ struct SoundMixer::Impl
         }
         if (anyPending && ++pendingBlocks >= PENDING_BLOCKS_LIMIT)
             commitPendingLocked();
+        limit(out, frames);
         for (std::size_t i = 0; i < frames * 2; ++i)
             out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    }
+
+    // The gain is stepped within the block: turned down, it reaches its new value by the first frame that
+    // would pass full scale (the frames before it lie below full scale at every gain of the ramp); let up, it
+    // never rises above what keeps this block under full scale. A block that needs nothing is left as mixed.
+    void limit(float* out, std::size_t frames)
+    {
+        if (frames == 0)
+            return;
+        float peak = 0;
+        std::size_t firstOver = frames - 1;
+        bool over = false;
+        for (std::size_t i = 0; i < frames; ++i)
+        {
+            const float frame = std::max(std::fabs(out[2 * i]), std::fabs(out[2 * i + 1]));
+            peak = std::max(peak, frame);
+            if (!over && frame * limiterGain > LIMIT_THRESHOLD)
+            {
+                over = true;
+                firstOver = i;
+            }
+        }
+        const float needed = peak > LIMIT_THRESHOLD ? LIMIT_PEAK / peak : 1.0f;
+        const float release = static_cast<float>(static_cast<double>(frames) / (SAMPLE_RATE * LIMIT_RELEASE_SECONDS));
+        const float target = needed < limiterGain ? needed : std::min(needed, limiterGain + release);
+        if (target == 1.0f && limiterGain == 1.0f)
+            return;
+        const std::size_t rampFrames = (target < limiterGain ? firstOver : frames - 1) + 1;
+        for (std::size_t i = 0; i < frames; ++i)
+        {
+            const float g = i + 1 >= rampFrames ? target
+                                                : limiterGain + (target - limiterGain) * static_cast<float>(i + 1) /
+                                                                    static_cast<float>(rampFrames);
+            out[2 * i] *= g;
+            out[2 * i + 1] *= g;
+        }
+        limiterGain = target;
     }
 
     void mixVoice(Voice& v, float* out, std::size_t frames)
