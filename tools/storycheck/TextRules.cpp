@@ -165,7 +165,8 @@ std::vector<std::string> TextRules::tokenFaults(std::string_view text, bool toke
         if (token.wellFormed)
             continue;
         if (text[token.offset] == '{')
-            faults.push_back("malformed stat token (want {n CODE} with one digit and PRE, PWE, REQ, WRE or WWE) at " +
+            faults.push_back("malformed stat token (want {n CODE} with one digit, no sign on a zero, and PRE, PWE, "
+                             "REQ, WRE or WWE) at " +
                              excerpt(text, token.offset));
         else
             faults.push_back("closing brace outside a stat token at " + excerpt(text, token.offset));

@@ -189,8 +189,12 @@ std::string StatsUtil::getHeadlinePerStats() const
 
 bool StatsUtil::isWellFormedToken(std::string_view body)
 {
-    std::size_t i = body.starts_with(NEGATIVE_CHECK) ? 1 : 0;
+    const bool negative = body.starts_with(NEGATIVE_CHECK);
+    std::size_t i = negative ? 1 : 0;
     if (i >= body.size() || body[i] < '0' || body[i] > '9')
+        return false;
+    // A zero takes no sign: the game would show "-0 reputation", half of the sign kept.
+    if (negative && body[i] == '0')
         return false;
     ++i;
     const std::string_view code = body.substr(i);

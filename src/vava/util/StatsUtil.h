@@ -92,7 +92,8 @@ public:
     /// Every brace pair of text, in order (what parseForStats treats as a token: a "{" up to the next "}"
     /// before any further "{"). Stray braces are reported as tokens that are not well formed.
     [[nodiscard]] static std::vector<Token> findTokens(std::string_view text);
-    /// Whether body (a token without braces) is "-"?, one decimal digit, and one of the five codes.
+    /// Whether body (a token without braces) is "-"?, one decimal digit, and one of the five codes; a zero
+    /// takes no sign.
     [[nodiscard]] static bool isWellFormedToken(std::string_view body);
     /// What a token body reads as in the game ("-2PWE" reads "2 wealth"), stats untouched.
     [[nodiscard]] static std::string phraseOf(std::string_view body);

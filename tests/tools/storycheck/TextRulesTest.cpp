@@ -73,6 +73,8 @@ TEST(TextRules, AcceptsOnlyWellFormedTokensWhereTokensBelong)
         {"a } b", true, false},
         {"{}", true, false},
         {"{-PRE}", true, false},
+        {"{-0PRE}", true, false},
+        {"{0PRE}", true, true},
         {"{2pre}", true, false},
         {"{2PRE, he said}", true, false},
         {"{2PRE}}", true, false},

@@ -110,7 +110,7 @@ TEST_F(StatsUtilTest, TellsWellFormedTokensFromMalformedOnes)
     } CASES[] = {
         {"3REQ", true},   {"-2PWE", true},   {"0WRE", true},   {"9WWE", true},  {"1PRE", true},
         {"10PRE", false}, {"2ABC", false},   {"", false},      {"-PRE", false}, {"2pre", false},
-        {"2PRE ", false}, {"--2PRE", false}, {"+2PRE", false},
+        {"2PRE ", false}, {"--2PRE", false}, {"+2PRE", false}, {"-0PRE", false}, {"-0WWE", false},
     };
     for (const auto& c : CASES)
         EXPECT_EQ(StatsUtil::isWellFormedToken(c.body), c.wellFormed) << '"' << c.body << '"';
