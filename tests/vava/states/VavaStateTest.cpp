@@ -4,13 +4,19 @@
 
 #include "support/GameDriver.h"
 
+#include "vava/GameAssets.h"
 #include "vava/Reg.h"
 #include "vava/states/VavaSubState.h"
 #include "vava/util/Util.h"
 
 #include "gx/GxG.h"
+#include "gx/input/mouse/GxMouse.h"
 #include "gx/math/GxPoint.h"
 #include "gx/system/scaleModes/BaseScaleMode.h"
+
+#include "kit/Assets.h"
+#include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
 
 #include <gtest/gtest.h>
 
@@ -35,7 +41,8 @@ protected:
         display.screenHeight = [] { return 10000.0; };
         display.displayState = [] { return kit::StageDisplayState::NORMAL; };
         display.setDisplayState = [](kit::StageDisplayState) {};
-        display.resizeWindow = [](std::int32_t, std::int32_t) {};
+        // The window takes the size asked for, as a window manager would.
+        display.resizeWindow = [this](std::int32_t w, std::int32_t h) { driver->harness().pushResize(w, h); };
         vava::Util::setDisplay(display);
         driver = std::make_unique<support::GameDriver>(&VavaState::CLASS_INFO());
         driver->step();
@@ -100,5 +107,49 @@ TEST_F(ScreenBaseTest, AScaleThatIsNoUsableNumberSkipsTheCheck)
     setScale(1.0);
     driver->step();
     EXPECT_FALSE(Reg::dirtyResolution);
+}
+
+// The cursor follows the game's scale (the game's own pointer picture drawn at the scale the game is drawn at),
+// so it keeps its size against the game at every window size the settings offer.
+TEST_F(ScreenBaseTest, TheScreenBasesReloadTheCursorAtTheGamesScaleForEveryWindowSize)
+{
+    const auto pointer = kit::Assets::getBitmapData(vava::GameAssets::MOUSE_ICON);
+    ASSERT_TRUE(pointer);
+    const struct
+    {
+        int width, height;
+        double scale;
+    } SIZES[] = {{960, 540, 0.5}, {1280, 720, 2.0 / 3.0}, {1920, 1080, 1.0}};
+    for (const bool overlay : {false, true})
+    {
+        std::shared_ptr<vava::VavaSubState> sub;
+        if (overlay)
+        {
+            sub = std::make_shared<vava::VavaSubState>();
+            screen().openSubState(sub);
+            driver->step();
+        }
+        for (const auto& size : SIZES)
+        {
+            const std::string row = std::to_string(size.width) + "x" + std::to_string(size.height) +
+                                    (overlay ? " under an overlay" : "");
+            GxG::mouse->load(); // the engine's arrow, so a reload shows
+            vava::Util::currentDisplay().resizeWindow(size.width, size.height);
+            driver->step(2);
+            ASSERT_NEAR(GxG::scaleMode->scale->x, size.scale, 1e-9) << row;
+            const auto& cursor = GxG::mouse->_cursor;
+            ASSERT_TRUE(cursor && cursor->get_bitmapData()) << row;
+            EXPECT_EQ(cursor->get_bitmapData()->get_width(), pointer->get_width()) << row << ": the game's pointer";
+            EXPECT_EQ(cursor->get_bitmapData()->get_height(), pointer->get_height()) << row;
+            EXPECT_NEAR(cursor->get_scaleX(), size.scale, 1e-9) << row;
+            EXPECT_NEAR(cursor->get_scaleY(), size.scale, 1e-9) << row;
+            EXPECT_NEAR(cursor->get_width(), pointer->get_width() * size.scale, 1e-6) << row << ": on screen";
+        }
+        if (sub)
+        {
+            sub->close();
+            driver->step(2);
+        }
+    }
 }
 } // namespace
