@@ -79,12 +79,7 @@ TEST_F(QuickClickTest, EveryKindOfButtonTakesAClickWithinOneStep)
     {
         auto* intro = current<IntroState>();
         ASSERT_NE(intro, nullptr) << "page " << page + 1;
-        const auto waiting = [intro]
-        {
-            return intro->buttonClick->visible && !intro->transitioning && !intro->introTypeTxt01->typing &&
-                   !intro->introTypeTxt02->typing && !intro->introTypeTxt03->typing;
-        };
-        ASSERT_TRUE(driver->runUntil(waiting, 20)) << "page " << page + 1;
+        ASSERT_TRUE(waitForIntroPage(*intro)) << "page " << page + 1;
         quickClick(960, 540);
     }
     ASSERT_TRUE(driver->runUntil([this] { return current<GameState>() != nullptr; }, 2));

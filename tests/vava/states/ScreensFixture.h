@@ -5,9 +5,12 @@
 #include "support/GameDriver.h"
 
 #include "vava/Reg.h"
+#include "vava/entities/ClickIcon.h"
+#include "vava/states/IntroState.h"
 #include "vava/states/PausedState.h"
 #include "vava/states/ScreenUtil.h"
 #include "vava/states/TitleState.h"
+#include "vava/util/TypeText.h"
 #include "vava/util/Util.h"
 
 #include "gx/GxG.h"
@@ -96,6 +99,18 @@ protected:
         return driver->runUntil([this] { return innermost<T>() != nullptr; }, seconds);
     }
     void run(double seconds) { driver->step(static_cast<int>(seconds * 60 + 0.5)); }
+    /// Runs until the introduction's page is read out at the typewriter's own pace and waits for the player;
+    /// false after 20 s.
+    bool waitForIntroPage(const vava::IntroState& intro)
+    {
+        return driver->runUntil(
+            [&intro]
+            {
+                return intro.buttonClick->visible && !intro.transitioning && !intro.introTypeTxt01->typing &&
+                       !intro.introTypeTxt02->typing && !intro.introTypeTxt03->typing;
+            },
+            20);
+    }
 
     /// The middle of an object's hit box.
     static std::pair<double, double> middle(GxObject& object)

@@ -38,12 +38,7 @@ TEST_F(ScreensTest, PlaysFromTheTitleThroughSelectionAndIntroductionOntoTheMap)
         auto* intro = current<IntroState>();
         ASSERT_NE(intro, nullptr) << "page " << page + 1;
         // Read at the typewriter's own pace, then go on with ENTER.
-        const auto waiting = [intro]
-        {
-            return intro->buttonClick->visible && !intro->transitioning && !intro->introTypeTxt01->typing &&
-                   !intro->introTypeTxt02->typing && !intro->introTypeTxt03->typing;
-        };
-        ASSERT_TRUE(driver->runUntil(waiting, 20)) << "page " << page + 1;
+        ASSERT_TRUE(waitForIntroPage(*intro)) << "page " << page + 1;
         driver->pressKey(GxKey::ENTER);
     }
     ASSERT_TRUE(driver->runUntil([this] { return current<GameState>() != nullptr; }, 2));
