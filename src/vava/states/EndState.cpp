@@ -3,6 +3,7 @@
 #include "vava/GameAssets.h"
 #include "vava/Reg.h"
 #include "vava/entities/ClickIcon.h"
+#include "vava/states/ScreenUtil.h"
 #include "vava/states/StoryState.h"
 #include "vava/states/TitleState.h"
 #include "vava/util/EndingsUtil.h"
@@ -58,6 +59,14 @@ std::string pathField(const core::Dynamic& record, const char* name)
     const core::Dynamic& value = record[name];
     return value.isString() ? value.asString() : std::string();
 }
+
+// The character sound of an ending picture; a name that is none of the six plays nothing.
+void playCharacterSound(const core::Dynamic& name)
+{
+    const std::string path = EndingsUtil::characterSoundPath(name);
+    if (!path.empty())
+        ScreenUtil::playEffect(path);
+}
 } // namespace
 
 template <typename Arg> auto EndState::guarded(void (EndState::*method)(Arg&))
@@ -104,7 +113,7 @@ void EndState::create()
     {
         Reg::musicGameLayer01->persist = true;
         Reg::musicGameLayer01->looped = true;
-        Reg::musicGameLayer01->play();
+        ScreenUtil::playLoaded(Reg::musicGameLayer01, GameAssets::MUS_ENDING, Util::getMusicVolume());
     }
 
     bg = std::make_shared<GxSprite>(0, 0, BG);
@@ -186,14 +195,14 @@ void EndState::tweenInPics()
 
 void EndState::tweenOutVavaPaw(GxTween&)
 {
-    EndingsUtil::playCharacterSound(endingsUtil ? endingsUtil->ending["statOneSnd"] : core::Dynamic());
+    playCharacterSound(endingsUtil ? endingsUtil->ending["statOneSnd"] : core::Dynamic());
     GxTweenCallback done = endImgStatTwo ? GxTweenCallback() : GxTweenCallback(guarded(&EndState::showEnding));
     GxTween::tween(vavaPaw, {{"y", 1804}}, 0.75, options(0.1, done));
 }
 
 void EndState::tweenOutPigsHoof(GxTween&)
 {
-    EndingsUtil::playCharacterSound(endingsUtil ? endingsUtil->ending["statTwoSnd"] : core::Dynamic());
+    playCharacterSound(endingsUtil ? endingsUtil->ending["statTwoSnd"] : core::Dynamic());
     GxTween::tween(pigsHoof, {{"y", -1460}}, 0.75, options(0.1, guarded(&EndState::showEnding)));
 }
 
