@@ -88,7 +88,8 @@ GameDriver::GameDriver(const core::ClassInfo* initialState, bool render) : _rend
     setenv("XDG_DATA_HOME", _saveFolder.c_str(), 1);
     _harness = std::make_unique<kit::test::KitHarness>(1920, 1080);
     // Sound advances with the stepped clock, not with an audio device's real time.
-    kit::SoundMixer::useManualClock();
+    if (!soundOnRealClock)
+        kit::SoundMixer::useManualClock();
     _audio.assign(AUDIO_FRAMES_PER_STEP * 2, 0.0f);
     GxG::initStatics();
     // As the application starts: the built-in fonts are registered before the game makes its first text.

@@ -47,6 +47,9 @@ public:
     /// Seconds of game time since the start.
     [[nodiscard]] double seconds() const { return static_cast<double>(_frames) / 60.0; }
     [[nodiscard]] std::int64_t frames() const { return _frames; }
+    /// Set before making a driver to play sound on the audio output in real time instead (for the stage's own
+    /// loop on the real clock, which the driver's frames do not step).
+    static inline bool soundOnRealClock = false;
     /// Called after every frame the driver runs, however it was asked for (tests watch the game here).
     std::function<void()> onStep;
 

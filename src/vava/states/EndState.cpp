@@ -59,14 +59,6 @@ std::string pathField(const core::Dynamic& record, const char* name)
     const core::Dynamic& value = record[name];
     return value.isString() ? value.asString() : std::string();
 }
-
-// The character sound of an ending picture; a name that is none of the six plays nothing.
-void playCharacterSound(const core::Dynamic& name)
-{
-    const std::string path = EndingsUtil::characterSoundPath(name);
-    if (!path.empty())
-        ScreenUtil::playEffect(path);
-}
 } // namespace
 
 template <typename Arg> auto EndState::guarded(void (EndState::*method)(Arg&))
@@ -195,14 +187,14 @@ void EndState::tweenInPics()
 
 void EndState::tweenOutVavaPaw(GxTween&)
 {
-    playCharacterSound(endingsUtil ? endingsUtil->ending["statOneSnd"] : core::Dynamic());
+    EndingsUtil::playCharacterSound(endingsUtil ? endingsUtil->ending["statOneSnd"] : core::Dynamic());
     GxTweenCallback done = endImgStatTwo ? GxTweenCallback() : GxTweenCallback(guarded(&EndState::showEnding));
     GxTween::tween(vavaPaw, {{"y", 1804}}, 0.75, options(0.1, done));
 }
 
 void EndState::tweenOutPigsHoof(GxTween&)
 {
-    playCharacterSound(endingsUtil ? endingsUtil->ending["statTwoSnd"] : core::Dynamic());
+    EndingsUtil::playCharacterSound(endingsUtil ? endingsUtil->ending["statTwoSnd"] : core::Dynamic());
     GxTween::tween(pigsHoof, {{"y", -1460}}, 0.75, options(0.1, guarded(&EndState::showEnding)));
 }
 

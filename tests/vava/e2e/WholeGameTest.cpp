@@ -384,8 +384,6 @@ TEST_F(WholeGame, SeedsPlayWholeGamesByTheRules)
             break;
         ++played;
         report(game, seed, one.has_value());
-        if (::testing::Test::HasFailure())
-            break;
         ++modes[playerFor(seed).twoPlayers ? 1 : 0];
         endings += game.end ? 1 : 0;
         const GameTranscript::Coverage& c = game.coverage;
@@ -397,6 +395,8 @@ TEST_F(WholeGame, SeedsPlayWholeGamesByTheRules)
         covered.computerTwoChoiceSideChoices += c.computerTwoChoiceSideChoices;
         covered.fortunes += c.fortunes;
         covered.newspapersClosed += c.newspapersClosed;
+        if (::testing::Test::HasFailure())
+            break;
     }
     std::printf("played %u seeds from %u: %d one-player, %d two-player, %d endings, %d turns; %d three-branch and "
                 "%d high-low results, %d unlocks, %d fortunes, %d computer choices among two%s\n",
