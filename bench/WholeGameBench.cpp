@@ -14,25 +14,16 @@
 #include "gx/GxG.h"
 
 #include <sched.h>
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 
 namespace
 {
 using vava::Reg;
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t)
-    { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
 
 // The first core this process may run on, and only that one.
 void pinToOneCore()
@@ -91,7 +82,7 @@ int main(int argc, char** argv)
     vava::PausedState::exitProgram = [](int) {};
 
     double gameSeconds = 0;
-    const double cpuStart = cpuSeconds();
+    const std::clock_t cpuStart = std::clock();
     const auto wallStart = std::chrono::steady_clock::now();
     for (int i = 0; i < games; ++i)
     {
@@ -104,7 +95,7 @@ int main(int argc, char** argv)
         gameSeconds += seconds;
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    const double cpu = cpuSeconds() - cpuStart;
+    const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     std::printf("%d whole games on one core: %.3f games per second; %.2f s wall and %.2f s CPU a game; "
                 "%.0f s of game time a game, %.0fx real time\n",
                 games, games / wall, wall / games, cpu / games, gameSeconds / games, gameSeconds / wall);
