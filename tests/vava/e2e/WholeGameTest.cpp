@@ -4,7 +4,7 @@
 // written down as a transcript that the same seed writes again byte for byte, and the rules a player
 // relies on are checked as it is played. A fixed set of seeds plays both modes; MARROWICK_E2E_SEEDS=<n>
 // plays n seeds instead, MARROWICK_E2E_SEED=<n> replays one seed and prints its transcript. SIGINT or
-// SIGTERM stops the run after the game being played.
+// SIGTERM ends the game being played and the run with it.
 #include "support/GameDriver.h"
 #include "support/GamePlayer.h"
 #include "support/GameSeed.h"
@@ -60,7 +60,7 @@ extern "C" void requestStop(int signal)
         return;
     }
     stopRequested = 1;
-    constexpr char MESSAGE[] = "\nstopping after this game (signal again to end at once)\n";
+    constexpr char MESSAGE[] = "\nstopping: no further game (signal again to end at once)\n";
     [[maybe_unused]] const auto written = write(STDERR_FILENO, MESSAGE, sizeof MESSAGE - 1);
 }
 
