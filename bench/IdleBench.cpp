@@ -90,6 +90,8 @@ int main(int argc, char** argv)
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     const double measureS = argc > 1 ? std::atof(argv[1]) : 20;
+    // The loop runs on the real clock: so does the sound, mixed on the audio output's thread as in the game.
+    support::GameDriver::soundOnRealClock = true;
     {
         Reg::resetForTests();
         support::GameDriver driver(nullptr, true);

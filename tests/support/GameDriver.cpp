@@ -14,6 +14,7 @@
 
 #include "kit/Assets.h"
 #include "kit/Lib.h"
+#include "kit/audio/SoundMixer.h"
 
 #include <SDL2/SDL.h>
 #include <stb_image_write.h>
@@ -68,6 +69,9 @@ SdlKey sdlKeyFor(std::int32_t keyCode)
     }
 }
 
+// Sample frames of sound per update step: 44100 / 60.
+constexpr std::size_t AUDIO_FRAMES_PER_STEP = static_cast<std::size_t>(kit::SoundMixer::SAMPLE_RATE / 60);
+
 std::string makeSaveFolder()
 {
     std::string pattern = (std::filesystem::temp_directory_path() / "marrowick-game-XXXXXX").string();
@@ -83,6 +87,10 @@ GameDriver::GameDriver(const core::ClassInfo* initialState, bool render) : _rend
     // The kit keeps saves under $XDG_DATA_HOME: every game of a test starts without saves.
     setenv("XDG_DATA_HOME", _saveFolder.c_str(), 1);
     _harness = std::make_unique<kit::test::KitHarness>(1920, 1080);
+    // Sound advances with the stepped clock, not with an audio device's real time.
+    if (!soundOnRealClock)
+        kit::SoundMixer::useManualClock();
+    _audio.assign(AUDIO_FRAMES_PER_STEP * 2, 0.0f);
     GxG::initStatics();
     // As the application starts: the built-in fonts are registered before the game makes its first text.
     kit::Assets::initialize();
@@ -110,6 +118,7 @@ GameDriver::~GameDriver()
     _main.reset();
     _game.reset();
     GxG::releaseStatics();
+    kit::SoundMixer::shutdown();
     _harness.reset();
     std::error_code ignored;
     std::filesystem::remove_all(_saveFolder, ignored);
@@ -122,10 +131,13 @@ void GameDriver::step(int frames)
         ++_frames;
         // Whole-step times from a frame count, so rounding never drifts into a frame with two or no updates.
         _harness->setTime(static_cast<double>(_frames) * STEP_MS);
+        kit::SoundMixer::instance().render(_audio.data(), AUDIO_FRAMES_PER_STEP);
         _harness->stage().pumpEvents();
         _harness->stage().dispatchEnterFrame();
         if (_render)
             _harness->stage().render();
+        if (onStep)
+            onStep();
     }
 }
 

@@ -1,6 +1,8 @@
 // The whole game on a headless stage with a stepped clock: the real Main and game object (or a game object
 // starting on a chosen state), advanced one fixed 1/60 s update per frame without waiting, with keys and
-// mouse clicks injected through the kit's SDL input. Saves go to a fresh temporary folder.
+// mouse clicks injected through the kit's SDL input. Sound keeps the same clock: each frame mixes 1/60 s of
+// audio, so a sound lasts as long in game time as it does when played, whatever the machine. Saves go to a
+// fresh temporary folder.
 #pragma once
 #include "support/KitHarness.h"
 
@@ -45,6 +47,11 @@ public:
     /// Seconds of game time since the start.
     [[nodiscard]] double seconds() const { return static_cast<double>(_frames) / 60.0; }
     [[nodiscard]] std::int64_t frames() const { return _frames; }
+    /// Set before making a driver to play sound on the audio output in real time instead (for the stage's own
+    /// loop on the real clock, which the driver's frames do not step).
+    static inline bool soundOnRealClock = false;
+    /// Called after every frame the driver runs, however it was asked for (tests watch the game here).
+    std::function<void()> onStep;
 
     /// Engine key codes (GxKey): down in one frame, up in the next.
     void pressKey(std::int32_t keyCode);
@@ -80,5 +87,6 @@ private:
     std::shared_ptr<GxGame> _game;
     bool _render = false;
     std::int64_t _frames = 0;
+    std::vector<float> _audio; // one frame's mixed sound, thrown away
 };
 } // namespace support

@@ -28,8 +28,6 @@
 #include "core/ClassRegistry.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 #include <memory>
 
 namespace support
@@ -215,12 +213,11 @@ void GamePlayer::act()
         observe();
         return;
     }
-    // Sound keeps real time while the game clock is stepped: a page waiting for a music sting to end is
-    // waited for at real pace.
+    // A page waiting for its music sting to end takes no input: wait for the sting (in game time, the
+    // driver's sound keeps its clock) without counting it as time stuck on one screen.
     if (auto* paper = as<vava::NewspaperState>(*screen); paper != nullptr && paper->newspaper &&
                                                         paper->newspaper->musicTweening)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(16));
         _driver.step();
         _lastScreenSince = _driver.seconds();
         return;

@@ -3,6 +3,7 @@
 #include "vava/GameAssets.h"
 #include "vava/Reg.h"
 #include "vava/entities/ClickIcon.h"
+#include "vava/states/ScreenUtil.h"
 #include "vava/states/StoryState.h"
 #include "vava/states/TitleState.h"
 #include "vava/util/EndingsUtil.h"
@@ -104,7 +105,7 @@ void EndState::create()
     {
         Reg::musicGameLayer01->persist = true;
         Reg::musicGameLayer01->looped = true;
-        Reg::musicGameLayer01->play();
+        ScreenUtil::playLoaded(Reg::musicGameLayer01, GameAssets::MUS_ENDING, Util::getMusicVolume());
     }
 
     bg = std::make_shared<GxSprite>(0, 0, BG);

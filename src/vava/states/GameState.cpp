@@ -8,6 +8,7 @@
 #include "vava/states/NewspaperState.h"
 #include "vava/states/PausedState.h"
 #include "vava/states/PlayerTurnState.h"
+#include "vava/states/ScreenUtil.h"
 #include "vava/states/StoryState.h"
 #include "vava/util/FortuneTeller.h"
 #include "vava/util/StatsUtil.h"
@@ -192,19 +193,12 @@ void GameState::create()
 
 void GameState::playRegionSound(GxTween&)
 {
-    if (!regionSnd)
-        return;
-    regionSnd->set_volume(Reg::soundVolume / 100.0);
-    regionSnd->play();
+    ScreenUtil::playLoaded(regionSnd, SndRegion, Reg::soundVolume / 100.0);
 }
 
 void GameState::tweenOutPaw(GxTween&)
 {
-    if (regionSndMrw)
-    {
-        regionSndMrw->set_volume(Reg::soundVolume / 100.0);
-        regionSndMrw->play();
-    }
+    ScreenUtil::playLoaded(regionSndMrw, SndRegionMrw, Reg::soundVolume / 100.0);
     GxTween::tween(vavaPaw, {{"y", -1400}}, 0.75, options(0.1, nullptr, guarded(&GameState::finishIntro)));
 }
 

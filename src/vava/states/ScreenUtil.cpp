@@ -35,6 +35,18 @@ std::shared_ptr<GxSound> ScreenUtil::playEffect(const std::string& path, double 
     return GxG::sound->play(path, volume);
 }
 
+void ScreenUtil::playLoaded(const std::shared_ptr<GxSound>& sound, const std::string& path, double volume)
+{
+    if (!sound)
+        return;
+    sound->set_volume(volume);
+    if (sound->get_playing())
+        return;
+    if (effectObserver)
+        effectObserver(path, volume);
+    sound->play();
+}
+
 void ScreenUtil::fitOnOneLine(GxText& text, double maxWidth, std::int32_t minSize)
 {
     while (text.get_size() - 2 >= minSize &&

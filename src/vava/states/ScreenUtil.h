@@ -1,5 +1,5 @@
-// Small pieces the title, selection, introduction and overlay screens share: the pointer test, the one-off
-// effect sounds, and the dismissal input most of them take.
+// Small pieces the game's screens share: the pointer test, the sounds they play (one-off effects and their own
+// loaded sounds, all told to one observer), and the dismissal input most of them take.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -28,7 +28,11 @@ public:
     [[nodiscard]] static bool clicked();
     /// A click, or ENTER or SPACE pressed in this update step.
     [[nodiscard]] static bool clickedOrConfirmed();
-    /// Told of every effect played through playEffect (path and volume); tests listen here.
+    /// Plays a sound the screen loaded and keeps, at volume, unless it is playing already (then nothing
+    /// changes but the volume); told to the observer as path, when it starts.
+    static void playLoaded(const std::shared_ptr<GxSound>& sound, const std::string& path, double volume);
+    /// Told of every effect played through playEffect or started through playLoaded (path and volume);
+    /// tests listen here.
     static inline std::function<void(const std::string& path, double volume)> effectObserver;
 
     /// Steps the text down in size, two points at a time and not below minSize, until it stands on one line

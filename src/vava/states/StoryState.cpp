@@ -8,6 +8,7 @@
 #include "vava/entities/SideEventReaction.h"
 #include "vava/states/GameState.h"
 #include "vava/states/PausedState.h"
+#include "vava/states/ScreenUtil.h"
 #include "vava/util/FortuneTeller.h"
 #include "vava/util/SaveFileUtil.h"
 #include "vava/util/SideEventUtil.h"
@@ -251,12 +252,9 @@ void StoryState::create()
     add(pigsHoof);
     add(vavaPaw);
 
-    selectRegionSnd = GxG::sound->load(Reg::curPlayer == VAVA ? SND_VAVA : SND_PIGS);
-    if (selectRegionSnd)
-    {
-        selectRegionSnd->set_volume(Reg::soundVolume / 100.0);
-        selectRegionSnd->play();
-    }
+    const std::string& regionSound = Reg::curPlayer == VAVA ? SND_VAVA : SND_PIGS;
+    selectRegionSnd = GxG::sound->load(regionSound);
+    ScreenUtil::playLoaded(selectRegionSnd, regionSound, Reg::soundVolume / 100.0);
 
     tweenTo(transitionSprite, "alpha", 0.4, 0.4, eased(&GxEase::quadOut));
     tweenTo(regionChoice, "y", regionChoice->getRegionOffset() + 30, 0.4,
@@ -459,11 +457,7 @@ void StoryState::loadChoice(EChoice choice)
     tweenTo(storyTxtBox, "y", 725, 0.75, eased(&GxEase::cubeOut, 0.25));
     tweenTo(storyTypeTxt, "y", 790, 0.75, eased(&GxEase::cubeOut, 0.25, bindTween(&StoryState::showStory)));
 
-    if (selectChoiceSnd)
-    {
-        selectChoiceSnd->set_volume(Reg::soundVolume / 100.0);
-        selectChoiceSnd->play();
-    }
+    ScreenUtil::playLoaded(selectChoiceSnd, vava ? region->sndVava[i] : region->sndPigs[i], Reg::soundVolume / 100.0);
 
     if (isHumanTurn())
     {
@@ -853,7 +847,7 @@ GameState& StoryState::gameState()
 void StoryState::playSound(const std::string& path)
 {
     if (GxG::sound)
-        GxG::sound->play(path, Reg::soundVolume / 100.0, false);
+        ScreenUtil::playEffect(path);
 }
 
 std::weak_ptr<StoryState> StoryState::weakSelf()

@@ -1,6 +1,7 @@
 #include "vava/util/EndingsUtil.h"
 
 #include "vava/Reg.h"
+#include "vava/states/ScreenUtil.h"
 #include "vava/util/StatsUtil.h"
 
 #include "gx/GxG.h"
@@ -171,7 +172,7 @@ void EndingsUtil::playCharacterSound(const core::Dynamic& name)
     const std::string path = characterSoundPath(name);
     if (path.empty() || GxG::sound == nullptr)
         return;
-    GxG::sound->play(path, Reg::soundVolume / 100.0);
+    ScreenUtil::playEffect(path);
 }
 
 core::Dynamic EndingsUtil::builtInEnding()

@@ -49,8 +49,8 @@ public:
     [[nodiscard]] bool isMinStatVal(const core::Dynamic& statName) const;
     [[nodiscard]] core::Dynamic getWeightedEnding(const core::Dynamic& candidates) const;
     [[nodiscard]] static std::int32_t getStatWeight(const core::Dynamic& statName);
-    /// Plays the character sound for a name ("PigsBad" ... "VavaNeutral") at the sound volume; any other
-    /// name plays nothing.
+    /// Plays the character sound for a name ("PigsBad" ... "VavaNeutral") at the sound volume, as a screen's
+    /// effect (ScreenUtil::playEffect); any other name plays nothing.
     static void playCharacterSound(const core::Dynamic& name);
     /// The sound path for a character-sound name; empty for any other name.
     [[nodiscard]] static std::string characterSoundPath(const core::Dynamic& name);

@@ -1,8 +1,14 @@
 // Whole games through the real screens, headless with a stepped clock: from the title through seven days to
-// the ending and back to the title, played by a seeded random player with clicks and keys; then many seeds
-// for crashes, hangs and screens left behind. MARROWICK_E2E_SEEDS=<n> plays n seeds instead of a minute's worth.
+// the ending and back to the title, played by a seeded random player with clicks and keys. A seed fixes the
+// whole game (the player's moves, the computer's, every shuffle and the sound's clock), so each game is
+// written down as a transcript that the same seed writes again byte for byte, and the rules a player
+// relies on are checked as it is played. A fixed set of seeds plays both modes; MARROWICK_E2E_SEEDS=<n>
+// plays n seeds instead, MARROWICK_E2E_SEED=<n> replays one seed and prints its transcript. SIGINT or
+// SIGTERM ends the game being played and the run with it.
 #include "support/GameDriver.h"
 #include "support/GamePlayer.h"
+#include "support/GameSeed.h"
+#include "support/GameTranscript.h"
 
 #include "vava/Reg.h"
 #include "vava/states/EndState.h"
@@ -20,20 +26,80 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace
 {
 using core::Dynamic;
 using support::GameDriver;
 using support::GamePlayer;
+using support::GameSeed;
+using support::GameTranscript;
 using vava::Reg;
+
+// Set by SIGINT or SIGTERM: the game being played ends at once and no further game starts. A second
+// signal ends the process as it would have.
+volatile std::sig_atomic_t stopRequested = 0;
+
+extern "C" void requestStop(int signal)
+{
+    if (stopRequested != 0)
+    {
+        std::signal(signal, SIG_DFL);
+        std::raise(signal);
+        return;
+    }
+    stopRequested = 1;
+    constexpr char MESSAGE[] = "\nstopping: no further game (signal again to end at once)\n";
+    [[maybe_unused]] const auto written = write(STDERR_FILENO, MESSAGE, sizeof MESSAGE - 1);
+}
+
+// The game reads its assets relative to the folder it runs in, and the build keeps them beside the test
+// program: started from anywhere else, the run moves there. Signals are taken before the platform starts,
+// which then leaves them to us.
+class WholeGameEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        std::error_code error;
+        if (!std::filesystem::exists("manifest", error))
+        {
+            const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+            if (!error)
+                std::filesystem::current_path(program.parent_path(), error);
+        }
+        std::signal(SIGINT, requestStop);
+        std::signal(SIGTERM, requestStop);
+    }
+};
+[[maybe_unused]] ::testing::Environment* const ENVIRONMENT = ::testing::AddGlobalTestEnvironment(new WholeGameEnvironment);
+
+std::optional<std::uint32_t> seedFromEnvironment(const char* name)
+{
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0')
+        return std::nullopt;
+    return static_cast<std::uint32_t>(std::strtoul(text, nullptr, 10));
+}
+
+/// The player of a seed: the seed alone chooses the mode and the player's habits, so that naming it replays
+/// the game. Odd seeds are two-player games; one seed in four may also abandon the game for the title.
+GamePlayer::Options playerFor(std::uint32_t seed)
+{
+    return {.seed = seed, .twoPlayers = seed % 2 == 1, .mischief = true, .mayAbandon = seed % 4 == 2, .linger = 0,
+            .onFrame = nullptr};
+}
 
 /// What the game looked like when its ending screen opened.
 struct GameEnd
@@ -114,28 +180,91 @@ protected:
         Reg::resetForTests();
     }
 
-    /// Plays from the title to the ending screen, records the end, then on back to the title.
-    GameEnd playOneGame(GameDriver& driver, GamePlayer& player)
+    /// One seeded game, as the transcript wrote it and as it ended.
+    struct SeededGame
+    {
+        std::string transcript;
+        std::vector<std::string> faults;
+        GameTranscript::Coverage coverage;
+        std::optional<GameEnd> end; // when the game reached its ending screen
+        std::string failure;        // why the player gave up, when it did
+        bool played = false;        // back on the title with nothing open over it, the map gone
+    };
+
+    /// Plays the player's seed from the title until the title is back (through the ending, or abandoned
+    /// on the way when the player may), checking the whole game when it reached its ending.
+    SeededGame play(const GamePlayer::Options& options)
+    {
+        SCOPED_TRACE("seed " + std::to_string(options.seed));
+        SeededGame game;
+        Reg::resetForTests();
+        GameSeed seed(options.seed);
+        GameDriver driver;
+        seed.seedEngine();
+        GameTranscript transcript(driver);
+        transcript.heading("seed " + std::to_string(options.seed) + ", " +
+                           (options.twoPlayers ? "two players" : "one player against the computer"));
+        GamePlayer player(driver, options);
+        std::weak_ptr<GxState> map;
+        bool leftTitle = false;
+        const bool done = player.playUntil(
+            [&] {
+                if (stopRequested != 0)
+                    return true;
+                if (auto state = std::dynamic_pointer_cast<vava::GameState>(GxG::get_state()))
+                    map = state;
+                if (vava::EndState* ending = onEnding(); ending != nullptr && !game.end)
+                    game.end = endOf(*ending);
+                if (!onTitle())
+                    leftTitle = true;
+                return leftTitle && onTitle();
+            },
+            3000);
+        game.failure = player.failure();
+        if (stopRequested != 0)
+            return game;
+        EXPECT_TRUE(done) << game.failure;
+        driver.step(10);
+        game.played = done && onTitle() && map.expired() && !Reg::paused;
+        EXPECT_TRUE(onTitle()) << "back on the title with nothing open over it";
+        EXPECT_TRUE(map.expired()) << "the map screen is gone once the title is back";
+        EXPECT_FALSE(Reg::paused);
+        EXPECT_FALSE(quitRequested);
+        if (game.end)
+            checkGame(*game.end, player.record(), options.twoPlayers);
+        game.transcript = transcript.text();
+        game.faults = transcript.faults();
+        game.coverage = transcript.coverage();
+        for (const std::string& fault : game.faults)
+            ADD_FAILURE() << fault;
+        return game;
+    }
+
+    /// Prints the seed and transcript of a game that failed, or of every game when asked to.
+    static void report(const SeededGame& game, std::uint32_t seed, bool always)
+    {
+        if (!always && !::testing::Test::HasFailure())
+            return;
+        std::printf("%s--- replay with MARROWICK_E2E_SEED=%u build/test/vava_e2e_tests --gtest_filter='*Seeds*'\n",
+                    game.transcript.c_str(), seed);
+    }
+
+    /// The game as it stood when its ending screen opened (the ending is chosen as the screen is made).
+    static GameEnd endOf(const vava::EndState& ending)
     {
         GameEnd end;
-        EXPECT_TRUE(player.playUntil([] { return onEnding() != nullptr; }, 3000)) << player.failure();
-        vava::EndState* ending = onEnding();
-        if (ending == nullptr)
-            return end;
-        // The ending screen has made its choice in create; take the game as it stood then.
-        driver.step();
         end.curDay = Reg::curDay;
         end.turnsTaken = Reg::turnsTaken;
         end.singlePlayer = Reg::singlePlayer;
         end.playerOne = Reg::playerOne;
         end.vavaChoices = Reg::vavaChoices;
         end.pigsChoices = Reg::pigsChoices;
-        end.ending = ending->endingsUtil->ending;
-        end.endings = ending->endingsUtil->endings;
-        end.expectedCandidates = allowedEndings(*ending->endingsUtil, end.endings);
-        EXPECT_TRUE(player.playUntil(onTitle, 600)) << player.failure();
-        driver.step(5);
-        std::printf("one game: %.0f s of game time\n", driver.seconds());
+        if (ending.endingsUtil)
+        {
+            end.ending = ending.endingsUtil->ending;
+            end.endings = ending.endingsUtil->endings;
+            end.expectedCandidates = allowedEndings(*ending.endingsUtil, end.endings);
+        }
         return end;
     }
 
@@ -205,56 +334,85 @@ protected:
 
 TEST_F(WholeGame, OnePlayerAgainstTheComputerFromTitleToEndingAndBack)
 {
-    GameDriver driver;
-    GamePlayer player(driver, {.seed = 7, .twoPlayers = false, .mischief = true, .mayAbandon = false, .linger = 0, .onFrame = nullptr});
-    const GameEnd end = playOneGame(driver, player);
-    checkGame(end, player.record(), false);
-    EXPECT_FALSE(quitRequested);
+    if (stopRequested != 0)
+        GTEST_SKIP() << "stopped";
+    const SeededGame game = play(playerFor(8));
+    report(game, 8, false);
+    EXPECT_TRUE(game.end.has_value()) << "the ending was reached";
 }
 
 TEST_F(WholeGame, TwoPlayersFromTitleToEndingAndBack)
 {
-    GameDriver driver;
-    GamePlayer player(driver, {.seed = 11, .twoPlayers = true, .mischief = true, .mayAbandon = false, .linger = 0, .onFrame = nullptr});
-    const GameEnd end = playOneGame(driver, player);
-    checkGame(end, player.record(), true);
-    EXPECT_FALSE(quitRequested);
+    if (stopRequested != 0)
+        GTEST_SKIP() << "stopped";
+    const SeededGame game = play(playerFor(11));
+    report(game, 11, false);
+    EXPECT_TRUE(game.end.has_value()) << "the ending was reached";
 }
 
-TEST_F(WholeGame, ManySeedsEndWithoutCrashHangOrScreenLeftBehind)
+TEST_F(WholeGame, OneSeedPlaysTheSameGameByteForByte)
 {
-    const char* asked = std::getenv("MARROWICK_E2E_SEEDS");
-    const int seeds = asked != nullptr ? std::atoi(asked) : 0;
-    const auto budget = std::chrono::seconds(45);
-    const auto started = std::chrono::steady_clock::now();
-    int played = 0;
-    for (std::uint32_t seed = 100; seeds > 0 ? played < seeds : (played < 2 || std::chrono::steady_clock::now() - started < budget);
-         ++seed, ++played)
+    if (stopRequested != 0)
+        GTEST_SKIP() << "stopped";
+    const SeededGame first = play(playerFor(100));
+    const SeededGame second = play(playerFor(100));
+    if (stopRequested != 0)
+        GTEST_SKIP() << "stopped";
+    ASSERT_TRUE(first.end.has_value());
+    EXPECT_EQ(first.transcript, second.transcript);
+    report(second, 100, false);
+}
+
+// CI plays these seeds, both modes: even seeds against the computer, odd ones two players.
+constexpr std::uint32_t FIRST_SEED = 100;
+constexpr std::uint32_t CI_SEEDS = 6;
+
+TEST_F(WholeGame, SeedsPlayWholeGamesByTheRules)
+{
+    const std::optional<std::uint32_t> one = seedFromEnvironment("MARROWICK_E2E_SEED");
+    const std::optional<std::uint32_t> count = seedFromEnvironment("MARROWICK_E2E_SEEDS");
+    const std::uint32_t first = one.value_or(FIRST_SEED);
+    const std::uint32_t seeds = one ? 1 : count.value_or(CI_SEEDS);
+    GameTranscript::Coverage covered;
+    std::uint32_t played = 0;
+    std::int32_t endings = 0;
+    std::int32_t modes[2] = {0, 0};
+    for (std::uint32_t seed = first; played < seeds && stopRequested == 0; ++seed)
     {
-        SCOPED_TRACE("seed " + std::to_string(seed));
-        Reg::resetForTests();
-        GameDriver driver;
-        GamePlayer player(driver, {.seed = seed, .twoPlayers = seed % 3 == 0, .mischief = true, .mayAbandon = true, .linger = 0, .onFrame = nullptr});
-        std::weak_ptr<GxState> map;
-        bool leftTitle = false;
-        const bool done = player.playUntil(
-            [&] {
-                if (auto state = std::dynamic_pointer_cast<vava::GameState>(GxG::get_state()))
-                    map = state;
-                if (!onTitle())
-                    leftTitle = true;
-                return leftTitle && onTitle();
-            },
-            3000);
-        ASSERT_TRUE(done) << player.failure();
-        driver.step(10);
-        EXPECT_TRUE(onTitle()) << "back on the title with nothing open over it";
-        EXPECT_TRUE(map.expired()) << "the map screen is gone once the title is back";
-        EXPECT_FALSE(Reg::paused);
-        EXPECT_FALSE(quitRequested);
+        const SeededGame game = play(playerFor(seed));
+        if (stopRequested != 0)
+            break;
+        ++played;
+        report(game, seed, one.has_value());
+        ++modes[playerFor(seed).twoPlayers ? 1 : 0];
+        endings += game.end ? 1 : 0;
+        const GameTranscript::Coverage& c = game.coverage;
+        covered.turns += c.turns;
+        covered.threeBranchResults += c.threeBranchResults;
+        covered.hiLowResults += c.hiLowResults;
+        covered.unlocks += c.unlocks;
+        covered.threeChoiceSideEvents += c.threeChoiceSideEvents;
+        covered.computerTwoChoiceSideChoices += c.computerTwoChoiceSideChoices;
+        covered.fortunes += c.fortunes;
+        covered.newspapersClosed += c.newspapersClosed;
         if (::testing::Test::HasFailure())
             break;
     }
-    std::printf("played %d seeds\n", played);
+    std::printf("played %u seeds from %u: %d one-player, %d two-player, %d endings, %d turns; %d three-branch and "
+                "%d high-low results, %d unlocks, %d fortunes, %d computer choices among two%s\n",
+                played, first, modes[0], modes[1], endings, covered.turns, covered.threeBranchResults,
+                covered.hiLowResults, covered.unlocks, covered.fortunes, covered.computerTwoChoiceSideChoices,
+                stopRequested != 0 ? " (stopped)" : "");
+    if (one || count || stopRequested != 0 || ::testing::Test::HasFailure())
+        return;
+    // The fixed seeds reach every rule the transcript checks, so a broken rule cannot pass unseen.
+    EXPECT_GT(modes[0], 0);
+    EXPECT_GT(modes[1], 0);
+    EXPECT_GT(covered.threeBranchResults, 0);
+    EXPECT_GT(covered.hiLowResults, 0);
+    EXPECT_GT(covered.unlocks, 0);
+    EXPECT_GT(covered.fortunes, 0);
+    EXPECT_GT(covered.computerTwoChoiceSideChoices, 0);
+    EXPECT_GT(covered.newspapersClosed, 0);
 }
 } // namespace

@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -542,6 +543,44 @@ TEST_F(StoryComputerTurn, ChoosesBothOnScheduleAndIgnoresTheHumansChoiceInput)
     runSeconds(1.0);
     EXPECT_FALSE(isOpen(story));
     EXPECT_EQ(Reg::turnsTaken, 1);
+}
+
+TEST_F(StoryComputerTurn, SideChoicesAreOnlyThoseTheEventOffers)
+{
+    // Many draws of the computer's side choice: with two choices never the third, with three every one.
+    const struct
+    {
+        const char* sideEvent;
+        std::set<EChoice> offered;
+    } CASES[] = {
+        {R"({"sideEventId": 1, "sideEventTxt": "t", "choiceOne": "1", "choiceTwo": "2"})", {EChoice::One, EChoice::Two}},
+        {R"({"sideEventId": 1, "sideEventTxt": "t", "choiceOne": "1", "choiceTwo": "2", "choiceThree": "3"})",
+         {EChoice::One, EChoice::Two, EChoice::Three}},
+    };
+    for (const auto& c : CASES)
+    {
+        SCOPED_TRACE(c.sideEvent);
+        setStory(*map().barn, "Pigs",
+                 std::string(R"({"choiceOne": "A", "choiceTwo": "B", "choiceOneResult": "x", "choiceTwoResult": "y",
+                                 "sideEvents": [)") + c.sideEvent + "]}");
+        Reg::curPlayer = "Pigs";
+        auto story = std::make_shared<StoryState>("Barn", map().barn, true);
+        map().openSubState(story);
+        step();
+        ASSERT_TRUE(isOpen(story));
+        std::set<EChoice> chosen;
+        for (int draw = 0; draw < 200; ++draw)
+        {
+            story->cpuSideChoice.reset();
+            story->state = EState::SideEventChoices;
+            story->makeSideCpuChoice();
+            chosen.insert(*story->cpuSideChoice);
+        }
+        EXPECT_EQ(chosen, c.offered);
+        map().barn->putBackSideEvent(story->sideEvent, "Pigs");
+        map().closeSubState();
+        runSeconds(0.1);
+    }
 }
 
 TEST_F(StoryComputerTurn, PointerStopsOverEachBoxAtItsColumn)
