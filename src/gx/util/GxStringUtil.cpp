@@ -1,6 +1,11 @@
 #include "gx/util/GxStringUtil.h"
 
+#include "gx/GxG.h"
 #include "gx/math/GxMath.h"
+#include "gx/system/frontEnds/DebuggerFrontEnd.h"
+
+#include "kit/Assets.h"
+#include "kit/BitmapData.h"
 
 #include <algorithm>
 #include <charconv>
@@ -252,6 +257,17 @@ std::string GxStringUtil::getDebugString(std::initializer_list<LabelValuePair*> 
     return debugString(pairs.begin(), pairs.end());
 }
 
+std::string GxStringUtil::imageToCSV(const std::string& assetId, bool invert, std::int32_t scale,
+                                     const std::vector<std::uint32_t>* colorMap)
+{
+    if (!kit::Assets::exists(assetId))
+        throw core::Error("imageToCSV: no asset \"" + assetId + "\"");
+    const std::shared_ptr<kit::BitmapData> bitmap = kit::Assets::getBitmapData(assetId);
+    if (!bitmap)
+        throw core::Error("imageToCSV: \"" + assetId + "\" is not an image");
+    return bitmapToCSV(*bitmap, invert, scale, colorMap);
+}
+
 std::string GxStringUtil::getDebugString(const std::vector<LabelValuePair*>& pairs)
 {
     return debugString(pairs.data(), pairs.data() + pairs.size());
@@ -259,6 +275,7 @@ std::string GxStringUtil::getDebugString(const std::vector<LabelValuePair*>& pai
 
 std::string GxStringUtil::debugString(LabelValuePair* const* first, LabelValuePair* const* last)
 {
+    const std::int32_t precision = GxG::debugger ? GxG::debugger->precision : DebuggerFrontEnd::DEFAULT_PRECISION;
     std::string out = "(";
     bool any = false;
     for (; first != last; ++first)
@@ -270,7 +287,7 @@ std::string GxStringUtil::debugString(LabelValuePair* const* first, LabelValuePa
         out += pair->label.value_or("null");
         out += ": ";
         if (pair->value.isNumber())
-            out += core::formatNumber(GxMath::roundDecimal(pair->value.asFloat(), debugPrecision));
+            out += core::formatNumber(GxMath::roundDecimal(pair->value.asFloat(), precision));
         else
             out += pair->value.toString();
         out += " | ";
