@@ -170,7 +170,8 @@ TEST_F(CompletionListTest, ACallbackMayLetTheListGo)
     // handling the key on memory that is still its own.
     for (const int keyCode : {ENTER, DOWN})
     {
-        auto list = std::make_shared<CompletionList>(3);
+        // Not make_shared: the weak reference below must not keep the list's memory.
+        std::shared_ptr<CompletionList> list(new CompletionList(3));
         std::weak_ptr<CompletionList> weak = list;
         std::optional<std::string> chosen;
         bool closed = false;
