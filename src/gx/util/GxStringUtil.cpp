@@ -71,7 +71,10 @@ std::string GxStringUtil::formatTime(double seconds, bool withHundredths)
     const double whole = std::trunc(seconds);
     std::string out = core::formatNumber(std::trunc(seconds / 60)) + ":" + pad(std::fmod(whole, 60));
     if (withHundredths)
-        out += "." + pad(std::trunc((seconds - whole) * 100));
+    {
+        out += '.';
+        out += pad(std::trunc((seconds - whole) * 100));
+    }
     return out;
 }
 
@@ -176,9 +179,19 @@ std::optional<std::string> GxStringUtil::getClassName(const core::ClassInfo* cla
 {
     if (classInfo == nullptr || classInfo->name().empty())
         return std::nullopt;
-    std::string name = classInfo->name();
-    for (auto pos = name.find("::"); pos != std::string::npos; pos = name.find("::", pos + 1))
-        name.replace(pos, 2, ".");
+    // Built afresh rather than replaced in place, which GCC 12 at -O3 misreads as an overlapping copy.
+    const std::string& registered = classInfo->name();
+    std::string name;
+    for (std::size_t i = 0; i < registered.size(); ++i)
+    {
+        if (registered.compare(i, 2, "::") == 0)
+        {
+            name += '.';
+            ++i;
+        }
+        else
+            name += registered[i];
+    }
     if (simple)
     {
         const auto dot = name.find_last_of('.');
