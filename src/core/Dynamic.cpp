@@ -354,7 +354,11 @@ std::string Dynamic::toString() const
         std::string text = "[";
         const auto& items = elements();
         for (std::size_t i = 0; i < items.size(); ++i)
-            text += (i ? "," : "") + items[i].toString();
+        {
+            if (i > 0)
+                text += ',';
+            text += items[i].toString();
+        }
         return text + "]";
     }
     case Kind::Object:

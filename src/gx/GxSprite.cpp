@@ -746,7 +746,8 @@ GxSprite& GxSprite::loadRotatedGraphic(const GxImageSource& graphicSource, std::
         {
             if (frameIndex >= count)
                 frameIndex = frameIndex % count;
-            rotationKey += ":" + std::to_string(frameIndex);
+            rotationKey += ':';
+            rotationKey += std::to_string(frameIndex);
             auto square = std::make_shared<kit::BitmapData>(size, size, true, 0);
             _flashRect.x = frameIndex * size;
             _flashRect.y = 0;
@@ -757,7 +758,9 @@ GxSprite& GxSprite::loadRotatedGraphic(const GxImageSource& graphicSource, std::
             resetSize();
         }
     }
-    rotationKey += ":" + std::to_string(rotations) + ":" + (autoBuffer ? "true" : "false");
+    rotationKey += ':';
+    rotationKey += std::to_string(rotations);
+    rotationKey += autoBuffer ? ":true" : ":false";
     std::shared_ptr<GxGraphic> strip = GxG::bitmap->get(rotationKey);
     if (!strip)
         strip = GxGraphic::fromBitmapData(GxBitmapDataUtil::generateRotations(*brush, rotations, antiAliasing,

@@ -195,7 +195,9 @@ std::string GxColor::toHexString(bool alpha, bool prefix) const
 
 std::string GxColor::toWebString() const
 {
-    return "#" + toHexString(false, false);
+    std::string web = "#";
+    web += toHexString(false, false);
+    return web;
 }
 
 double GxColor::get_hue() const

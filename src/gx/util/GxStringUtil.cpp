@@ -1,6 +1,11 @@
 #include "gx/util/GxStringUtil.h"
 
+#include "gx/GxG.h"
 #include "gx/math/GxMath.h"
+#include "gx/system/frontEnds/DebuggerFrontEnd.h"
+
+#include "kit/Assets.h"
+#include "kit/BitmapData.h"
 
 #include <algorithm>
 #include <charconv>
@@ -66,7 +71,10 @@ std::string GxStringUtil::formatTime(double seconds, bool withHundredths)
     const double whole = std::trunc(seconds);
     std::string out = core::formatNumber(std::trunc(seconds / 60)) + ":" + pad(std::fmod(whole, 60));
     if (withHundredths)
-        out += "." + pad(std::trunc((seconds - whole) * 100));
+    {
+        out += '.';
+        out += pad(std::trunc((seconds - whole) * 100));
+    }
     return out;
 }
 
@@ -171,9 +179,19 @@ std::optional<std::string> GxStringUtil::getClassName(const core::ClassInfo* cla
 {
     if (classInfo == nullptr || classInfo->name().empty())
         return std::nullopt;
-    std::string name = classInfo->name();
-    for (auto pos = name.find("::"); pos != std::string::npos; pos = name.find("::", pos + 1))
-        name.replace(pos, 2, ".");
+    // Built afresh rather than replaced in place, which GCC 12 at -O3 misreads as an overlapping copy.
+    const std::string& registered = classInfo->name();
+    std::string name;
+    for (std::size_t i = 0; i < registered.size(); ++i)
+    {
+        if (registered.compare(i, 2, "::") == 0)
+        {
+            name += '.';
+            ++i;
+        }
+        else
+            name += registered[i];
+    }
     if (simple)
     {
         const auto dot = name.find_last_of('.');
@@ -252,6 +270,17 @@ std::string GxStringUtil::getDebugString(std::initializer_list<LabelValuePair*> 
     return debugString(pairs.begin(), pairs.end());
 }
 
+std::string GxStringUtil::imageToCSV(const std::string& assetId, bool invert, std::int32_t scale,
+                                     const std::vector<std::uint32_t>* colorMap)
+{
+    if (!kit::Assets::exists(assetId))
+        throw core::Error("imageToCSV: no asset \"" + assetId + "\"");
+    const std::shared_ptr<kit::BitmapData> bitmap = kit::Assets::getBitmapData(assetId);
+    if (!bitmap)
+        throw core::Error("imageToCSV: \"" + assetId + "\" is not an image");
+    return bitmapToCSV(*bitmap, invert, scale, colorMap);
+}
+
 std::string GxStringUtil::getDebugString(const std::vector<LabelValuePair*>& pairs)
 {
     return debugString(pairs.data(), pairs.data() + pairs.size());
@@ -259,6 +288,7 @@ std::string GxStringUtil::getDebugString(const std::vector<LabelValuePair*>& pai
 
 std::string GxStringUtil::debugString(LabelValuePair* const* first, LabelValuePair* const* last)
 {
+    const std::int32_t precision = GxG::debugger ? GxG::debugger->precision : DebuggerFrontEnd::DEFAULT_PRECISION;
     std::string out = "(";
     bool any = false;
     for (; first != last; ++first)
@@ -270,7 +300,7 @@ std::string GxStringUtil::debugString(LabelValuePair* const* first, LabelValuePa
         out += pair->label.value_or("null");
         out += ": ";
         if (pair->value.isNumber())
-            out += core::formatNumber(GxMath::roundDecimal(pair->value.asFloat(), debugPrecision));
+            out += core::formatNumber(GxMath::roundDecimal(pair->value.asFloat(), precision));
         else
             out += pair->value.toString();
         out += " | ";

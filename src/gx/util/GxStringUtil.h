@@ -5,6 +5,7 @@
 
 #include "core/ClassRegistry.h"
 #include "core/Dynamic.h"
+#include "core/Error.h"
 #include "core/Number.h"
 
 #include <concepts>
@@ -19,9 +20,6 @@
 class GxStringUtil
 {
 public:
-    /// Decimals that debug strings round numbers to; the debugger's precision, 3 unless changed.
-    static inline std::int32_t debugPrecision = 3;
-
     /// abs(End - Start) milliseconds as seconds followed by "s", e.g. "1.5s".
     [[nodiscard]] static std::string formatTicks(std::int32_t start, std::int32_t end);
     /// "m:ss" or "m:ss.hh"; hundredths are truncated. Negative or non-finite seconds read as 0.
@@ -146,7 +144,26 @@ public:
         return out;
     }
 
-    /// "(label: value | label: value)"; numbers rounded to debugPrecision decimals; "()" for no pairs.
+    /// The bitmapToCSV of the image the asset library has under assetId. An id the library lacks, or one that
+    /// loads no bitmap, is an error (core::Error naming the id), not an empty table.
+    [[nodiscard]] static std::string imageToCSV(const std::string& assetId, bool invert = false, std::int32_t scale = 1,
+                                                const std::vector<std::uint32_t>* colorMap = nullptr);
+    /// The bitmapToCSV of the bitmap carried by a new object from makeImage (its bitmapData, a field or a
+    /// getter). An object or bitmap that is null is an error (core::Error).
+    template <typename Factory>
+        requires std::invocable<Factory&>
+    [[nodiscard]] static std::string imageToCSV(Factory&& makeImage, bool invert = false, std::int32_t scale = 1,
+                                                const std::vector<std::uint32_t>* colorMap = nullptr)
+    {
+        const auto image = makeImage(); // held while its pixels are read
+        const auto* bitmap = image ? carriedBitmap(*image) : nullptr;
+        if (bitmap == nullptr)
+            throw core::Error("imageToCSV: the image class made no bitmap");
+        return bitmapToCSV(*bitmap, invert, scale, colorMap);
+    }
+
+    /// "(label: value | label: value)"; numbers rounded to the debugger's precision (3 without a debugger);
+    /// "()" for no pairs.
     /// The pairs are used up: each goes back to its pool.
     [[nodiscard]] static std::string getDebugString(std::initializer_list<LabelValuePair*> pairs);
     [[nodiscard]] static std::string getDebugString(const std::vector<LabelValuePair*>& pairs);
@@ -175,6 +192,13 @@ private:
             return width ? b.width() : b.height();
         else
             return width ? b.width : b.height;
+    }
+    template <typename Image> [[nodiscard]] static const auto* carriedBitmap(const Image& image)
+    {
+        if constexpr (requires { image.get_bitmapData(); })
+            return image.get_bitmapData().get();
+        else
+            return image.bitmapData.get();
     }
     [[nodiscard]] static std::string debugString(LabelValuePair* const* first, LabelValuePair* const* last);
     template <typename T> [[nodiscard]] static std::string textOf(const T& value)

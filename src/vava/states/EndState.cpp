@@ -7,7 +7,6 @@
 #include "vava/states/StoryState.h"
 #include "vava/states/TitleState.h"
 #include "vava/util/EndingsUtil.h"
-#include "vava/util/SaveFileUtil.h"
 #include "vava/util/TypeText.h"
 #include "vava/util/Util.h"
 
@@ -92,7 +91,6 @@ void EndState::create()
     VavaState::create();
     endingsUtil = makeEndingsUtil ? makeEndingsUtil() : std::make_shared<EndingsUtil>();
     const core::Dynamic& ending = endingsUtil->ending;
-    recordEnding();
 
     transitionSprite = std::make_shared<GxSprite>(-200, -200);
     transitionSprite->makeGraphic(GxG::width + 400, GxG::height + 400, 0xFF000000);
@@ -157,20 +155,6 @@ void EndState::create()
     add(transitionSprite);
 
     tweenInPics();
-}
-
-void EndState::recordEnding()
-{
-    // The master save keeps which endings the players have seen, by their place in the endings file.
-    const core::Dynamic& endings = endingsUtil->endings;
-    if (!endings.isArray())
-        return;
-    for (std::size_t i = 0; i < endings.size(); ++i)
-        if (endings[i] == endingsUtil->ending || endings[i].deepEquals(endingsUtil->ending))
-        {
-            SaveFileUtil::addToEndingsFound(static_cast<std::int32_t>(i));
-            return;
-        }
 }
 
 void EndState::tweenInPics()

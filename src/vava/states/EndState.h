@@ -45,7 +45,8 @@ public:
     void create() override;
     /// Input: next sentence, or back to the title once the text is done.
     void update(double elapsed) override;
-    /// Drops the references, the music and the running animations, then destroys the members.
+    /// Drops the references and the icon's pulse, then destroys the members. The ending music keeps playing:
+    /// the return to the title stops and releases it.
     void destroy() override;
 
     void tweenInPics();
@@ -87,8 +88,6 @@ public:
 private:
     template <typename Arg> auto guarded(void (EndState::*method)(Arg&));
     [[nodiscard]] std::function<void()> guardedCall(void (EndState::*method)());
-    /// Adds the chosen ending to the master save's endings found.
-    void recordEnding();
     /// Types the next sentence that shows anything; with none left the text is done at once.
     void typeNextSentence();
     std::shared_ptr<GxTween> _pulse;

@@ -2,7 +2,13 @@
 
 #include "gx/util/LabelValuePair.h"
 
+#include "kit/AssetLibrary.h"
+#include "kit/Assets.h"
+#include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
+
 #include "core/ClassRegistry.h"
+#include "core/Error.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +183,82 @@ TEST(GxStringUtil, BitmapToCSV)
     const std::vector<std::uint32_t> map{0x12FFFFFFu, 0x00000000u};
     EXPECT_EQ(GxStringUtil::bitmapToCSV(bitmap, false, 1, &map), "1, 0\n-1, 1");
     EXPECT_EQ(map[0], 0x12FFFFFFu) << "the caller's map is left as it was";
+}
+
+namespace
+{
+// A library holding one 2 x 2 image and one text.
+class OneImageLibrary : public kit::AssetLibrary
+{
+public:
+    bool exists(const std::string& id, std::optional<kit::AssetType> /*type*/) override
+    {
+        return id == IMAGE || id == TEXT;
+    }
+    std::shared_ptr<kit::BitmapData> getBitmapData(const std::string& id) override
+    {
+        if (id != IMAGE)
+            return nullptr;
+        auto bitmap = std::make_shared<kit::BitmapData>(2, 2, false, WHITE);
+        bitmap->setPixel32(0, 0, BLACK);
+        bitmap->setPixel32(1, 1, BLACK);
+        return bitmap;
+    }
+    static constexpr const char* IMAGE = "maps/level.png";
+    static constexpr const char* TEXT = "maps/level.txt";
+};
+
+class ImageToCSV : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        kit::Assets::reset();
+        kit::Assets::registerLibrary("default", std::make_shared<OneImageLibrary>());
+    }
+    void TearDown() override { kit::Assets::reset(); }
+};
+} // namespace
+
+TEST_F(ImageToCSV, AnIdTheLibraryHasGivesItsBitmapsTable)
+{
+    EXPECT_EQ(GxStringUtil::imageToCSV(OneImageLibrary::IMAGE), "1, 0\n0, 1");
+    EXPECT_EQ(GxStringUtil::imageToCSV(OneImageLibrary::IMAGE, true), "0, 1\n1, 0");
+    EXPECT_EQ(GxStringUtil::imageToCSV(OneImageLibrary::IMAGE, false, 2),
+              "1, 1, 0, 0\n1, 1, 0, 0\n0, 0, 1, 1\n0, 0, 1, 1");
+    const std::vector<std::uint32_t> map{WHITE, BLACK};
+    EXPECT_EQ(GxStringUtil::imageToCSV(OneImageLibrary::IMAGE, false, 1, &map), "1, 0\n0, 1");
+}
+
+TEST_F(ImageToCSV, AnIdWithoutAnImageIsAnErrorNamingIt)
+{
+    for (const std::string id : {"maps/missing.png", OneImageLibrary::TEXT, ""})
+    {
+        try
+        {
+            (void)GxStringUtil::imageToCSV(id);
+            ADD_FAILURE() << "no error for \"" << id << '"';
+        }
+        catch (const core::Error& e)
+        {
+            EXPECT_NE(std::string(e.what()).find('"' + id + '"'), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(ImageToCSV, TheClassFormReadsTheBitmapItsObjectCarries)
+{
+    const auto bitmap = std::make_shared<kit::BitmapData>(2, 1, false, BLACK);
+    bitmap->setPixel32(1, 0, RED);
+    struct Carrier
+    {
+        std::shared_ptr<kit::BitmapData> bitmapData;
+    };
+    EXPECT_EQ(GxStringUtil::imageToCSV([&] { return std::make_shared<Carrier>(Carrier{bitmap}); }), "1, 0");
+    EXPECT_EQ(GxStringUtil::imageToCSV([&] { return std::make_shared<kit::Bitmap>(bitmap); }, true), "0, 1")
+        << "a display bitmap carries one through its getter";
+    EXPECT_THROW((void)GxStringUtil::imageToCSV([] { return std::make_shared<Carrier>(); }), core::Error);
+    EXPECT_THROW((void)GxStringUtil::imageToCSV([] { return std::shared_ptr<Carrier>(); }), core::Error);
 }
 
 TEST(GxStringUtil, DebugStrings)

@@ -216,12 +216,11 @@ TEST_F(EndingTest, EmptyOrMissingFieldsShowNothingAndStillFinish)
     }
 }
 
-TEST_F(EndingTest, TheEndingSeenIsRecordedInTheMasterSave)
+TEST_F(EndingTest, TheScreenRecordsNothingInTheMasterSave)
 {
-    start(record(nullptr, "Recorded."));
+    start(record(nullptr, "Not recorded."));
+    ASSERT_TRUE(driver->runUntil([&] { return end()->canGoBackToTitle; }, 10));
     const Dynamic found = vava::SaveFileUtil::getEndingsFound();
-    ASSERT_TRUE(found.isArray());
-    ASSERT_EQ(found.size(), 1U);
-    EXPECT_EQ(found[0].asInt(), 1) << "the second record of the list";
+    EXPECT_TRUE(found.isNull() || (found.isArray() && found.size() == 0)) << found.toString();
 }
 } // namespace

@@ -154,9 +154,9 @@ CREDIT_FACES = [
 ]
 CREDIT_LIBRARIES = [
     ("SDL2", "zlib Licence"), ("Mesa (OpenGL ES, EGL)", "MIT Licence"), ("cairo", "LGPL 2.1 or MPL 1.1"),
-    ("FreeType", "FreeType Licence"), ("HarfBuzz", "MIT Licence"), ("stb", "public domain or MIT Licence"),
+    ("FreeType", "FreeType Licence"), ("stb_image, stb_vorbis", "public domain or MIT Licence"),
     ("PCRE2", "BSD 3-Clause Licence"), ("nlohmann/json", "MIT Licence"), ("pugixml", "MIT Licence"),
-    ("zlib", "zlib Licence"), ("libvorbis", "BSD 3-Clause Licence"),
+    ("zlib", "zlib Licence"),
 ]
 CREDIT_TOOLS = [
     "Pictures drawn as SVG by Python and rendered with librsvg (LGPL 2.1) and ImageMagick (ImageMagick Licence)",

@@ -363,11 +363,13 @@ std::int32_t GxGamepad::getAxisButtonRawID(std::int32_t axisIndex) const
     if (raw != axisIndex || raw < 0)
         return raw;
     // An axis passed through as its own number may name a real button of the model; it drives that number only
-    // where the mapping reads it as a fake button (a stick axis, a trigger's fake input).
-    if (isAxisForAnalogStick(axisIndex) || raw == mapping->getRawID(GxGamepadInputID::LEFT_TRIGGER_FAKE) ||
-        raw == mapping->getRawID(GxGamepadInputID::RIGHT_TRIGGER_FAKE))
+    // where the mapping reads it as a fake button: a stick axis, or a trigger's fake input that no real button
+    // reports (a model whose triggers are buttons names the same number as its trigger fake).
+    if (isAxisForAnalogStick(axisIndex))
         return raw;
-    return -1;
+    const bool triggerFake = raw == mapping->getRawID(GxGamepadInputID::LEFT_TRIGGER_FAKE) ||
+                             raw == mapping->getRawID(GxGamepadInputID::RIGHT_TRIGGER_FAKE);
+    return triggerFake && mapping->getID(raw) == GxGamepadInputID::NONE ? raw : -1;
 }
 
 void GxGamepad::handleAxisMove(std::int32_t axisIndex, double value, double oldValue)

@@ -29,6 +29,7 @@ target_sources(gx PRIVATE
   system/debug/stats/GraphicMaximizeButton.cpp
   system/debug/stats/GraphicMinimizeButton.cpp
   system/debug/watch/TrackerProfile.cpp
+  system/frontEnds/DebuggerFrontEnd.cpp
   system/frontEnds/LogFrontEnd.cpp
   system/ui/GxSystemButton.cpp
 )

@@ -3,7 +3,6 @@
 #pragma once
 #include "gx/util/GxHorizontalAlign.h"
 #include "gx/util/GxSignal.h"
-#include "gx/util/GxStringUtil.h"
 
 #include "core/Dynamic.h"
 
@@ -25,13 +24,9 @@ enum class GxDebuggerLayout;
 class DebuggerFrontEnd
 {
 public:
-    /// Decimals to which debug strings round numbers (3 unless changed); kept by the string helpers.
-    [[nodiscard]] std::int32_t get_precision() const { return GxStringUtil::debugPrecision; }
-    std::int32_t set_precision(std::int32_t value)
-    {
-        GxStringUtil::debugPrecision = value;
-        return value;
-    }
+    static constexpr std::int32_t DEFAULT_PRECISION = 3;
+    /// Decimals to which the engine's debug text rounds numbers; each front end starts at 3.
+    std::int32_t precision = DEFAULT_PRECISION;
 
     /// F2, GRAVEACCENT and BACKSLASH; nothing reads them.
     std::vector<std::int32_t> toggleKeys{113, 192, 220};
@@ -51,30 +46,14 @@ public:
         return value;
     }
 
-    /// A setting by name ("precision", "drawDebug", "visible"); null for another name.
-    [[nodiscard]] core::Dynamic getProperty(std::string_view name) const
-    {
-        if (name == "precision")
-            return get_precision();
-        if (name == "drawDebug")
-            return drawDebug;
-        if (name == "visible")
-            return visible;
-        return {};
-    }
-    /// Writes a setting by name, through its setter; false for another name or a value of the wrong kind.
-    bool setProperty(std::string_view name, const core::Dynamic& value)
-    {
-        if (name == "precision" && value.isInt())
-            set_precision(value.asInt());
-        else if (name == "drawDebug" && value.isBool())
-            set_drawDebug(value.asBool());
-        else if (name == "visible" && value.isBool())
-            set_visible(value.asBool());
-        else
-            return false;
-        return true;
-    }
+    /// A setting by name ("precision", "toggleKeys" as an array of key codes, "drawDebug", "visible"); null
+    /// for another name. The two signals are reached by name through getSignal.
+    [[nodiscard]] core::Dynamic getProperty(std::string_view name) const;
+    /// Writes a setting by name, through its setter; false for another name or a value of the wrong kind
+    /// (toggleKeys takes an array of integers only, and is left as it was otherwise).
+    bool setProperty(std::string_view name, const core::Dynamic& value);
+    /// "drawDebugChanged" or "visibilityChanged" by name; nullptr for another name.
+    [[nodiscard]] GxSignal0* getSignal(std::string_view name);
 
     void setLayout(GxDebuggerLayout /*layout*/) {}
     void resetLayout() {}

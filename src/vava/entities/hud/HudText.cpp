@@ -39,7 +39,8 @@ const std::string& HudText::writeRep(std::string& buffer, std::int32_t reputatio
 
 const std::string& HudText::writeWealth(std::string& buffer, std::int32_t wealth)
 {
-    buffer.assign("$");
+    buffer.clear();
+    buffer.push_back('$');
     appendInt(buffer, wealth);
     return buffer;
 }

@@ -4,6 +4,7 @@
 #include "gx/input/gamepad/GxGamepadButton.h"
 #include "gx/input/gamepad/GxGamepadInputID.h"
 #include "gx/input/gamepad/GxGamepadManager.h"
+#include "gx/input/gamepad/id/LogitechID.h"
 #include "gx/input/gamepad/mappings/LogitechMapping.h"
 #include "gx/input/gamepad/mappings/MFiMapping.h"
 #include "gx/input/gamepad/mappings/MayflashWiiRemoteMapping.h"
@@ -208,6 +209,20 @@ TEST(GxGamepad, AnAxisPassedThroughOntoARealButtonNeverHoldsOrReleasesIt)
     wii.update();
     wii.update();
     EXPECT_TRUE(wii.checkStatus(ID::LEFT_TRIGGER, Status::PRESSED));
+
+    // Logitech: the triggers are the buttons 6 and 7, which are also the trigger fakes; a pad reporting 8 axes
+    // passes its resting axes 6 and 7 through onto them.
+    GxGamepad logitech(0, nullptr, Model::LOGITECH);
+    logitech.axis.assign(8, 0.0);
+    press(logitech, LogitechID::SEVEN);
+    press(logitech, LogitechID::EIGHT);
+    for (int step = 0; step < 3; ++step)
+        logitech.update();
+    EXPECT_TRUE(logitech.pressed.get_LEFT_TRIGGER()) << "a held trigger stays held";
+    EXPECT_TRUE(logitech.pressed.get_RIGHT_TRIGGER());
+    EXPECT_EQ(logitech.getAxisButtonRawID(6), -1);
+    EXPECT_EQ(logitech.getAxisButtonRawID(7), -1);
+    EXPECT_EQ(logitech.getAxisButtonRawID(0), LogitechMapping::LEFT_ANALOG_STICK_FAKE_X);
 
     // MFi's trigger axes are meant to press the fake buttons of their own numbers: they still do.
     GxGamepad mfi(0, nullptr, Model::MFI);

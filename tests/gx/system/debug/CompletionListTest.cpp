@@ -164,6 +164,35 @@ TEST_F(CompletionListTest, EnterReportsTheChoiceBeforeClosing)
     EXPECT_FALSE(list.get_visible());
 }
 
+TEST_F(CompletionListTest, ACallbackMayLetTheListGo)
+{
+    // The owner drops its list when a choice is made, or when the highlight moves: the list must finish
+    // handling the key on memory that is still its own.
+    for (const int keyCode : {ENTER, DOWN})
+    {
+        // Not make_shared: the weak reference below must not keep the list's memory.
+        std::shared_ptr<CompletionList> list(new CompletionList(3));
+        std::weak_ptr<CompletionList> weak = list;
+        std::optional<std::string> chosen;
+        bool closed = false;
+        list->completed = [&](const std::optional<std::string>& item) {
+            chosen = item;
+            list.reset();
+        };
+        list->show(0, {"alpha", "beta"});
+        list->closed = [&closed] { closed = true; };
+        if (keyCode == DOWN)
+            list->selectionChanged = [&list](const std::optional<std::string>&) { list.reset(); };
+        press(keyCode);
+        EXPECT_TRUE(weak.expired()) << keyCode << ": released once the key is handled";
+        if (keyCode == ENTER)
+        {
+            EXPECT_EQ(chosen, std::optional<std::string>("alpha"));
+            EXPECT_TRUE(closed) << "it still closes";
+        }
+    }
+}
+
 TEST_F(CompletionListTest, ASecondShowKeepsTheFirstItemsUntilAClose)
 {
     CompletionList list(3);

@@ -1,5 +1,6 @@
 // The debugger's pieces that stand without a stage: the diagnostic front ends, log styles, text fields,
 // tracker profiles, layouts and the icon button's pointer rules.
+#include "gx/GxG.h"
 #include "gx/system/debug/DebuggerUtil.h"
 #include "gx/system/debug/GxDebuggerLayout.h"
 #include "gx/system/debug/log/LogStyle.h"
@@ -10,6 +11,8 @@
 #include "gx/system/frontEnds/LogFrontEnd.h"
 #include "gx/system/frontEnds/WatchFrontEnd.h"
 #include "gx/system/ui/GxSystemButton.h"
+#include "gx/util/GxStringUtil.h"
+#include "gx/util/LabelValuePair.h"
 
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
@@ -31,7 +34,7 @@ TEST(DiagnosticFrontEnds, StartWithTheirDefaultsAndTheSettersNeverDispatch)
     EXPECT_TRUE(console.stepAfterCommand);
 
     DebuggerFrontEnd debugger;
-    EXPECT_EQ(debugger.get_precision(), 3);
+    EXPECT_EQ(debugger.precision, 3);
     EXPECT_EQ(debugger.toggleKeys, (std::vector<std::int32_t>{113, 192, 220}));
     EXPECT_FALSE(debugger.drawDebug);
     EXPECT_FALSE(debugger.visible);
@@ -68,6 +71,7 @@ TEST(DiagnosticFrontEnds, RedirectedTracesPrintNothingUntilRedirectionEnds)
     LogFrontEnd log;
     EXPECT_FALSE(log.redirectTraces);
     testing::internal::CaptureStdout();
+    const std::string beforeAt = "DebuggerPartsTest.cpp:" + std::to_string(__LINE__ + 1) + ": before\n";
     CORE_TRACE("before");
     EXPECT_TRUE(log.set_redirectTraces(true));
     EXPECT_TRUE(log.set_redirectTraces(true)) << "the same value twice is the same assignment";
@@ -75,7 +79,7 @@ TEST(DiagnosticFrontEnds, RedirectedTracesPrintNothingUntilRedirectionEnds)
     EXPECT_FALSE(log.set_redirectTraces(false));
     CORE_TRACE("after");
     const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("DebuggerPartsTest.cpp:71: before\n"), std::string::npos) << out;
+    EXPECT_NE(out.find(beforeAt), std::string::npos) << out;
     EXPECT_EQ(out.find("hidden"), std::string::npos) << out;
     EXPECT_NE(out.find(": after\n"), std::string::npos) << out;
     EXPECT_FALSE(log.redirectTraces);
@@ -94,18 +98,41 @@ TEST(DiagnosticFrontEnds, FieldsReachedByNameGoThroughTheirSetters)
 
     DebuggerFrontEnd debugger;
     EXPECT_TRUE(debugger.setProperty("precision", 5));
-    EXPECT_EQ(GxStringUtil::debugPrecision, 5) << "the engine's debug text rounds by it";
     EXPECT_EQ(debugger.getProperty("precision"), core::Dynamic(5));
-    debugger.set_precision(3);
     EXPECT_TRUE(debugger.setProperty("visible", true));
     EXPECT_TRUE(debugger.visible);
+    EXPECT_TRUE(debugger.setProperty("drawDebug", true));
+    EXPECT_EQ(debugger.getProperty("drawDebug"), core::Dynamic(true));
     EXPECT_FALSE(debugger.setProperty("nothing", true));
     EXPECT_TRUE(debugger.getProperty("nothing").isNull());
+
+    EXPECT_TRUE(debugger.getProperty("toggleKeys").deepEquals(core::Dynamic::array({113, 192, 220})));
+    EXPECT_TRUE(debugger.setProperty("toggleKeys", core::Dynamic::array({112})));
+    EXPECT_EQ(debugger.toggleKeys, (std::vector<std::int32_t>{112}));
+    EXPECT_FALSE(debugger.setProperty("toggleKeys", core::Dynamic::array({113, "F2"})));
+    EXPECT_FALSE(debugger.setProperty("toggleKeys", 113));
+    EXPECT_EQ(debugger.toggleKeys, (std::vector<std::int32_t>{112})) << "a refused value changes nothing";
+
+    EXPECT_EQ(debugger.getSignal("drawDebugChanged"), &debugger.drawDebugChanged);
+    EXPECT_EQ(debugger.getSignal("visibilityChanged"), &debugger.visibilityChanged);
+    EXPECT_EQ(debugger.getSignal("visible"), nullptr);
 
     ConsoleFrontEnd console;
     EXPECT_TRUE(console.setProperty("autoPause", false));
     EXPECT_FALSE(console.autoPause);
     EXPECT_EQ(console.getProperty("stepAfterCommand"), core::Dynamic(true));
+}
+
+TEST(DiagnosticFrontEnds, EachStartUpRoundsDebugTextToThreeDecimals)
+{
+    const auto text = [] { return GxStringUtil::getDebugString({LabelValuePair::weak("x", 1.23456789)}); };
+    GxG::initStatics();
+    EXPECT_EQ(text(), "(x: 1.235)");
+    EXPECT_TRUE(GxG::debugger->setProperty("precision", 5));
+    EXPECT_EQ(text(), "(x: 1.23457)") << "the engine's debug text rounds by the debugger's precision";
+    GxG::initStatics();
+    EXPECT_EQ(GxG::debugger->getProperty("precision"), core::Dynamic(3));
+    EXPECT_EQ(text(), "(x: 1.235)") << "a new start-up does not keep the old run's precision";
 }
 
 TEST(LogStyles, TheFiveSharedStylesAndTheDefaults)

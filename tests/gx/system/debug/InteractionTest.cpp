@@ -379,3 +379,18 @@ TEST_F(InteractionTest, DestroyingTheWindowLeavesTheSelectedObjectsAlone)
     GxG::signals->postDraw.dispatch();
     tools->update();
 }
+
+TEST_F(InteractionTest, ADestroyedWindowsToolButtonsAreGoneAndSilent)
+{
+    std::weak_ptr<Tool> pointerWeak = pointerTool();
+    std::weak_ptr<GxSystemButton> buttonWeak = pointerTool()->button;
+    tools->destroy();
+    ASSERT_TRUE(pointerWeak.expired()) << "the window let its tools go";
+    if (const auto button = buttonWeak.lock())
+    {
+        EXPECT_EQ(button->get_parent(), nullptr) << "a tool's button leaves the window with it";
+        EXPECT_EQ(button->upHandler, nullptr) << "and calls nothing";
+    }
+    click(15, 125); // where the Pointer button stood: nothing may reach the freed tool
+    EXPECT_EQ(tools->activeTool, nullptr);
+}

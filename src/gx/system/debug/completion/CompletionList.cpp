@@ -214,6 +214,8 @@ void CompletionList::onKeyDown(kit::Event& event)
 {
     if (!get_visible())
         return;
+    // A callback may let the list go (its owner drops it on a choice); the list lives until the key is handled.
+    const std::shared_ptr<kit::EventDispatcher> keepAlive = weak_from_this().lock();
     const auto* key = dynamic_cast<const kit::KeyboardEvent*>(&event);
     const int code = key ? key->keyCode : 0;
     switch (code)

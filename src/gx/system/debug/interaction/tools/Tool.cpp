@@ -2,6 +2,7 @@
 
 #include "gx/system/debug/interaction/Interaction.h"
 #include "gx/system/ui/GxSystemButton.h"
+#include "gx/util/GxDestroyUtil.h"
 
 #include "kit/BitmapData.h"
 
@@ -11,6 +12,24 @@ Tool* Tool::init(Interaction* brain)
 {
     _brain = brain;
     return this;
+}
+
+void Tool::destroy()
+{
+    if (button)
+    {
+        if (kit::DisplayObjectContainer* parent = button->get_parent())
+            parent->removeChild(button.get());
+        button = GxDestroyUtil::destroy(button);
+    }
+    _brain = nullptr;
+}
+
+Tool::~Tool()
+{
+    // A button still shown somewhere must not call into a freed tool.
+    if (button)
+        button->destroy();
 }
 
 bool Tool::isActive() const

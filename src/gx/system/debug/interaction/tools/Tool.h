@@ -32,8 +32,10 @@ public:
     virtual void activate() {}
     void draw() {}
     void deactivate() {}
-    /// Forgets the window; the window destroys its tools when it goes.
-    void destroy() override { _brain = nullptr; }
+    /// Takes the button off the window and silences it (its handler reaches this tool), then forgets the
+    /// window; the window destroys its tools when it goes.
+    void destroy() override;
+    ~Tool() override;
 
     /// The tool is the window's active tool and the window is shown.
     [[nodiscard]] bool isActive() const;
