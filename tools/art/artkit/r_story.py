@@ -100,7 +100,7 @@ def classroom(d):
     out.append(shape(d, rect_pts(120, 60, 760, 290), "#2e3a33", INK, 6, 0.8, shade=False, straight=True))
     out.append(shape(d, rect_pts(104, 44, 792, 322), "none", C["wood_dark"], 14, 0.4, shade=False, straight=True,
                      sketch=False))
-    out.append(lettering("SOUFFLE 101", 500, 140, 50, "#f3f0e6", weight="normal", style="italic"))
+    out.append(lettering("SOUFFLÉ 101", 500, 140, 50, "#f3f0e6", weight="normal", style="italic"))
     out.append(stroke(d, [(240, 200), (320, 240), (400, 190), (480, 250)], 4, "#f3f0e6", 1.5))
     out.append(circle(d, 640, 240, 50, "none", "#f3f0e6", 4, shade=False))
     out.append(lettering("= DELICIOUS", 640, 320, 30, "#f3f0e6", weight="normal"))
@@ -299,7 +299,7 @@ def _scenes():
         CH.pig_at(d, 700, 660, 1.2, 0, pose="up", left_pose="hold", expr="sly", flip=True),
         CAST.marrow(d, 790, 430, 1.0, 40)]
     S["pigs/groPigsB"] = lambda d: [  # a rival bake stall by the shop door
-        outdoor(d, "GroceryStore", "day", (800, 540), 1.1), CAST.stall(d, 300, 640, 380, "WHY EAT AT A WOLF'S?", 1.0),
+        outdoor(d, "GroceryStore", "day", (800, 540), 1.1), CAST.stall(d, 300, 640, 380, "WHY EAT AT A WOLF’S?", 1.0),
         CAST.buns(d, 300, 530, 1.2), CH.pig_at(d, 560, 630, 1.3, 1, pose="tray", left_pose="wave", expr="laugh"),
         P.crowd(d, 640, 990, 660, 0.8)]
     S["pigs/lakPigsA"] = lambda d: [  # scaring the fish: saucepans all along the shore
@@ -481,7 +481,8 @@ def _choice_box(d, base, hover, notch=True):
     return ui.lit(d, art, 6, 0.16) if hover else art
 
 
-# The map's choices are notched and brown; the side choices rounded and green.
+# The map's choices are notched and brown; the side choices rounded and green. The story screen centres each
+# choice's text on x 990 (main, box at 430) or 1000 (side, box at 440): 1120 px boxes have their middles there.
 for _name, _base, _notch in (("mapchoice_0", "#6b3a2a", True), ("choice0", "#2f4f4b", False)):
     recipe(f"{R}{_name}0.png")(drawing(_choice_box, _base, False, _notch))
     recipe(f"{R}{_name}1.png")(drawing(_choice_box, _base, True, _notch))

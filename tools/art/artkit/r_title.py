@@ -92,7 +92,7 @@ def title_board(entry):
         d.add(stroke(d, [(x, 25), (x, 40)], 8, "#c9a66b", 0.6))
     d.add(ui.planks(d, 20, 24, w - 40, h - 10, C["wood"], n=6))
     d.add(shape(d, round_rect_pts(60, 44, w - 120, 70, 20), "#2e3a33", INK, 4, 0.8, shade=False))
-    d.add(lettering("~ TODAY'S MENU ~", w / 2, 94, 42, C["cream"], spacing=2))
+    d.add(lettering("~ TODAY’S MENU ~", w / 2, 94, 42, C["cream"], spacing=2))
     return d
 
 
