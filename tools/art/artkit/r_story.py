@@ -138,6 +138,13 @@ def vv(d, x, y=620, s=0.95, **kw):
     return CH.vava_at(d, x, y, s, **kw)
 
 
+def hand(kind, x, y, s, pose, side=-1, flip=False, dx=0.0, dy=0.0):
+    """Where the hand of a figure placed at (x, y) and scale s is, for a prop it holds; side -1 is the arm
+    `pose` sets, 1 the one `left_pose` sets. (dx, dy) moves the point from the hand, in picture pixels."""
+    wx, wy = CH.wrist_of(kind, pose, side)
+    return (x - wx * s if flip else x + wx * s) + dx, y + wy * s + dy
+
+
 def pg(d, x, y=625, s=1.2, **kw):
     kw.setdefault("spread", 140)
     return CH.pigs_trio(d, x, y, s, **kw)
@@ -188,9 +195,12 @@ def _scenes():
         P.crate(d, 420, 640, 1.3, "carrot"), vv(d, 640, pose="shrug", left_pose="hold", expr="sly", flip=True),
         P.carrot(d, 600, 520, 1.8, 70), CAST.marrow(d, 860, 630, 1.0, 10)]
     S["vava/citVavaA"] = lambda d: [  # cutting the ribbon on the flower beds, Mayor Plume looking on
-        outdoor(d, "CityHall", "day", (360, 520), 1.0), CAST.flower_bed(d, 500, 650, 620, 1.2, "THE MARROWICK"),
-        CAST.bird(d, 200, 610, 1.3, "#4f7fc0", "peacock"), stroke(d, [(300, 500), (640, 500)], 6, C["red"], 1.0),
-        vv(d, 760, pose="point", left_pose="wave", expr="laugh", flip=True), CAST.scissors(d, 650, 480, 1.0, 160)]
+        # the scissors are in his hand and the sponsor's sign stands clear of him, at the bed's end
+        outdoor(d, "CityHall", "day", (360, 520), 1.0), CAST.flower_bed(d, 430, 650, 520, 1.2, "THE MARROWICK"),
+        CAST.bird(d, 200, 610, 1.3, "#4f7fc0", "peacock"),
+        stroke(d, [(300, 432), hand("vava", 820, 620, 0.95, "hold", 1, True, -104, 6)], 6, C["red"], 1.0),
+        vv(d, 820, pose="wave", left_pose="hold", expr="laugh", flip=True),
+        CAST.scissors(d, *hand("vava", 820, 620, 0.95, "hold", 1, True), 1.0, 180)]
     S["vava/citVavaB"] = lambda d: [  # Clerk Dawdle takes all afternoon over the terrace licence
         outdoor(d, "CityHall", "warm", (500, 540), 1.2), CAST.critter(d, 300, 630, 1.4, "#9b8a72", "sloth"),
         P.clipboard(d, 380, 520, 1.0, 10), vv(d, 720, 620, 0.85, pose="hold", left_pose="chin", expr="worried",
@@ -281,9 +291,13 @@ def _scenes():
         P.table_with_cloth(d, 500, 660, 640, 1.2),
         CAST.lobster(d, 420, 560, 1.0), CAST.lobster(d, 580, 560, 1.0)]
     S["pigs/culPigsA"] = lambda d: [  # Pip copies the Vava's notes in the evening class
-        classroom(d), vv(d, 330, pose="hold", left_pose="chin", expr="neutral", look=-1.0),
-        P.clipboard(d, 360, 470, 1.0), CH.pig_at(d, 690, 630, 1.4, 2, pose="hold", expr="sly", look=-1.0),
-        P.clipboard(d, 700, 520, 1.0, 6)]
+        # Pip peers over the Vava's shoulder from behind the bench; the board's words stay in view
+        classroom(d), CH.pig_at(d, 410, 600, 0.95, 2, pose="hold", left_pose="chin", expr="sly", look=-1.0),
+        P.clipboard(d, 420, 570, 0.8, 6),
+        vv(d, 250, 640, 0.72, pose="hold", left_pose="chin", expr="neutral"),
+        shape(d, rect_pts(100, 540, 560, 34), C["wood_light"], INK, 4, 0.6, shade=C["wood"], straight=True),
+        *[shape(d, rect_pts(x, 574, 22, 76), C["wood"], INK, 3, 0.4, shade=False, straight=True) for x in (130, 610)],
+        P.clipboard(d, 300, 548, 0.9, -8)]
     S["pigs/culPigsB"] = lambda d: [  # Pastry for Beginners with Chef Brioche
         classroom(d), pg(d, 600, poses=("hold", "up", "hold"), expr="happy", spread=150),
         CH.toque(d, 600, 380, 0.55), P.pie(d, 450, 560, 1.0), P.cake(d, 620, 600, 0.7),
@@ -307,7 +321,8 @@ def _scenes():
         CH.pig_at(d, 130, 640, 1.3, 0, pose="up", left_pose="up", expr="laugh"), P.pan(d, 70, 430, 1.0, -30),
         CH.pig_at(d, 430, 570, 0.9, 1, pose="up", expr="laugh"), P.pan(d, 470, 430, 0.8, 30),
         CH.pig_at(d, 880, 600, 1.0, 2, pose="fist", expr="laugh", flip=True), P.motion_lines(d, 560, 400, 1.0, 3, -20),
-        vv(d, 660, 470, 0.4, pose="point", expr="surprised"), CAST.boot(d, 700, 430, 0.8)]
+        # the Vava, out in his boat, gets the boot the brothers threw
+        vv(d, 660, 430, 0.36, pose="point", expr="surprised"), P.boat(d, 660, 446, 1.7), CAST.boot(d, 720, 404, 0.8)]
     S["pigs/lakPigsB"] = lambda d: [  # lemonade on the jetty, until Old Gnasher takes the cash box
         outdoor(d, None, "warm"), group(PL.lake(d, 900, 260, boat=False), transform="translate(500,650)"),
         shape(d, rect_pts(100, 520, 560, 30), C["wood_light"], INK, 4, 0.6, shade=C["wood"], straight=True),
@@ -341,8 +356,8 @@ def _scenes():
     S["pigs/whPigsA"] = lambda d: [  # a Mild Inconvenience in a jar: Pip holds it up to the light
         outdoor(d, "WitchsHut", "dusk", (260, 520), 1.1),
         CAST.critter(d, 430, 640, 1.3, "#9b8fa3", "hamster", hat="witch"),
-        CH.pig_at(d, 700, 760, 1.6, 2, pose="up", left_pose="hold", expr="laugh", flip=True),
-        CAST.jar(d, 770, 360, 1.1, "MILD", "#d9e8c8"),
+        CH.pig_at(d, 700, 640, 1.3, 2, pose="up", left_pose="hold", expr="laugh", flip=True),
+        CAST.jar(d, *hand("pig", 700, 640, 1.3, "up", -1, True, 0, 34), 1.1, "MILD", "#d9e8c8"),
         CH.pig_at(d, 900, 620, 0.8, 0, pose="point", expr="sly", flip=True),
         P.spoon(d, 560, 560, 1.3, 70)]
     S["pigs/whPigsB"] = lambda d: [  # the tea leaves: Pip drops his cup, Barnaby writes it all down
