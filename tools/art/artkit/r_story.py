@@ -244,8 +244,9 @@ def _scenes():
         outdoor(d, "Neighborhood", "day", (380, 520), 1.3), CAST.critter(d, 250, 640, 1.0, "#8b6b55", "hedgehog"),
         vv(d, 640, pose="hold", left_pose="wave", expr="worried", flip=True), CAST.muffin_basket(d, 610, 560, 1.6)]
     S["vava/neiVavaB"] = lambda d: [  # lunch delivery round by bicycle
+        # he wheels the bicycle along beside him, one paw on the handlebar
         outdoor(d, "Neighborhood", "warm", (700, 500), 1.2), CAST.bicycle(d, 330, 640, 1.6),
-        vv(d, 320, 560, 0.62, pose="point", left_pose="point", expr="happy"), P.motion_lines(d, 60, 560, 1.6)]
+        vv(d, 566, 640, 0.66, pose="point", left_pose="wave", expr="happy"), P.motion_lines(d, 60, 560, 1.6)]
     S["vava/whVavaA"] = lambda d: [  # a pinch of Flavour Dust from Auntie Grizelda, close up
         outdoor(d, "WitchsHut", "dusk", (280, 520), 1.1), CAST.critter(d, 240, 640, 1.3, "#9b8fa3", "hamster",
                                                                     hat="witch"),
