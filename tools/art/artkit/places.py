@@ -288,7 +288,7 @@ def marrowick(d, sign_text="THE MARROWICK", smoke=0.9, roof_sign=False):
         for x in (-60, 104):
             out.append(stroke(d, [(x, -296), (x, -318)], 6, C["wood_dark"], 0.4, curvy=False))
         out.append(shape(d, rect_pts(-88, -352, 220, 40), C["wood_dark"], INK, 4, 0.6, shade=False, straight=True))
-        out.append(lettering(sign_text, 22, -323, 25, C["gold"], spacing=1.0))
+        out.append(lettering(sign_text, 22, -324, 21, C["gold"], spacing=0.5))
     else:
         out.append(shape(d, rect_pts(-150, -146, 300, 46), C["wood_dark"], INK, 4, 0.6, shade=False, straight=True))
         out.append(lettering(sign_text, 0, -113, 30, C["gold"], spacing=1.5))
