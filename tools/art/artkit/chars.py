@@ -323,8 +323,9 @@ def pigs_trio(d, x, y, s=1.0, expr="happy", poses=("down", "down", "down"), expr
     return "".join(out)
 
 
-def vava_at(d, x, y, s=1.0, flip=False, **kw):
-    t = f"translate({x},{y}) scale({-s if flip else s},{s})"
+def vava_at(d, x, y, s=1.0, flip=False, lean=0.0, **kw):
+    """The Vava standing at (x, y); lean tilts him about his feet, in degrees (negative: to the left)."""
+    t = f"translate({x},{y}) rotate({lean}) scale({-s if flip else s},{s})"
     return group(vava(d, **kw), transform=t)
 
 

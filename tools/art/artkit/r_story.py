@@ -177,7 +177,7 @@ def _scenes():
     S = {}
     # -- the Vava
     S["vava/badVavaA"] = lambda d: [  # cheap spices from Corvina the crow: he leans in from the right
-        alley(d), vv(d, 720, pose="hold", left_pose="chin", expr="sly", look=-1.0, flip=True),
+        alley(d), vv(d, 720, pose="hold", left_pose="chin", expr="sly", look=-1.0, flip=True, lean=-9),
         CAST.bird(d, 290, 620, 1.5, "#3a3435", "crow"),
         shape(d, [(430, 620), (510, 620), (522, 540), (418, 540)], "#d9b27a", INK, 4, 1.0, shade="#b98c56"),
         lettering("SAFFRON", 470, 596, 18, C["red_dark"]), P.coin(d, 560, 470, 1.2)]
@@ -255,7 +255,7 @@ def _scenes():
     S["vava/whVavaB"] = lambda d: [  # the fortune: Burble bubbles, Mister Whiskerton watches
         witch_inside(d), CAST.critter(d, 170, 640, 1.0, "#2e2b33", "cat", look=1.0),
         CAST.critter(d, 330, 640, 1.1, "#9b8fa3", "hamster", hat="witch"), P.cauldron(d, 520, 640, 2.0),
-        vv(d, 780, pose="chin", left_pose="down", expr="worried", flip=True)]
+        vv(d, 780, pose="chin", left_pose="down", expr="worried", flip=True, lean=-8)]
     S["pigs/badPigsA"] = lambda d: [  # hiring the Rat Twins: a huddle in the alley, Pip keeping watch
         alley(d), CH.pig_at(d, 880, 560, 0.8, 2, pose="chin", expr="worried", flip=True),
         CAST.critter(d, 250, 630, 1.1, "#8b7f77", "rat"), CAST.critter(d, 380, 630, 1.1, "#8b7f77", "rat"),
