@@ -138,6 +138,17 @@ def vv(d, x, y=620, s=0.95, **kw):
     return CH.vava_at(d, x, y, s, **kw)
 
 
+def stool(d, x, y, s=1.0, w=150):
+    """A seat under a figure whose feet are at (x, y), at the height a sitting Vava's knees need."""
+    top = y - 100 * s
+    out = [shape(d, rect_pts(x - w / 2 * s, top, w * s, 22 * s), C["wood"], INK, 4 * s, 0.5, shade=C["wood_dark"],
+                 straight=True)]
+    for lx in (-w / 2 + 14, w / 2 - 30):
+        out.append(shape(d, rect_pts(x + lx * s, top + 22 * s, 16 * s, 78 * s), C["wood_dark"], INK, 3 * s, 0.4,
+                         shade=False, straight=True))
+    return "".join(out)
+
+
 def hand(kind, x, y, s, pose, side=-1, flip=False, dx=0.0, dy=0.0):
     """Where the hand of a figure placed at (x, y) and scale s is, for a prop it holds; side -1 is the arm
     `pose` sets, 1 the one `left_pose` sets. (dx, dy) moves the point from the hand, in picture pixels."""
@@ -182,7 +193,8 @@ def _scenes():
         shape(d, [(430, 620), (510, 620), (522, 540), (418, 540)], "#d9b27a", INK, 4, 1.0, shade="#b98c56"),
         lettering("SAFFRON", 470, 596, 18, C["red_dark"]), P.coin(d, 560, 470, 1.2)]
     S["vava/badVavaB"] = lambda d: [  # cocoa with the old demolition crew at the Rusty Nail
-        tavern(d), vv(d, 790, pose="hold", left_pose="wave", expr="happy", flip=True), mug(d, 770, 560, 1.2),
+        tavern(d), stool(d, 790, 620, 0.95), vv(d, 790, pose="hold", left_pose="wave", expr="happy", flip=True, legs="sit"),
+        mug(d, *hand("vava", 790, 620 + CH.VAVA_DROP["sit"] * 0.95, 0.95, "hold", -1, True, 0, 10), 1.2),
         CAST.critter(d, 190, 630, 1.3, "#8b7f77", "badger", hat="hardhat"),
         CAST.critter(d, 470, 630, 1.3, "#a88d78", "rat", hat="hardhat"), mug(d, 250, 520, 1.0),
         mug(d, 530, 520, 1.0)]
@@ -208,7 +220,9 @@ def _scenes():
         P.scroll(d, 690, 560, 1.2, "TERRACE"), CAST.bird(d, 900, 630, 0.6, "#9ea39c", "hen")]
     S["vava/culVavaA"] = lambda d: [  # Chef Brioche's master class, the Vava at the back bench
         classroom(d), CAST.bird(d, 300, 640, 1.7, C["white"], "swan"),
-        vv(d, 760, 600, 0.75, pose="hold", left_pose="chin", expr="surprised", flip=True), P.pan(d, 730, 500, 1.1)]
+        stool(d, 830, 600, 0.75, 260), vv(d, 830, 600, 0.75, pose="hold", left_pose="chin", expr="surprised", flip=True,
+                                            legs="sit"),
+        P.pan(d, *hand("vava", 830, 600 + CH.VAVA_DROP["sit"] * 0.75, 0.75, "hold", -1, True), 1.1)]
     S["vava/culVavaB"] = lambda d: [  # teaching the first-years: ducklings in a row
         classroom(d), vv(d, 250, pose="point", left_pose="hold", expr="happy"), P.soup_pot(d, 280, 560, 0.8),
         *[CAST.bird(d, 430 + i * 110, 640, 0.9, "#f6d36a", "duckling", flip=True) for i in range(5)]]
@@ -223,7 +237,8 @@ def _scenes():
         P.crowd(d, 60, 240, 640, 1.0)]
     S["vava/lakVavaA"] = lambda d: [  # rowing out at dawn; Old Gnasher takes the rod
         outdoor(d, None, "warm"), group(PL.lake(d, 900, 300, boat=False), transform="translate(500,650)"),
-        vv(d, 390, 540, 0.7, pose="point", left_pose="hold", expr="surprised", look=1.0), P.boat(d, 390, 570, 3.2),
+        vv(d, 390, 560, 0.7, pose="point", left_pose="hold", expr="surprised", look=1.0, legs="sit"),
+        P.boat(d, 390, 570, 3.2),
         P.fish(d, 290, 500, 1.2), P.fish(d, 330, 512, 1.0, flip=True), CAST.pike(d, 760, 560, 1.2, flip=True),
         P.fishing_rod(d, 640, 470, 0.8)]
     S["vava/lakVavaB"] = lambda d: [  # picnic hampers on the shore, a heron first in line
@@ -242,11 +257,12 @@ def _scenes():
         CAST.critter(d, 430, 640, 0.9, "#c9a27a", "hedgehog"), CAST.plates(d, 470, 560, 1.2, 7, 2)]
     S["vava/neiVavaA"] = lambda d: [  # apology muffins, door to door: a hedgehog opens up
         outdoor(d, "Neighborhood", "day", (380, 520), 1.3), CAST.critter(d, 250, 640, 1.0, "#8b6b55", "hedgehog"),
-        vv(d, 640, pose="hold", left_pose="wave", expr="worried", flip=True), CAST.muffin_basket(d, 610, 560, 1.6)]
+        vv(d, 640, pose="hold", left_pose="wave", expr="worried", flip=True, legs="stride"),
+        CAST.muffin_basket(d, 610, 560, 1.6)]
     S["vava/neiVavaB"] = lambda d: [  # lunch delivery round by bicycle
         # he wheels the bicycle along beside him, one paw on the handlebar
         outdoor(d, "Neighborhood", "warm", (700, 500), 1.2), CAST.bicycle(d, 330, 640, 1.6),
-        vv(d, 566, 640, 0.66, pose="point", left_pose="wave", expr="happy"), P.motion_lines(d, 60, 560, 1.6)]
+        vv(d, 566, 640, 0.66, pose="point", left_pose="wave", expr="happy", legs="stride"), P.motion_lines(d, 60, 560, 1.6)]
     S["vava/whVavaA"] = lambda d: [  # a pinch of Flavour Dust from Auntie Grizelda, close up
         outdoor(d, "WitchsHut", "dusk", (280, 520), 1.1), CAST.critter(d, 240, 640, 1.3, "#9b8fa3", "hamster",
                                                                     hat="witch"),
