@@ -204,7 +204,7 @@ def _scenes():
         CAST.bird(d, 250, 540, 1.4, "#e9d6b8", "hen", look=1)]
     S["vava/barVavaB"] = lambda d: [  # haggling for the wonky vegetables across the crate
         outdoor(d, "Barn", "warm", (820, 520), 0.9), CAST.bird(d, 230, 630, 1.6, "#e9d6b8", "hen"),
-        P.crate(d, 420, 640, 1.3, "carrot"), vv(d, 640, pose="shrug", left_pose="hold", expr="sly", flip=True),
+        P.crate(d, 420, 640, 1.3, "carrot"), vv(d, 640, pose="shrug", left_pose="hold", expr="sly", flip=True, lean=-7),
         P.carrot(d, 600, 520, 1.8, 70), CAST.marrow(d, 860, 630, 1.0, 10)]
     S["vava/citVavaA"] = lambda d: [  # cutting the ribbon on the flower beds, Mayor Plume looking on
         # the scissors are in his hand and the sponsor's sign stands clear of him, at the bed's end
@@ -215,8 +215,8 @@ def _scenes():
         CAST.scissors(d, *hand("vava", 820, 620, 0.95, "hold", 1, True), 1.0, 180)]
     S["vava/citVavaB"] = lambda d: [  # Clerk Dawdle takes all afternoon over the terrace licence
         outdoor(d, "CityHall", "warm", (500, 540), 1.2), CAST.critter(d, 300, 630, 1.4, "#9b8a72", "sloth"),
-        P.clipboard(d, 380, 520, 1.0, 10), vv(d, 720, 620, 0.85, pose="hold", left_pose="chin", expr="worried",
-                                               flip=True),
+        P.clipboard(d, 380, 520, 1.0, 10), stool(d, 720, 620, 0.85, 220),
+        vv(d, 720, 620, 0.85, pose="hold", left_pose="chin", expr="worried", flip=True, legs="sit"),
         P.scroll(d, 690, 560, 1.2, "TERRACE"), CAST.bird(d, 900, 630, 0.6, "#9ea39c", "hen")]
     S["vava/culVavaA"] = lambda d: [  # Chef Brioche's master class, the Vava at the back bench
         classroom(d), CAST.bird(d, 300, 640, 1.7, C["white"], "swan"),
