@@ -487,12 +487,13 @@ def hud_vava(d, origin, active):
     mx, my = (86, 60) if active else (98, 84)
     px = 108 if active else 120
     parts = []
-    # The strip the stats are written on, tilted like the texts (-9 degrees). Its left end stays right of the
-    # fifth star (whose box ends at x 187, y 122..162) and its middle line runs through the three texts.
-    band = _strip(184, 106, 350, 54, -9)
+    # The strip the stats are written on, tilted like the texts (-9 degrees about their fields' middles, which
+    # puts "REP:" about (213, 122) and the wealth about (392, 97) on the screen). Its left end stays right of
+    # the fifth star, whose box ends at x 187.
+    band = _strip(191, 126, 300, 58, -9)
     parts.append(_hud_band(d, band, _desaturate(C["paper"], active)))
-    # the wealth text (363, 53) is light: it sits on a dark tag
-    tag = _rot_rect(410, 71, 124, 44, -9)
+    # the wealth text is light: it sits on a dark tag
+    tag = _rot_rect(400, 98, 104, 46, -9)
     parts.append(shape(d, tag, _desaturate("#5a3520", active), INK, 3.5, 0.8, shade=False, straight=True))
     # star plank
     plank = _rot_rect(px, 166, 200 * k, 74 * k, 6)
