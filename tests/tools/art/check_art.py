@@ -6,8 +6,8 @@ opaque pictures have no transparent pixel; a picture's border is clear unless it
 bleeding there by design, and the figures of a framed picture (a printed photograph, which fills its
 canvas) keep clear of its frame; button sheets cut into their three frames, which differ; each fill
 step of the HUD's stars changes a fair share of the star; pictures the game tests by pixels are
-either fully opaque or fully clear and opaque where they must react; hover pictures keep the shape of the picture they highlight; no point of the map reacts for
-two regions at once.
+either fully opaque or fully clear and opaque where they must react; hover pictures keep the shape
+of the picture they highlight; no point of the map reacts for two regions at once.
 """
 
 import argparse
@@ -253,7 +253,8 @@ class Pictures(unittest.TestCase):
         self.assertGreater(fill, 200, "an empty and a full star look alike")
         for i in range(5):
             with self.subTest(step=i + 1):
-                self.assertGreater(changed(steps[i], steps[i + 1]), fill * 0.15, f"star0{i} and star0{i + 1} look alike")
+                self.assertGreater(changed(steps[i], steps[i + 1]), fill * 0.15,
+                                   f"star0{i} and star0{i + 1} look alike")
 
     def test_pointer_hot_spot_is_on_the_arrow(self):
         for e in self.pictures:

@@ -51,7 +51,7 @@ const char* BARN_VAVA = R"({
   ]
 })";
 
-// Points inside the resting boxes (1120 wide, from x 430 and x 440) and the back button's centre.
+// Points inside the resting choice boxes, and the back button's centre.
 constexpr int CHOICE_ONE_X = 960, CHOICE_ONE_Y = 580;
 constexpr int CHOICE_TWO_X = 960, CHOICE_TWO_Y = 740;
 constexpr int SIDE_X = 960;

@@ -193,7 +193,8 @@ def _scenes():
         shape(d, [(430, 620), (510, 620), (522, 540), (418, 540)], "#d9b27a", INK, 4, 1.0, shade="#b98c56"),
         lettering("SAFFRON", 470, 596, 18, C["red_dark"]), P.coin(d, 560, 470, 1.2)]
     S["vava/badVavaB"] = lambda d: [  # cocoa with the old demolition crew at the Rusty Nail
-        tavern(d), stool(d, 790, 620, 0.95), vv(d, 790, pose="hold", left_pose="wave", expr="happy", flip=True, legs="sit"),
+        tavern(d), stool(d, 790, 620, 0.95),
+        vv(d, 790, pose="hold", left_pose="wave", expr="happy", flip=True, legs="sit"),
         mug(d, *hand("vava", 790, 620 + CH.VAVA_DROP["sit"] * 0.95, 0.95, "hold", -1, True, 0, 10), 1.2),
         CAST.critter(d, 190, 630, 1.3, "#8b7f77", "badger", hat="hardhat"),
         CAST.critter(d, 470, 630, 1.3, "#a88d78", "rat", hat="hardhat"), mug(d, 250, 520, 1.0),
@@ -263,7 +264,8 @@ def _scenes():
     S["vava/neiVavaB"] = lambda d: [  # lunch delivery round by bicycle
         # he wheels the bicycle along beside him, one paw on the handlebar
         outdoor(d, "Neighborhood", "warm", (700, 500), 1.2), CAST.bicycle(d, 330, 640, 1.6),
-        vv(d, 566, 640, 0.66, pose="point", left_pose="wave", expr="happy", legs="stride"), P.motion_lines(d, 60, 560, 1.6)]
+        vv(d, 566, 640, 0.66, pose="point", left_pose="wave", expr="happy", legs="stride"),
+        P.motion_lines(d, 60, 560, 1.6)]
     S["vava/whVavaA"] = lambda d: [  # a pinch of Flavour Dust from Auntie Grizelda, close up
         outdoor(d, "WitchsHut", "dusk", (280, 520), 1.1), CAST.critter(d, 240, 640, 1.3, "#9b8fa3", "hamster",
                                                                     hat="witch"),
@@ -501,24 +503,27 @@ for _f, _k in HEADERS.items():
 
 # ---------------------------------------------------------------- frame, boxes, arrow
 
-def _choice_box(d, base, hover, notch=True):
+def _choice_box(d, base, hover, notch=True, left=0, right=0):
+    """A choice box across the picture, `left` and `right` pixels in from its sides."""
     w, h = d.w, d.h
     pts = [(18, 10), (w - 22, 10), (w - 12, h / 2), (w - 22, h - 14), (18, h - 14), (6, h / 2)] if notch else \
-        round_rect_pts(8, 8, w - 16, h - 22, 24)
+        round_rect_pts(left + 8, 8, w - left - right - 16, h - 22, 24)
     out = [flat(d, [(x + 6, y + 8) for x, y in pts], "#1e110a", 0.6, opacity=0.35, straight=True)]
     out.append(shape(d, pts, base, INK, 5, 0.8, shade=darker(base, 0.25), straight=True))
-    out.append(stroke(d, [(40, 24), (w - 40, 24)], 3, lighter(base, 0.25), 1.0, opacity=0.6))
-    inner = transform_pts(pts, s=0.96, ox=w / 2, oy=h / 2 - 2)
+    out.append(stroke(d, [(left + 40, 24), (w - right - 40, 24)], 3, lighter(base, 0.25), 1.0, opacity=0.6))
+    inner = transform_pts(pts, s=0.96, ox=(w + left - right) / 2, oy=h / 2 - 2)
     out.append(shape(d, inner, "none", lighter(base, 0.35), 2.5, 0.8, shade=False, straight=True, sketch=False))
     art = "".join(out)
     return ui.lit(d, art, 6, 0.16) if hover else art
 
 
 # The map's choices are notched and brown; the side choices rounded and green. The story screen centres each
-# choice's text on x 990 (main, box at 430) or 1000 (side, box at 440): 1120 px boxes have their middles there.
-for _name, _base, _notch in (("mapchoice_0", "#6b3a2a", True), ("choice0", "#2f4f4b", False)):
-    recipe(f"{R}{_name}0.png")(drawing(_choice_box, _base, False, _notch))
-    recipe(f"{R}{_name}1.png")(drawing(_choice_box, _base, True, _notch))
+# choice's text on x 990 (main, 1120 px field from x 430) or 1000 (side, box placed at x 440). The main boxes span
+# their text's field; a side box keeps inside the story frame's window (x 459 to 1461): it runs from 99 px into its
+# picture to 12 px before its end (x 547 to 1460), its middle at x 1000 too.
+for _name, _base, _notch, _inset in (("mapchoice_0", "#6b3a2a", True, (0, 0)), ("choice0", "#2f4f4b", False, (99, 12))):
+    recipe(f"{R}{_name}0.png")(drawing(_choice_box, _base, False, _notch, *_inset))
+    recipe(f"{R}{_name}1.png")(drawing(_choice_box, _base, True, _notch, *_inset))
 
 
 @recipe(R + "storyframe.png")
