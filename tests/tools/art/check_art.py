@@ -3,10 +3,11 @@
 
 Run by CTest after a build: every picture exists, decodes and has its size; full-screen and other
 opaque pictures have no transparent pixel; a picture's border is clear unless it is listed as
-bleeding there by design; button sheets cut into their three frames, which differ;
-pictures the game tests by pixels are either fully opaque or fully clear and opaque where they must
-react; hover pictures keep the shape of the picture they highlight; no point of the map reacts for
-two regions at once.
+bleeding there by design, and the figures of a framed picture (a printed photograph, which fills its
+canvas) keep clear of its frame; button sheets cut into their three frames, which differ; each fill
+step of the HUD's stars changes a fair share of the star; pictures the game tests by pixels are
+either fully opaque or fully clear and opaque where they must react; hover pictures keep the shape
+of the picture they highlight; no point of the map reacts for two regions at once.
 """
 
 import argparse
@@ -27,6 +28,7 @@ def parse_args(argv):
     p.add_argument("--asset-dir", required=True)
     p.add_argument("--embed-dir", required=True)
     p.add_argument("--convert", default="convert")
+    p.add_argument("--rsvg", default="rsvg-convert")
     return p.parse_known_args(argv)
 
 
@@ -190,6 +192,23 @@ class Pictures(unittest.TestCase):
                     touched = [i for i, a in enumerate(border_alpha(px, side)) if a]
                     self.assertEqual([], touched[:8], f"the {side} border is drawn on ({len(touched)} pixels)")
 
+    def test_framed_pictures_keep_their_figures_inside_the_frame(self):
+        """A picture that fills its canvas (a printed photograph) bleeds everywhere, so the border test above
+        cannot see a figure cut by its edge: its figures, drawn alone, must keep clear of the printed rule."""
+        framed = [e for e in self.pictures if "frame" in e]
+        self.assertEqual(12, len(framed))  # the newspaper's day pictures
+        for e in framed:
+            with self.subTest(picture=e["path"]):
+                px = figures_pixels(e)
+                self.assertIsNotNone(px, "no drawing of the figures alone")
+                self.assertEqual((px.w, px.h), tuple(e["size"]))
+                self.assertGreater(max(px.alpha), 0, "the figures drawing is empty")
+                for side in SIDES:
+                    if side in e.get("figures_bleed", []):
+                        continue
+                    cut = sum(1 for k in range(e["frame"] + 2) for a in border_alpha(px, side, k) if a > 32)
+                    self.assertEqual(0, cut, f"figures reach into the {side} rule ({cut} pixels)")
+
     def test_button_sheets_cut_into_three_different_frames(self):
         sheets = [e for e in self.pictures if "frames" in e]
         self.assertEqual(7, len(sheets))  # four title buttons, the back arrow, cancel and confirm
@@ -222,6 +241,21 @@ class Pictures(unittest.TestCase):
                 diff = sum(abs(x - y) for x, y in zip(a.data[::97], b.data[::97]))
                 self.assertGreater(diff / (len(a.data) / 97), 2.0, "the hover picture looks the same")
 
+    def test_each_star_step_reads_at_a_glance(self):
+        """The HUD shows quality in fifths of a star: each step fills about a fifth of what a full star fills."""
+        steps = [Pixels.of(asset_file(f"assets/images/gameState/hud/star0{i}.png")) for i in range(6)]
+
+        def changed(a, b):
+            return sum(1 for p in range(0, len(a.data), 4)
+                       if max(abs(a.data[p + c] - b.data[p + c]) for c in range(3)) > 40)
+
+        fill = changed(steps[0], steps[5])
+        self.assertGreater(fill, 200, "an empty and a full star look alike")
+        for i in range(5):
+            with self.subTest(step=i + 1):
+                self.assertGreater(changed(steps[i], steps[i + 1]), fill * 0.15,
+                                   f"star0{i} and star0{i + 1} look alike")
+
     def test_pointer_hot_spot_is_on_the_arrow(self):
         for e in self.pictures:
             if "hot" in e:
@@ -239,15 +273,32 @@ class Pictures(unittest.TestCase):
 SIDES = ("top", "bottom", "left", "right")
 
 
-def border_alpha(px, side):
-    """The alpha values along one border row or column."""
+def border_alpha(px, side, inset=0):
+    """The alpha values along one row or column, `inset` pixels in from the border."""
     if side == "top":
-        return [px.a(x, 0) for x in range(px.w)]
+        return [px.a(x, inset) for x in range(px.w)]
     if side == "bottom":
-        return [px.a(x, px.h - 1) for x in range(px.w)]
+        return [px.a(x, px.h - 1 - inset) for x in range(px.w)]
     if side == "left":
-        return [px.a(0, y) for y in range(px.h)]
-    return [px.a(px.w - 1, y) for y in range(px.h)]
+        return [px.a(inset, y) for y in range(px.h)]
+    return [px.a(px.w - 1 - inset, y) for y in range(px.h)]
+
+
+def figures_pixels(entry):
+    """The picture's figures drawn alone by its recipe, rendered as the build renders, or None."""
+    import tempfile
+    sys.path.insert(0, os.path.join(ARGS.source_root, "tools", "art"))
+    from artkit.recipes import figures_for
+    draw = figures_for(entry["path"])
+    if draw is None:
+        return None
+    w, h = entry["size"]
+    with tempfile.TemporaryDirectory() as tmp:
+        svg, png = os.path.join(tmp, "in.svg"), os.path.join(tmp, "out.png")
+        with open(svg, "w", encoding="utf-8") as f:
+            f.write(draw(entry).text())
+        subprocess.run([ARGS.rsvg, "-w", str(w), "-h", str(h), "-o", png, svg], check=True, stderr=subprocess.PIPE)
+        return Pixels(png)
 
 
 def png_size_any(path):

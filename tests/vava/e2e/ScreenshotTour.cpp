@@ -1,12 +1,14 @@
 // Plays one game with pauses for looking and writes a picture of every screen into the folder given as the
 // only argument: the title with its credits and settings, player selection, introduction, map, turn banner,
-// story, pause, newspaper, the computer's turn and the ending. Run it under a display (scripts/screenshots).
+// story, pause, each day's newspaper, the computer's turn and the ending. Run it under a display (scripts/screenshots).
 #include "support/GameDriver.h"
 #include "support/GamePlayer.h"
 
 #include "vava/Reg.h"
+#include "vava/entities/Newspaper.h"
 #include "vava/states/EndState.h"
 #include "vava/states/GameState.h"
+#include "vava/states/NewspaperState.h"
 #include "vava/states/PausedState.h"
 #include "vava/states/PlayerSelectState.h"
 #include "vava/states/StoryState.h"
@@ -14,6 +16,7 @@
 
 #include "gx/GxG.h"
 #include "gx/GxState.h"
+#include "gx/graphics/GxGraphic.h"
 #include "gx/ui/GxButton.h"
 
 #include <cstdio>
@@ -48,6 +51,14 @@ std::string shotName(GxState* screen, double secondsOnScreen)
         if (secondsOnScreen < 1.5)
             return "";
         return name + (story->cpuTurn ? "-computer" : "") + "-phase" + std::to_string(static_cast<int>(story->state));
+    }
+    if (auto* news = dynamic_cast<vava::NewspaperState*>(screen))
+    {
+        // One picture of each day's page, named by the page's day picture, once the page has slid in.
+        const GxSprite* picture = news->newspaper ? news->newspaper->headlinePic.get() : nullptr;
+        if (secondsOnScreen < 1.2 || picture == nullptr || !picture->graphic || !picture->graphic->assetsKey)
+            return "";
+        return name + "-" + std::filesystem::path(*picture->graphic->assetsKey).stem().string();
     }
     if (auto* end = dynamic_cast<vava::EndState*>(screen))
     {

@@ -14,11 +14,16 @@
 
 #include "kit/AssetLibrary.h"
 #include "kit/Assets.h"
+#include "kit/BitmapData.h"
 #include "kit/TextField.h"
+#include "kit/TextLineMetrics.h"
+#include "kit/text/TextLayout.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -217,6 +222,86 @@ TEST_F(NewspaperTest, EveryArticleOpensWithItsWordsAndFitsItsField)
         EXPECT_LE(page->articleTxt->textField->get_numLines(), storycheck::NewspaperCheck::MAX_LINES)
             << expected.suffix;
         EXPECT_EQ(page->headlineTxt->textField->get_numLines(), 1) << expected.suffix << " headline";
+    }
+}
+
+namespace
+{
+// Where the shown page puts its paper and its side pictures (the paper's own pixels start at its corner).
+constexpr int PAPER_X = 114;
+constexpr int PAPER_Y = 60;
+constexpr int SIDE_PICTURES_Y = 850;
+
+/// Print on the paper: rules, filler and lettering are darker than the paper and its grain.
+bool printed(const kit::BitmapData& paper, int x, int y)
+{
+    const std::uint32_t argb = paper.getPixel32(x - PAPER_X, y - PAPER_Y);
+    const std::uint32_t r = (argb >> 16) & 0xff, g = (argb >> 8) & 0xff, b = argb & 0xff;
+    return (argb >> 24) > 128 && (r * 299 + g * 587 + b * 114) / 1000 < 180;
+}
+
+/// How many printed pixels of the paper lie inside a box of the shown page.
+int printIn(const kit::BitmapData& paper, double left, double top, double right, double bottom)
+{
+    int count = 0;
+    for (int y = static_cast<int>(top); y < static_cast<int>(bottom); ++y)
+        for (int x = static_cast<int>(left); x < static_cast<int>(right); ++x)
+            count += printed(paper, x, y) ? 1 : 0;
+    return count;
+}
+
+/// Each laid-out line of a text as a box of the shown page: left, top, right, bottom.
+std::vector<std::array<double, 4>> lineBoxes(GxText& text)
+{
+    std::vector<std::array<double, 4>> boxes;
+    double top = text.y + kit::TextLayout::GUTTER;
+    for (int i = 0; i < text.textField->get_numLines(); ++i)
+    {
+        const kit::TextLineMetrics line = text.textField->getLineMetrics(i);
+        boxes.push_back({text.x + line.x, top, text.x + line.x + line.width, top + line.ascent + line.descent});
+        top += line.height;
+    }
+    return boxes;
+}
+} // namespace
+
+TEST_F(NewspaperTest, EveryLineEndsInsideItsPrintedColumn)
+{
+    const auto paper = kit::Assets::getBitmapData(Newspaper::NEWSPAPER_BG);
+    ASSERT_NE(paper, nullptr);
+    // The article's column is bounded by the nearest printed rules either side of its field's middle.
+    const int middleX = 460 + 1060 / 2;
+    const int ruleRow = 760;
+    int leftRule = middleX, rightRule = middleX;
+    while (leftRule > PAPER_X && !printed(*paper, leftRule, ruleRow))
+        --leftRule;
+    while (rightRule < PAPER_X + paper->get_width() - 1 && !printed(*paper, rightRule, ruleRow))
+        ++rightRule;
+    ASSERT_GT(leftRule, PAPER_X) << "no rule left of the article";
+    ASSERT_LT(rightRule, PAPER_X + paper->get_width() - 1) << "no rule right of the article";
+
+    for (const auto& expected : storycheck::NewspaperCheck::PAGES)
+    {
+        const std::string suffix(expected.suffix);
+        lead(suffix.ends_with("_A"));
+        Reg::curDay = std::stoi(suffix.substr(0, 2));
+        const auto page = addPage();
+        run(0.6); // slid in: every part where the page shows it
+        ASSERT_DOUBLE_EQ(page->articleTxt->y, 660) << suffix;
+        const auto article = lineBoxes(*page->articleTxt);
+        ASSERT_FALSE(article.empty()) << suffix;
+        for (std::size_t i = 0; i < article.size(); ++i)
+        {
+            const auto& [left, top, right, bottom] = article[i];
+            const std::string where = suffix + " article line " + std::to_string(i + 1);
+            EXPECT_GT(left, leftRule) << where;
+            EXPECT_LT(right, rightRule) << where << " runs over the rule at x " << rightRule;
+            EXPECT_LE(bottom, SIDE_PICTURES_Y) << where << " runs into the side pictures";
+            EXPECT_EQ(printIn(*paper, left, top, right, bottom), 0) << where << " is written over print";
+        }
+        for (const auto& [left, top, right, bottom] : lineBoxes(*page->headlineTxt))
+            EXPECT_EQ(printIn(*paper, left, top, right, bottom), 0)
+                << suffix << " headline, x " << left << " to " << right << ", is written over rules or filler";
     }
 }
 

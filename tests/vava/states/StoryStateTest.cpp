@@ -52,7 +52,7 @@ const char* BARN_VAVA = R"({
   ]
 })";
 
-// Centres of the resting boxes (main: 1060 wide from x 430; side: from x 440) and of the back button.
+// Points inside the resting choice boxes, and the back button's centre.
 constexpr int CHOICE_ONE_X = 960, CHOICE_ONE_Y = 580;
 constexpr int CHOICE_TWO_X = 960, CHOICE_TWO_Y = 740;
 constexpr int SIDE_X = 960;

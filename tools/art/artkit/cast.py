@@ -41,6 +41,11 @@ def bird(d, x, y, s=1.0, body="#fffaf0", kind="hen", flip=False, look=0.0):
             out.append(stroke(d, _sc([(k, 0), (k, -24)], x, y, s, flip), 4 * s, C["mustard_dark"], 0.3))
         top = -20
     scale_body = 0.45 if kind == "duckling" else 1.0
+    if kind == "hen":
+        # a fan of tail feathers at her back, so the body reads as a bird's and not a sack
+        for tx, ty, tip in ((-44, -36, (-84, -96)), (-48, -22, (-96, -70)), (-46, -10, (-92, -40))):
+            out.append(shape(d, _sc([(tx, top + ty - 14), tip, (tx + 6, top + ty + 10)], x, y, s, flip), body, INK,
+                             3 * s, 0.4, shade=darker(body, 0.12)))
     body_pts = _sc([(-50, top - 10), (-40, top - 60), (0, top - 78), (36, top - 64), (46, top - 30), (30, top - 6),
                     (-10, top)], x, y, s * scale_body, flip)
     out.append(shape(d, body_pts, body, INK, 3.5 * s, 1.0, shade=darker(body, 0.15)))
@@ -62,6 +67,13 @@ def bird(d, x, y, s=1.0, body="#fffaf0", kind="hen", flip=False, look=0.0):
     if kind == "hen":
         out.append(shape(d, [(hx - 8 * s, hy - hr + 2), (hx, hy - hr - 14 * s), (hx + 8 * s, hy - hr + 2)], C["red"],
                          INK, 2 * s, 0.2, shade=False))
+        # wattle under the beak, and a folded wing with its feathers marked
+        out.append(oval(d, hx + f * hr * 0.8, hy + 16 * s, 6 * s, 10 * s, C["red"], INK, 2 * s, shade=False))
+        wing = _sc([(-30, top - 44), (10, top - 52), (30, top - 34), (6, top - 16), (-24, top - 22)], x, y, s, flip)
+        out.append(shape(d, wing, darker(body, 0.08), INK, 2.6 * s, 0.5, shade=False))
+        for k in (0, 1):
+            out.append(stroke(d, _sc([(-18 + k * 14, top - 40), (-4 + k * 14, top - 22)], x, y, s, flip), 2 * s,
+                              INK, 0.3, opacity=0.7))
         bonnet = [(hx - 30 * s, hy - 6 * s), (hx - 24 * s, hy - 30 * s), (hx + 6 * s, hy - 36 * s),
                   (hx + 28 * s, hy - 20 * s), (hx + 12 * s, hy - 14 * s)]
         out.append(shape(d, bonnet, "#9ccbd9", INK, 2.6 * s, 0.4, shade=False))
@@ -190,9 +202,12 @@ def bicycle(d, x, y, s=1.0):
     out.append(stroke(d, [(x + 40 * s, y - 100 * s), (x + 70 * s, y - 40 * s)], 6 * s, C["red"], 0.4, curvy=False))
     out.append(stroke(d, [(x + 40 * s, y - 100 * s), (x + 50 * s, y - 130 * s), (x + 70 * s, y - 130 * s)], 5 * s, INK,
                       0.4))
-    out.append(shape(d, _sc([(60, -124), (120, -124), (112, -96), (66, -96)], x, y, s), C["wood_light"], INK, 3 * s,
-                     0.4, shade=False, straight=True))
-    out.append(P.pie(d, x + 90 * s, y - 116 * s, 0.6 * s))
+    # the basket rides on a rack over the back wheel, behind the saddle
+    for sx in (-70, -40):
+        out.append(stroke(d, [(x + sx * s, y - 40 * s), (x - 80 * s, y - 96 * s)], 4 * s, INK, 0.3, curvy=False))
+    out.append(shape(d, _sc([(-116, -124), (-52, -124), (-58, -96), (-110, -96)], x, y, s), C["wood_light"], INK,
+                     3 * s, 0.4, shade=False, straight=True))
+    out.append(P.pie(d, x - 84 * s, y - 116 * s, 0.6 * s))
     return "".join(out)
 
 

@@ -172,47 +172,82 @@ def toque(d, x, y, s):
 
 # ---------------------------------------------------------------- the Vava
 
-def vava(d, pose="down", expr="happy", left_pose=None, apron=True, look=0.0, hat=True, tail=True):
-    """The Big Bad Vava in his chef's whites. `pose` is his right arm (viewer's left)."""
+# How far the Vava's body drops for each way of standing: sitting lowers it onto a seat at his knees' height.
+VAVA_DROP = {"stand": 0, "stride": 6, "sit": 84}
+
+
+def _vava_legs(d, legs):
+    """The checked trousers and feet: standing, striding (one foot forward, one back) or sitting (knees towards
+    the viewer, feet under the seat)."""
+    out = []
+    cloth, cloth_dark, check = "#55506a", "#3f3a52", "#8f89a8"
+    fur_dark = C["fur_dark"]
+    if legs == "stand":
+        trousers = [(-92, -134), (92, -134), (86, -18), (16, -18), (6, -96), (-6, -96), (-16, -18), (-86, -18)]
+        out.append(shape(d, trousers, cloth, INK, 4.5, 1.2, shade=cloth_dark, straight=True))
+        out.append(hatch(d, trousers, 14, 0, check, 2.0, 0.5))
+        out.append(hatch(d, trousers, 14, 90, check, 2.0, 0.5))
+        for s in (-1, 1):
+            out.append(oval(d, s * 52, -12, 44, 16, fur_dark, INK, 4, shade="#4e4440"))
+        return "".join(out)
+    if legs == "stride":
+        for hip, knee, foot in (((44, -128), (70, -70), (112, -18)), ((-44, -128), (-66, -70), (-104, -18))):
+            out.append(limb(d, [hip, knee, foot], 78, cloth, INK, 4.5, 60, shade=cloth_dark))
+            out.append(oval(d, foot[0] + (10 if foot[0] > 0 else -10), -12, 44, 16, fur_dark, INK, 4, shade="#4e4440"))
+        return "".join(out)
+    # sitting: the thighs come towards us, the shins hang down to the feet
+    for sx in (-1, 1):
+        out.append(limb(d, [(sx * 50, -60), (sx * 54, -40), (sx * 56, -16)], 72, cloth, INK, 4.5, 60,
+                        shade=cloth_dark))
+        out.append(oval(d, sx * 58, -12, 44, 16, fur_dark, INK, 4, shade="#4e4440"))
+    lap = [(-96, -100), (96, -100), (100, -52), (-100, -52)]
+    out.append(shape(d, lap, cloth, INK, 4.5, 1.2, shade=cloth_dark, straight=True))
+    out.append(hatch(d, lap, 14, 0, check, 2.0, 0.5))
+    return "".join(out)
+
+
+def vava(d, pose="down", expr="happy", left_pose=None, apron=True, look=0.0, hat=True, tail=True, legs="stand"):
+    """The Big Bad Vava in his chef's whites. `pose` is his right arm (viewer's left); `legs` is "stand",
+    "stride" (walking) or "sit" (on a seat at knee height: his body is VAVA_DROP lower)."""
     left_pose = left_pose or pose
     out = []
+    body = []
     fur, fur_dark = C["fur"], C["fur_dark"]
     if tail:
         t = [(60, -150), (120, -210), (170, -250), (196, -238), (186, -196), (160, -150), (120, -112), (70, -100)]
-        out.append(shape(d, t, fur, INK, 4.5, 2.0, shade=fur_dark, light=C["fur_light"]))
-        out.append(shape(d, [(170, -250), (196, -238), (190, -214), (172, -226)], C["fur_light"], INK, 3, 1.0,
-                         shade=False))
-    # legs in checked trousers
-    trousers = [(-92, -134), (92, -134), (86, -18), (16, -18), (6, -96), (-6, -96), (-16, -18), (-86, -18)]
-    out.append(shape(d, trousers, "#55506a", INK, 4.5, 1.2, shade="#3f3a52", straight=True))
-    out.append(hatch(d, trousers, 14, 0, "#8f89a8", 2.0, 0.5))
-    out.append(hatch(d, trousers, 14, 90, "#8f89a8", 2.0, 0.5))
-    for s in (-1, 1):
-        out.append(oval(d, s * 52, -12, 44, 16, fur_dark, INK, 4, shade="#4e4440"))
+        body.append(shape(d, t, fur, INK, 4.5, 2.0, shade=fur_dark, light=C["fur_light"]))
+        body.append(shape(d, [(170, -250), (196, -238), (190, -214), (172, -226)], C["fur_light"], INK, 3, 1.0,
+                          shade=False))
+    out.append(group("".join(body), transform=f"translate(0,{VAVA_DROP[legs]})"))
+    out.append(_vava_legs(d, legs))
+    body = []
     # chef's coat
     coat = [(-72, -318), (72, -318), (100, -240), (112, -130), (-112, -130), (-100, -240)]
-    out.append(shape(d, coat, C["white"], INK, 5, 1.4, shade=C["white_shade"], straight=True))
+    body.append(shape(d, coat, C["white"], INK, 5, 1.4, shade=C["white_shade"], straight=True))
     if apron:
-        ap = [(-80, -210), (80, -210), (92, -70), (-92, -70)]
-        out.append(shape(d, ap, "#e9d2a8", INK, 4, 1.2, shade="#cdb081", straight=True))
-        out.append(stroke(d, [(-80, -210), (-60, -300)], 4, "#cdb081", 0.5))
-        out.append(stroke(d, [(80, -210), (60, -300)], 4, "#cdb081", 0.5))
-        out.append(shape(d, [(-34, -176), (34, -176), (30, -136), (-30, -136)], "#dcc194", INK, 2.5, 0.8,
-                         shade=False, straight=True))
+        ap = [(-80, -210), (80, -210), (92, -70), (-92, -70)] if legs != "sit" else \
+            [(-80, -210), (80, -210), (90, -130), (-90, -130)]
+        body.append(shape(d, ap, "#e9d2a8", INK, 4, 1.2, shade="#cdb081", straight=True))
+        body.append(stroke(d, [(-80, -210), (-60, -300)], 4, "#cdb081", 0.5))
+        body.append(stroke(d, [(80, -210), (60, -300)], 4, "#cdb081", 0.5))
+        body.append(shape(d, [(-34, -176), (34, -176), (30, -136), (-30, -136)], "#dcc194", INK, 2.5, 0.8,
+                          shade=False, straight=True))
     for y in (-286, -256, -226):
         for x in (-28, 28):
-            out.append(circle(d, x, y, 6, "#c9b28c", INK, 2, shade=False))
+            body.append(circle(d, x, y, 6, "#c9b28c", INK, 2, shade=False))
     # neckerchief
-    out.append(shape(d, [(-44, -322), (44, -322), (0, -276)], C["red"], INK, 4, 1.0, shade=C["red_dark"]))
+    body.append(shape(d, [(-44, -322), (44, -322), (0, -276)], C["red"], INK, 4, 1.0, shade=C["red_dark"]))
     # arms
     for side, p in ((-1, pose), (1, left_pose)):
         joints = _arm_points((side * 62, -300), p, side, VAVA_ARMS)
-        out.append(limb(d, joints, 46, C["white"], INK, 4.5, 40, shade=C["white_shade"]))
+        body.append(limb(d, joints, 46, C["white"], INK, 4.5, 40, shade=C["white_shade"]))
         wx, wy = joints[2]
-        out.append(circle(d, wx, wy, 22, fur, INK, 4, shade=fur_dark))
+        body.append(circle(d, wx, wy, 22, fur, INK, 4, shade=fur_dark))
         for k in (-1, 0, 1):
-            out.append(stroke(d, [(wx + k * 9, wy + 8), (wx + k * 10, wy + 18)], 2.5, INK, 0.3))
-    out.append(vava_head(d, expr, hat, look))
+            body.append(stroke(d, [(wx + k * 9, wy + 8), (wx + k * 10, wy + 18)], 2.5, INK, 0.3))
+    body.append(vava_head(d, expr, hat, look))
+    out.append(group("".join(body), transform=f"translate(0,{VAVA_DROP[legs]})") if VAVA_DROP[legs] else
+               "".join(body))
     return "".join(out)
 
 
@@ -323,8 +358,9 @@ def pigs_trio(d, x, y, s=1.0, expr="happy", poses=("down", "down", "down"), expr
     return "".join(out)
 
 
-def vava_at(d, x, y, s=1.0, flip=False, **kw):
-    t = f"translate({x},{y}) scale({-s if flip else s},{s})"
+def vava_at(d, x, y, s=1.0, flip=False, lean=0.0, **kw):
+    """The Vava standing at (x, y); lean tilts him about his feet, in degrees (negative: to the left)."""
+    t = f"translate({x},{y}) rotate({lean}) scale({-s if flip else s},{s})"
     return group(vava(d, **kw), transform=t)
 
 

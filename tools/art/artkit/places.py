@@ -261,11 +261,15 @@ def witch_hut(d):
     return "".join(out)
 
 
-def marrowick(d, sign_text="THE MARROWICK", smoke=0.9):
+def marrowick(d, sign_text="THE MARROWICK", smoke=0.9, roof_sign=False):
+    """The restaurant. With roof_sign its name board stands on the roof, leaving the front free for what the
+    map lays over it (the hover label and the stamps), and the chimney moves to the left to make room."""
     out = []
-    out.append(shape(d, rect_pts(96, -318, 34, 70), C["brick"], INK, 3.5, 0.6, shade=C["brick_dark"], straight=True))
+    chimney_x = -130 if roof_sign else 96
+    out.append(shape(d, rect_pts(chimney_x, -318, 34, 70), C["brick"], INK, 3.5, 0.6, shade=C["brick_dark"],
+                     straight=True))
     if smoke:
-        out.append(P.smoke(d, 113, -328, smoke))
+        out.append(P.smoke(d, chimney_x + 17, -328, smoke))
     roof = [(-178, -212), (178, -212), (126, -300), (-126, -300)]
     out.append(_roof(d, roof, C["roof"]))
     for x in (-70, 70):
@@ -280,9 +284,14 @@ def marrowick(d, sign_text="THE MARROWICK", smoke=0.9):
         out.append(stroke(d, [a, b], 6, C["wood_dark"], 0.6, curvy=False))
     for x in (-96, 40):
         out.append(_window(d, x, -206, 56, 46, lit=True, shutters=C["green"]))
-    # sign board with the wolf
-    out.append(shape(d, rect_pts(-150, -146, 300, 46), C["wood_dark"], INK, 4, 0.6, shade=False, straight=True))
-    out.append(lettering(sign_text, 0, -113, 30, C["gold"], spacing=1.5))
+    if roof_sign:
+        for x in (-60, 104):
+            out.append(stroke(d, [(x, -296), (x, -318)], 6, C["wood_dark"], 0.4, curvy=False))
+        out.append(shape(d, rect_pts(-88, -352, 220, 40), C["wood_dark"], INK, 4, 0.6, shade=False, straight=True))
+        out.append(lettering(sign_text, 22, -324, 21, C["gold"], spacing=0.5))
+    else:
+        out.append(shape(d, rect_pts(-150, -146, 300, 46), C["wood_dark"], INK, 4, 0.6, shade=False, straight=True))
+        out.append(lettering(sign_text, 0, -113, 30, C["gold"], spacing=1.5))
     # awning and door
     aw = [(-150, -98), (150, -98), (166, -66), (-166, -66)]
     out.append(shape(d, aw, C["green"], INK, 3.5, 0.6, shade=C["green_dark"], straight=True))
@@ -341,7 +350,7 @@ BUILDERS = {
 NAMES = {
     "BadSide": "The Bad Side of Town", "Barn": "The Barn", "CityHall": "City Hall",
     "CulinaryInstitute": "Culinary Institute", "GroceryStore": "Grocery Store", "Lake": "The Lake",
-    "Neighborhood": "The Neighbourhood", "WitchsHut": "The Witch's Hut", "Marrowick": "The Marrowick",
+    "Neighborhood": "The Neighbourhood", "WitchsHut": "The Witch’s Hut", "Marrowick": "The Marrowick",
 }
 
 

@@ -77,7 +77,7 @@ def region_art(d, key):
         out.append(_building(d, "WitchsHut", 150, 280, 0.82))
         out.append(P.tree(d, 262, 280, 0.5, "pine", "#5d7a4a"))
     elif key == "Marrowick":
-        out.append(_building(d, "Marrowick", 225, 424, 1.15, smoke=0.5))
+        out.append(_building(d, "Marrowick", 225, 424, 1.15, smoke=0.5, roof_sign=True))
     return "".join(out)
 
 
@@ -209,18 +209,25 @@ def _map_background(d, plots=True):
 
 
 def _day_ribbon(d):
-    cx, cy = 905, 62
-    pts = [(cx - 190, cy - 26), (cx + 190, cy - 48), (cx + 196, cy + 4), (cx - 184, cy + 30)]
+    # The HUD writes "DAY ONE" to "DAY SEVEN" at size 44, tilted by -7 degrees about the middle of its 300 px
+    # field; the words' own middles fall about (853, 63) on every day, so the ribbon is centred there. It ends
+    # before x 1060, where the Culinary Institute's label plate starts.
+    cx, cy, half_w, half_h, deg = 853, 63, 150, 30, -7
+
+    def at(u, v):
+        return transform_pts([(cx + u, cy + v)], rot=deg, ox=cx, oy=cy)[0]
+
     out = []
     for s in (-1, 1):
-        tail_x = cx + s * 200
-        tail = [(tail_x, cy - 22 - s * 14), (tail_x + s * 70, cy - 30 - s * 12), (tail_x + s * 48, cy - 4 - s * 12),
-                (tail_x + s * 72, cy + 22 - s * 12), (tail_x, cy + 14 - s * 14)]
+        e = s * half_w
+        tail = [at(e - s * 6, -half_h + 8), at(e + s * 48, -half_h + 2), at(e + s * 30, 4),
+                at(e + s * 50, half_h + 6), at(e - s * 6, half_h - 4)]
         out.append(shape(d, tail, "#6d3a26", INK, 3.5, 1.0, shade=False, straight=True))
-    out.append(shape(d, pts, "#4a2a1d", INK, 4, 1.0, shade="#3a2016", straight=True))
-    out.append(stroke(d, [(cx - 180, cy - 16), (cx + 182, cy - 38)], 2.5, "#a0674a", 1.0, opacity=0.8,
-                      dash="10,8"))
-    out.append(stroke(d, [(cx - 176, cy + 20), (cx + 186, cy - 4)], 2.5, "#a0674a", 1.0, opacity=0.8, dash="10,8"))
+    body = [at(-half_w, -half_h), at(half_w, -half_h), at(half_w + 4, half_h), at(-half_w + 4, half_h)]
+    out.append(shape(d, body, "#4a2a1d", INK, 4, 1.0, shade="#3a2016", straight=True))
+    for v in (-half_h + 10, half_h - 10):
+        out.append(stroke(d, [at(-half_w + 10, v), at(half_w - 8, v)], 2.5, "#a0674a", 1.0, opacity=0.8,
+                          dash="10,8"))
     return "".join(out)
 
 
@@ -256,7 +263,7 @@ def pin_lit(entry):
 
 LABELS = {
     "l_badside": "BAD SIDE", "l_bar": "BARN", "l_cityhall": "CITY HALL", "l_culinary": "CULINARY INSTITUTE",
-    "l_grocery": "GROCERY STORE", "l_lake": "LAKE", "l_neighbourhood": "NEIGHBOURHOOD", "l_witch": "WITCH'S HUT",
+    "l_grocery": "GROCERY STORE", "l_lake": "LAKE", "l_neighbourhood": "NEIGHBOURHOOD", "l_witch": "WITCH’S HUT",
     "l_mrw": "THE MARROWICK",
 }
 
@@ -273,11 +280,17 @@ def name_plate(d, w, h, text, board=None, letter=None):
     return "".join(out)
 
 
+# A label drawn further right in a wider picture, by how far its plate is moved: the Culinary Institute's label
+# is placed over the day ribbon, so its plate stands right of the ribbon, above the building's roof.
+LABEL_SHIFT = {"l_culinary": 210}
+
+
 def _label_recipe(name):
     def draw(entry):
         d = canvas(entry)
         w, h = entry["size"]
-        d.add(name_plate(d, w, h, LABELS[name]))
+        dx = LABEL_SHIFT.get(name, 0)
+        d.add(group(name_plate(d, w - dx, h, LABELS[name]), transform=f"translate({dx},0)"))
         return d
     return draw
 
@@ -455,6 +468,13 @@ def _rot_rect(cx, cy, w, h, deg):
     return transform_pts(rect_pts(cx - w / 2, cy - h / 2, w, h), rot=deg, ox=cx, oy=cy)
 
 
+def _strip(x, y, length, height, deg):
+    """A rectangle tilted by deg whose left end is centred on (x, y)."""
+    a = math.radians(deg)
+    cx, cy = x + length / 2 * math.cos(a), y + length / 2 * math.sin(a)
+    return _rot_rect(cx, cy, length, height, deg)
+
+
 def _desaturate(c, active):
     return c if active else mix(c, "#9a9088", 0.55)
 
@@ -467,10 +487,13 @@ def hud_vava(d, origin, active):
     mx, my = (86, 60) if active else (98, 84)
     px = 108 if active else 120
     parts = []
-    # ribbon the stats are written on, tilted like the text (-9 degrees)
-    band = _rot_rect(388 if active else 382, 118, 430 * k, 92 * k, -9)
+    # The strip the stats are written on, tilted like the texts (-9 degrees about their fields' middles, which
+    # puts "REP:" about (213, 122) and the wealth about (392, 97) on the screen). Its left end stays right of
+    # the fifth star, whose box ends at x 187.
+    band = _strip(191, 126, 300, 58, -9)
     parts.append(_hud_band(d, band, _desaturate(C["paper"], active)))
-    tag = _rot_rect(436, 98, 150 * k, 58 * k, -9)
+    # the wealth text is light: it sits on a dark tag
+    tag = _rot_rect(400, 98, 104, 46, -9)
     parts.append(shape(d, tag, _desaturate("#5a3520", active), INK, 3.5, 0.8, shade=False, straight=True))
     # star plank
     plank = _rot_rect(px, 166, 200 * k, 74 * k, 6)
@@ -482,8 +505,11 @@ def hud_vava(d, origin, active):
     parts.append(circle(d, mx, my, 70 * k, _desaturate("#fbf1dc", active), INK, 3, shade=False))
     head = CH.vava_head_at(d, mx, my + 10, 0.27 * k, "sly" if active else "neutral")
     parts.append(head if active else group(head, opacity=0.75))
-    parts.append(lettering("VAVA", mx, 140 * k + 4 + my - 60, 24 * k, _desaturate(C["gold"], active), outline=INK,
-                           outline_w=5))
+    # The name plate hangs on the medallion's upper right, clear of the stars below and the texts to the right.
+    plate = _rot_rect(mx + 70, my - 38 if active else my - 50, 96, 36, -9)
+    parts.append(shape(d, plate, _desaturate(C["wood_dark"], active), INK, 3.5, 0.8, shade=False, straight=True))
+    parts.append(group(lettering("VAVA", 0, 8, 22, _desaturate(C["gold"], active), outline=INK, outline_w=4),
+                       transform=f"translate({mx + 70},{(my - 38 if active else my - 50)}) rotate(-9)"))
     art = "".join(parts)
     return group(art, transform=f"translate({-ox},{-oy})")
 
@@ -543,6 +569,7 @@ def hud_pigs_pic(entry):
 
 
 def star_picture(d, fifths):
+    """A star whose arms turn gold one at a time, clockwise from the top: each fifth of quality is one arm."""
     w = d.w
     c = w / 2
     r = w / 2 - 2.5
@@ -552,12 +579,15 @@ def star_picture(d, fifths):
         a = math.radians(-90 + 36 * i)
         pts.append((c + rr * math.cos(a), c + 1.5 + rr * math.sin(a)))
     path = "M" + " L".join(f"{x:.2f},{y:.2f}" for x, y in pts) + "Z"
-    out = [f'<path d="{path}" fill="#f1e4c6" stroke="none"/>']
+    out = [f'<path d="{path}" fill="#d9cfb8" stroke="none"/>']
     if fifths > 0:
-        cid = d.clip(f"M0,{w - w * fifths / 5:.2f} H{w} V{w} H0 Z")
-        out.append(f'<g clip-path="url(#{cid})"><path d="{path}" fill="{C["gold"]}"/>'
-                   f'<path d="{path}" fill="{C["gold_dark"]}" transform="translate(2.5,2.5) scale(0.9)" '
-                   f'opacity="0.35"/></g>')
+        # The wedges of the first `fifths` arms, each from one inner corner of the star to the next.
+        wedge = [(c, c + 1.5)]
+        for i in range(2 * fifths + 1):
+            a = math.radians(-126 + 36 * i)
+            wedge.append((c + 2 * w * math.cos(a), c + 1.5 + 2 * w * math.sin(a)))
+        cid = d.clip("M" + " L".join(f"{x:.2f},{y:.2f}" for x, y in wedge) + "Z")
+        out.append(f'<g clip-path="url(#{cid})"><path d="{path}" fill="{C["gold"]}"/></g>')
     out.append(f'<path d="{path}" fill="none" stroke="{INK}" stroke-width="2.6" stroke-linejoin="round"/>')
     return "".join(out)
 

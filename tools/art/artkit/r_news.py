@@ -5,12 +5,16 @@ from . import places as PL
 from . import props as P
 from . import ui
 from .common import canvas
-from .recipes import recipe
+from .recipes import figures, recipe
 from .sketch import C, INK, SERIF, circle, darker, flat, grain, lettering, rect_pts, shape, stroke
 from .svg import group
 
 N = "assets/images/newsState/"
 PAPER = "#f1ead8"
+# The printed columns, in the paper's pixels: the side columns start below the headline band.
+COLUMN_TOP = 340
+LEFT_RULE = 322
+RIGHT_RULE = 1432
 
 
 @recipe(N + "newspaper.png")
@@ -23,18 +27,19 @@ def newspaper(entry):
     d.add(grain(d, 12, 12, w - 30, h - 32, 0.18))
     d.add(lettering("THE DAILY CRUMB", w / 2, 128, 104, INK, font=SERIF, spacing=4))
     d.add(stroke(d, [(60, 158), (w - 60, 158)], 4, INK, 0.8, curvy=False))
-    d.add(lettering("ALL THE NEWS THAT'S FIT TO EAT  *  ONE PENNY", w / 2, 186, 24, INK, weight="normal"))
+    d.add(lettering("ALL THE NEWS THAT’S FIT TO EAT  *  ONE PENNY", w / 2, 186, 24, INK, weight="normal"))
     d.add(stroke(d, [(60, 202), (w - 60, 202)], 2, INK, 0.8, curvy=False))
-    # columns of small print on either side
-    for x0 in (48, w - 312):
-        for i in range(26):
-            y = 250 + i * 27
-            if i % 9 == 0:
-                d.add(lettering("* * *", x0 + 132, y + 6, 18, INK, weight="normal"))
+    # The page (placed at 114, 60) writes its headline right across the paper below the masthead and its
+    # article 1060 px wide from x 346 of the paper; the side columns and their rules keep out of both.
+    for x0, x1, rule in ((48, 300, LEFT_RULE), (RIGHT_RULE + 20, w - 52, RIGHT_RULE)):
+        for i in range(22):
+            y = COLUMN_TOP + 14 + i * 27
+            if i % 8 == 0:
+                d.add(lettering("* * *", (x0 + x1) / 2, y + 6, 18, INK, weight="normal"))
                 continue
-            d.add(stroke(d, [(x0, y), (x0 + d.rng.uniform(200, 264), y)], 5, "#8f8372", 0.8, opacity=0.6))
-        d.add(stroke(d, [(x0 + 286 if x0 < 100 else x0 - 22, 240), (x0 + 286 if x0 < 100 else x0 - 22, h - 60)], 2,
-                     INK, 0.8, curvy=False))
+            d.add(stroke(d, [(x0, y), (x0 + (x1 - x0) * d.rng.uniform(0.78, 1.0), y)], 5, "#8f8372", 0.8,
+                         opacity=0.6))
+        d.add(stroke(d, [(rule, COLUMN_TOP), (rule, h - 60)], 2, INK, 0.8, curvy=False))
     return d
 
 
@@ -111,55 +116,53 @@ def _customers(d, x0, x1, y, s=1.0, mood="happy"):
     return "".join(out)
 
 
+# Each day picture: its sky, its ground (line and colour) and its figures. The figures stay inside the printed
+# rule (4 px) on every side; what they stand on runs out under it.
 DAYS = {
-    "day01": (("#a9d6e5", "#f7e9c2"), lambda d, w, h: [
-        _ground(d, w, h, 210), group(PL.marrowick(d), transform="translate(620,220) scale(0.62)"),
+    "day01": (("#a9d6e5", "#f7e9c2"), (210, None), lambda d, w, h: [
+        group(PL.marrowick(d, smoke=0), transform="translate(620,220) scale(0.62)"),
         critic(d, 260, 236, 0.85, "neutral"), P.camera(d, 420, 190, 1.1),
         P.sign(d, 860, 236, 250, 50, "VITO IS COMING", board=C["cream"])]),
-    "day02a": (("#f0b27a", "#f8dca6"), lambda d, w, h: [
-        _ground(d, w, h, 210), group(PL.marrowick(d), transform="translate(620,220) scale(0.62)"),
-        P.smoke(d, 520, 110, 1.2, "#bdb6ad"), CH.pigs_trio(d, 190, 240, 0.62, "sly", poses=("point", "chin", "hold")),
+    "day02a": (("#f0b27a", "#f8dca6"), (210, None), lambda d, w, h: [
+        group(PL.marrowick(d, smoke=0), transform="translate(620,220) scale(0.62)"),
+        P.smoke(d, 520, 140, 0.9, "#bdb6ad"), CH.pigs_trio(d, 190, 240, 0.62, "sly", poses=("point", "chin", "hold")),
         P.banana_peel(d, 400, 236, 1.2), P.rat(d, 860, 236, 1.2, True)]),
-    "day02b": (("#a9d6e5", "#f7e9c2"), lambda d, w, h: [
-        _ground(d, w, h, 210, C["wood_light"]), CH.vava_at(d, 420, 250, 0.48, pose="tray", expr="happy"),
-        P.platter(d, 370, 150, 0.8, "roast"), _customers(d, 580, 960, 230, 0.8), P.heart(d, 700, 80, 1.4)]),
-    "day03a": (("#8f7aa8", "#f3b98a"), lambda d, w, h: [
-        _ground(d, w, h, 210, "#b9a48a"), CH.vava_at(d, 400, 250, 0.48, pose="shrug", expr="surprised"),
+    "day02b": (("#a9d6e5", "#f7e9c2"), (210, C["wood_light"]), lambda d, w, h: [
+        CH.vava_at(d, 420, 250, 0.4, pose="tray", expr="happy"),
+        P.platter(d, 376, 166, 0.75, "roast"), _customers(d, 580, 960, 230, 0.8), P.heart(d, 700, 80, 1.4)]),
+    "day03a": (("#8f7aa8", "#f3b98a"), (210, "#b9a48a"), lambda d, w, h: [
+        CH.vava_at(d, 400, 250, 0.4, pose="shrug", expr="surprised"),
         P.fish(d, 620, 120, 1.8), P.fish(d, 720, 170, 1.4, flip=True), P.fish(d, 820, 110, 1.6),
         P.splat(d, 180, 220, 1.2, "#9fb4c2")]),
-    "day03b": (("#f0b27a", "#f8dca6"), lambda d, w, h: [
-        _ground(d, w, h, 210, C["wood_light"]), CH.vava_at(d, 330, 250, 0.48, pose="hold", left_pose="up",
-                                                            expr="laugh"),
-        P.cake(d, 350, 180, 0.9), P.star(d, 560, 80, 30), P.star(d, 640, 110, 24), P.star(d, 720, 80, 30),
+    "day03b": (("#f0b27a", "#f8dca6"), (210, C["wood_light"]), lambda d, w, h: [
+        CH.vava_at(d, 330, 250, 0.4, pose="hold", left_pose="up", expr="laugh"),
+        P.cake(d, 350, 190, 0.8), P.star(d, 560, 80, 30), P.star(d, 640, 110, 24), P.star(d, 720, 80, 30),
         _customers(d, 780, 990, 230, 0.7)]),
-    "day04": (("#a9d6e5", "#f7e9c2"), lambda d, w, h: [
-        _ground(d, w, h, 210), group(PL.marrowick(d), transform="translate(300,220) scale(0.6)"),
-        P.camera(d, 640, 200, 1.4), P.camera(d, 820, 210, 1.1), critic(d, 940, 236, 0.7)]),
-    "day05a": (("#8f7aa8", "#f3b98a"), lambda d, w, h: [
-        _ground(d, w, h, 210, "#b9a48a"), CH.vava_at(d, 500, 250, 0.48, pose="up", left_pose="up", expr="surprised"),
-        P.smoke(d, 260, 150, 1.6, "#6d6866"), P.pan(d, 260, 200, 1.4, 0, None), P.smoke(d, 760, 150, 1.4, "#6d6866"),
+    "day04": (("#a9d6e5", "#f7e9c2"), (210, None), lambda d, w, h: [
+        group(PL.marrowick(d, smoke=0), transform="translate(300,220) scale(0.6)"),
+        P.camera(d, 640, 186, 1.25), P.camera(d, 820, 200, 1.0), critic(d, 940, 236, 0.7)]),
+    "day05a": (("#8f7aa8", "#f3b98a"), (210, "#b9a48a"), lambda d, w, h: [
+        CH.vava_at(d, 500, 250, 0.4, pose="up", left_pose="up", expr="surprised"),
+        P.smoke(d, 260, 176, 1.1, "#6d6866"), P.pan(d, 260, 200, 1.4, 0, None), P.smoke(d, 760, 176, 1.0, "#6d6866"),
         P.soup_pot(d, 760, 230, 1.0, steam=False)]),
-    "day05b": (("#2f3553", "#6b5d85"), lambda d, w, h: [
-        P.moon(d, 820, 70, 44), _ground(d, w, h, 210, "#5d7046"),
-        group(PL.marrowick(d), transform="translate(300,220) scale(0.6)"),
-        CH.vava_at(d, 620, 250, 0.46, pose="up", left_pose="up", expr="laugh"),
+    "day05b": (("#2f3553", "#6b5d85"), (210, "#5d7046"), lambda d, w, h: [
+        P.moon(d, 820, 70, 44), group(PL.marrowick(d, smoke=0), transform="translate(300,220) scale(0.6)"),
+        CH.vava_at(d, 620, 250, 0.39, pose="up", left_pose="up", expr="laugh"),
         _customers(d, 700, 990, 236, 0.6)]),
-    "day06a": (("#c9c3a0", "#e8e0c0"), lambda d, w, h: [
-        _ground(d, w, h, 210, C["wood_light"]), _customers(d, 60, 560, 230, 0.8, "sick"),
+    "day06a": (("#c9c3a0", "#e8e0c0"), (210, C["wood_light"]), lambda d, w, h: [
+        _customers(d, 60, 560, 230, 0.8, "sick"),
         P.newspaper_prop(d, 700, 120, 1.2, -8, "COMPLAINT"), P.newspaper_prop(d, 820, 160, 1.2, 10, "COMPLAINT"),
         P.newspaper_prop(d, 760, 210, 1.2, 2, "COMPLAINT")]),
-    "day06b": (("#2f3553", "#6b5d85"), lambda d, w, h: [
-        P.moon(d, 520, 110, 70), _ground(d, w, h, 230, "#5d7046"),
-        CH.vava_at(d, 520, 168, 0.3, pose="up", left_pose="up", expr="laugh"),
+    "day06b": (("#2f3553", "#6b5d85"), (230, "#5d7046"), lambda d, w, h: [
+        P.moon(d, 520, 110, 70), CH.vava_at(d, 520, 186, 0.29, pose="up", left_pose="up", expr="laugh"),
         P.sparkle(d, 200, 60, 10), P.sparkle(d, 820, 90, 12), P.sparkle(d, 320, 150, 8)]),
-    "day07a": (("#f0b27a", "#f8dca6"), lambda d, w, h: [
-        _ground(d, w, h, 210), CH.pigs_trio(d, 300, 244, 0.62, "laugh", poses=("up", "up", "wave")),
+    "day07a": (("#f0b27a", "#f8dca6"), (210, None), lambda d, w, h: [
+        CH.pigs_trio(d, 300, 244, 0.62, "laugh", poses=("up", "up", "wave")),
         P.star(d, 180, 60, 26), P.star(d, 300, 40, 30), P.star(d, 420, 60, 26), critic(d, 720, 236, 0.85, "happy"),
         P.camera(d, 900, 200, 1.1)]),
-    "day07b": (("#f7d77a", "#fbe9a8"), lambda d, w, h: [
-        _ground(d, w, h, 210, C["wood_light"]), CH.vava_at(d, 440, 250, 0.48, pose="up", left_pose="hold",
-                                                            expr="laugh"),
-        P.trophy(d, 470, 170, 1.0), critic(d, 720, 236, 0.85, "happy"), P.camera(d, 220, 200, 1.2)]),
+    "day07b": (("#f7d77a", "#fbe9a8"), (210, C["wood_light"]), lambda d, w, h: [
+        CH.vava_at(d, 440, 250, 0.4, pose="up", left_pose="hold", expr="laugh"),
+        P.trophy(d, 468, 180, 0.9), critic(d, 720, 236, 0.85, "happy"), P.camera(d, 220, 200, 1.2)]),
 }
 
 
@@ -167,14 +170,25 @@ def _day_recipe(name):
     def draw(entry):
         d = canvas(entry)
         w, h = entry["size"]
-        sky, parts = DAYS[name]
-        d.add(_photo(d, w, h, sky, parts(d, w, h)))
+        sky, (ground_y, ground_color), figures = DAYS[name]
+        d.add(_photo(d, w, h, sky, [_ground(d, w, h, ground_y, ground_color)] + figures(d, w, h)))
+        return d
+    return draw
+
+
+def _day_figures(name):
+    """The day picture's figures alone on a clear canvas: what the printed rule must not cut."""
+    def draw(entry):
+        d = canvas(entry)
+        w, h = entry["size"]
+        d.add("".join(DAYS[name][2](d, w, h)))
         return d
     return draw
 
 
 for _n in DAYS:
     recipe(f"{N}{_n}.png")(_day_recipe(_n))
+    figures(f"{N}{_n}.png")(_day_figures(_n))
 
 
 @recipe(N + "sideA.png")

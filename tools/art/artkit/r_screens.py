@@ -131,7 +131,7 @@ def read_ending_name(path):
 CAPTIONS = {
     ("pigs", "rep", "good"): "The Pigs, heroes of the town", ("pigs", "rep", "bad"): "Nobody trusts the Pigs",
     ("pigs", "wealth", "good"): "The Pigs strike it rich", ("pigs", "wealth", "bad"): "The Pigs are broke",
-    ("vava", "rep", "good"): "Everybody loves the Vava", ("vava", "rep", "bad"): "The Vava's name is mud",
+    ("vava", "rep", "good"): "Everybody loves the Vava", ("vava", "rep", "bad"): "The Vava’s name is mud",
     ("vava", "wealth", "good"): "The Vava rolls in money", ("vava", "wealth", "bad"): "Empty pockets for the Vava",
     (None, "quality", "good"): "Five stars for the Marrowick", (None, "quality", "bad"): "A kitchen in ruins",
 }

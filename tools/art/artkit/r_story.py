@@ -100,7 +100,7 @@ def classroom(d):
     out.append(shape(d, rect_pts(120, 60, 760, 290), "#2e3a33", INK, 6, 0.8, shade=False, straight=True))
     out.append(shape(d, rect_pts(104, 44, 792, 322), "none", C["wood_dark"], 14, 0.4, shade=False, straight=True,
                      sketch=False))
-    out.append(lettering("SOUFFLE 101", 500, 140, 50, "#f3f0e6", weight="normal", style="italic"))
+    out.append(lettering("SOUFFLÉ 101", 500, 140, 50, "#f3f0e6", weight="normal", style="italic"))
     out.append(stroke(d, [(240, 200), (320, 240), (400, 190), (480, 250)], 4, "#f3f0e6", 1.5))
     out.append(circle(d, 640, 240, 50, "none", "#f3f0e6", 4, shade=False))
     out.append(lettering("= DELICIOUS", 640, 320, 30, "#f3f0e6", weight="normal"))
@@ -138,6 +138,24 @@ def vv(d, x, y=620, s=0.95, **kw):
     return CH.vava_at(d, x, y, s, **kw)
 
 
+def stool(d, x, y, s=1.0, w=150):
+    """A seat under a figure whose feet are at (x, y), at the height a sitting Vava's knees need."""
+    top = y - 100 * s
+    out = [shape(d, rect_pts(x - w / 2 * s, top, w * s, 22 * s), C["wood"], INK, 4 * s, 0.5, shade=C["wood_dark"],
+                 straight=True)]
+    for lx in (-w / 2 + 14, w / 2 - 30):
+        out.append(shape(d, rect_pts(x + lx * s, top + 22 * s, 16 * s, 78 * s), C["wood_dark"], INK, 3 * s, 0.4,
+                         shade=False, straight=True))
+    return "".join(out)
+
+
+def hand(kind, x, y, s, pose, side=-1, flip=False, dx=0.0, dy=0.0):
+    """Where the hand of a figure placed at (x, y) and scale s is, for a prop it holds; side -1 is the arm
+    `pose` sets, 1 the one `left_pose` sets. (dx, dy) moves the point from the hand, in picture pixels."""
+    wx, wy = CH.wrist_of(kind, pose, side)
+    return (x - wx * s if flip else x + wx * s) + dx, y + wy * s + dy
+
+
 def pg(d, x, y=625, s=1.2, **kw):
     kw.setdefault("spread", 140)
     return CH.pigs_trio(d, x, y, s, **kw)
@@ -170,12 +188,14 @@ def _scenes():
     S = {}
     # -- the Vava
     S["vava/badVavaA"] = lambda d: [  # cheap spices from Corvina the crow: he leans in from the right
-        alley(d), vv(d, 720, pose="hold", left_pose="chin", expr="sly", look=-1.0, flip=True),
+        alley(d), vv(d, 720, pose="hold", left_pose="chin", expr="sly", look=-1.0, flip=True, lean=-9),
         CAST.bird(d, 290, 620, 1.5, "#3a3435", "crow"),
         shape(d, [(430, 620), (510, 620), (522, 540), (418, 540)], "#d9b27a", INK, 4, 1.0, shade="#b98c56"),
         lettering("SAFFRON", 470, 596, 18, C["red_dark"]), P.coin(d, 560, 470, 1.2)]
     S["vava/badVavaB"] = lambda d: [  # cocoa with the old demolition crew at the Rusty Nail
-        tavern(d), vv(d, 790, pose="hold", left_pose="wave", expr="happy", flip=True), mug(d, 770, 560, 1.2),
+        tavern(d), stool(d, 790, 620, 0.95),
+        vv(d, 790, pose="hold", left_pose="wave", expr="happy", flip=True, legs="sit"),
+        mug(d, *hand("vava", 790, 620 + CH.VAVA_DROP["sit"] * 0.95, 0.95, "hold", -1, True, 0, 10), 1.2),
         CAST.critter(d, 190, 630, 1.3, "#8b7f77", "badger", hat="hardhat"),
         CAST.critter(d, 470, 630, 1.3, "#a88d78", "rat", hat="hardhat"), mug(d, 250, 520, 1.0),
         mug(d, 530, 520, 1.0)]
@@ -185,25 +205,30 @@ def _scenes():
         CAST.bird(d, 250, 540, 1.4, "#e9d6b8", "hen", look=1)]
     S["vava/barVavaB"] = lambda d: [  # haggling for the wonky vegetables across the crate
         outdoor(d, "Barn", "warm", (820, 520), 0.9), CAST.bird(d, 230, 630, 1.6, "#e9d6b8", "hen"),
-        P.crate(d, 420, 640, 1.3, "carrot"), vv(d, 640, pose="shrug", left_pose="hold", expr="sly", flip=True),
+        P.crate(d, 420, 640, 1.3, "carrot"), vv(d, 640, pose="shrug", left_pose="hold", expr="sly", flip=True, lean=-7),
         P.carrot(d, 600, 520, 1.8, 70), CAST.marrow(d, 860, 630, 1.0, 10)]
     S["vava/citVavaA"] = lambda d: [  # cutting the ribbon on the flower beds, Mayor Plume looking on
-        outdoor(d, "CityHall", "day", (360, 520), 1.0), CAST.flower_bed(d, 500, 650, 620, 1.2, "THE MARROWICK"),
-        CAST.bird(d, 200, 610, 1.3, "#4f7fc0", "peacock"), stroke(d, [(300, 500), (640, 500)], 6, C["red"], 1.0),
-        vv(d, 760, pose="point", left_pose="wave", expr="laugh", flip=True), CAST.scissors(d, 650, 480, 1.0, 160)]
+        # the scissors are in his hand and the sponsor's sign stands clear of him, at the bed's end
+        outdoor(d, "CityHall", "day", (360, 520), 1.0), CAST.flower_bed(d, 430, 650, 520, 1.2, "THE MARROWICK"),
+        CAST.bird(d, 200, 610, 1.3, "#4f7fc0", "peacock"),
+        stroke(d, [(300, 432), hand("vava", 820, 620, 0.95, "hold", 1, True, -104, 6)], 6, C["red"], 1.0),
+        vv(d, 820, pose="wave", left_pose="hold", expr="laugh", flip=True),
+        CAST.scissors(d, *hand("vava", 820, 620, 0.95, "hold", 1, True), 1.0, 180)]
     S["vava/citVavaB"] = lambda d: [  # Clerk Dawdle takes all afternoon over the terrace licence
         outdoor(d, "CityHall", "warm", (500, 540), 1.2), CAST.critter(d, 300, 630, 1.4, "#9b8a72", "sloth"),
-        P.clipboard(d, 380, 520, 1.0, 10), vv(d, 720, 620, 0.85, pose="hold", left_pose="chin", expr="worried",
-                                               flip=True),
+        P.clipboard(d, 380, 520, 1.0, 10), stool(d, 720, 620, 0.85, 220),
+        vv(d, 720, 620, 0.85, pose="hold", left_pose="chin", expr="worried", flip=True, legs="sit"),
         P.scroll(d, 690, 560, 1.2, "TERRACE"), CAST.bird(d, 900, 630, 0.6, "#9ea39c", "hen")]
     S["vava/culVavaA"] = lambda d: [  # Chef Brioche's master class, the Vava at the back bench
         classroom(d), CAST.bird(d, 300, 640, 1.7, C["white"], "swan"),
-        vv(d, 760, 600, 0.75, pose="hold", left_pose="chin", expr="surprised", flip=True), P.pan(d, 730, 500, 1.1)]
+        stool(d, 830, 600, 0.75, 260), vv(d, 830, 600, 0.75, pose="hold", left_pose="chin", expr="surprised", flip=True,
+                                            legs="sit"),
+        P.pan(d, *hand("vava", 830, 600 + CH.VAVA_DROP["sit"] * 0.75, 0.75, "hold", -1, True), 1.1)]
     S["vava/culVavaB"] = lambda d: [  # teaching the first-years: ducklings in a row
-        classroom(d), vv(d, 250, pose="point", left_pose="hold", expr="happy"), P.soup_pot(d, 280, 560, 0.8),
+        classroom(d), vv(d, 250, pose="point", left_pose="hold", expr="happy", lean=6), P.soup_pot(d, 300, 560, 0.8),
         *[CAST.bird(d, 430 + i * 110, 640, 0.9, "#f6d36a", "duckling", flip=True) for i in range(5)]]
     S["vava/groVavaA"] = lambda d: [  # three baskets with Widow Figg
-        outdoor(d, "GroceryStore", "day", (680, 540), 1.3), vv(d, 250, pose="hold", expr="happy"),
+        outdoor(d, "GroceryStore", "day", (680, 540), 1.3), vv(d, 250, pose="hold", expr="happy", legs="stride"),
         P.crate(d, 270, 570, 1.3, "cabbage"), CAST.critter(d, 560, 640, 1.2, "#6b5a50", "mole"),
         P.egg_basket(d, 420, 650, 1.0), P.crate(d, 700, 650, 1.0, "apple")]
     S["vava/groVavaB"] = lambda d: [  # samples by the tills
@@ -213,7 +238,8 @@ def _scenes():
         P.crowd(d, 60, 240, 640, 1.0)]
     S["vava/lakVavaA"] = lambda d: [  # rowing out at dawn; Old Gnasher takes the rod
         outdoor(d, None, "warm"), group(PL.lake(d, 900, 300, boat=False), transform="translate(500,650)"),
-        vv(d, 390, 540, 0.7, pose="point", left_pose="hold", expr="surprised", look=1.0), P.boat(d, 390, 570, 3.2),
+        vv(d, 390, 560, 0.7, pose="point", left_pose="hold", expr="surprised", look=1.0, legs="sit"),
+        P.boat(d, 390, 570, 3.2),
         P.fish(d, 290, 500, 1.2), P.fish(d, 330, 512, 1.0, flip=True), CAST.pike(d, 760, 560, 1.2, flip=True),
         P.fishing_rod(d, 640, 470, 0.8)]
     S["vava/lakVavaB"] = lambda d: [  # picnic hampers on the shore, a heron first in line
@@ -228,14 +254,18 @@ def _scenes():
     S["vava/mkVavaB"] = lambda d: [  # two-for-one lunch: the queue, the till, Spud and the plates
         dining(d, night=False), P.sign(d, 500, 380, 200, 70, "2 FOR 1", post=False, board=C["cream"],
                                        ink_color=C["red_dark"]),
-        vv(d, 250, pose="tray", expr="happy"), P.platter(d, 156, 500, 0.8, "roast"), P.crowd(d, 480, 980, 650, 0.9),
+        vv(d, 250, pose="tray", expr="happy", legs="stride"), P.platter(d, 156, 500, 0.8, "roast"),
+        P.crowd(d, 480, 980, 650, 0.9),
         CAST.critter(d, 430, 640, 0.9, "#c9a27a", "hedgehog"), CAST.plates(d, 470, 560, 1.2, 7, 2)]
     S["vava/neiVavaA"] = lambda d: [  # apology muffins, door to door: a hedgehog opens up
         outdoor(d, "Neighborhood", "day", (380, 520), 1.3), CAST.critter(d, 250, 640, 1.0, "#8b6b55", "hedgehog"),
-        vv(d, 640, pose="hold", left_pose="wave", expr="worried", flip=True), CAST.muffin_basket(d, 610, 560, 1.6)]
+        vv(d, 640, pose="hold", left_pose="wave", expr="worried", flip=True, legs="stride"),
+        CAST.muffin_basket(d, 610, 560, 1.6)]
     S["vava/neiVavaB"] = lambda d: [  # lunch delivery round by bicycle
+        # he wheels the bicycle along beside him, one paw on the handlebar
         outdoor(d, "Neighborhood", "warm", (700, 500), 1.2), CAST.bicycle(d, 330, 640, 1.6),
-        vv(d, 320, 560, 0.62, pose="point", left_pose="point", expr="happy"), P.motion_lines(d, 60, 560, 1.6)]
+        vv(d, 566, 640, 0.66, pose="point", left_pose="wave", expr="happy", legs="stride"),
+        P.motion_lines(d, 60, 560, 1.6)]
     S["vava/whVavaA"] = lambda d: [  # a pinch of Flavour Dust from Auntie Grizelda, close up
         outdoor(d, "WitchsHut", "dusk", (280, 520), 1.1), CAST.critter(d, 240, 640, 1.3, "#9b8fa3", "hamster",
                                                                     hat="witch"),
@@ -244,7 +274,7 @@ def _scenes():
     S["vava/whVavaB"] = lambda d: [  # the fortune: Burble bubbles, Mister Whiskerton watches
         witch_inside(d), CAST.critter(d, 170, 640, 1.0, "#2e2b33", "cat", look=1.0),
         CAST.critter(d, 330, 640, 1.1, "#9b8fa3", "hamster", hat="witch"), P.cauldron(d, 520, 640, 2.0),
-        vv(d, 780, pose="chin", left_pose="down", expr="worried", flip=True)]
+        vv(d, 780, pose="chin", left_pose="down", expr="worried", flip=True, lean=-8)]
     S["pigs/badPigsA"] = lambda d: [  # hiring the Rat Twins: a huddle in the alley, Pip keeping watch
         alley(d), CH.pig_at(d, 880, 560, 0.8, 2, pose="chin", expr="worried", flip=True),
         CAST.critter(d, 250, 630, 1.1, "#8b7f77", "rat"), CAST.critter(d, 380, 630, 1.1, "#8b7f77", "rat"),
@@ -281,9 +311,13 @@ def _scenes():
         P.table_with_cloth(d, 500, 660, 640, 1.2),
         CAST.lobster(d, 420, 560, 1.0), CAST.lobster(d, 580, 560, 1.0)]
     S["pigs/culPigsA"] = lambda d: [  # Pip copies the Vava's notes in the evening class
-        classroom(d), vv(d, 330, pose="hold", left_pose="chin", expr="neutral", look=-1.0),
-        P.clipboard(d, 360, 470, 1.0), CH.pig_at(d, 690, 630, 1.4, 2, pose="hold", expr="sly", look=-1.0),
-        P.clipboard(d, 700, 520, 1.0, 6)]
+        # Pip peers over the Vava's shoulder from behind the bench; the board's words stay in view
+        classroom(d), CH.pig_at(d, 410, 600, 0.95, 2, pose="hold", left_pose="chin", expr="sly", look=-1.0),
+        P.clipboard(d, 420, 570, 0.8, 6),
+        vv(d, 250, 640, 0.72, pose="hold", left_pose="chin", expr="neutral"),
+        shape(d, rect_pts(100, 540, 560, 34), C["wood_light"], INK, 4, 0.6, shade=C["wood"], straight=True),
+        *[shape(d, rect_pts(x, 574, 22, 76), C["wood"], INK, 3, 0.4, shade=False, straight=True) for x in (130, 610)],
+        P.clipboard(d, 300, 548, 0.9, -8)]
     S["pigs/culPigsB"] = lambda d: [  # Pastry for Beginners with Chef Brioche
         classroom(d), pg(d, 600, poses=("hold", "up", "hold"), expr="happy", spread=150),
         CH.toque(d, 600, 380, 0.55), P.pie(d, 450, 560, 1.0), P.cake(d, 620, 600, 0.7),
@@ -299,7 +333,7 @@ def _scenes():
         CH.pig_at(d, 700, 660, 1.2, 0, pose="up", left_pose="hold", expr="sly", flip=True),
         CAST.marrow(d, 790, 430, 1.0, 40)]
     S["pigs/groPigsB"] = lambda d: [  # a rival bake stall by the shop door
-        outdoor(d, "GroceryStore", "day", (800, 540), 1.1), CAST.stall(d, 300, 640, 380, "WHY EAT AT A WOLF'S?", 1.0),
+        outdoor(d, "GroceryStore", "day", (800, 540), 1.1), CAST.stall(d, 300, 640, 380, "WHY EAT AT A WOLF’S?", 1.0),
         CAST.buns(d, 300, 530, 1.2), CH.pig_at(d, 560, 630, 1.3, 1, pose="tray", left_pose="wave", expr="laugh"),
         P.crowd(d, 640, 990, 660, 0.8)]
     S["pigs/lakPigsA"] = lambda d: [  # scaring the fish: saucepans all along the shore
@@ -307,7 +341,8 @@ def _scenes():
         CH.pig_at(d, 130, 640, 1.3, 0, pose="up", left_pose="up", expr="laugh"), P.pan(d, 70, 430, 1.0, -30),
         CH.pig_at(d, 430, 570, 0.9, 1, pose="up", expr="laugh"), P.pan(d, 470, 430, 0.8, 30),
         CH.pig_at(d, 880, 600, 1.0, 2, pose="fist", expr="laugh", flip=True), P.motion_lines(d, 560, 400, 1.0, 3, -20),
-        vv(d, 660, 470, 0.4, pose="point", expr="surprised"), CAST.boot(d, 700, 430, 0.8)]
+        # the Vava, out in his boat, gets the boot the brothers threw
+        vv(d, 660, 430, 0.36, pose="point", expr="surprised"), P.boat(d, 660, 446, 1.7), CAST.boot(d, 720, 404, 0.8)]
     S["pigs/lakPigsB"] = lambda d: [  # lemonade on the jetty, until Old Gnasher takes the cash box
         outdoor(d, None, "warm"), group(PL.lake(d, 900, 260, boat=False), transform="translate(500,650)"),
         shape(d, rect_pts(100, 520, 560, 30), C["wood_light"], INK, 4, 0.6, shade=C["wood"], straight=True),
@@ -341,8 +376,8 @@ def _scenes():
     S["pigs/whPigsA"] = lambda d: [  # a Mild Inconvenience in a jar: Pip holds it up to the light
         outdoor(d, "WitchsHut", "dusk", (260, 520), 1.1),
         CAST.critter(d, 430, 640, 1.3, "#9b8fa3", "hamster", hat="witch"),
-        CH.pig_at(d, 700, 760, 1.6, 2, pose="up", left_pose="hold", expr="laugh", flip=True),
-        CAST.jar(d, 770, 360, 1.1, "MILD", "#d9e8c8"),
+        CH.pig_at(d, 700, 640, 1.3, 2, pose="up", left_pose="hold", expr="laugh", flip=True),
+        CAST.jar(d, *hand("pig", 700, 640, 1.3, "up", -1, True, 0, 34), 1.1, "MILD", "#d9e8c8"),
         CH.pig_at(d, 900, 620, 0.8, 0, pose="point", expr="sly", flip=True),
         P.spoon(d, 560, 560, 1.3, 70)]
     S["pigs/whPigsB"] = lambda d: [  # the tea leaves: Pip drops his cup, Barnaby writes it all down
@@ -468,23 +503,27 @@ for _f, _k in HEADERS.items():
 
 # ---------------------------------------------------------------- frame, boxes, arrow
 
-def _choice_box(d, base, hover, notch=True):
+def _choice_box(d, base, hover, notch=True, left=0, right=0):
+    """A choice box across the picture, `left` and `right` pixels in from its sides."""
     w, h = d.w, d.h
     pts = [(18, 10), (w - 22, 10), (w - 12, h / 2), (w - 22, h - 14), (18, h - 14), (6, h / 2)] if notch else \
-        round_rect_pts(8, 8, w - 16, h - 22, 24)
+        round_rect_pts(left + 8, 8, w - left - right - 16, h - 22, 24)
     out = [flat(d, [(x + 6, y + 8) for x, y in pts], "#1e110a", 0.6, opacity=0.35, straight=True)]
     out.append(shape(d, pts, base, INK, 5, 0.8, shade=darker(base, 0.25), straight=True))
-    out.append(stroke(d, [(40, 24), (w - 40, 24)], 3, lighter(base, 0.25), 1.0, opacity=0.6))
-    inner = transform_pts(pts, s=0.96, ox=w / 2, oy=h / 2 - 2)
+    out.append(stroke(d, [(left + 40, 24), (w - right - 40, 24)], 3, lighter(base, 0.25), 1.0, opacity=0.6))
+    inner = transform_pts(pts, s=0.96, ox=(w + left - right) / 2, oy=h / 2 - 2)
     out.append(shape(d, inner, "none", lighter(base, 0.35), 2.5, 0.8, shade=False, straight=True, sketch=False))
     art = "".join(out)
     return ui.lit(d, art, 6, 0.16) if hover else art
 
 
-# The map's choices are notched and brown; the side choices rounded and green.
-for _name, _base, _notch in (("mapchoice_0", "#6b3a2a", True), ("choice0", "#2f4f4b", False)):
-    recipe(f"{R}{_name}0.png")(drawing(_choice_box, _base, False, _notch))
-    recipe(f"{R}{_name}1.png")(drawing(_choice_box, _base, True, _notch))
+# The map's choices are notched and brown; the side choices rounded and green. The story screen centres each
+# choice's text on x 990 (main, 1120 px field from x 430) or 1000 (side, box placed at x 440). The main boxes span
+# their text's field; a side box keeps inside the story frame's window (x 459 to 1461): it runs from 99 px into its
+# picture to 12 px before its end (x 547 to 1460), its middle at x 1000 too.
+for _name, _base, _notch, _inset in (("mapchoice_0", "#6b3a2a", True, (0, 0)), ("choice0", "#2f4f4b", False, (99, 12))):
+    recipe(f"{R}{_name}0.png")(drawing(_choice_box, _base, False, _notch, *_inset))
+    recipe(f"{R}{_name}1.png")(drawing(_choice_box, _base, True, _notch, *_inset))
 
 
 @recipe(R + "storyframe.png")

@@ -92,7 +92,7 @@ def title_board(entry):
         d.add(stroke(d, [(x, 25), (x, 40)], 8, "#c9a66b", 0.6))
     d.add(ui.planks(d, 20, 24, w - 40, h - 10, C["wood"], n=6))
     d.add(shape(d, round_rect_pts(60, 44, w - 120, 70, 20), "#2e3a33", INK, 4, 0.8, shade=False))
-    d.add(lettering("~ TODAY'S MENU ~", w / 2, 94, 42, C["cream"], spacing=2))
+    d.add(lettering("~ TODAY’S MENU ~", w / 2, 94, 42, C["cream"], spacing=2))
     return d
 
 
@@ -347,8 +347,11 @@ def intro_one(entry):
     for x, y, a in ((560, 800, -20), (620, 780, 15), (520, 820, 55)):
         d.add(stroke(d, transform_pts([(0, 0), (110, 0)], x, y, 1, a), 10, C["wood"], 1.0))
     d.add(group(PL.neighborhood(d), transform="translate(1380,820) scale(1.7)"))
-    d.add(CH.pig_head_at(d, 1625, 700, 0.55, 0, "laugh"))
-    d.add(CH.pig_head_at(d, 1700, 700, 0.55, 2, "sly"))
+    # all three brothers lean out of a wide window of the brick house that held
+    d.add(shape(d, rect_pts(1562, 668, 174, 74), "#4a2f24", C["cream"], 6, 0.4, shade=False, straight=True))
+    d.add(CH.pig_head_at(d, 1602, 706, 0.42, 0, "laugh"))
+    d.add(CH.pig_head_at(d, 1698, 706, 0.42, 2, "sly"))
+    d.add(CH.pig_head_at(d, 1650, 698, 0.44, 1, "happy"))
     for x, y, a in ((1100, 600, 30), (1160, 520, -20), (1230, 640, 60)):
         d.add(stroke(d, transform_pts([(0, 0), (60, 0)], x, y, 1, a), 7, C["field"], 1.0))
     d.add(CH.vava_at(d, 860, 830, 1.25, pose="fist", left_pose="hip", expr="angry", apron=False, hat=False))
@@ -411,7 +414,9 @@ def intro_three(entry):
     for i, x in enumerate((1520, 1600, 1680)):
         d.add(CH.pig_head_at(d, x, 690, 0.9, i, "sly"))
     d.add(P.bush(d, 1600, 860, 4.0, C["green"], flowers=C["pink"]))
-    d.add(P.crowd(d, 80, 1840, 840, 1.0))
+    # the crowd stands above the text band, either side of the Vava and clear of the pigs' bush
+    d.add(P.crowd(d, 40, 330, 786, 0.95))
+    d.add(P.crowd(d, 640, 1450, 786, 0.95))
     d.add(ui.text_band(d, w, 826, 260))
     d.add(grain(d, 0, 0, w, h, 0.14))
     return d

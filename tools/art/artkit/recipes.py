@@ -7,6 +7,7 @@ pictures, whose paths the story content chooses, share one recipe that reads the
 import importlib
 
 _RECIPES = {}
+_FIGURES = {}
 _MODULES = ("r_map", "r_title", "r_story", "r_news", "r_screens", "r_engine")
 _loaded = False
 
@@ -19,6 +20,21 @@ def recipe(*keys):
             _RECIPES[k] = fn
         return fn
     return register
+
+
+def figures(*keys):
+    """Registers the drawing of a full picture's figures alone, for pictures whose backdrop fills the canvas:
+    the art test checks that the figures keep off the picture's edges."""
+    def register(fn):
+        for k in keys:
+            _FIGURES[k] = fn
+        return fn
+    return register
+
+
+def figures_for(key):
+    _load()
+    return _FIGURES.get(key)
 
 
 def _load():
