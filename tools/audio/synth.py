@@ -42,7 +42,8 @@ PART_KEYS = {"type", "inst", "gain", "pan", "transpose", "legato", "start", "not
              "hits", "length", "strum", "step", "order", "ring", "count", "octave", "pattern", "grid", "only",
              "skip", "mute"}
 EVENT_KEYS = {"gen", "at", "gain", "pan", "note", "dur", "f0", "f1", "glide", "decay", "attack", "release",
-              "partials", "vibrato", "lp", "hp", "env", "peak", "ratio", "index"}
+              "partials", "vibrato", "lp", "hp", "env", "peak", "ratio", "index", "contour", "formants",
+              "breath", "rough", "tilt"}
 
 
 def check_keys(obj, allowed, where):
@@ -284,6 +285,7 @@ class Renderer:
         self.transpose = float(piece.get("transpose", 0))
         self.phrases = piece.get("phrases", {})
         self.offset = 0.0  # beats before the section being placed
+        self.loop_end = None  # a loop's length in beats, once known
         self.events = []   # (start frame, samples, gain, pan)
 
     # Frames since the piece's start for a position in beats.
@@ -313,6 +315,15 @@ class Renderer:
     def place(self, beat, samples, gain, pan):
         self.events.append((self.at(self.offset + beat), samples, gain, pan))
 
+    def gate(self, beat, beats, legato):
+        """Seconds a note sounds: its beats shortened by the legato, except that a note sounding in a loop's
+        last beat holds at least up to the wrap, so its release rings into the start instead of leaving a
+        gap at the seam."""
+        start = self.offset + beat
+        if self.loop_end is not None and start + beats > self.loop_end - 1.0 + 1e-6 and start < self.loop_end:
+            return max(beats * legato, self.loop_end - start) * self.beat_s
+        return beats * legato * self.beat_s
+
     def part(self, idx, part, chords, bars):
         where = f"{self.where}: parts[{idx}]"
         kind = part.get("type", "melody")
@@ -334,7 +345,7 @@ class Renderer:
                         continue
                     # Down-beats lean in a little, as a player would.
                     lean = 1.0 if abs(beat - round(beat)) < 1e-6 else 0.86
-                    samples = self.pitched(inst, m + tr, d * legato * self.beat_s)
+                    samples = self.pitched(inst, m + tr, self.gate(beat, d, legato))
                     self.place(beat, samples, gain * acc * lean, pan)
             return
         if not chords:
@@ -351,14 +362,14 @@ class Renderer:
                 if style == "block":
                     for i, m in enumerate(tones):
                         self.place(cstart + strum * i,
-                                   self.pitched(inst, m, clen * legato * self.beat_s), gain / len(tones) ** 0.5, pan)
+                                   self.pitched(inst, m, self.gate(cstart, clen, legato)), gain / len(tones) ** 0.5, pan)
                 elif style == "hits":
                     for h in hits:
                         for bar_off in range(int(math.ceil(clen / self.meter)) + 1):
                             b = cstart - (cstart % self.meter) + bar_off * self.meter + float(h)
                             if cstart - 1e-9 <= b < cstart + clen - 1e-9:
                                 for i, m in enumerate(tones):
-                                    self.place(b + strum * i, self.pitched(inst, m, hit_len * self.beat_s),
+                                    self.place(b + strum * i, self.pitched(inst, m, self.gate(b, hit_len, 1.0)),
                                                gain / len(tones) ** 0.5, pan)
                 elif style == "arp":
                     step = float(part.get("step", 0.5))
@@ -390,7 +401,7 @@ class Renderer:
                     except KeyError:
                         raise RecipeError(f"{where}: unknown bass degree '{deg}'")
                     d = min(float(length), cstart + clen - b)
-                    self.place(b, self.pitched(inst, m, d * legato * self.beat_s), gain, pan)
+                    self.place(b, self.pitched(inst, m, self.gate(b, d, legato)), gain, pan)
             return
         if kind == "drums":
             grid = float(part.get("grid", 4))
@@ -441,6 +452,8 @@ class Renderer:
             check_keys(ev, EVENT_KEYS, f"{self.where}: events[{i}]")
         base_bars = int(p.get("bars", 0))
         base_phrases = dict(p.get("phrases", {}))
+        if p.get("loop", False):
+            self.loop_end = self.meter * sum(int(sec.get("bars", base_bars)) for sec in p.get("sections") or [{}])
         bars = 0
         for k, sec in enumerate(p.get("sections") or [{}]):
             where = f"{self.where}: sections[{k}]" if p.get("sections") else self.where

@@ -280,6 +280,78 @@ def gen_fm(p, rng):
     return _decayed(p, out, 0.005, 0.02)
 
 
+def contour_phase(points, n):
+    """Phase of a tone whose pitch moves through [seconds, Hz] points, gliding evenly (in pitch) between
+    them and holding the last; a voice's oink or howl is a few such points."""
+    pts = sorted((float(t), float(f)) for t, f in points)
+    out = [0.0] * n
+    ph = 0.0
+    k = 0
+    for i in range(n):
+        t = i / SR
+        while k + 1 < len(pts) and pts[k + 1][0] <= t:
+            k += 1
+        t0, f0 = pts[k]
+        if k + 1 < len(pts) and t > t0:
+            t1, f1 = pts[k + 1]
+            f = f0 * (f1 / f0) ** ((t - t0) / (t1 - t0))
+        else:
+            f = f0
+        ph += TWO_PI * f / SR
+        out[i] = ph
+    return out
+
+
+def resonate(x, f0, f1, bw):
+    """Two-pole band-pass at unit peak gain whose centre glides from f0 to f1 Hz: one formant of a voice."""
+    n = len(x)
+    out = [0.0] * n
+    y1 = y2 = x1 = x2 = 0.0
+    b0 = a1 = a2 = 0.0
+    for i, v in enumerate(x):
+        if i % 32 == 0:
+            f = f0 * (f1 / f0) ** (i / max(1, n))
+            w = TWO_PI * min(f, NYQUIST_GUARD) / SR
+            alpha = math.sin(w) * (bw / (2.0 * f))
+            a0 = 1.0 + alpha
+            b0, a1, a2 = alpha / a0, -2.0 * math.cos(w) / a0, (1.0 - alpha) / a0
+        y = b0 * (v - x2) - a1 * y1 - a2 * y2
+        x2, x1 = x1, v
+        y2, y1 = y1, y
+        out[i] = y
+    return out
+
+
+def gen_voice(p, rng):
+    """A creature's voice: a buzzing throat (a sawtooth-like stack of harmonics) following a pitch contour,
+    breath noise mixed in, shaped by formants ([Hz, bandwidth, gain], or [Hz at start, Hz at end, bandwidth,
+    gain] for a mouth that moves), and roughened by a flutter for growls and grunts."""
+    dur = p["dur"]
+    n = frames(dur)
+    points = p.get("contour") or [[0.0, p["f0"]], [p.get("glide", dur), p.get("f1", p["f0"])]]
+    ph = contour_phase(points, n)
+    top = max(f for _, f in points)
+    count = max(1, min(40, int(NYQUIST_GUARD / top)))
+    tilt = p.get("tilt", 1.0)
+    buzz = partials_on(ph, [(k, 1.0 / k ** tilt) for k in range(1, count + 1)])
+    peak = max(1e-9, max(map(abs, buzz)))
+    breath = p.get("breath", 0.1)
+    source = [b / peak * (1.0 - breath) + breath * (r * 2.0 - 1.0) for b, r in zip(buzz, (rng.random() for _ in range(n)))]
+    out = [0.0] * n
+    for formant in p.get("formants", [[700, 130, 1.0], [1200, 150, 0.5], [2600, 250, 0.2]]):
+        f_start, f_end, bw, gain = formant if len(formant) == 4 else (formant[0], formant[0], *formant[1:])
+        out = list(map(add, out, scaled(resonate(source, f_start, f_end, bw), gain)))
+    rough = p.get("rough")
+    if rough:
+        # A flutter of the throat: growls near 30 Hz, grunts slower; a little jitter keeps it alive.
+        rate, depth = rough
+        w = TWO_PI * rate / SR
+        jitter = [1.0 - depth * (0.5 + 0.5 * math.sin(w * i + 0.6 * math.sin(w * 0.37 * i))) for i in range(n)]
+        out = list(map(mul, out, jitter))
+    peak = max(1e-9, max(map(abs, out)))
+    return _decayed(p, scaled(out, 1.0 / peak), 0.01, 0.04)
+
+
 def _decayed(p, out, attack, release):
     """A generated tone under the recipe's decay (and attack), faded out over its release."""
     dur = p["dur"]
@@ -329,7 +401,7 @@ def drum(name, rng):
     raise KeyError(name)
 
 
-GENERATORS = {"glide": gen_glide, "noise": gen_noise, "fm": gen_fm}
+GENERATORS = {"glide": gen_glide, "noise": gen_noise, "fm": gen_fm, "voice": gen_voice}
 DRUMS = ("kick", "snare", "brush", "hat", "shaker", "block", "tick")
 
 

@@ -2,6 +2,7 @@
 // "file: field path: what is wrong". Exit status 0 when clean, 1 with faults, 2 on a usage error.
 #include "storycheck/IntroCheck.h"
 #include "storycheck/NewspaperCheck.h"
+#include "storycheck/PhraseCheck.h"
 #include "storycheck/StoryChecker.h"
 #include "storycheck/StoryLibrary.h"
 
@@ -19,6 +20,8 @@ int main(int argc, char** argv)
     for (auto& fault : storycheck::IntroCheck::check(argv[1]))
         faults.push_back(std::move(fault));
     for (auto& fault : storycheck::NewspaperCheck::check(argv[1]))
+        faults.push_back(std::move(fault));
+    for (auto& fault : storycheck::PhraseCheck::check(library))
         faults.push_back(std::move(fault));
     for (const auto& fault : faults)
         std::cout << fault.toString() << '\n';

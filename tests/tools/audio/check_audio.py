@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Checks, after a build, every sound, music track and font that assets/audio/outputs.txt names:
-it exists, decodes, has the length and shape the game relies on, and fonts load with the glyphs
+it exists, decodes, has the length and shape the game relies on, fonts load with the glyphs
 and names they need. Prints one line per fault and a closing count; exits non-zero on any fault.
 
 Usage: check_audio.py --outputs FILE --assets DIR --embedded DIR --group sounds|music|fonts|lists [--endings FILE]
@@ -82,6 +82,14 @@ def short_term_loudness(left, right):
     return math.sqrt(best / (2 * win)) / 32768.0
 
 
+# A loop's last and first 100 ms may differ by this much (its first beat may lead a little, as a down-beat
+# does at every bar line); a one-shot may end in this much silence, where silence is a 10 ms stretch under
+# SILENCE_RMS (about -50 dBFS).
+SEAM_DB = 4.0
+MAX_SILENT_TAIL_S = 0.5
+SILENCE_RMS = 0.003
+
+
 def check_sound(entry, path, faults, pairs):
     name = entry["output"]
     got, err = decode(path)
@@ -124,6 +132,13 @@ def check_sound(entry, path, faults, pairs):
             head, tail = rms(xs[:5 * ms10]), rms(xs[-5 * ms10:])
             if min(head, tail) < 0.002:
                 faults.append(f"{name}: {side} is silent at the loop point (start {head:.4f}, end {tail:.4f} rms)")
+                continue
+            # Or dip: the last and first 100 ms play back to back, so they must sit at one level.
+            head, tail = rms(xs[:10 * ms10]), rms(xs[-10 * ms10:])
+            step = 20 * math.log10(tail / head)
+            if abs(step) > SEAM_DB:
+                faults.append(f"{name}: {side} ends {step:+.1f} dB from its start across the loop point "
+                              f"(last and first 100 ms: {tail:.4f}, {head:.4f} rms; at most {SEAM_DB} dB apart)")
     else:
         # A one-shot fades out: cutting it off would click.
         for side, xs in (("left", left), ("right", right)):
@@ -133,6 +148,12 @@ def check_sound(entry, path, faults, pairs):
         tail = max(rms(left[-5 * ms10:]), rms(right[-5 * ms10:]))
         if tail > 0.003:
             faults.append(f"{name}: still sounding at its end ({tail:.4f} rms in the last 50 ms); it must end")
+        # Nor run on in silence after it: the game waits for a one-shot to finish before it lets go.
+        last = n
+        while last > ms10 and max(rms(left[last - ms10:last]), rms(right[last - ms10:last])) < SILENCE_RMS:
+            last -= ms10
+        if (n - last) / RATE > MAX_SILENT_TAIL_S:
+            faults.append(f"{name}: ends in {(n - last) / RATE:.2f} s of silence, at most {MAX_SILENT_TAIL_S} s")
 
 
 def fc(path, fmt):
@@ -162,10 +183,32 @@ def check_font(entry, path, faults):
             faults.append(f"{name}: {key} is '{got}', the engine asks for '{entry['checks'][key]}'")
 
 
+def check_licences(entries, assets, embedded, faults):
+    """Every font shipped in the asset folder has its licence beside it in the build output: a licence named
+    after the font ("arial-OFL.txt" for "arial.ttf"), or else one of its folder named after no font there."""
+    fonts = [e for e in entries if e["kind"] == "font" and e["output"].startswith("assets/")]
+    licences = [e for e in entries if e["kind"] == "licence"]
+    for e in licences:
+        path = place(e, assets, embedded)
+        if not os.path.isfile(path) or os.path.getsize(path) == 0:
+            faults.append(f"{e['output']}: not built ({path})")
+    for font in fonts:
+        folder, name = os.path.split(font["output"])
+        stem = os.path.splitext(name)[0]
+        stems = {os.path.splitext(os.path.basename(f["output"]))[0] for f in fonts
+                 if os.path.dirname(f["output"]) == folder}
+        beside = [os.path.basename(e["output"]) for e in licences if os.path.dirname(e["output"]) == folder]
+        own = [b for b in beside if b.startswith(stem + "-")]
+        shared = [b for b in beside if not any(b.startswith(s + "-") for s in stems)]
+        if not own and not shared:
+            faults.append(f"{font['output']}: no licence beside it (want {stem}-LICENCE.txt or a licence of "
+                          f"{folder}/ named after none of its fonts)")
+
+
 def check_lists(entries, assets, embedded, faults):
     for root, prefix in ((assets, "assets/"), (embedded, "gx/")):
         path = os.path.join(root, "lists", "audio.list")
-        want = sorted(e["output"] for e in entries if e["output"].startswith(prefix))
+        want = sorted(e["output"] for e in entries if e["output"].startswith(prefix) and e["kind"] != "licence")
         try:
             with open(path, encoding="utf-8") as f:
                 got = sorted(ln.strip() for ln in f if ln.strip())
@@ -257,6 +300,8 @@ def main(argv):
                 check_font(e, path, faults)
             else:
                 check_sound(e, path, faults, pairs)
+        if kind == "font":
+            check_licences(entries, a.assets, a.embedded, faults)
         for pair, members in sorted(pairs.items()):
             if len(members) != 2:
                 faults.append(f"pair {pair}: has {len(members)} layers, not 2")

@@ -58,6 +58,41 @@ class SynthTest(unittest.TestCase):
         self.assertGreater(head, 1000, "the held note's second beat should sound at the loop's start")
         self.assertLess(abs(pcm[0] - pcm[-2]), 1500, "no jump where the loop wraps")
 
+    def test_a_note_ending_at_the_loop_point_holds_across_it(self):
+        # A flute held for the whole bar, shortened by its legato everywhere else, would leave a gap just
+        # before the wrap: the level of the last 100 ms must match the first 100 ms.
+        path = self.recipe({"tempo": 120, "meter": 4, "bars": 2, "loop": True, "chords": "C | C",
+                            "parts": [{"type": "melody", "inst": "flute", "gain": 0.5, "legato": 0.8,
+                                       "notes": "C5/4 | E5/4"}]})
+        done, out = self.render(path)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        _, _, _, pcm = wav_frames(out)
+        left = pcm[0::2]
+        level = lambda xs: (sum(x * x for x in xs) / len(xs)) ** 0.5
+        head, tail = level(left[:4410]), level(left[-4410:])
+        self.assertGreater(tail, head * 0.7, f"the end ({tail:.0f} rms) dips below the start ({head:.0f} rms)")
+        # Inside the loop the legato still leaves its gap before the next note.
+        middle = level(left[88200 - 2205:88200])
+        self.assertLess(middle, head * 0.3)
+
+    def test_a_voice_follows_its_pitch_contour(self):
+        sys.path.insert(0, TOOLS)
+        import voices
+        # 100 Hz gliding an octave up over 0.1 s, then holding: the phase steps say the pitch at each moment.
+        ph = voices.contour_phase([[0.0, 100.0], [0.1, 200.0]], 8820)
+        hz = lambda i: (ph[i + 1] - ph[i]) * voices.SR / voices.TWO_PI
+        self.assertAlmostEqual(hz(0), 100.0, delta=0.5)
+        self.assertAlmostEqual(hz(2205), 141.4, delta=1.0)
+        self.assertAlmostEqual(hz(8000), 200.0, delta=0.5)
+        # A grunt renders at the loudness every effect is matched to, whatever its gain.
+        path = self.recipe({"events": [{"gen": "voice", "contour": [[0, 180], [0.1, 260]], "dur": 0.2,
+                                        "rough": [24, 0.5], "breath": 0.2, "gain": 0.1}]})
+        done, out = self.render(path)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        _, _, _, pcm = wav_frames(out)
+        level = (sum(x * x for x in pcm) / len(pcm)) ** 0.5 / 32768
+        self.assertAlmostEqual(level, 0.22, delta=0.03)
+
     def test_one_shot_keeps_an_exact_length_and_ends_silent(self):
         path = self.recipe({"frames": 3456, "fade_out": 0.01,
                             "events": [{"gen": "glide", "f0": 1000, "dur": 0.2, "decay": 0.5}]})

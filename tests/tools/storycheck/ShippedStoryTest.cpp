@@ -1,13 +1,16 @@
 // The story content as shipped in assets/story: no fault, no empty draw in seven days, every ending reachable,
 // and either side able to lead the newspaper.
+#include "storycheck/PhraseCheck.h"
 #include "storycheck/PlaySimulator.h"
 #include "storycheck/StatSheet.h"
 #include "storycheck/StoryChecker.h"
 #include "storycheck/StoryLibrary.h"
+#include "storycheck/TextRules.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <random>
 #include <string>
 
@@ -126,6 +129,64 @@ TEST(ShippedStory, HasNoFault)
     const auto faults = StoryChecker(shipped()).check();
     for (const auto& fault : faults)
         ADD_FAILURE() << fault.toString();
+}
+
+TEST(ShippedStory, WearsNoPhraseOut)
+{
+    for (const auto& fault : storycheck::PhraseCheck::check(shipped()))
+        ADD_FAILURE() << fault.toString();
+}
+
+TEST(ShippedStory, TellsEachStatChangeInASentenceOfTheStory)
+{
+    // A sentence of a few words around a token ("The Pigs gain 2 reputation.") is typed on a screen of its own.
+    static constexpr std::size_t SHORTEST_STAT_SENTENCE = 7;
+    storycheck::PhraseCheck::forEachTypedText(
+        shipped(),
+        [](const std::string& file, const std::string& path, const std::string& text)
+        {
+            for (const auto& sentence : storycheck::TextRules::splitSentences(text))
+            {
+                if (sentence.find('{') == std::string::npos)
+                    continue;
+                const std::string shown = storycheck::TextRules::renderTokens(sentence);
+                std::size_t words = 0;
+                for (std::size_t i = 0; i < shown.size(); ++i)
+                    words += shown[i] != ' ' && (i == 0 || shown[i - 1] == ' ');
+                EXPECT_GE(words, SHORTEST_STAT_SENTENCE) << file << ": " << path << ": a bare stat line: " << shown;
+            }
+        });
+}
+
+TEST(ShippedStory, QuotesTypographically)
+{
+    storycheck::PhraseCheck::forEachTypedText(
+        shipped(),
+        [](const std::string& file, const std::string& path, const std::string& text)
+        {
+            EXPECT_EQ(text.find_first_of("\"'"), std::string::npos)
+                << file << ": " << path << ": a straight quote among the typographic ones: " << text;
+        });
+}
+
+TEST(ShippedStory, FortunesOfADeckEndEachTheirOwnWay)
+{
+    // A side draws up to seven of its deck in one game: a closing line met twice reads as a stock phrase.
+    for (const Side side : {Side::Vava, Side::Pigs})
+    {
+        std::map<std::string, std::size_t> endings;
+        const core::Dynamic& deck = shipped().fortunes(side);
+        for (std::size_t i = 0; i < deck.size(); ++i)
+        {
+            auto sentences = storycheck::TextRules::splitSentences(deck[i].toString());
+            // The split leaves an empty piece after a final full stop.
+            while (sentences.size() > 1 && sentences.back().empty())
+                sentences.pop_back();
+            const auto [at, fresh] = endings.emplace(sentences.back(), i);
+            EXPECT_TRUE(fresh) << StoryLibrary::fortuneFile(side) << ": fortunes " << at->second << " and " << i
+                               << " both end \"" << sentences.back() << "\"";
+        }
+    }
 }
 
 TEST(ShippedStory, SevenDaysAtOneRegionNeverDrawNothing)
