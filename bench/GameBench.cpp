@@ -23,6 +23,9 @@ namespace
 // One measured frame: its process CPU is the iteration's time.
 template <typename Frame> void timeFrames(benchmark::State& state, bool render, Frame&& frame)
 {
+    // The first frames upload every picture the screen shows.
+    for (int i = 0; i < 10; ++i)
+        frame();
     for (auto _ : state)
     {
         const double cpu = bench::processCpuSeconds();

@@ -1124,11 +1124,17 @@ struct Renderer::Impl
         return b._texture;
     }
 
+    // A bitmap still all of one transparent colour leaves every pixel as it was, unless colour offsets light it.
+    static bool showsNothing(const BitmapData& b, const ColorTransform& ct)
+    {
+        return b._solid && (b._fill >> 24) == 0 && !ct.hasOffsets();
+    }
+
     void drawBitmap(BitmapData& b, const Matrix& world, const ColorTransform& ct, BlendMode mode, bool smooth,
                     bool snap, const Clip& clip, bool clipped)
     {
         const unsigned tex = upload(b);
-        if (tex == 0)
+        if (tex == 0 || showsNothing(b, ct))
             return;
         Matrix m = world;
         if (snap && m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1)
@@ -1224,7 +1230,7 @@ struct Renderer::Impl
         if (!image)
             return;
         const unsigned tex = upload(*image);
-        if (tex == 0)
+        if (tex == 0 || showsNothing(*image, ct))
             return;
         // UVs from the bitmap's size now: an atlas may have grown since the tiles were described.
         const double invW = 1.0 / image->_width, invH = 1.0 / image->_height;
@@ -1304,7 +1310,7 @@ struct Renderer::Impl
         if (c.ref >= 0)
         {
             image = A::bitmaps(g)[static_cast<std::size_t>(c.ref)].get();
-            if (!image || (tex = upload(*image)) == 0)
+            if (!image || (tex = upload(*image)) == 0 || showsNothing(*image, ct))
                 return;
             repeat = true;
             for (std::uint32_t k = item.begin; k-- > 0;)
@@ -1369,7 +1375,7 @@ struct Renderer::Impl
         const auto& c = A::commands(g)[item.begin];
         BitmapData* image = A::bitmaps(g)[static_cast<std::size_t>(c.ref)].get();
         const unsigned tex = image ? upload(*image) : 0;
-        if (tex == 0)
+        if (tex == 0 || showsNothing(*image, ct))
             return;
         BatchKey key =
             keyFor(tex, image, detail::tileBlend(c.flags, mode), (c.rgb & 1) != 0, false, true, ct, clip, clipped);

@@ -1075,6 +1075,7 @@ TEST(Renderer, APictureOfOneColourLooksAsItDoesWithAllItsPixels)
         {"a white veil at 0.4", 0xFFFFFFFF, -20, -20, 0, 1, 0.4, false},
         {"half transparent, turned and smoothed", 0x80C03010, 60, -40, 21, 0.9, 1, true},
         {"at fractions of a pixel, shrunk", 0xFF20A040, 10.4, 7.7, 0, 0.37, 0.8, true},
+        {"fully transparent", 0x00FFFFFF, -20, -20, 0, 1, 1, true},
     };
     constexpr int W = 300, H = 200;
     for (const auto& c : CASES)
