@@ -1,111 +1,117 @@
-// The game's own frame costs on the headless stage with the stepped clock: one update and draw of the town
-// map at rest, one of the story screen while it types, and the time from launch to the first title frame.
-// CPU time per frame of the benchmark's thread is what the numbers report; the /1 runs also render each frame
-// through the kit (vertices and GL submission on this thread; the GL fill runs on the driver's own threads).
-#include "support/GameDriver.h"
+// The game's own frame costs on the stepped clock at 1920 x 1080: one update and draw of the town map at rest,
+// one of the story screen while it types, and the time from launch to the first title frame beside a bare
+// SDL2 + GL window opened and shown once. The frame figures are the whole process's CPU (all threads, the GL
+// driver's raster threads included); the /1 runs also render every frame through the kit and wait for the GL
+// to finish it.
+#include "GameScreens.h"
 
 #include "vava/Reg.h"
-#include "vava/entities/Region.h"
-#include "vava/entities/hud/Pin.h"
-#include "vava/states/GameState.h"
-#include "vava/states/PlayerTurnState.h"
-#include "vava/states/StoryState.h"
 #include "vava/states/TitleState.h"
-#include "vava/util/TypeText.h"
 
 #include "gx/GxG.h"
-#include "gx/input/keyboard/GxKey.h"
 
+#include "kit/GL.h"
+
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 
 namespace
 {
-using vava::Reg;
-
-template <typename T> T* innermostAs(support::GameDriver& driver)
+// One measured frame: its process CPU is the iteration's time.
+template <typename Frame> void timeFrames(benchmark::State& state, bool render, Frame&& frame)
 {
-    return dynamic_cast<T*>(driver.innermost());
-}
-
-// A map past its opening with the first turn banner dismissed.
-std::unique_ptr<support::GameDriver> mapAtRest(bool render)
-{
-    Reg::resetForTests();
-    Reg::playerOne = "Vava";
-    Reg::playerTwo = "Pigs";
-    Reg::soundVolume = 0;
-    Reg::musicVolume = 0;
-    auto driver = std::make_unique<support::GameDriver>(&vava::GameState::CLASS_INFO(), render);
-    driver->runUntil([&] { return innermostAs<vava::PlayerTurnState>(*driver) != nullptr; }, 5);
-    driver->step(60);
-    driver->pressKey(GxKey::ENTER);
-    driver->runUntil([&] { return innermostAs<vava::GameState>(*driver) != nullptr; }, 3);
-    return driver;
+    // The first frames upload every picture the screen shows.
+    for (int i = 0; i < 10; ++i)
+        frame();
+    for (auto _ : state)
+    {
+        const double cpu = bench::processCpuSeconds();
+        frame();
+        if (render)
+            kit::GL::finish();
+        state.SetIterationTime(bench::processCpuSeconds() - cpu);
+    }
 }
 
 void mapFrame(benchmark::State& state)
 {
-    auto driver = mapAtRest(state.range(0) != 0);
-    for (auto _ : state)
-        driver->step();
-    state.SetLabel(state.range(0) != 0 ? "one update, draw and render of the map" : "one update and draw of the map");
+    const bool render = state.range(0) != 0;
+    auto driver = bench::mapAtRest(render);
+    timeFrames(state, render, [&] { driver->step(); });
+    state.SetLabel(render ? "one update, draw and render of the map" : "one update and draw of the map");
 }
-BENCHMARK(mapFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(mapFrame)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void storyFrameWhileTyping(benchmark::State& state)
 {
-    auto driver = mapAtRest(state.range(0) != 0);
-    auto* map = innermostAs<vava::GameState>(*driver);
-    const auto& pin = map->lake->pin;
-    driver->click(pin->x + pin->width / 2, pin->y + pin->height / 2);
-    driver->runUntil([&] { return innermostAs<vava::StoryState>(*driver) != nullptr; }, 2);
-    auto* story = innermostAs<vava::StoryState>(*driver);
-    if (story == nullptr)
-    {
-        state.SkipWithError("no story screen opened");
-        return;
-    }
-    // Pick a choice, so the result text types.
-    driver->runUntil([&] { return story->choiceOneBox && story->choiceOneBox->y < 1000; }, 5);
-    const auto& box = story->choiceOneBox;
-    driver->click(box->x + box->width / 2, box->y + box->height / 2);
-    driver->runUntil([&] { return story->storyTypeTxt && story->storyTypeTxt->typing; }, 5);
-    std::int64_t typedFrames = 0;
-    for (auto _ : state)
-    {
-        driver->step();
-        if (story->storyTypeTxt && story->storyTypeTxt->typing)
-            ++typedFrames;
-        else
-        {
-            // The sentence is out: start it over so every measured frame types.
-            state.PauseTiming();
-            story->storyTypeTxt->resetText(story->txtStory.substr(0, 300));
-            story->storyTypeTxt->start(0.03, true);
-            state.ResumeTiming();
-        }
-    }
-    state.counters["typingFrames"] = static_cast<double>(typedFrames);
+    const bool render = state.range(0) != 0;
+    bench::GameScreen screen = bench::storyWhileTyping(render);
+    timeFrames(state, render,
+               [&]
+               {
+                   screen.keepGoing();
+                   screen.driver->step();
+               });
 }
-BENCHMARK(storyFrameWhileTyping)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(storyFrameWhileTyping)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void launchToFirstTitleFrame(benchmark::State& state)
 {
     for (auto _ : state)
     {
-        Reg::resetForTests();
-        auto driver = std::make_unique<support::GameDriver>();
+        vava::Reg::resetForTests();
+        auto driver = std::make_unique<support::GameDriver>(nullptr, true);
         while (dynamic_cast<vava::TitleState*>(GxG::get_state().get()) == nullptr)
             driver->step();
         driver->step();
+        kit::GL::finish();
         state.PauseTiming();
         driver.reset();
         state.ResumeTiming();
     }
 }
-BENCHMARK(launchToFirstTitleFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(launchToFirstTitleFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
+
+// The bare counterpart of a launch: SDL's video, a 1920 x 1080 GL ES 2.0 window, one cleared frame shown.
+void launchBareWindow(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        SDL_InitSubSystem(SDL_INIT_VIDEO);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1920, 1080,
+                                              SDL_WINDOW_OPENGL);
+        SDL_GLContext context = window != nullptr ? SDL_GL_CreateContext(window) : nullptr;
+        if (context == nullptr)
+        {
+            state.SkipWithError(SDL_GetError());
+            break;
+        }
+        kit::GL::clearColor(0, 0, 0, 1);
+        kit::GL::clear(kit::GL::COLOR_BUFFER_BIT);
+        SDL_GL_SwapWindow(window);
+        kit::GL::finish();
+        state.PauseTiming();
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(launchBareWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(3);
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,87 +1,78 @@
-// CPU of the game's own loop on a screen left alone: the title screen, then the town map past its opening,
-// each reached with the stepped clock of the end-to-end tests and then run on the real clock in the stage's
-// loop for a while. Prints the share of one core the whole process used (GL threads included) and how many
-// frames were drawn of those run. Headless by default; SDL_VIDEODRIVER=x11 under Xvfb measures a window.
-#include "support/GameDriver.h"
+// CPU of the game's own loop on a screen left alone at 1920 x 1080: the title screen, then the town map past its
+// opening, each reached with the stepped clock of the end-to-end tests and then run on the real clock in the
+// stage's loop, in rounds alternating with a bare loop that shows one full-screen picture drawn by hand every
+// 1/60 s on the same window. Prints the medians of the rounds: the share of one core the whole process used (GL
+// threads included) and the frames drawn. Headless by default; SDL_VIDEODRIVER=x11 under Xvfb measures a window.
+//   vava_idle_bench [seconds per round [rounds]]
+#include "BareFrame.h"
+#include "GameScreens.h"
 
-#include "vava/Reg.h"
-#include "vava/states/GameState.h"
-#include "vava/states/PlayerTurnState.h"
-#include "vava/states/TitleState.h"
-
-#include "gx/GxG.h"
-#include "gx/input/keyboard/GxKey.h"
-
-#include "kit/Event.h"
 #include "kit/Lib.h"
 #include "kit/Stage.h"
 
-#include <sys/resource.h>
+#include <SDL2/SDL.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace
 {
-using vava::Reg;
+using bench::processCpuSeconds;
 
-double cpuSeconds()
+struct Share
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t)
-    { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-// Counts the frames of the loop and ends it once the measured time is over.
-struct Watch
-{
-    kit::Stage& stage;
-    double settleS, measureS;
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-    double cpuAtMark = 0;
-    std::uint64_t drawnAtMark = 0, frames = 0, framesAtMark = 0;
-    bool marked = false;
-
-    void onFrame(kit::Event&)
-    {
-        ++frames;
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!marked && s >= settleS)
-        {
-            marked = true;
-            cpuAtMark = cpuSeconds();
-            drawnAtMark = stage.framesDrawn();
-            framesAtMark = frames;
-        }
-        if (s >= settleS + measureS)
-            stage.requestExit(0);
-    }
+    double core = 0, drawnPerSecond = 0;
 };
 
-// Runs the stage's own loop on the real clock: settleS seconds unmeasured, then measureS seconds measured.
-void runLoop(support::GameDriver& driver, const char* screen, double settleS, double measureS)
+// Runs the stage's own loop step on the real clock for measureS seconds, sleeping as its run() does until the
+// next frame is due (run() itself cannot be started again once asked to end).
+Share gameLoop(kit::Stage& stage, double measureS)
 {
-    kit::Stage& stage = driver.harness().stage();
-    kit::Lib::setClock(nullptr);
-    Watch watch{stage, settleS, measureS};
-    const auto listener = kit::EventDispatcher::Listener::bind(&watch, &Watch::onFrame);
-    stage.addEventListener(kit::Event::ENTER_FRAME, listener);
-    stage.run();
-    stage.removeEventListener(kit::Event::ENTER_FRAME, listener);
-    const double cpu = cpuSeconds() - watch.cpuAtMark;
-    std::printf("%-20s %7.1f %% of one core %7.1f frames/s run %7.1f drawn/s\n", screen, 100 * cpu / measureS,
-                static_cast<double>(watch.frames - watch.framesAtMark) / measureS,
-                static_cast<double>(stage.framesDrawn() - watch.drawnAtMark) / measureS);
-    std::fflush(stdout);
+    const double cpu = processCpuSeconds();
+    const std::uint64_t drawn = stage.framesDrawn();
+    const auto start = std::chrono::steady_clock::now();
+    double lastFrameS = 0;
+    for (;;)
+    {
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (s >= measureS)
+            break;
+        if (stage.tick())
+        {
+            lastFrameS = s;
+            continue;
+        }
+        const double wait = lastFrameS + 1.0 / 60 - s;
+        SDL_Delay(wait > 0 ? static_cast<Uint32>(std::ceil(wait * 1000)) : 1);
+    }
+    return {(processCpuSeconds() - cpu) / measureS, static_cast<double>(stage.framesDrawn() - drawn) / measureS};
 }
 
-template <typename T> bool isInnermost(support::GameDriver& driver)
+// The bare program's loop: a frame every 1/60 s, sleeping until it is due.
+Share bareLoop(bench::BareFrame& bare, double measureS)
 {
-    return dynamic_cast<T*>(driver.innermost()) != nullptr;
+    const double cpu = processCpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    int frames = 0;
+    for (;;)
+    {
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (s >= measureS)
+            break;
+        const double due = frames / 60.0;
+        if (s < due)
+        {
+            SDL_Delay(static_cast<Uint32>(std::ceil((due - s) * 1000)));
+            continue;
+        }
+        bare.frame();
+        ++frames;
+    }
+    return {(processCpuSeconds() - cpu) / measureS, frames / measureS};
 }
 } // namespace
 
@@ -89,25 +80,35 @@ int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    const double measureS = argc > 1 ? std::atof(argv[1]) : 20;
+    const double measureS = argc > 1 ? std::atof(argv[1]) : 5;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
     // The loop runs on the real clock: so does the sound, mixed on the audio output's thread as in the game.
     support::GameDriver::soundOnRealClock = true;
+    std::printf("load average %.1f; medians of %d rounds of %.0f s each\n", bench::loadAverage(), rounds, measureS);
+    std::printf("%-20s %12s %12s %12s %12s\n", "screen", "game % core", "bare % core", "game drawn/s",
+                "bare drawn/s");
+    for (const bench::GameScreenRecipe& recipe : bench::gameScreens())
     {
-        Reg::resetForTests();
-        support::GameDriver driver(nullptr, true);
-        driver.runUntil([&] { return dynamic_cast<vava::TitleState*>(GxG::get_state().get()) != nullptr; }, 30);
-        runLoop(driver, "title screen", 10, measureS);
-    }
-    {
-        Reg::resetForTests();
-        Reg::playerOne = "Vava";
-        Reg::playerTwo = "Pigs";
-        support::GameDriver driver(&vava::GameState::CLASS_INFO(), true);
-        driver.runUntil([&] { return isInnermost<vava::PlayerTurnState>(driver); }, 5);
-        driver.step(60);
-        driver.pressKey(GxKey::ENTER);
-        driver.runUntil([&] { return isInnermost<vava::GameState>(driver); }, 3);
-        runLoop(driver, "town map at rest", 10, measureS);
+        if (recipe.name != "title" && recipe.name != "town map at rest")
+            continue;
+        bench::GameScreen screen = recipe.open();
+        kit::Stage& stage = screen.driver->harness().stage();
+        kit::Lib::setClock(nullptr);
+        bench::BareFrame bare;
+        gameLoop(stage, 2); // settles on the real clock
+        std::vector<double> game, plain, gameDrawn, plainDrawn;
+        for (int r = 0; r < rounds; ++r)
+        {
+            const Share g = gameLoop(stage, measureS);
+            const Share b = bareLoop(bare, measureS);
+            game.push_back(g.core);
+            gameDrawn.push_back(g.drawnPerSecond);
+            plain.push_back(b.core);
+            plainDrawn.push_back(b.drawnPerSecond);
+        }
+        std::printf("%-20s %12.1f %12.1f %12.1f %12.1f\n", recipe.name.c_str(), 100 * bench::median(game),
+                    100 * bench::median(plain), bench::median(gameDrawn), bench::median(plainDrawn));
+        std::fflush(stdout);
     }
     return 0;
 }

@@ -46,6 +46,13 @@ bool hasRGBAOffsets(const kit::ColorTransform* t)
     return t != nullptr && GxColorTransformUtil::hasRGBAOffsets(*t);
 }
 
+// A quad at alpha 0 leaves every pixel as it was in every blend mode (its premultiplied colour is 0), unless
+// offsets or a shader of its own can light it.
+bool drawsNothing(const kit::ColorTransform* t, const void* shader)
+{
+    return t != nullptr && t->alphaMultiplier <= 0 && shader == nullptr && !hasRGBAOffsets(t);
+}
+
 // 60 / the update rate: the easing factor that means "no easing".
 double maxFollowLerp()
 {
@@ -604,7 +611,7 @@ void GxCamera::drawPixels(const GxFrame* frame, const kit::BitmapData*, const ki
                           const kit::ColorTransform* transform, std::optional<kit::BlendMode> blend, bool smoothing,
                           const void* shader)
 {
-    if (_destroyed || frame == nullptr)
+    if (_destroyed || frame == nullptr || drawsNothing(transform, shader))
         return;
     quadBatchFor(*frame, transform, blend, smoothing, shader)->addQuad(*frame, matrix, transform);
 }
@@ -613,7 +620,7 @@ void GxCamera::copyPixels(const GxFrame* frame, const kit::BitmapData*, const ki
                           const kit::Point& destPoint, const kit::ColorTransform* transform,
                           std::optional<kit::BlendMode> blend, bool smoothing, const void* shader)
 {
-    if (_destroyed || frame == nullptr)
+    if (_destroyed || frame == nullptr || drawsNothing(transform, shader))
         return;
     _helperMatrix.identity();
     _helperMatrix.translate(destPoint.x + (frame->offset ? frame->offset->x : 0),

@@ -75,8 +75,17 @@ BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fi
         return;
     _width = width;
     _height = height;
-    _pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
-                   transparent ? fillArgb : fillArgb | OPAQUE);
+    // One colour until a pixel is written or read in bulk: a full-screen veil costs no memory of its size.
+    _solid = true;
+    _fill = transparent ? fillArgb : fillArgb | OPAQUE;
+}
+
+void BitmapData::expand() const
+{
+    if (!_solid)
+        return;
+    _pixels.assign(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height), _fill);
+    _solid = false;
 }
 
 BitmapData::~BitmapData()
@@ -135,6 +144,7 @@ void BitmapData::replacePixels(int width, int height, std::vector<std::uint32_t>
     }
     _width = width;
     _height = height;
+    _solid = false;
     _pixels = std::move(pixels);
     if (!_transparent)
         for (std::uint32_t& p : _pixels)
@@ -156,6 +166,8 @@ std::uint32_t BitmapData::getPixel32(int x, int y) const
 {
     if (!inside(x, y))
         return 0;
+    if (_solid)
+        return _fill;
     return _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)];
 }
 
@@ -163,6 +175,7 @@ void BitmapData::setPixel(int x, int y, std::uint32_t rgb)
 {
     if (!inside(x, y))
         return;
+    expand();
     std::uint32_t& p =
         _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)];
     p = (p & OPAQUE) | (rgb & 0xFFFFFFu);
@@ -173,6 +186,7 @@ void BitmapData::setPixel32(int x, int y, std::uint32_t argb)
 {
     if (!inside(x, y))
         return;
+    expand();
     _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)] =
         _transparent ? argb : argb | OPAQUE;
     touch();
@@ -202,6 +216,7 @@ void BitmapData::setPixels(const Rectangle& rect, std::span<const std::uint8_t> 
     const Span2 s = clipRect(rect, _width, _height);
     if (s.isEmpty())
         return;
+    expand();
     std::size_t i = 0;
     for (int y = s.y0; y < s.y1; ++y)
         for (int x = s.x0; x < s.x1; ++x)
@@ -227,6 +242,17 @@ void BitmapData::fillRect(const Rectangle& rect, std::uint32_t argb)
     if (s.isEmpty())
         return;
     const std::uint32_t value = _transparent ? argb : argb | OPAQUE;
+    if (s.x0 == 0 && s.y0 == 0 && s.x1 == _width && s.y1 == _height)
+    {
+        // The whole bitmap in one colour again.
+        _pixels.clear();
+        _pixels.shrink_to_fit();
+        _solid = true;
+        _fill = value;
+        touch();
+        return;
+    }
+    expand();
     for (int y = s.y0; y < s.y1; ++y)
     {
         std::uint32_t* row = &_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width)];
@@ -238,6 +264,10 @@ void BitmapData::fillRect(const Rectangle& rect, std::uint32_t argb)
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                             const BitmapData* alphaBitmap, const Point* alphaPoint, bool mergeAlpha)
 {
+    expand();
+    source.expand();
+    if (alphaBitmap != nullptr)
+        alphaBitmap->expand();
     if (_pixels.empty() || source._pixels.empty())
         return;
     int sx = core::toInt32(sourceRect.x), sy = core::toInt32(sourceRect.y);
@@ -301,6 +331,8 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
 void BitmapData::copyChannel(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                              int sourceChannel, int destChannel)
 {
+    expand();
+    source.expand();
     if (_pixels.empty() || source._pixels.empty() || !isChannel(sourceChannel) || !isChannel(destChannel))
         return;
     if (destChannel == BitmapDataChannel::ALPHA && !_transparent)
@@ -337,6 +369,7 @@ void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& tra
     const Span2 s = clipRect(rect, _width, _height);
     if (s.isEmpty())
         return;
+    expand();
     for (int y = s.y0; y < s.y1; ++y)
         for (int x = s.x0; x < s.x1; ++x)
         {
@@ -352,6 +385,8 @@ void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& tra
 void BitmapData::draw(const BitmapData& source, const Matrix* matrix, const ColorTransform* transform,
                       BlendMode blendMode, const Rectangle* clipRect, bool smoothing)
 {
+    expand();
+    source.expand();
     if (_pixels.empty() || source._pixels.empty())
         return;
     // Drawing a bitmap onto itself reads from a snapshot.
@@ -376,6 +411,7 @@ void BitmapData::draw(const BitmapData& source, const Matrix* matrix, const Colo
 void BitmapData::draw(DisplayObject& source, const Matrix* matrix, const ColorTransform* transform, BlendMode blendMode,
                       const Rectangle* clipRect, bool smoothing)
 {
+    expand();
     if (_pixels.empty())
         return;
     const detail::PixelTarget target = targetOf(*this, _pixels);
@@ -393,6 +429,8 @@ std::shared_ptr<BitmapData> BitmapData::clone() const
     copy->_width = _width;
     copy->_height = _height;
     copy->_pixels = _pixels;
+    copy->_solid = _solid;
+    copy->_fill = _fill;
     copy->_disposed = _disposed;
     return copy;
 }
@@ -401,6 +439,7 @@ void BitmapData::dispose()
 {
     _pixels.clear();
     _pixels.shrink_to_fit();
+    _solid = false;
     _width = _height = 0;
     _disposed = true;
     detail::releaseTexture(_texture);
@@ -427,8 +466,15 @@ std::uint64_t BitmapData::nextVersion()
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
+std::span<const std::uint32_t> BitmapData::pixels() const
+{
+    expand();
+    return _pixels;
+}
+
 std::span<std::uint32_t> BitmapData::editPixels()
 {
+    expand();
     touch();
     return _pixels;
 }

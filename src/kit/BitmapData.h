@@ -103,7 +103,7 @@ public:
     void unlock(const Rectangle* changeRect = nullptr);
 
     /// The pixels, row-major ARGB, width * height.
-    [[nodiscard]] std::span<const std::uint32_t> pixels() const { return _pixels; }
+    [[nodiscard]] std::span<const std::uint32_t> pixels() const;
     /// Writable pixels for bulk writers (text rendering); marks the texture stale. Do not keep the span
     /// across calls that change the size.
     [[nodiscard]] std::span<std::uint32_t> editPixels();
@@ -123,6 +123,8 @@ private:
     void touch() { _version = nextVersion(); }
     static std::uint64_t nextVersion();
     [[nodiscard]] bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < _width && y < _height; }
+    /// A bitmap still of one colour gets its pixels.
+    void expand() const;
 
     int _width = 0, _height = 0;
     bool _transparent = true;
@@ -135,6 +137,10 @@ private:
     bool _textureSmooth = false;
     bool _textureRepeat = false;
     TextureCoverage _coverage; // of the uploaded pixels, for large pictures only
-    std::vector<std::uint32_t> _pixels; // row-major, _width * _height
+    // Row-major, _width * _height; empty while the bitmap is one colour (_solid, every pixel _fill), which is
+    // how a bitmap starts and stays until a pixel is written or the pixels are read in bulk.
+    mutable std::vector<std::uint32_t> _pixels;
+    mutable bool _solid = false;
+    std::uint32_t _fill = 0;
 };
 } // namespace kit

@@ -77,6 +77,8 @@ constexpr int MAX_UNITS = 8; // textures one draw call may sample
 // all sides of the shader's choice), so a command covering more pixels than this keeps a draw of its own
 // texture: the extra samples would cost more than the draw call saved.
 constexpr double LARGE_PIXELS = 256.0 * 256.0;
+// What a draw call of its own costs the software rasteriser, in texture samples of one pixel each.
+constexpr double DRAW_PIXELS = 128.0 * 128.0;
 
 // Slots shared by every program, so all draws use one vertex layout.
 constexpr GLuint POSITION = 0, TEX_COORD = 1, COLOR = 2, UNIT = 3;
@@ -285,6 +287,7 @@ struct BatchKey
     bool offsets = false; // colour offsets in use (the offset program)
     bool bright = false;  // a colour multiplier above 1 (the clamping program)
     bool large = false;   // covers more than LARGE_PIXELS: never drawn together with other textures
+    double pixels = 0;    // what the command covers (counted as far as LARGE_PIXELS at least; 0: not known)
     bool opaque = false;  // every pixel it draws is opaque: drawn without blending
     bool plain = false;   // every vertex is untinted (white at full alpha): the plain program
     float offset[4] = {0, 0, 0, 0};
@@ -393,6 +396,7 @@ struct Renderer::Impl
     BatchKey batch;
     bool batchOpen = false;
     UnitTexture openUnits[MAX_UNITS];
+    double openPixels = 0; // what the open draw's commands cover
     int openUnitCount = 1;
     std::size_t openRunBegin = 0;
     // A clear still to be done before the pending draws (the stage colour, or an opaque cover).
@@ -709,6 +713,7 @@ struct Renderer::Impl
         openUnits[0] = UnitTexture{batch.texture, batch.bitmap, batch.smooth, batch.repeat};
         openUnitCount = 1;
         openRunBegin = runs.size();
+        openPixels = 0;
     }
 
     // Records the open draw (it stays open, with the same state, for the vertices that follow).
@@ -826,6 +831,7 @@ struct Renderer::Impl
             if (batch.sameTexture(key) && (!key.large || openUnitCount == 1))
             {
                 batch.large = batch.large || key.large;
+                openPixels += key.pixels;
                 return;
             }
             int unit = -1;
@@ -838,8 +844,13 @@ struct Renderer::Impl
                     unit = u;
                     break;
                 }
-            if (!clash && !key.large && !batch.large && (unit >= 0 || openUnitCount < MAX_UNITS))
+            // Every pixel of a draw samples all its textures, so a new one costs a sample more for each pixel the
+            // draw has and all of them for its own: it joins while that stays under the cost of a draw apart.
+            const bool joins = unit >= 0 || (openUnitCount < MAX_UNITS &&
+                                             openPixels + key.pixels * openUnitCount <= DRAW_PIXELS);
+            if (!clash && !key.large && !batch.large && joins)
             {
+                openPixels += key.pixels;
                 if (unit < 0)
                 {
                     unit = openUnitCount++;
@@ -861,6 +872,7 @@ struct Renderer::Impl
         batch = key;
         batchOpen = true;
         restartOpenDraw();
+        openPixels = key.pixels;
     }
 
     void vertex(double x, double y, float u, float v, const Tint& t)
@@ -930,6 +942,13 @@ struct Renderer::Impl
         key.large = true;
         key.opaque = coverage.opaque() && key.blend == BlendMode::NORMAL && !key.offsets && q[7] == 1 &&
                      q[15] == 1 && q[23] == 1 && q[31] == 1;
+        if (key.opaque && quadCoversFrame(q, key.clip, key.clipped))
+        {
+            // Every pixel of the frame gets an opaque texel: nothing beneath is seen, not even the clear.
+            forgetPending();
+            batchOpen = false;
+            clearPending = false;
+        }
         const bool sameTint = std::memcmp(q + 4, q + 12, 4 * sizeof(float)) == 0 &&
                               std::memcmp(q + 4, q + 20, 4 * sizeof(float)) == 0 &&
                               std::memcmp(q + 4, q + 28, 4 * sizeof(float)) == 0;
@@ -1048,7 +1067,7 @@ struct Renderer::Impl
 
     unsigned upload(BitmapData& b)
     {
-        if (b._pixels.empty())
+        if (b._pixels.empty() && !b._solid)
             return 0;
         const bool fresh = b._texture == 0;
         if (fresh)
@@ -1069,10 +1088,13 @@ struct Renderer::Impl
         // A pending draw may still sample the old pixels: draw it first.
         if (pendingSamples(b._texture))
             submit();
-        const std::size_t count = b._pixels.size();
-        staging.resize(count * 4);
+        // A bitmap of one colour is one texel: sampled anywhere, at any filter or wrap, it gives that colour.
+        const int texW = b._solid ? 1 : b._width, texH = b._solid ? 1 : b._height;
+        const std::span<const std::uint32_t> pixels = b._solid ? std::span<const std::uint32_t>(&b._fill, 1)
+                                                               : std::span<const std::uint32_t>(b._pixels);
+        staging.resize(pixels.size() * 4);
         std::uint8_t* out = staging.data();
-        for (const std::uint32_t p : b._pixels)
+        for (const std::uint32_t p : pixels)
         {
             // Premultiplied on upload only, so read-back from the bitmap stays exact.
             const std::uint32_t a = p >> 24;
@@ -1085,28 +1107,34 @@ struct Renderer::Impl
         if (bound[activeUnit] != b._texture)
             bindHere(b._texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        if (b._textureWidth == b._width && b._textureHeight == b._height)
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, b._width, b._height, GL_RGBA, GL_UNSIGNED_BYTE, staging.data());
+        if (b._textureWidth == texW && b._textureHeight == texH)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, texW, texH, GL_RGBA, GL_UNSIGNED_BYTE, staging.data());
         else
         {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, b._width, b._height, 0, GL_RGBA, GL_UNSIGNED_BYTE, staging.data());
-            b._textureWidth = b._width;
-            b._textureHeight = b._height;
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texW, texH, 0, GL_RGBA, GL_UNSIGNED_BYTE, staging.data());
+            b._textureWidth = texW;
+            b._textureHeight = texH;
         }
         b._uploadedVersion = b._version;
         // Only a picture this large can cover enough pixels to repay knowing where it is empty.
-        if (static_cast<double>(b._width) * b._height >= LARGE_PIXELS)
+        if (!b._solid && static_cast<double>(b._width) * b._height >= LARGE_PIXELS)
             b._coverage.build(b._pixels.data(), b._width, b._height);
         else
             b._coverage.clear();
         return b._texture;
     }
 
+    // A bitmap still all of one transparent colour leaves every pixel as it was, unless colour offsets light it.
+    static bool showsNothing(const BitmapData& b, const ColorTransform& ct)
+    {
+        return b._solid && (b._fill >> 24) == 0 && !ct.hasOffsets();
+    }
+
     void drawBitmap(BitmapData& b, const Matrix& world, const ColorTransform& ct, BlendMode mode, bool smooth,
                     bool snap, const Clip& clip, bool clipped)
     {
         const unsigned tex = upload(b);
-        if (tex == 0)
+        if (tex == 0 || showsNothing(b, ct))
             return;
         Matrix m = world;
         if (snap && m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1)
@@ -1115,7 +1143,8 @@ struct Renderer::Impl
             m.ty = std::round(m.ty);
         }
         BatchKey key = keyFor(tex, &b, mode, smooth, false, true, ct, clip, clipped);
-        key.large = coveredPixels(m, b._width, b._height) > LARGE_PIXELS;
+        key.pixels = coveredPixels(m, b._width, b._height);
+        key.large = key.pixels > LARGE_PIXELS;
         const Tint tint =
             tintOf(ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, ct.alphaMultiplier, key.offsets);
         float q[4 * FLOATS_PER_VERTEX];
@@ -1149,7 +1178,8 @@ struct Renderer::Impl
             return;
         }
         BatchKey key = keyFor(white, nullptr, mode, false, false, true, ColorTransform{}, clip, clipped);
-        key.large = coveredPixels(m, item.width, item.height) > LARGE_PIXELS;
+        key.pixels = coveredPixels(m, item.width, item.height);
+        key.large = key.pixels > LARGE_PIXELS;
         use(key, 4);
         quad(m, item.width, item.height, 0.5f, 0.5f, 0.5f, 0.5f, tint);
     }
@@ -1164,6 +1194,17 @@ struct Renderer::Impl
         const double xa = m.tx, xb = m.tx + m.a * item.width, ya = m.ty, yb = m.ty + m.d * item.height;
         return std::min(xa, xb) <= 0 && std::max(xa, xb) >= width && std::min(ya, yb) <= 0 &&
                std::max(ya, yb) >= height;
+    }
+
+    // Whether a quad in vertex form, upright, hides every pixel of the frame.
+    [[nodiscard]] bool quadCoversFrame(const float* q, const Clip& clip, bool clipped) const
+    {
+        if (q[1] != q[9] || q[0] != q[16] || q[8] != q[24] || q[17] != q[25])
+            return false;
+        if (clipped && (clip.x0 > 0 || clip.y0 > 0 || clip.x1 < width || clip.y1 < height))
+            return false;
+        return std::min(q[0], q[8]) <= 0 && std::max(q[0], q[8]) >= static_cast<float>(width) &&
+               std::min(q[1], q[17]) <= 0 && std::max(q[1], q[17]) >= static_cast<float>(height);
     }
 
     // An opaque rectangle over the whole frame: what is pending beneath it is never seen, and a clear to its
@@ -1189,7 +1230,7 @@ struct Renderer::Impl
         if (!image)
             return;
         const unsigned tex = upload(*image);
-        if (tex == 0)
+        if (tex == 0 || showsNothing(*image, ct))
             return;
         // UVs from the bitmap's size now: an atlas may have grown since the tiles were described.
         const double invW = 1.0 / image->_width, invH = 1.0 / image->_height;
@@ -1205,7 +1246,8 @@ struct Renderer::Impl
         for (std::uint32_t i = 0; i < c.count && pixels <= LARGE_PIXELS; i += stride)
             if (detail::readTile(layout, sheet, data + i, q))
                 pixels += std::abs(q.a * q.d - q.b * q.c) * q.rw * q.rh;
-        key.large = pixels * coveredPixels(world, 1, 1) > LARGE_PIXELS;
+        key.pixels = pixels * coveredPixels(world, 1, 1);
+        key.large = key.pixels > LARGE_PIXELS;
         // A picture with empty or opaque parts goes quad by quad, the large ones drawn the cheaper way; when the
         // tiles together are not large, none is, and they go out as they are.
         const bool inspect = key.large && image->_coverage.savesDrawing();
@@ -1268,7 +1310,7 @@ struct Renderer::Impl
         if (c.ref >= 0)
         {
             image = A::bitmaps(g)[static_cast<std::size_t>(c.ref)].get();
-            if (!image || (tex = upload(*image)) == 0)
+            if (!image || (tex = upload(*image)) == 0 || showsNothing(*image, ct))
                 return;
             repeat = true;
             for (std::uint32_t k = item.begin; k-- > 0;)
@@ -1333,7 +1375,7 @@ struct Renderer::Impl
         const auto& c = A::commands(g)[item.begin];
         BitmapData* image = A::bitmaps(g)[static_cast<std::size_t>(c.ref)].get();
         const unsigned tex = image ? upload(*image) : 0;
-        if (tex == 0)
+        if (tex == 0 || showsNothing(*image, ct))
             return;
         BatchKey key =
             keyFor(tex, image, detail::tileBlend(c.flags, mode), (c.rgb & 1) != 0, false, true, ct, clip, clipped);
@@ -1369,7 +1411,8 @@ struct Renderer::Impl
             double pixels = 0;
             for (const float *q = in + done * QUAD, *end = q + n * QUAD; q < end && pixels <= LARGE_PIXELS; q += QUAD)
                 pixels += quadPixels(q);
-            key.large = pixels * scale > LARGE_PIXELS;
+            key.pixels = pixels * scale;
+            key.large = key.pixels > LARGE_PIXELS;
             const float* from = in + done * QUAD;
             done += n;
             // Quads that together are not large hold none that is.
@@ -1470,7 +1513,8 @@ struct Renderer::Impl
         }
         cache->used = true;
         BatchKey key = keyFor(cache->texture, nullptr, mode, false, false, true, ct, clip, clipped);
-        key.large = static_cast<double>(w) * h > LARGE_PIXELS;
+        key.pixels = static_cast<double>(w) * h;
+        key.large = key.pixels > LARGE_PIXELS;
         use(key, 4);
         Matrix m;
         m.tx = box.x0;

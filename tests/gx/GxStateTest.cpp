@@ -251,7 +251,9 @@ TEST_F(GxStateTest, MembersBeneathAreDrawnUnlessPersistentDrawIsOff)
 {
     auto member = std::make_shared<CountingMember>();
     parent->add(member);
-    parent->openSubState(sub("A"));
+    auto shaded = sub("A");
+    shaded->set_bgColor(0x80000000);
+    parent->openSubState(shaded);
     pass();
     parent->draw();
     EXPECT_EQ(member->draws, 1);
@@ -341,4 +343,36 @@ TEST_F(GxStateTest, DroppedSubStatesAndTheirBackgroundsAreFreed)
     parent->closeSubState();
     pass();
     EXPECT_FALSE(GxG::bitmap->checkCache("bg_graphic_1")) << "the closed sub-state's pixel is released";
+}
+
+TEST_F(GxStateTest, TheBackgroundDrawsOnlyWhereItCanChangeAPixel)
+{
+    struct Case
+    {
+        const char* name;
+        std::uint32_t color;
+        double alpha;
+        double alphaOffset;
+        bool draws;
+    };
+    const Case cases[] = {
+        {"the default colour 0", 0x00000000, 1, 0, false},
+        {"a transparent colour", 0x00FF0000, 1, 0, false},
+        {"the faintest colour", 0x01000000, 1, 0, true},
+        {"a half veil", 0x80FFFFFF, 1, 0, true},
+        {"a veil faded out", 0x80FFFFFF, 0, 0, false},
+        {"a transparent colour lit by an offset", 0x00000000, 1, 64, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        auto a = sub("A");
+        a->set_bgColor(c.color);
+        a->get_bgSprite()->colorTransform.alphaMultiplier = c.alpha;
+        a->get_bgSprite()->colorTransform.alphaOffset = c.alphaOffset;
+        GxG::camera->clearDrawStack();
+        a->draw();
+        EXPECT_EQ(GxG::camera->get_headOfDrawStack() != nullptr, c.draws);
+        a->destroy();
+    }
 }

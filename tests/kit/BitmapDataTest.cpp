@@ -513,4 +513,61 @@ TEST(BitmapData, BadImagesThrowNamingTheSourceAndLeaveTheBitmapAlone)
     EXPECT_EQ(b.get_width(), 1);
     EXPECT_ARGB(b.getPixel32(0, 0), 0x11111111);
 }
+TEST(BitmapData, ABitmapOfOneColourBehavesAsOneHoldingEveryPixel)
+{
+    // A bitmap keeps one colour instead of its pixels until they are written or read in bulk; every operation
+    // must give what it gives on a bitmap whose pixels are all there.
+    const struct
+    {
+        const char* label;
+        void (*op)(BitmapData& b, const BitmapData& other);
+    } CASES[] = {
+        {"a pixel written", [](BitmapData& b, const BitmapData&) { b.setPixel32(3, 2, 0x80102030); }},
+        {"a pixel's colour written", [](BitmapData& b, const BitmapData&) { b.setPixel(1, 1, 0x445566); }},
+        {"filled whole, then a pixel", [](BitmapData& b, const BitmapData&)
+         {
+             b.fillRect(Rectangle{-2, -2, 20, 20}, 0x20FF0000);
+             b.setPixel32(0, 0, 0xFF000000);
+         }},
+        {"filled in part", [](BitmapData& b, const BitmapData&) { b.fillRect(Rectangle{1, 1, 2, 3}, 0xFF00FF00); }},
+        {"copied from one of one colour", [](BitmapData& b, const BitmapData& other)
+         { b.copyPixels(other, Rectangle{0, 0, 3, 3}, Point{2, 1}, nullptr, nullptr, true); }},
+        {"its channel from one of one colour", [](BitmapData& b, const BitmapData& other)
+         { b.copyChannel(other, Rectangle{0, 0, 4, 4}, Point{1, 0}, kit::BitmapDataChannel::RED,
+                         kit::BitmapDataChannel::ALPHA); }},
+        {"colour transformed", [](BitmapData& b, const BitmapData&)
+         { b.colorTransform(Rectangle{0, 0, 3, 5}, ColorTransform{0.5, 1, 1, 0.7, 10, 0, 0, 0}); }},
+        {"drawn onto from one of one colour", [](BitmapData& b, const BitmapData& other)
+         {
+             const Matrix m{0.8, 0.3, -0.3, 0.8, 1.5, 0.5};
+             b.draw(other, &m, nullptr, kit::BlendMode::MULTIPLY, nullptr, true);
+         }},
+        {"drawn onto itself", [](BitmapData& b, const BitmapData&)
+         {
+             const Matrix m{1, 0, 0, 1, 2, 1};
+             b.draw(b, &m, nullptr, kit::BlendMode::ADD);
+         }},
+    };
+    for (const auto& c : CASES)
+    {
+        std::vector<std::uint32_t> results[2];
+        for (const bool expanded : {false, true})
+        {
+            BitmapData b(6, 5, true, 0xC0406080);
+            const BitmapData other(4, 4, true, 0x90A0B0C0);
+            if (expanded)
+                (void)b.editPixels();
+            c.op(b, other);
+            const auto copy = b.clone();
+            EXPECT_EQ(copy->getPixels(copy->get_rect()), b.getPixels(b.get_rect())) << c.label;
+            results[expanded ? 1 : 0].assign(b.pixels().begin(), b.pixels().end());
+        }
+        EXPECT_EQ(results[0], results[1]) << c.label;
+    }
+    // Untouched, it reads its colour everywhere, and an opaque one at full alpha.
+    const BitmapData veil(2320, 1480, false, 0x40FFFFFF);
+    EXPECT_EQ(hex(veil.getPixel32(2319, 1479)), hex(0xFFFFFFFF));
+    EXPECT_EQ(hex(veil.getPixel32(2320, 0)), hex(0));
+}
+
 } // namespace

@@ -1061,4 +1061,126 @@ TEST(Renderer, OneTexelOfALargePictureStretchedOverManyPixelsIsDrawn)
     EXPECT_EQ(h.pixel(299, 299), Argb{0xFFE02020});
 }
 
+TEST(Renderer, APictureOfOneColourLooksAsItDoesWithAllItsPixels)
+{
+    // A bitmap still of the colour it was made with is uploaded as one texel.
+    const struct
+    {
+        const char* label;
+        std::uint32_t argb;
+        double x, y, rotation, scale, alpha;
+        bool smooth;
+    } CASES[] = {
+        {"an opaque veil", 0xFF786B64, -20, -20, 0, 1, 1, false},
+        {"a white veil at 0.4", 0xFFFFFFFF, -20, -20, 0, 1, 0.4, false},
+        {"half transparent, turned and smoothed", 0x80C03010, 60, -40, 21, 0.9, 1, true},
+        {"at fractions of a pixel, shrunk", 0xFF20A040, 10.4, 7.7, 0, 0.37, 0.8, true},
+        {"fully transparent", 0x00FFFFFF, -20, -20, 0, 1, 1, true},
+    };
+    constexpr int W = 300, H = 200;
+    for (const auto& c : CASES)
+        for (const Path path : {Path::Bitmap, Path::Tiles, Path::Quads, Path::Triangles})
+        {
+            std::vector<std::uint32_t> frames[2];
+            for (const bool expanded : {false, true})
+            {
+                KitHarness h(W, H, 0x305070);
+                h.root()->addChild(filled(0xC0C0C0, 1, 0, 0, W / 2.0, H));
+                auto image = std::make_shared<BitmapData>(W + 40, H + 40, true, c.argb);
+                if (expanded)
+                    (void)image->editPixels();
+                auto picture = pictureBy(path, image, c.smooth);
+                picture->set_x(c.x);
+                picture->set_y(c.y);
+                picture->set_rotation(c.rotation);
+                picture->set_scaleX(c.scale);
+                picture->set_scaleY(c.scale);
+                picture->set_alpha(c.alpha);
+                h.root()->addChild(picture);
+                h.frame();
+                frames[expanded ? 1 : 0] = h.pixels();
+            }
+            EXPECT_TRUE(frames[0] == frames[1]) << c.label << ", path " << static_cast<int>(path);
+        }
+}
+
+TEST(Renderer, PicturesShareADrawWhileTheSamplesTheyAddCostLessThanADrawApart)
+{
+    // Every pixel of a draw samples all its textures: a new picture joins while the draw's pixels, plus its own
+    // times the textures already in, stay under 128 x 128.
+    struct Square
+    {
+        int picture;
+        double size;
+    };
+    const struct
+    {
+        const char* label;
+        std::vector<Square> squares;
+        int draws;
+    } CASES[] = {
+        {"two small pictures", {{0, 60}, {1, 60}}, 1},
+        {"two pictures of 100 x 100", {{0, 100}, {1, 100}}, 2},
+        {"a small picture after a larger one", {{0, 130}, {1, 4}}, 2},
+        {"six of 40 x 40 share, the seventh starts a draw",
+         {{0, 40}, {1, 40}, {2, 40}, {3, 40}, {4, 40}, {5, 40}, {6, 40}},
+         2},
+        {"a picture already in the draw joins at any size", {{0, 4}, {1, 4}, {0, 200}}, 1},
+    };
+    for (const bool asQuads : {false, true})
+        for (const auto& c : CASES)
+        {
+            KitHarness h(320, 300, 0x000000);
+            const auto sheets = pictureSheets();
+            for (std::size_t i = 0; i < c.squares.size(); ++i)
+                h.root()->addChild(pictureSquare(sheets[static_cast<std::size_t>(c.squares[i].picture)],
+                                                 static_cast<double>(i * 10), static_cast<double>(i * 10),
+                                                 c.squares[i].size, asQuads));
+            h.frame();
+            EXPECT_EQ(h.stage().lastDrawCalls(), c.draws) << c.label << (asQuads ? " (quads)" : " (tiles)");
+            const Square& last = c.squares.back();
+            const int at = static_cast<int>(static_cast<double>(c.squares.size() - 1) * 10 + last.size / 2);
+            EXPECT_EQ(h.pixel(at, at), Argb{PICTURE_COLOURS[last.picture]}) << c.label;
+        }
+}
+
+TEST(Renderer, AnOpaquePictureOverTheWholeFrameTakesThePlaceOfWhatLiesBeneathAndOfTheClear)
+{
+    const struct
+    {
+        const char* label;
+        double x, y, alpha;
+        int draws; // the picture unblended, what lies beneath and above it
+    } CASES[] = {
+        {"over the whole frame", -10, -12, 1, 2},
+        {"leaving a column uncovered", 5, -12, 1, 3},
+        {"half transparent", -10, -12, 0.5, 3},
+    };
+    constexpr int W = 280, H = 240;
+    for (const auto& c : CASES)
+        for (const Path path : {Path::Bitmap, Path::Tiles, Path::Quads})
+        {
+            std::vector<std::uint32_t> frames[2];
+            int draws = 0;
+            for (const Path drawnBy : {path, Path::Triangles})
+            {
+                KitHarness h(W, H, 0x305070);
+                h.root()->addChild(filled(0xC00000, 1, 0, 0, 30, H)); // beneath
+                auto picture = pictureBy(drawnBy, opaquePicture(), false);
+                picture->set_x(c.x);
+                picture->set_y(c.y);
+                picture->set_alpha(c.alpha);
+                h.root()->addChild(picture);
+                h.root()->addChild(filled(0x00C000, 0.5, 100, 100, 40, 40)); // above
+                h.frame();
+                frames[drawnBy == path ? 0 : 1] = h.pixels();
+                if (drawnBy == path)
+                    draws = h.stage().lastDrawCalls();
+            }
+            const std::string label = std::string(c.label) + ", path " + std::to_string(static_cast<int>(path));
+            EXPECT_TRUE(frames[0] == frames[1]) << label;
+            EXPECT_EQ(draws, c.draws) << label;
+        }
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include "gx/system/scaleModes/BaseScaleMode.h"
 
 #include "kit/Assets.h"
+#include "kit/GL.h"
 #include "kit/Lib.h"
 #include "kit/audio/SoundMixer.h"
 
@@ -135,7 +136,11 @@ void GameDriver::step(int frames)
         _harness->stage().pumpEvents();
         _harness->stage().dispatchEnterFrame();
         if (_render)
+        {
             _harness->stage().render();
+            // As the stage's loop does when it shows a frame: unflushed frames pile up in the driver's queue.
+            kit::GL::flush();
+        }
         if (onStep)
             onStep();
     }

@@ -4,6 +4,9 @@
 #include "gx/GxG.h"
 #include "gx/math/GxPoint.h"
 #include "gx/system/frontEnds/BitmapFrontEnd.h"
+#include "gx/util/GxColorTransformUtil.h"
+
+#include "kit/BitmapData.h"
 
 GxBGSprite::GxBGSprite()
 {
@@ -15,6 +18,11 @@ void GxBGSprite::draw()
 {
     const std::shared_ptr<GxCameraList> cameras = get_cameras();
     if (!cameras)
+        return;
+    // The default colour 0 is a transparent pixel: stretched over the whole frame it would fill every pixel
+    // and change none (offsets aside, which can light it).
+    const std::shared_ptr<kit::BitmapData> pixels = get_pixels();
+    if (pixels && (pixels->getPixel32(0, 0) >> 24) == 0 && !GxColorTransformUtil::hasRGBAOffsets(colorTransform))
         return;
     for (std::size_t i = 0; i < cameras->size(); ++i)
     {

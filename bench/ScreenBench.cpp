@@ -1,0 +1,100 @@
+// Every screen the player rests on, frame by frame at 1920 x 1080 in the stage's own loop step (a frame that
+// would repeat the picture on screen is kept, as in the game), on the stepped clock, with a GL finish after
+// every frame. Each screen's frames alternate in rounds with those of the bare counterpart (one full-screen
+// picture drawn by hand, finished and shown); the medians of the rounds are printed: process CPU (all threads,
+// the GL raster threads included) and wall time per frame, the share of one core at 60 frames a second, the
+// frames actually drawn, and the resident memory on the screen. Headless by default; SDL_VIDEODRIVER=x11 under
+// Xvfb measures a window.
+//   vava_screen_bench [rounds [frames per round [only the screens whose name holds this]]]
+#include "BareFrame.h"
+#include "GameScreens.h"
+
+#include "kit/Stage.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+namespace
+{
+using kit::GL;
+
+double residentMb()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+struct Cost
+{
+    double cpuMs = 0, wallMs = 0;
+};
+
+template <typename Frame> Cost measure(int frames, Frame&& frame)
+{
+    const double cpu = bench::processCpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i)
+        frame();
+    return {(bench::processCpuSeconds() - cpu) * 1000 / frames, bench::msSince(start) / frames};
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
+    const int frames = argc > 2 ? std::atoi(argv[2]) : 30;
+    const std::string only = argc > 3 ? argv[3] : "";
+    std::printf("load average %.1f; medians of %d rounds of %d frames, milliseconds per frame\n",
+                bench::loadAverage(), rounds, frames);
+    std::printf("%-20s %9s %9s %6s %9s %9s %7s %6s %7s\n", "screen", "game cpu", "bare cpu", "ratio", "game wall",
+                "bare wall", "%core", "drawn", "RSS MB");
+    for (const bench::GameScreenRecipe& recipe : bench::gameScreens())
+    {
+        if (recipe.name.find(only) == std::string::npos)
+            continue;
+        bench::GameScreen screen = recipe.open();
+        support::GameDriver& driver = *screen.driver;
+        kit::Stage& stage = driver.harness().stage();
+        double now = static_cast<double>(driver.frames()) * support::GameDriver::STEP_MS;
+        const auto gameFrame = [&]
+        {
+            if (screen.keepGoing)
+                screen.keepGoing();
+            now += support::GameDriver::STEP_MS;
+            driver.harness().setTime(now);
+            stage.tick();
+            GL::finish();
+        };
+        bench::BareFrame bare;
+        measure(frames, gameFrame);
+        measure(frames, [&] { bare.frame(); });
+        std::vector<double> gameCpu, gameWall, bareCpu, bareWall;
+        std::uint64_t drawn = 0;
+        for (int r = 0; r < rounds; ++r)
+        {
+            const std::uint64_t before = stage.framesDrawn();
+            const Cost game = measure(frames, gameFrame);
+            drawn += stage.framesDrawn() - before;
+            const Cost plain = measure(frames, [&] { bare.frame(); });
+            gameCpu.push_back(game.cpuMs);
+            gameWall.push_back(game.wallMs);
+            bareCpu.push_back(plain.cpuMs);
+            bareWall.push_back(plain.wallMs);
+        }
+        const double g = bench::median(gameCpu), b = bench::median(bareCpu);
+        std::printf("%-20s %9.2f %9.2f %6.2f %9.2f %9.2f %7.1f %6.2f %7.0f\n", recipe.name.c_str(), g, b, g / b,
+                    bench::median(gameWall), bench::median(bareWall), g * 60 / 10, // ms x 60 / 1000 x 100
+                    static_cast<double>(drawn) / (rounds * frames), residentMb());
+        std::fflush(stdout);
+    }
+    return 0;
+}
