@@ -24,7 +24,7 @@ public:
     /// Watch period of "-livereload", milliseconds.
     static constexpr int WATCH_INTERVAL_MS = 2000;
 
-    /// Registers the 19 font classes, enters the six built-in ids, reads the manifest and, when the
+    /// Registers the 19 font classes (the first catalogue of the process only), enters the six built-in ids, reads the manifest and, when the
     /// arguments hold "-livereload", watches the manifest. The manifest is read from manifestPath.
     explicit DefaultAssetLibrary(std::string manifestPath = "manifest");
     ~DefaultAssetLibrary() override;
