@@ -56,8 +56,8 @@ public:
     void loadSound(const std::string& id, Handler<std::shared_ptr<Sound>> handler) override;
     void loadText(const std::string& id, Handler<std::optional<std::string>> handler) override;
 
-    /// Reads the manifest and adds its entries; a missing or malformed manifest is traced and keeps what was
-    /// registered before the fault.
+    /// Reads the manifest and adds its entries; a missing or malformed manifest, or one that lists nothing, is
+    /// traced and keeps what was registered before the fault.
     void loadManifest();
     /// Queues one request for the worker thread.
     void queueLoad(std::function<std::any()> getter, const std::string& id, std::function<void(std::any)> handler);

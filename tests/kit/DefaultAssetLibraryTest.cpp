@@ -202,7 +202,8 @@ TEST_F(CatalogueFixture, ManifestFaultsAreTracedAndKeepWhatCameBefore)
         std::string message;             // expected trace text, empty for none
     } CASES[] = {
         {"no manifest", std::nullopt, "Warning: Could not load asset manifest " + manifest + " (no such file)\n"},
-        {"empty manifest", std::string(), ""},
+        {"empty manifest", std::string(), "Warning: Could not load asset manifest " + manifest + " (it lists no assets)\n"},
+        {"an empty list", std::string("ah"), manifest + " (it lists no assets)\n"},
         {"not the serialisation", std::string("[{\"id\": 1}]"),
          "Warning: Could not load asset manifest " + manifest + " (Invalid char '[' at position 0)\n"},
         {"not an array", std::string("oy2:idy1:ag"), "Warning: Could not load asset manifest " + manifest + " ("},
