@@ -123,12 +123,13 @@ void Newspaper::checkMusic()
         if (!alive.expired())
             introAltMusic();
     };
-    if (Reg::musicGameLayer02)
+    if (Reg::musicGameLayer02 && Reg::musicGameLayer02->exists)
         Reg::musicGameLayer02->fadeOut(0.5, 0);
-    if (Reg::musicGameLayer01)
+    // A layer that could not play does not exist: the next sound played takes its place and its fade with
+    // it. Like a missing layer, the change then goes on at once rather than waiting for a fade that never ends.
+    if (Reg::musicGameLayer01 && Reg::musicGameLayer01->exists)
         Reg::musicGameLayer01->fadeOut(0.5, 0, next);
     else
-        // Nothing to fade: the change goes on at once rather than waiting for a fade that never ends.
         introAltMusic();
 }
 
