@@ -71,7 +71,9 @@ template <typename Result, typename Getter> Result fetch(AssetType type, const s
     }
     catch (const core::Error& e)
     {
-        CORE_TRACE(std::string("Assets: ") + id + ": " + e.what());
+        // Loaders name the file they read, which is often the id itself: it is said once.
+        const std::string message = e.what();
+        CORE_TRACE("Assets: " + (message.starts_with(id + ": ") ? message : id + ": " + message));
         return Result{};
     }
 }

@@ -120,7 +120,12 @@ void BitmapData::decode(std::span<const std::uint8_t> bytes, const std::string& 
     StbPtr rgba(stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4),
                 &stbi_image_free);
     if (!rgba)
-        throw core::Error(sourceName + ": cannot decode the image (" + stbi_failure_reason() + ")");
+    {
+        // The decoder leaves its reason empty for some damaged data (a PNG cut short).
+        const char* reason = stbi_failure_reason();
+        throw core::Error(sourceName + ": cannot decode the image (" +
+                          (reason != nullptr && *reason != '\0' ? reason : "damaged or incomplete data") + ")");
+    }
     std::vector<std::uint32_t> decoded(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     const stbi_uc* p = rgba.get();
     for (std::uint32_t& px : decoded)

@@ -5,6 +5,7 @@
 #include "kit/EmbeddedResources.h"
 #include "kit/Font.h"
 #include "kit/Sound.h"
+#include "kit/text/FontLibrary.h"
 
 #include "core/Error.h"
 
@@ -263,6 +264,9 @@ const std::vector<const core::ClassInfo*>& BuiltInAssets::fontClasses()
 
 void BuiltInAssets::registerFonts()
 {
+    // Each registration keeps an instance with its face's bytes for the whole run.
+    if (!FontLibrary::instance().firstTime(&fontClasses()))
+        return;
     for (const core::ClassInfo* fontClass : fontClasses())
         Font::registerFont(*fontClass);
 }

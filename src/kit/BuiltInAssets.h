@@ -41,7 +41,8 @@ public:
 
     /// The 17 path fonts and then the pixel and debugger fonts, in the order the catalogue registers them.
     [[nodiscard]] static const std::vector<const core::ClassInfo*>& fontClasses();
-    /// Registers every font class with Font (as the catalogue does at start); calling it again is harmless.
+    /// Registers every font class with Font (as the catalogue does at start), once: calling it again registers
+    /// nothing until the font registry is reset.
     static void registerFonts();
     /// The six built-in ids in catalogue order.
     [[nodiscard]] static const std::vector<Entry>& entries();

@@ -326,15 +326,18 @@ void DefaultAssetLibrary::loadManifest()
         CORE_TRACE("Warning: Could not load asset manifest " + _manifestPath + " (" + why + ")");
         return;
     }
-    if (bytes->get_length() == 0)
-        return;
     try
     {
+        // A manifest that lists nothing leaves the program without any of its assets: said, not passed over.
+        if (bytes->get_length() == 0)
+            throw core::Error("it lists no assets");
         const std::string text = bytes->toString();
         const core::Dynamic records = core::Unserializer::run(text);
         if (!records.isArray())
             throw core::Error(_manifestPath + ": expected an array of records, found " +
                               core::Dynamic::kindName(records.kind()));
+        if (records.size() == 0)
+            throw core::Error("it lists no assets");
         for (std::size_t i = 0; i < records.size(); ++i)
         {
             const core::Dynamic& record = records[i];

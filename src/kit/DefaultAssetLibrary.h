@@ -24,7 +24,7 @@ public:
     /// Watch period of "-livereload", milliseconds.
     static constexpr int WATCH_INTERVAL_MS = 2000;
 
-    /// Registers the 19 font classes, enters the six built-in ids, reads the manifest and, when the
+    /// Registers the 19 font classes (the first catalogue of the process only), enters the six built-in ids, reads the manifest and, when the
     /// arguments hold "-livereload", watches the manifest. The manifest is read from manifestPath.
     explicit DefaultAssetLibrary(std::string manifestPath = "manifest");
     ~DefaultAssetLibrary() override;
@@ -56,8 +56,8 @@ public:
     void loadSound(const std::string& id, Handler<std::shared_ptr<Sound>> handler) override;
     void loadText(const std::string& id, Handler<std::optional<std::string>> handler) override;
 
-    /// Reads the manifest and adds its entries; a missing or malformed manifest is traced and keeps what was
-    /// registered before the fault.
+    /// Reads the manifest and adds its entries; a missing or malformed manifest, or one that lists nothing, is
+    /// traced and keeps what was registered before the fault.
     void loadManifest();
     /// Queues one request for the worker thread.
     void queueLoad(std::function<std::any()> getter, const std::string& id, std::function<void(std::any)> handler);

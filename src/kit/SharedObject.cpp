@@ -7,7 +7,9 @@
 #include "core/Trace.h"
 #include "core/Unserializer.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -32,9 +34,18 @@ void checkPathPart(const std::string& text, const char* what)
     throw core::Error(path + ": " + step + ": " + std::strerror(error));
 }
 
-std::string readWhole(const std::string& path)
+// The slot file's text, or why it cannot be taken. Opened without blocking and checked to be a regular file
+// before anything is read, so a FIFO or a device in its place neither hangs the game nor fills its memory;
+// at most one byte past the limit is read.
+struct SlotText
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string text;
+    std::string fault; // empty when the text can be read back
+};
+
+SlotText readSlotFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
     {
         // No file, or a file where a folder of the path should be: either way the slot has no file yet.
@@ -42,11 +53,37 @@ std::string readWhole(const std::string& path)
             return {};
         fail(path, "cannot open", errno);
     }
-    std::string text;
-    char buffer[8192];
-    for (;;)
+    struct stat info
     {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    };
+    if (::fstat(fd, &info) != 0)
+    {
+        const int error = errno;
+        ::close(fd);
+        fail(path, "cannot read", error);
+    }
+    const std::string tooLarge = "larger than " + std::to_string(SharedObject::MAX_FILE_BYTES >> 20) + " MiB";
+    if (S_ISDIR(info.st_mode))
+    {
+        ::close(fd);
+        fail(path, "cannot read", EISDIR);
+    }
+    if (!S_ISREG(info.st_mode))
+    {
+        ::close(fd);
+        return {{}, "not a regular file"};
+    }
+    if (static_cast<std::uintmax_t>(info.st_size) > SharedObject::MAX_FILE_BYTES)
+    {
+        ::close(fd);
+        return {{}, tooLarge};
+    }
+    SlotText read;
+    char buffer[8192];
+    while (read.text.size() <= SharedObject::MAX_FILE_BYTES)
+    {
+        const std::size_t room = SharedObject::MAX_FILE_BYTES + 1 - read.text.size();
+        const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, room));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -57,10 +94,13 @@ std::string readWhole(const std::string& path)
         }
         if (got == 0)
             break;
-        text.append(buffer, static_cast<std::size_t>(got));
+        read.text.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);
-    return text;
+    // The file grew after its size was looked at.
+    if (read.text.size() > SharedObject::MAX_FILE_BYTES)
+        return {{}, tooLarge};
+    return read;
 }
 
 void makeFolders(const std::string& folder)
@@ -116,18 +156,21 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, co
         folder += "/" + localPath;
     std::shared_ptr<SharedObject> store(new SharedObject(name, localPath, std::move(folder)));
 
-    const std::string text = readWhole(store->_path);
+    const SlotText file = readSlotFile(store->_path);
     store->data = core::Dynamic::object();
-    if (text.empty())
-        return store;
     // The damaged file stays until the next flush replaces it; the slot opens empty.
     const auto damaged = [&](const std::string& why)
     { CORE_TRACE("Could not unserialize SharedObject: " + name + " (" + store->_path + "): " + why); };
+    if (!file.fault.empty())
+    {
+        damaged(file.fault);
+        return store;
+    }
+    if (file.text.empty())
+        return store;
     try
     {
-        if (text.size() > MAX_FILE_BYTES)
-            throw core::Error("larger than " + std::to_string(MAX_FILE_BYTES >> 20) + " MiB");
-        core::Dynamic read = core::Unserializer::run(text);
+        core::Dynamic read = core::Unserializer::run(file.text);
         if (read.isObject())
             store->data = std::move(read);
         else
@@ -147,6 +190,10 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, co
 SharedObjectFlushStatus SharedObject::flush(int)
 {
     const std::string text = core::Serializer::run(data);
+    // A file the reader would refuse is never written: it would replace a good one and open empty next time.
+    if (text.size() > MAX_FILE_BYTES)
+        throw core::Error(_path + ": not written: the record takes " + std::to_string(text.size()) +
+                          " bytes, more than the " + std::to_string(MAX_FILE_BYTES >> 20) + " MiB a slot holds");
     makeFolders(_folder);
 
     // The new text is complete and on disk before it takes the slot's name.

@@ -22,18 +22,21 @@ public:
     SharedObject(const SharedObject&) = delete;
     SharedObject& operator=(const SharedObject&) = delete;
 
-    /// Largest slot file read back; a larger one counts as damaged. The game's own slots are a few KB.
+    /// Largest slot file read back and written; a larger one counts as damaged, and a flush whose text would be
+    /// larger writes nothing. The game's own slots are a few KB.
     static constexpr std::size_t MAX_FILE_BYTES = std::size_t{16} << 20;
 
     /// A new store object for the slot, with its own data read from the file: an empty record when the file
-    /// is missing or empty, or when its text cannot be read back or holds no record (then "Could not
-    /// unserialize SharedObject: ", the name, the file and the reason are traced). Never creates the file. Throws core::Error when the name or local path
-    /// would leave the storage folder (a path separator, "..", a NUL) or the file exists but cannot be read.
+    /// is missing or empty, or when it is no regular file, is too large, or its text cannot be read back or holds
+    /// no record (then "Could not unserialize SharedObject: ", the name, the file and the reason are traced).
+    /// Never creates the file and never blocks on it. Throws core::Error when the name or local path would leave
+    /// the storage folder (a path separator, "..", a NUL) or the file exists but cannot be read.
     [[nodiscard]] static std::shared_ptr<SharedObject> getLocal(const std::string& name,
                                                                 const std::string& localPath = "", bool secure = false);
 
     /// Writes data whole: temporary file, sync, rename over the slot's file, sync of the folder. Creates
-    /// missing folders. Throws core::Error naming the file when any step fails; the old file then stays.
+    /// missing folders. Throws core::Error naming the file when any step fails or the text would be larger than
+    /// MAX_FILE_BYTES; the old file then stays.
     SharedObjectFlushStatus flush(int minDiskSpace = 0);
     /// Deletes the slot's file when it exists; data is not touched. Throws core::Error when it cannot.
     void clear();

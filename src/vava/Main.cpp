@@ -1,15 +1,27 @@
 #include "vava/Main.h"
 
+#include "vava/entities/Newspaper.h"
+#include "vava/entities/Region.h"
+#include "vava/states/GameState.h"
+#include "vava/states/IntroState.h"
 #include "vava/states/TitleState.h"
+#include "vava/util/EndingsUtil.h"
+#include "vava/util/FortuneTeller.h"
 
 #include "gx/GxGame.h"
+#include "gx/system/GxAssets.h"
 
 #include "kit/Event.h"
 #include "kit/Lib.h"
 #include "kit/Stage.h"
+#include "kit/TextField.h"
+#include "kit/TextFormat.h"
+
+#include "core/Error.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <memory>
 
 namespace vava
@@ -17,7 +29,30 @@ namespace vava
 namespace
 {
 using Listener = kit::EventDispatcher::Listener;
+
+const std::string* const STORIES[] = {
+    &GameState::jsonBadSide,           &GameState::jsonBarn,         &GameState::jsonCityHall,
+    &GameState::jsonCulinaryInstitute, &GameState::jsonGroceryStore, &GameState::jsonLake,
+    &GameState::jsonNeighborhood,      &GameState::jsonWitchsHut,    &GameState::jsonMarrowick,
+};
 } // namespace
+
+void Main::checkStoryFiles()
+{
+    // Each file is read here as the screen that needs it reads it, so a fault shows before play starts
+    // rather than at the map, after a day or at the end of a whole game.
+    const std::string vavaFile = "vava.json";
+    for (const std::string* story : STORIES)
+    {
+        (void)Region::readStory(*story);
+        (void)Region::readStory(story->substr(0, story->size() - vavaFile.size()) + "pigs.json");
+    }
+    (void)FortuneTeller::readFortunes(FortuneTeller::FORTUNES_PIGS);
+    (void)FortuneTeller::readFortunes(FortuneTeller::FORTUNES_VAVA);
+    (void)IntroState::INTRO_TXT_01();
+    (void)Newspaper::articleText("01");
+    (void)EndingsUtil::readEndings();
+}
 
 void Main::main()
 {
@@ -46,6 +81,27 @@ void Main::init(kit::Event&)
 
 void Main::setupGame()
 {
+    try
+    {
+        checkStoryFiles();
+    }
+    catch (const core::Error& e)
+    {
+        const std::string message = e.what();
+        std::cerr << "Error: " << message << '\n';
+        // The window stays open and says why, in the engine's own font, which needs no file.
+        faultText = std::make_shared<kit::TextField>();
+        faultText->set_defaultTextFormat(kit::TextFormat(GxAssets::FONT_DEBUGGER, 28, 0xffffff));
+        faultText->set_multiline(true);
+        faultText->set_wordWrap(true);
+        faultText->set_width(1800);
+        faultText->set_height(900);
+        faultText->set_x(60);
+        faultText->set_y(60);
+        faultText->set_text("The Marrowick cannot start: a story file is faulty.\n\n" + message);
+        addChild(faultText);
+        return;
+    }
     const kit::Stage* stage = kit::Lib::stage();
     const double stageWidth = stage != nullptr ? stage->get_stageWidth() : 0;
     const double stageHeight = stage != nullptr ? stage->get_stageHeight() : 0;

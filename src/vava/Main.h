@@ -10,7 +10,8 @@
 namespace kit
 {
 class Event;
-}
+class TextField;
+} // namespace kit
 
 namespace vava
 {
@@ -25,8 +26,14 @@ public:
 
     /// "addedToStage" handler; the event is not read.
     void init(kit::Event& event);
-    /// Fits the game to the stage when zoom is -1, then adds the game object.
+    /// Reads and checks every story file, then fits the game to the stage when zoom is -1 and adds the game
+    /// object. A faulty story file is named, with its fault, on standard error and in the window instead.
     void setupGame();
+    /// Reads and checks every story file the game will read, as the screens that use them do; throws the
+    /// first fault as core::Error naming the file.
+    static void checkStoryFiles();
+    /// The text standing in the window in place of the game when a story file is faulty; null otherwise.
+    std::shared_ptr<kit::TextField> faultText;
 
     /// Game size in game pixels.
     std::int32_t gameWidth = 1920;

@@ -6,6 +6,8 @@
 #include "kit/Sound.h"
 #include "kit/audio/SoundSource.h"
 
+#include "core/Error.h"
+
 #include <gtest/gtest.h>
 
 using kit::Assets;
@@ -21,7 +23,7 @@ public:
     {
         if (id == "beep")
             return !type || type == AssetType::SOUND;
-        if (id == "picture")
+        if (id == "picture" || id == "broken.png")
             return !type || type == AssetType::IMAGE;
         return false;
     }
@@ -32,8 +34,11 @@ public:
         sound->loadSource(kit::audio::SoundSource::fromSamples({0.5f}, 1, 44100));
         return sound;
     }
-    std::shared_ptr<kit::BitmapData> getBitmapData(const std::string&) override
+    std::shared_ptr<kit::BitmapData> getBitmapData(const std::string& id) override
     {
+        // As the file loaders do, the fault names the file it was read from (here the id itself).
+        if (id == "broken.png")
+            throw core::Error("broken.png: cannot decode the image (bad header)");
         ++made;
         return std::make_shared<kit::BitmapData>(2, 3);
     }
@@ -80,6 +85,14 @@ TEST_F(AssetsFixture, MissingIdsAreTracedAndGiveNothing)
     EXPECT_NE(out.find("there is no IMAGE asset with the id \"beep\""), std::string::npos) << out;
     EXPECT_NE(out.find("there is no SOUND asset with the id \"missing\""), std::string::npos) << out;
     EXPECT_EQ(library->made, 0);
+}
+
+TEST_F(AssetsFixture, ALoadFaultIsTracedNamingTheAssetOnce)
+{
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(Assets::getBitmapData("broken.png"), nullptr);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find(": Assets: broken.png: cannot decode the image (bad header)\n"), std::string::npos) << out;
 }
 
 TEST_F(AssetsFixture, AChangeClearsTheCacheAndIsSentOn)

@@ -512,6 +512,21 @@ TEST(BitmapData, BadImagesThrowNamingTheSourceAndLeaveTheBitmapAlone)
     }
     EXPECT_EQ(b.get_width(), 1);
     EXPECT_ARGB(b.getPixel32(0, 0), 0x11111111);
+
+    // A picture cut short at any byte still says why it does not decode.
+    std::ifstream in(DATA + "two-by-two.png", std::ios::binary);
+    const std::vector<std::uint8_t> whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t size = 1; size < whole.size(); ++size)
+    {
+        try
+        {
+            b.decode(std::span(whole.data(), size), "cut.png");
+        }
+        catch (const core::Error& e)
+        {
+            EXPECT_EQ(std::string(e.what()).find("()"), std::string::npos) << size << " bytes: " << e.what();
+        }
+    }
 }
 TEST(BitmapData, ABitmapOfOneColourBehavesAsOneHoldingEveryPixel)
 {

@@ -4,6 +4,7 @@
 #include "kit/ByteArray.h"
 #include "kit/Font.h"
 #include "kit/Sound.h"
+#include "kit/text/FontLibrary.h"
 
 #include "core/Error.h"
 
@@ -170,13 +171,18 @@ TEST_F(CatalogueFixture, BuiltInIdsMakeNewInstancesOfTheirClasses)
     EXPECT_THROW((void)catalogue.getSound("gx/images/ui/button.png"), core::Error);
 }
 
-TEST_F(CatalogueFixture, RegistersTheGameFontsByPath)
+TEST_F(CatalogueFixture, RegistersTheGameFontsByPathOnce)
 {
     writeManifest("");
+    kit::FontLibrary::instance().reset();
     const std::size_t before = kit::Font::enumerateFonts().size();
     DefaultAssetLibrary catalogue(manifest);
     const auto fonts = kit::Font::enumerateFonts();
     ASSERT_EQ(fonts.size(), before + 19);
+    // Each registration keeps its font's bytes: catalogues made later must not add to them.
+    for (int i = 0; i < 3; ++i)
+        DefaultAssetLibrary another(manifest);
+    EXPECT_EQ(kit::Font::enumerateFonts().size(), fonts.size());
     const auto& arial = fonts[before];
     EXPECT_EQ(arial->fontName, "Arial Black");
     EXPECT_EQ(arial->fontPath, "assets/fonts/arial.ttf");
@@ -196,7 +202,8 @@ TEST_F(CatalogueFixture, ManifestFaultsAreTracedAndKeepWhatCameBefore)
         std::string message;             // expected trace text, empty for none
     } CASES[] = {
         {"no manifest", std::nullopt, "Warning: Could not load asset manifest " + manifest + " (no such file)\n"},
-        {"empty manifest", std::string(), ""},
+        {"empty manifest", std::string(), "Warning: Could not load asset manifest " + manifest + " (it lists no assets)\n"},
+        {"an empty list", std::string("ah"), manifest + " (it lists no assets)\n"},
         {"not the serialisation", std::string("[{\"id\": 1}]"),
          "Warning: Could not load asset manifest " + manifest + " (Invalid char '[' at position 0)\n"},
         {"not an array", std::string("oy2:idy1:ag"), "Warning: Could not load asset manifest " + manifest + " ("},

@@ -15,6 +15,7 @@
 #include <functional>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -126,6 +127,69 @@ TEST_F(SharedObjectFixture, ReadsWhatTheFileHolds)
             EXPECT_EQ(out, "") << c.label;
         EXPECT_EQ(core::Serializer::run(store->data), c.expected) << c.label;
     }
+}
+
+TEST_F(SharedObjectFixture, WhatIsNoFileOfFittingSizeOpensEmptyAtOnce)
+{
+    const std::string path = (folder / "gx.sol").string();
+    const struct
+    {
+        const char* label;
+        std::function<void()> make;
+        std::string reason;
+    } CASES[] = {
+        // Opening a FIFO for reading waits for a writer; reading /dev/zero never ends.
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "not a regular file"},
+        {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", path); }, "not a regular file"},
+        {"a file over the limit",
+         [&]
+         {
+             writeFile("gx", "og");
+             fs::resize_file(path, SharedObject::MAX_FILE_BYTES + 1);
+         },
+         "larger than 16 MiB"},
+    };
+    for (const auto& c : CASES)
+    {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        c.make();
+        ::testing::internal::CaptureStdout();
+        auto store = SharedObject::getLocal("gx");
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("Could not unserialize SharedObject: gx (" + path + "): " + c.reason + "\n"),
+                  std::string::npos)
+            << c.label << ": " << out;
+        EXPECT_EQ(store->data.size(), 0u) << c.label;
+    }
+}
+
+TEST_F(SharedObjectFixture, AFlushTheReaderWouldRefuseWritesNothing)
+{
+    // Bytes outside plain letters are written escaped, three to a byte: a record read back whole can be
+    // written larger than the reader takes.
+    auto store = SharedObject::getLocal("gx");
+    store->data.set("volume", 0.5);
+    store->flush();
+    const std::string before = readFile("gx");
+    store->data.set("text", std::string(SharedObject::MAX_FILE_BYTES / 3 + 1, '%'));
+    try
+    {
+        store->flush();
+        FAIL() << "a slot too large to read back was written";
+    }
+    catch (const core::Error& e)
+    {
+        EXPECT_NE(std::string(e.what()).find((folder / "gx.sol").string()), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(readFile("gx"), before) << "the slot's last good file stays";
+    EXPECT_FALSE(fs::exists(folder / "gx.sol.tmp"));
+
+    // The largest text the reader takes is still written.
+    store->data = Dynamic::object();
+    store->data.set("t", std::string(SharedObject::MAX_FILE_BYTES - 64, 'a'));
+    EXPECT_EQ(store->flush(), kit::SharedObjectFlushStatus::FLUSHED);
+    EXPECT_EQ(SharedObject::getLocal("gx")->data["t"].asString().size(), SharedObject::MAX_FILE_BYTES - 64);
 }
 
 TEST_F(SharedObjectFixture, RefusesNamesThatLeaveTheStorageFolder)

@@ -1,13 +1,17 @@
 #include "vava/Main.h"
 
+#include "vava/entities/Newspaper.h"
 #include "vava/states/TitleState.h"
 
 #include "gx/GxG.h"
 #include "gx/GxGame.h"
 
+#include "kit/AssetLibrary.h"
+#include "kit/Assets.h"
 #include "kit/Lib.h"
 #include "kit/Sprite.h"
 #include "kit/Stage.h"
+#include "kit/TextField.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +22,39 @@
 
 namespace
 {
+/// The game's catalogue with one file's text replaced (nullopt: the file is missing).
+class DamagingLibrary : public kit::AssetLibrary
+{
+public:
+    DamagingLibrary(std::shared_ptr<kit::AssetLibrary> real, std::string id, std::optional<std::string> text)
+        : _real(std::move(real)), _id(std::move(id)), _text(std::move(text))
+    {
+    }
+    bool exists(const std::string& id, std::optional<kit::AssetType> type) override
+    {
+        return id == _id ? _text.has_value() : _real->exists(id, type);
+    }
+    std::optional<std::string> getText(const std::string& id) override
+    {
+        return id == _id ? _text : _real->getText(id);
+    }
+    std::optional<std::string> getPath(const std::string& id) override
+    {
+        return id == _id ? std::nullopt : _real->getPath(id);
+    }
+    std::shared_ptr<kit::BitmapData> getBitmapData(const std::string& id) override { return _real->getBitmapData(id); }
+    std::shared_ptr<kit::ByteArray> getBytes(const std::string& id) override { return _real->getBytes(id); }
+    std::shared_ptr<kit::Font> getFont(const std::string& id) override { return _real->getFont(id); }
+    std::shared_ptr<kit::Sound> getMusic(const std::string& id) override { return _real->getMusic(id); }
+    std::shared_ptr<kit::Sound> getSound(const std::string& id) override { return _real->getSound(id); }
+    std::vector<std::string> list(std::optional<kit::AssetType> type) override { return _real->list(type); }
+
+private:
+    std::shared_ptr<kit::AssetLibrary> _real;
+    std::string _id;
+    std::optional<std::string> _text;
+};
+
 std::shared_ptr<vava::Main> mainOnStage(int stageWidth, int stageHeight, double zoom)
 {
     // The title screen opens the master save: keep it out of the user's own data folder.
@@ -72,6 +109,46 @@ TEST(Main, ZoomMinusOneFitsTheGameToTheStage)
         EXPECT_EQ(main->gameHeight, c.gameHeight) << c.stageWidth;
         EXPECT_EQ(GxG::initialWidth, c.gameWidth);
         EXPECT_NEAR(GxG::initialZoom, c.zoom, 1e-12);
+        kit::Lib::current()->removeChild(main);
+    }
+}
+
+TEST(Main, AFaultyStoryFileIsNamedInTheWindowBeforeAnythingIsPlayed)
+{
+    // Read at start, not at the map, after the first day or after a whole game.
+    const struct
+    {
+        const char* file;
+        std::optional<std::string> text;
+        const char* reason;
+    } CASES[] = {
+        {"assets/story/newspaper.json", std::nullopt, "the file is missing"},
+        {"assets/story/endings.json", std::string("null"), "expected an array of endings"},
+        {"assets/story/lake/pigs.json", "{\"choiceOne\": \"" + std::string(1 << 20, 'a') + "\"}",
+         "choiceOne: the text is 1048576 bytes"},
+        {"assets/story/witchsHut/fortunesVava.json", std::string("[\"a\", "), "line 1"},
+    };
+    for (const auto& c : CASES)
+    {
+        kit::Assets::initialize();
+        kit::Assets::clearCache();
+        vava::Newspaper::clearArticles();
+        const auto real = kit::Assets::getLibrary("default");
+        kit::Assets::registerLibrary("default", std::make_shared<DamagingLibrary>(real, c.file, c.text));
+        ::testing::internal::CaptureStderr();
+        auto main = mainOnStage(1920, 1080, 1.0);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        kit::Assets::registerLibrary("default", real);
+        kit::Assets::clearCache();
+        vava::Newspaper::clearArticles();
+
+        ASSERT_NE(main->faultText, nullptr) << c.file << ": the game started";
+        EXPECT_EQ(main->get_numChildren(), 1) << c.file << ": only the message stands in the window";
+        EXPECT_EQ(main->getChildAt(0), main->faultText);
+        const std::string shown = main->faultText->get_text();
+        EXPECT_NE(shown.find(std::string(c.file) + ": "), std::string::npos) << shown;
+        EXPECT_NE(shown.find(c.reason), std::string::npos) << shown.substr(0, 300);
+        EXPECT_NE(err.find(std::string("Error: ") + c.file), std::string::npos) << err.substr(0, 300);
         kit::Lib::current()->removeChild(main);
     }
 }

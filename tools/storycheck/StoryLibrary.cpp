@@ -83,7 +83,11 @@ core::Dynamic StoryLibrary::read(const std::string& relative)
     }
     try
     {
-        return core::parseJson(core::readJsonText(path), path);
+        core::Dynamic document = core::parseJson(core::readJsonText(path), path);
+        // A null document would pass every check below as "already reported"; the game refuses it.
+        if (document.isNull())
+            _readFaults.push_back({path, "(file)", "the document is null"});
+        return document;
     }
     catch (const core::Error& e)
     {

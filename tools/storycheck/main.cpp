@@ -7,12 +7,21 @@
 #include "storycheck/StoryLibrary.h"
 
 #include <iostream>
+#include <string_view>
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
+    constexpr const char* USAGE = "usage: storycheck <story folder>\n";
+    const std::string_view argument = argc == 2 ? argv[1] : "";
+    if (argument == "--help" || argument == "-h")
     {
-        std::cerr << "usage: storycheck <story folder>\n";
+        std::cout << USAGE;
+        return 0;
+    }
+    // An option is never a folder name: a folder that starts with '-' can be given as ./-name.
+    if (argc != 2 || argument.starts_with('-'))
+    {
+        std::cerr << USAGE;
         return 2;
     }
     const storycheck::StoryLibrary library(argv[1]);

@@ -214,10 +214,12 @@ void GxBaseTilemap::parseCsv(std::string_view text, std::string_view sourceName)
                 present ? parseCell(cells[static_cast<std::size_t>(column)]) : std::nullopt;
             if (!value)
             {
-                std::string message = "String in row " + std::to_string(row) + ", column " + std::to_string(column) +
-                                      " is not a valid integer: \"" +
-                                      (present ? std::string(cells[static_cast<std::size_t>(column)]) : "null") +
-                                      "\"";
+                const std::string where = "row " + std::to_string(row) + ", column " + std::to_string(column);
+                std::string message = present ? "String in " + where + " is not a valid integer: \"" +
+                                                    std::string(cells[static_cast<std::size_t>(column)]) + "\""
+                                              : "Row " + std::to_string(row) + " has " + std::to_string(cells.size()) +
+                                                    " of " + std::to_string(widthInTiles) + " cells: " + where +
+                                                    " is missing";
                 // A map from an asset names it, so the faulty file can be found.
                 if (!sourceName.empty())
                     message = std::string(sourceName) + ": " + message;

@@ -163,6 +163,7 @@ void FontLibrary::reset()
     _resolved.clear();
     _files.clear();
     _warned.clear();
+    _once.clear();
     _root.clear();
     ++_generation;
 }

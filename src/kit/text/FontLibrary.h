@@ -28,6 +28,9 @@ public:
     /// Appends a font to the registered list (registration order; the same font may come twice).
     void addRegistered(std::shared_ptr<Font> font);
     [[nodiscard]] const std::vector<std::shared_ptr<Font>>& registered() const { return _registered; }
+    /// True the first time a key is given since the registry was made or reset: callers that register a
+    /// fixed set of fonts over and over (every asset catalogue made) register it once.
+    [[nodiscard]] bool firstTime(const void* key) { return _once.insert(key).second; }
     /// Relative font paths resolve against this folder; empty means the working directory.
     void setFileRoot(std::filesystem::path root);
 
@@ -62,6 +65,7 @@ private:
     std::map<std::string, std::shared_ptr<FontFace>, std::less<>> _resolved; // by requested name
     std::map<std::string, std::shared_ptr<FontFace>, std::less<>> _files;    // by resolved path; null: failed
     std::set<std::string, std::less<>> _warned;
+    std::set<const void*> _once;
     std::filesystem::path _root;
     std::shared_ptr<FontFace> _systemFace;
     bool _systemFaceTried = false;

@@ -3,6 +3,7 @@
 #include "vava/GameAssets.h"
 #include "vava/Reg.h"
 #include "vava/util/StatsUtil.h"
+#include "vava/util/StoryFiles.h"
 #include "vava/util/Util.h"
 
 #include "gx/GxG.h"
@@ -12,10 +13,7 @@
 #include "gx/tweens/GxTween.h"
 #include "gx/tweens/misc/VarTween.h"
 
-#include "kit/Assets.h"
-
 #include "core/Error.h"
-#include "core/Json.h"
 
 #include <map>
 
@@ -41,10 +39,7 @@ std::map<std::string, std::string>& articles()
 void readArticles()
 {
     const std::string& file = Newspaper::ARTICLES_FILE;
-    const std::optional<std::string> text = kit::Assets::getText(file);
-    if (!text)
-        throw core::Error(file + ": (file): the articles file is missing");
-    const core::Dynamic record = core::parseJson(*text, file);
+    const core::Dynamic record = StoryFiles::read(file);
     if (!record.isObject())
         throw core::Error(file + ": (file): expected an object");
     std::map<std::string, std::string> read;
@@ -123,12 +118,13 @@ void Newspaper::checkMusic()
         if (!alive.expired())
             introAltMusic();
     };
-    if (Reg::musicGameLayer02)
+    if (Reg::musicGameLayer02 && Reg::musicGameLayer02->exists)
         Reg::musicGameLayer02->fadeOut(0.5, 0);
-    if (Reg::musicGameLayer01)
+    // A layer that could not play does not exist: the next sound played takes its place and its fade with
+    // it. Like a missing layer, the change then goes on at once rather than waiting for a fade that never ends.
+    if (Reg::musicGameLayer01 && Reg::musicGameLayer01->exists)
         Reg::musicGameLayer01->fadeOut(0.5, 0, next);
     else
-        // Nothing to fade: the change goes on at once rather than waiting for a fade that never ends.
         introAltMusic();
 }
 

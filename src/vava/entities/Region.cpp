@@ -4,6 +4,7 @@
 #include "vava/entities/hud/Pin.h"
 #include "vava/entities/hud/RegionLabel.h"
 #include "vava/states/GameState.h"
+#include "vava/util/StoryFiles.h"
 
 #include "gx/GxG.h"
 #include "gx/graphics/GxGraphic.h"
@@ -57,19 +58,6 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
     return text;
-}
-
-core::Dynamic readStory(const std::string& path)
-{
-    const std::optional<std::string> text = kit::Assets::getText(path);
-    if (!text)
-        throw core::Error(path + ": (file): the story file is missing");
-    core::Dynamic story = core::parseJson(*text, path);
-    if (!story.isObject())
-        throw core::Error(path + ": (file): expected an object");
-    if (!story["sideEvents"].isArray())
-        throw core::Error(path + ": sideEvents: expected an array");
-    return story;
 }
 
 double platformRandom()
@@ -131,6 +119,16 @@ Region::~Region()
 {
     if (pin)
         pin->region = nullptr;
+}
+
+core::Dynamic Region::readStory(const std::string& path)
+{
+    core::Dynamic story = StoryFiles::read(path);
+    if (!story.isObject())
+        throw core::Error(path + ": (file): expected an object");
+    if (!story["sideEvents"].isArray())
+        throw core::Error(path + ": sideEvents: expected an array");
+    return story;
 }
 
 void Region::parseStoryText(const std::string& storyJson)

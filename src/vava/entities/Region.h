@@ -60,6 +60,9 @@ public:
            double pinY, double labelX, double labelY);
     ~Region() override;
 
+    /// One region's story file, read and checked as the map reads it (StoryFiles::read, then an object with a
+    /// sideEvents array); throws core::Error naming the file.
+    [[nodiscard]] static core::Dynamic readStory(const std::string& path);
     /// Reads both story files into storyVava and storyPigs and shuffles their side events.
     void parseStoryText(const std::string& storyJson);
     /// A new array with the elements of list in random order; list ends empty. A non-array gives an empty one.

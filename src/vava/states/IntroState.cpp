@@ -4,6 +4,7 @@
 #include "vava/Reg.h"
 #include "vava/entities/ClickIcon.h"
 #include "vava/states/ScreenUtil.h"
+#include "vava/util/StoryFiles.h"
 #include "vava/util/TypeText.h"
 #include "vava/util/Util.h"
 
@@ -20,9 +21,6 @@
 #include "gx/util/GxDestroyUtil.h"
 
 #include "core/Error.h"
-#include "core/Json.h"
-
-#include "kit/Assets.h"
 
 #include <initializer_list>
 
@@ -33,10 +31,7 @@ namespace
 std::string readIntroText()
 {
     const std::string file = IntroState::INTRO_TEXT_FILE;
-    const std::optional<std::string> json = kit::Assets::getText(file);
-    if (!json || json->empty())
-        throw core::Error(file + ": missing");
-    const core::Dynamic record = core::parseJson(*json, file);
+    const core::Dynamic record = StoryFiles::read(file);
     const core::Dynamic& text = record["introTxt01"];
     if (!text.isString() || text.asString().empty())
         throw core::Error(file + ": introTxt01: expected a text");

@@ -3,15 +3,13 @@
 #include "vava/Reg.h"
 #include "vava/states/ScreenUtil.h"
 #include "vava/util/StatsUtil.h"
+#include "vava/util/StoryFiles.h"
 
 #include "gx/GxG.h"
 #include "gx/math/GxRandom.h"
 #include "gx/system/frontEnds/SoundFrontEnd.h"
 
-#include "kit/Assets.h"
-
 #include "core/Error.h"
-#include "core/Json.h"
 
 #include <algorithm>
 #include <array>
@@ -43,19 +41,18 @@ std::array<std::int32_t, 5> allStats()
     return {s.repPigs, s.repVava, s.restaurantQuality, s.wealthPigs, s.wealthVava};
 }
 
-core::Dynamic readEndings(const std::string& path)
-{
-    const std::optional<std::string> text = kit::Assets::getText(path);
-    if (!text)
-        throw core::Error(path + ": missing or unreadable endings file");
-    core::Dynamic parsed = core::parseJson(*text, path);
-    if (!parsed.isArray())
-        throw core::Error(path + ": expected an array of endings, found " + core::Dynamic::kindName(parsed.kind()));
-    return parsed;
-}
 } // namespace
 
-EndingsUtil::EndingsUtil() : EndingsUtil(readEndings(ENDINGS_JSON)) {}
+core::Dynamic EndingsUtil::readEndings()
+{
+    core::Dynamic parsed = StoryFiles::read(ENDINGS_JSON);
+    if (!parsed.isArray())
+        throw core::Error(ENDINGS_JSON + ": expected an array of endings, found " +
+                          core::Dynamic::kindName(parsed.kind()));
+    return parsed;
+}
+
+EndingsUtil::EndingsUtil() : EndingsUtil(readEndings()) {}
 
 EndingsUtil::EndingsUtil(core::Dynamic endingRecords) : endings(std::move(endingRecords))
 {

@@ -1,9 +1,8 @@
 #include "vava/util/FortuneTeller.h"
 
-#include "kit/Assets.h"
+#include "vava/util/StoryFiles.h"
 
 #include "core/Error.h"
-#include "core/Json.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,10 +35,7 @@ FortuneTeller::FortuneTeller()
 
 std::vector<std::string> FortuneTeller::readFortunes(const std::string& path)
 {
-    const std::optional<std::string> text = kit::Assets::getText(path);
-    if (!text)
-        throw core::Error(path + ": missing or unreadable fortune file");
-    const core::Dynamic parsed = core::parseJson(*text, path);
+    const core::Dynamic parsed = StoryFiles::read(path);
     if (!parsed.isArray())
         throw core::Error(path + ": expected an array of fortunes, found " + core::Dynamic::kindName(parsed.kind()));
     std::vector<std::string> fortunes;

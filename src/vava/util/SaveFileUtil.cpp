@@ -47,6 +47,15 @@ std::int32_t readInt(const core::Dynamic& value)
     return 0;
 }
 
+// A damaged save may hold any value: a volume outside 0..100 is clamped, and one that is no number would start
+// the game silent, so it reads as the first-run value instead.
+std::int32_t readVolume(const core::Dynamic& value)
+{
+    if (!value.isNumber() || (value.isFloat() && std::isnan(value.asFloat())))
+        return SaveFileUtil::MAX_VOLUME;
+    return std::clamp(readInt(value), 0, SaveFileUtil::MAX_VOLUME);
+}
+
 void storeAndFlush(const char* key, core::Dynamic value)
 {
     SaveFileUtil::data().set(key, std::move(value));
@@ -117,7 +126,7 @@ void SaveFileUtil::flushMasterSaveFile()
 
 std::int32_t SaveFileUtil::getMusicVolume()
 {
-    return readInt(data()[MUSIC_VOLUME]);
+    return readVolume(data()[MUSIC_VOLUME]);
 }
 
 void SaveFileUtil::setMusicVolume(std::int32_t value)
@@ -127,7 +136,7 @@ void SaveFileUtil::setMusicVolume(std::int32_t value)
 
 std::int32_t SaveFileUtil::getSoundVolume()
 {
-    return readInt(data()[SOUND_VOLUME]);
+    return readVolume(data()[SOUND_VOLUME]);
 }
 
 void SaveFileUtil::setSoundVolume(std::int32_t value)

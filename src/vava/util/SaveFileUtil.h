@@ -28,7 +28,11 @@ public:
     /// Most plays the counters record.
     static constexpr std::int32_t MAX_PLAYS = 5;
 
+    /// Volumes are percent; a stored volume that is no number reads as this, its first-run value.
+    static constexpr std::int32_t MAX_VOLUME = 100;
+
     static void flushMasterSaveFile();
+    /// The stored volume clamped to 0..MAX_VOLUME; MAX_VOLUME when absent or no number.
     [[nodiscard]] static std::int32_t getMusicVolume();
     static void setMusicVolume(std::int32_t value);
     [[nodiscard]] static std::int32_t getSoundVolume();

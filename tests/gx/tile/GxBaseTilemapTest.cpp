@@ -117,7 +117,7 @@ TEST_F(GxBaseTilemapTest, CellsFollowTheNumberRule)
 TEST_F(GxBaseTilemapTest, ABadCellNamesItsRowAndColumn)
 {
     EXPECT_EQ(loadError("1,2,3,,"), "String in row 0, column 3 is not a valid integer: \"\"");
-    EXPECT_EQ(loadError("1,2,3\n4,5"), "String in row 1, column 2 is not a valid integer: \"null\"");
+    EXPECT_EQ(loadError("1,2,3\n4,5"), "Row 1 has 2 of 3 cells: row 1, column 2 is missing");
     EXPECT_EQ(loadError("1,a"), "String in row 0, column 1 is not a valid integer: \"a\"");
     EXPECT_EQ(loadError("1,-"), "String in row 0, column 1 is not a valid integer: \"-\"");
 }

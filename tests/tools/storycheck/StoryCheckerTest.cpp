@@ -332,6 +332,22 @@ TEST(StoryChecker, ReportsMissingAndMalformedFilesByName)
     std::filesystem::remove_all(dir);
 }
 
+TEST(StoryChecker, ReportsANullDocumentByName)
+{
+    // JSON null parses, but the game takes no story, deck or endings from it.
+    for (const char* name : {"lake/vava.json", "witchsHut/fortunesPigs.json", "endings.json"})
+    {
+        Fixture fixture;
+        const std::string dir = fixture.write(testName());
+        std::ofstream(std::filesystem::path(dir) / name) << " null ";
+        const auto faults = checkFolder(dir);
+        ASSERT_EQ(faults.size(), 1u) << name << describe(faults);
+        EXPECT_EQ(faults[0].toString(),
+                  (std::filesystem::path(dir) / name).string() + ": (file): the document is null");
+        std::filesystem::remove_all(dir);
+    }
+}
+
 TEST(StoryChecker, ReportsAFolderADeepFileAndAWideFileByName)
 {
     Fixture fixture;

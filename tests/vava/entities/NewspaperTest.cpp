@@ -368,6 +368,30 @@ TEST_F(NewspaperTest, TheDayFourSwapGoesOnWhenTheStingCannotPlay)
     kit::Assets::reset();
 }
 
+TEST_F(NewspaperTest, TheDayFourSwapGoesOnWhenALayerCouldNotPlay)
+{
+    // A layer whose file would not decode: the sound is there but does not exist, has no fade of its own and
+    // is taken for the next effect played, which drops any fade it was given.
+    Reg::curDay = 4;
+    Reg::musicGameLayer02 = GxG::sound->load(vava::GameAssets::MUS_GAME_LAYER_02, 0);
+    Reg::musicGameLayer02->play();
+    Reg::musicGameLayer01 = GxG::sound->load(vava::GameAssets::MUS_GAME_LAYER_01, 0.3);
+    Reg::musicGameLayer01->play();
+    // As play leaves a sound whose channel could not be made (undecodable data).
+    Reg::musicGameLayer01->set_exists(false);
+    ASSERT_FALSE(Reg::musicGameLayer01->exists);
+    const auto page = addPage();
+    run(0.6);
+    const auto sting = kit::Assets::getSound(vava::GameAssets::MUS_GAME_LAYER_ALT_INTRO);
+    for (const auto& sound : GxG::sound->list->members)
+        if (sound && sound->get_playing() && sound->loadedSound() == sting)
+            sound->stopped();
+    step();
+    EXPECT_FALSE(page->musicTweening) << "the page holds its screen for ever";
+    ASSERT_NE(Reg::musicGameLayer01, nullptr);
+    EXPECT_EQ(Reg::musicGameLayer01->loadedSound(), kit::Assets::getSound(vava::GameAssets::MUS_GAME_LAYER_ALT_01));
+}
+
 TEST_F(NewspaperTest, OtherDaysLeaveTheMusicAlone)
 {
     Reg::musicGameLayer01 = GxG::sound->load(vava::GameAssets::MUS_GAME_LAYER_01, 0.3);

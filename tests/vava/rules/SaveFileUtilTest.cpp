@@ -283,16 +283,20 @@ TEST_F(SaveFileUtilTest, SettersStoreTheirValueAndFlushAtOnce)
 TEST_F(SaveFileUtilTest, GettersConvertWhatTheyFind)
 {
     // Float volumes (a slider writes them), a Boolean, numbers for the full-screen flag, bad resolutions.
+    // Volumes stay within 0..100, and one that is no number (or none) is the first-run 100, not silence.
     const struct
     {
         const char* text;
         std::int32_t music, sound, resolution;
         bool fullScreen;
     } CASES[] = {
-        {"oy11:musicVolumed7.9y11:soundVolumed-7.9y10:resolutionty10:fullScreeni2g", 7, -7, 1, true},
-        {"oy11:musicVolumefy11:soundVolumety10:resolutioni5y10:fullScreenzg", 0, 1, 2, false},
-        {"oy11:musicVolumey2:50y10:resolutioni-1g", 0, 0, 0, false},
-        {"og", 0, 0, 0, false},
+        {"oy11:musicVolumed7.9y11:soundVolumed-7.9y10:resolutionty10:fullScreeni2g", 7, 0, 1, true},
+        {"oy11:musicVolumefy11:soundVolumety10:resolutioni5y10:fullScreenzg", 100, 100, 2, false},
+        {"oy11:musicVolumey2:50y10:resolutioni-1g", 100, 100, 0, false},
+        {"oy11:musicVolumei150y11:soundVolumei-20g", 100, 0, 0, false},
+        {"oy11:musicVolumei2147483647y11:soundVolumey3:abcg", 100, 100, 0, false},
+        {"oy11:musicVolumed1e300y11:soundVolumekg", 100, 100, 0, false},
+        {"og", 100, 100, 0, false},
     };
     for (const auto& c : CASES)
     {

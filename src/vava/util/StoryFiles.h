@@ -1,0 +1,33 @@
+// Reading the story files (the region stories, fortune decks, endings, introduction and newspaper): with the
+// validator's size cap, and with every text held to a bound far beyond what its box shows, so a damaged or
+// hostile file is refused with its name instead of exhausting the game.
+#pragma once
+#include "core/Dynamic.h"
+#include "core/Json.h"
+
+#include <cstddef>
+#include <string>
+
+namespace vava
+{
+class StoryFiles
+{
+public:
+    /// Largest story file read, as for the validator.
+    static constexpr std::size_t MAX_FILE_BYTES = core::MAX_JSON_BYTES;
+    /// Longest choice text (a field named choiceOne, choiceTwo or choiceThree): its box shows about 110
+    /// characters.
+    static constexpr std::size_t MAX_CHOICE_BYTES = 1024;
+    /// Longest other text: typed texts show about 190 characters at a time, and the longest shipped is under 300.
+    static constexpr std::size_t MAX_TEXT_BYTES = 4096;
+
+    StoryFiles() = delete;
+
+    /// The parsed document of the story file with this asset id. Throws core::Error "<id>: (file): <reason>"
+    /// when it is missing, larger than MAX_FILE_BYTES or no JSON, and "<id>: <field>: <reason>" for a text over
+    /// its bound.
+    [[nodiscard]] static core::Dynamic read(const std::string& id);
+    /// Throws as read does for the first text of the document over its bound.
+    static void checkTexts(const core::Dynamic& document, const std::string& id);
+};
+} // namespace vava
