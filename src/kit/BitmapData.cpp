@@ -247,12 +247,9 @@ void BitmapData::fillRect(const Rectangle& rect, std::uint32_t argb)
     if (s.isEmpty())
         return;
     const std::uint32_t value = _transparent ? argb : argb | OPAQUE;
-    if (s.x0 == 0 && s.y0 == 0 && s.x1 == _width && s.y1 == _height)
+    if (_solid && s.x0 == 0 && s.y0 == 0 && s.x1 == _width && s.y1 == _height)
     {
-        // The whole bitmap in one colour again.
-        _pixels.clear();
-        _pixels.shrink_to_fit();
-        _solid = true;
+        // Still one colour, only another; pixels once there stay, as spans of them may be held.
         _fill = value;
         touch();
         return;
