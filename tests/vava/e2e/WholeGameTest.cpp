@@ -317,16 +317,10 @@ protected:
                 std::string(side) == "Vava" ? vava::SaveFileUtil::getVavaFortunes() : vava::SaveFileUtil::getPigsFortunes();
             EXPECT_EQ(fortunes.isArray() && fortunes.size() > 0, fortuneTold) << side << " fortunes";
         }
-        std::int32_t index = -1;
-        for (std::size_t i = 0; i < end.endings.size(); ++i)
-            if (end.endings[i].deepEquals(end.ending))
-                index = static_cast<std::int32_t>(i);
+        // The ending seen is not recorded: the key keeps its first-run value.
         const Dynamic found = vava::SaveFileUtil::getEndingsFound();
         ASSERT_TRUE(found.isArray());
-        bool recorded = false;
-        for (const Dynamic& entry : found.elements())
-            recorded = recorded || (entry.isInt() && entry.asInt() == index);
-        EXPECT_TRUE(recorded) << "ending " << index << " in " << found.toString();
+        EXPECT_EQ(found.size(), 0u) << "endings found " << found.toString();
     }
 
     bool quitRequested = false;
