@@ -53,6 +53,8 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
     const int frames = argc > 2 ? std::atoi(argv[2]) : 30;
     const std::string only = argc > 3 ? argv[3] : "";
+    // Sound is mixed on the audio output's thread, as in the game, so its cost counts in the process CPU.
+    support::GameDriver::soundOnRealClock = true;
     std::printf("load average %.1f; medians of %d rounds of %d frames, milliseconds per frame\n",
                 bench::loadAverage(), rounds, frames);
     std::printf("%-20s %9s %9s %6s %9s %9s %7s %6s %7s\n", "screen", "game cpu", "bare cpu", "ratio", "game wall",
