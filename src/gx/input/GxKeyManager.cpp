@@ -130,20 +130,42 @@ void GxKeyManager::updateKeyStates(std::int32_t keyCode, bool down)
     GxInput* key = getKey(keyCode);
     if (key == nullptr)
         return;
+    const auto held = std::find(_releasesHeld.begin(), _releasesHeld.end(), key);
     if (down)
-        key->press();
-    else
-        key->release();
+    {
+        // Down again before the held release came through: the key is simply still down.
+        if (held != _releasesHeld.end())
+            _releasesHeld.erase(held);
+        else
+            key->press();
+        return;
+    }
+    // A tap whose press no step has seen yet: the release waits a step, so the game sees the key go down.
+    if (key->current == GxInputStatus::JUST_PRESSED && key->last != GxInputStatus::JUST_PRESSED)
+    {
+        if (held == _releasesHeld.end())
+            _releasesHeld.push_back(key);
+        return;
+    }
+    key->release();
 }
 
 void GxKeyManager::update()
 {
+    // A held release comes through once one step has seen its press.
+    std::erase_if(_releasesHeld, [](GxInput* key) {
+        const bool seen = key->current == GxInputStatus::JUST_PRESSED && key->last == GxInputStatus::JUST_PRESSED;
+        if (seen)
+            key->release();
+        return seen || key->current != GxInputStatus::JUST_PRESSED;
+    });
     for (const auto& key : _keyListArray)
         key->update();
 }
 
 void GxKeyManager::reset()
 {
+    _releasesHeld.clear();
     for (const auto& key : _keyListArray)
         key->release();
 }
@@ -156,6 +178,7 @@ void GxKeyManager::onFocusLost()
 void GxKeyManager::destroy()
 {
     stopListening();
+    _releasesHeld.clear();
     _keyListMap.clear();
     _keyListArray.clear();
 }

@@ -86,6 +86,8 @@ private:
     void handleKeyEvent(kit::KeyboardEvent& event, bool down);
     void stopListening();
 
+    /// Keys tapped within one step, whose release waits until a step has seen them down; not owned.
+    std::vector<GxInput*> _releasesHeld;
     /// Where the listeners are; not owned, and empty once the stage is gone (also at program exit).
     std::weak_ptr<kit::EventDispatcher> _stage;
 };

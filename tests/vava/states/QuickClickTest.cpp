@@ -1,5 +1,6 @@
-// Clicks whose press and release reach the game before one update step (a touchpad tap, a slow frame) on every
-// kind of button the game has: the engine's buttons and the widgets that read the mouse's release themselves.
+// Clicks and key taps whose press and release reach the game before one update step (a touchpad tap, a slow
+// frame) on every kind of button the game has: the engine's buttons and the widgets that read the mouse's release
+// themselves.
 #include "ScreensFixture.h"
 
 #include "vava/entities/ClickIcon.h"
@@ -32,6 +33,13 @@ protected:
         driver->moveMouse(x, y);
         driver->queueButton(x, y, true);
         driver->queueButton(x, y, false);
+        driver->step(2);
+    }
+    /// The key goes down and up before the same update step.
+    void quickTap(std::int32_t keyCode)
+    {
+        driver->queueKey(keyCode, true);
+        driver->queueKey(keyCode, false);
         driver->step(2);
     }
     void quickClickOn(GxObject& object)
@@ -108,8 +116,8 @@ TEST_F(QuickClickTest, EveryKindOfButtonTakesAClickWithinOneStep)
     quickClickOn(*story->choiceOneBox);
     EXPECT_EQ(story->state, EState::StoryWrite) << "a main choice";
 
-    driver->pressKey(GxKey::P);
-    ASSERT_TRUE(waitFor<PausedState>(1));
+    quickTap(GxKey::P);
+    ASSERT_TRUE(waitFor<PausedState>(1)) << "P tapped within one step";
     run(0.6);
     auto* pause = innermost<PausedState>();
     quickClickOn(*pause->resumeTxt);

@@ -75,6 +75,7 @@ TEST_F(KeyboardTest, TheCharCodeAndKeyCodePairPicksTheKey)
         {
             EXPECT_EQ(keys->resolveKeyCode(event), c.key) << c.label;
         }
+        keys->update();
         keyUp(c.keyCode, c.charCode);
         EXPECT_EQ(keys->firstJustReleased(), c.key) << c.label << ": the up resolves like the down";
     }
@@ -115,6 +116,55 @@ TEST_F(KeyboardTest, KeyListsAnswerByNameForOneStepPerEdge)
         EXPECT_EQ(keys->pressed->getProperty(key.name), false) << key.name;
     }
     EXPECT_TRUE(keys->pressed->get_NUMPADZERO() == keys->pressed->check(96));
+}
+
+TEST_F(KeyboardTest, AKeyTappedWithinOneStepIsSeenDownForOneStepThenUp)
+{
+    // Each case: what reaches the keyboard before the first step, then what each step sees of P.
+    enum Event
+    {
+        DOWN,
+        UP,
+        RESET
+    };
+    using S = GxInputStatus;
+    const struct
+    {
+        const char* label;
+        std::vector<Event> before;
+        std::vector<std::int32_t> steps;
+    } CASES[] = {
+        {"a tap", {DOWN, UP}, {S::JUST_PRESSED, S::JUST_RELEASED, S::RELEASED}},
+        {"down, up and down again: still down", {DOWN, UP, DOWN}, {S::JUST_PRESSED, S::PRESSED, S::PRESSED}},
+        {"a tap, then focus lost", {DOWN, UP, RESET}, {S::JUST_RELEASED, S::RELEASED}},
+        {"two taps count once", {DOWN, UP, DOWN, UP}, {S::JUST_PRESSED, S::JUST_RELEASED, S::RELEASED}},
+    };
+    for (const auto& c : CASES)
+    {
+        keys = std::make_unique<GxKeyboard>();
+        for (const Event e : c.before)
+        {
+            if (e == DOWN)
+                keyDown(GxKey::P, 'p');
+            else if (e == UP)
+                keyUp(GxKey::P, 'p');
+            else
+                keys->reset();
+        }
+        for (std::size_t step = 0; step < c.steps.size(); ++step)
+        {
+            keys->update();
+            EXPECT_EQ(state(GxKey::P), c.steps[step]) << c.label << ", step " << step + 1;
+        }
+    }
+
+    // A key held across steps is released at once, as before.
+    keys = std::make_unique<GxKeyboard>();
+    keyDown(GxKey::P, 'p');
+    keys->update();
+    keyUp(GxKey::P, 'p');
+    keys->update();
+    EXPECT_TRUE(keys->justReleased->get_P());
 }
 
 TEST_F(KeyboardTest, ArraysAndFirstKeysFollowTheTable)
@@ -216,6 +266,7 @@ TEST_F(KeyboardTest, RecordsHeldKeysAndPlaysThemBack)
     keys->update();
     keyDown(GxKey::A, 'a');
     keyDown(GxKey::B, 'b');
+    keys->update();
     keyUp(GxKey::B, 'b');
     const auto record = keys->record();
     ASSERT_TRUE(record.has_value());
