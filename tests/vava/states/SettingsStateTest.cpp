@@ -64,7 +64,11 @@ TEST_F(SettingsStateTest, OpensDimmedThenActivatesFreshSliders)
     EXPECT_FALSE(s.cancelBtn->active) << "buttons wait for the opening";
     EXPECT_DOUBLE_EQ(s.transitionSprite->width, 2320);
     const std::weak_ptr<GxSlider> openingSlider = s.musicSlider;
-    run(0.6);
+    run(0.2);
+    // While the panel fades in, the handles already stand at the volumes they will have once active.
+    const double openingHandleX = s.musicSlider->handle->x;
+    run(0.4);
+    EXPECT_DOUBLE_EQ(s.musicSlider->handle->x, openingHandleX) << "no jump when the fresh slider takes over";
     EXPECT_DOUBLE_EQ(s.transitionSprite->alpha, 0.6);
     const struct
     {
