@@ -7,7 +7,8 @@ Usage: synth.py RECIPE[#VARIANT] [--variant NAME] (--wav OUT | --ogg OUT) [--ogg
 A recipe is a piece: tempo, bars, chords and parts (melody, chords, bass, drums) and timed events,
 optionally played through several sections that change the chords and phrases or leave parts out.
 A looped piece is rendered around a circle, so that tails that run past the end sound again at the
-start and the loop point has no seam. Standard library only; bad recipes fail naming the file.
+start and the loop point has no seam; a one-shot ends where its sound dies away. Standard library
+only; bad recipes fail naming the file.
 """
 
 import argparse
@@ -36,11 +37,12 @@ PIECE_KEYS = {"about", "tempo", "meter", "bars", "loop", "tail", "chords", "tran
               "events", "room", "rms", "loudness", "peak", "normalize", "gain", "frames", "length", "fade_out",
               "sections"}
 # A section plays the piece's parts again after the ones before it, with its own chords and phrases,
-# leaving out the parts whose type or instrument it mutes.
+# leaving out the parts whose type or instrument it mutes; a part that names its sections (counted from 1)
+# plays in those alone, as a fill does in the bars that lead back into the loop.
 SECTION_KEYS = {"about", "bars", "chords", "phrases", "mute"}
 PART_KEYS = {"type", "inst", "gain", "pan", "transpose", "legato", "start", "notes", "repeat", "style", "center",
              "hits", "length", "strum", "step", "order", "ring", "count", "octave", "pattern", "grid", "only",
-             "skip", "mute"}
+             "skip", "mute", "sections"}
 EVENT_KEYS = {"gen", "at", "gain", "pan", "note", "dur", "f0", "f1", "glide", "decay", "attack", "release",
               "partials", "vibrato", "lp", "hp", "env", "peak", "ratio", "index", "contour", "formants",
               "breath", "rough", "tilt"}
@@ -446,8 +448,12 @@ class Renderer:
     def render(self):
         p = self.p
         check_keys(p, PIECE_KEYS, self.where)
+        count = len(p.get("sections") or [{}])
         for i, part in enumerate(p.get("parts", [])):
             check_keys(part, PART_KEYS, f"{self.where}: parts[{i}]")
+            lost = [k for k in part.get("sections", []) if k not in range(1, count + 1)]
+            if lost:
+                raise RecipeError(f"{self.where}: parts[{i}]: plays in section {lost[0]}, the piece has {count}")
         for i, ev in enumerate(p.get("events", [])):
             check_keys(ev, EVENT_KEYS, f"{self.where}: events[{i}]")
         base_bars = int(p.get("bars", 0))
@@ -470,6 +476,8 @@ class Renderer:
             self.offset = bars * self.meter
             for i, part in enumerate(p.get("parts", [])):
                 if part.get("mute") or part.get("type") in muted or part.get("inst") in muted:
+                    continue
+                if "sections" in part and k + 1 not in part["sections"]:
                     continue
                 self.part(i, part, chords, sec_bars)
             bars += sec_bars
@@ -545,6 +553,23 @@ def short_term_loudness(left, right):
     return math.sqrt(best / (2 * win))
 
 
+# A one-shot whose length its notes decide ends once they have died away under this level (about -60 dBFS, in
+# 10 ms steps): the game waits for some one-shots to end, and a silent tail would keep it waiting on nothing.
+END_RMS = 0.001
+
+
+def trim_silence(left, right):
+    step = frames(0.01)
+    end = len(left)
+    while end > step and max(rms(left[end - step:end]), rms(right[end - step:end])) < END_RMS:
+        end -= step
+    return left[:end], right[:end]
+
+
+def rms(xs):
+    return math.sqrt(sum(map(mul, xs, xs)) / max(1, len(xs)))
+
+
 def finish(mix, p, loop):
     peak = max(max(map(abs, mix.left)), max(map(abs, mix.right)), 1e-9)
     if "rms" in p:
@@ -564,6 +589,8 @@ def finish(mix, p, loop):
         g = PEAK_CEILING / peak
     left = list(map(mul, mix.left, repeat(g)))
     right = list(map(mul, mix.right, repeat(g)))
+    if not loop and "frames" not in p and "length" not in p:
+        left, right = trim_silence(left, right)
     if not loop:
         # A one-shot starts and ends in silence.
         k = min(len(left), frames(float(p.get("fade_out", 0.004))))

@@ -82,11 +82,11 @@ def short_term_loudness(left, right):
     return math.sqrt(best / (2 * win)) / 32768.0
 
 
-# A loop's last and first 100 ms may differ by this much (its first beat may lead a little, as a down-beat
-# does at every bar line); a one-shot may end in this much silence, where silence is a 10 ms stretch under
-# SILENCE_RMS (about -50 dBFS).
-SEAM_DB = 4.0
-MAX_SILENT_TAIL_S = 0.5
+# A loop's last and first 100 ms play back to back and may differ by this much: its closing bar leads into
+# the first as the music does at every other bar line. A one-shot may end in this much silence, where
+# silence is a 10 ms stretch under SILENCE_RMS (about -50 dBFS).
+SEAM_DB = 1.5
+MAX_SILENT_TAIL_S = 0.3
 SILENCE_RMS = 0.003
 
 
@@ -144,16 +144,16 @@ def check_sound(entry, path, faults, pairs):
         for side, xs in (("left", left), ("right", right)):
             if abs(xs[-1]) > 300 or abs(xs[0]) > 3000:
                 faults.append(f"{name}: {side} starts at {xs[0]} and ends at {xs[-1]}, not near silence")
-    if "ends" in checks:
-        tail = max(rms(left[-5 * ms10:]), rms(right[-5 * ms10:]))
-        if tail > 0.003:
-            faults.append(f"{name}: still sounding at its end ({tail:.4f} rms in the last 50 ms); it must end")
-        # Nor run on in silence after it: the game waits for a one-shot to finish before it lets go.
+        # Nor does it run on in silence: the game waits for some one-shots to finish before it lets go.
         last = n
         while last > ms10 and max(rms(left[last - ms10:last]), rms(right[last - ms10:last])) < SILENCE_RMS:
             last -= ms10
         if (n - last) / RATE > MAX_SILENT_TAIL_S:
             faults.append(f"{name}: ends in {(n - last) / RATE:.2f} s of silence, at most {MAX_SILENT_TAIL_S} s")
+    if "ends" in checks:
+        tail = max(rms(left[-5 * ms10:]), rms(right[-5 * ms10:]))
+        if tail > 0.003:
+            faults.append(f"{name}: still sounding at its end ({tail:.4f} rms in the last 50 ms); it must end")
 
 
 def fc(path, fmt):

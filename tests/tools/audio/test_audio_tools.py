@@ -130,6 +130,36 @@ class SynthTest(unittest.TestCase):
         self.assertGreater(first, 1000)
         self.assertLess(late, first / 20, "the muted section should be silent after the ring-out")
 
+    def test_a_part_that_names_its_sections_plays_in_those_alone(self):
+        # Two one-bar sections at 120 bpm; a fill named for the second only: the first bar stays silent,
+        # and the fill's closing note still rings across the wrap into the start, as a lead-in should.
+        path = self.recipe({"tempo": 120, "meter": 4, "bars": 1, "chords": "C", "loop": True,
+                            "sections": [{}, {}],
+                            "parts": [{"type": "melody", "inst": "flute", "gain": 0.5, "sections": [2],
+                                       "notes": "r/2 G4/1 C5/1"}]})
+        done, out = self.render(path)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        n, _, _, pcm = wav_frames(out)
+        self.assertEqual(n, 2 * 88200)
+        left = pcm[0::2]
+        peak = lambda a, b: max(abs(x) for x in left[int(a * 44100):int(b * 44100)])
+        self.assertGreater(peak(3.0, 4.0), 1000, "the fill should sound in the second section")
+        self.assertLess(peak(0.5, 2.0), 30, "the fill should not sound in the first section")
+        self.assertGreater(peak(0.0, 0.05), 1000, "the fill's last note should ring into the loop's start")
+
+    def test_a_one_shot_ends_where_its_sound_dies_away(self):
+        # A blip of 0.2 s with a second of tail: the silent second is cut, the blip and its fade kept; a
+        # length the recipe fixes is kept whole.
+        blip = {"gen": "glide", "f0": 440, "dur": 0.2, "decay": 0.05}
+        for name, extra, low, high in (("derived", {"tail": 1.0}, 0.1, 0.25), ("fixed", {"length": 1.2}, 1.2, 1.2)):
+            with self.subTest(name):
+                done, out = self.render(self.recipe({"events": [blip], **extra}, f"{name}.json"))
+                self.assertEqual(done.returncode, 0, done.stderr)
+                n, _, _, pcm = wav_frames(out)
+                self.assertGreaterEqual(n, int(low * 44100))
+                self.assertLessEqual(n, int(high * 44100))
+                self.assertEqual(pcm[-2:], (0, 0))
+
     def test_one_shots_are_matched_by_loudness_not_peak(self):
         # A click and a held tone: normalised by peak the tone would be far louder; by loudness both
         # reach the same level over their loudest 300 ms, unless the click's peak stops it first.
@@ -154,6 +184,8 @@ class SynthTest(unittest.TestCase):
             ("instrument", {"parts": [{"inst": "kazoo", "notes": "C4/1"}]}, "", "no instrument 'kazoo'"),
             ("silence", {"parts": []}, "", "renders no sound"),
             ("typo", {"parts": [{"notes": "C4/1", "gian": 0.5}]}, "", "parts[0]: unknown field 'gian'"),
+            ("section", {"bars": 1, "sections": [{}, {}], "parts": [{"notes": "C4/4", "sections": [3]}]}, "",
+             "parts[0]: plays in section 3, the piece has 2"),
         ]
         for name, data, variant, message in cases:
             with self.subTest(name):
