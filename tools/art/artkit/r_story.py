@@ -150,11 +150,13 @@ def stool(d, x, y, s=1.0, w=150):
     return "".join(out)
 
 
-def hand(kind, x, y, s, pose, side=-1, flip=False, dx=0.0, dy=0.0):
+def hand(kind, x, y, s, pose, side=-1, flip=False, dx=0.0, dy=0.0, lean=0.0):
     """Where the hand of a figure placed at (x, y) and scale s is, for a prop it holds; side -1 is the arm
-    `pose` sets, 1 the one `left_pose` sets. (dx, dy) moves the point from the hand, in picture pixels."""
+    `pose` sets, 1 the one `left_pose` sets; `lean` as vava_at tilts him. (dx, dy) moves the point from the
+    hand, in picture pixels."""
     wx, wy = CH.wrist_of(kind, pose, side)
-    return (x - wx * s if flip else x + wx * s) + dx, y + wy * s + dy
+    (hx, hy), = transform_pts([(-wx * s if flip else wx * s, wy * s)], x, y, rot=lean)
+    return hx + dx, hy + dy
 
 
 def pg(d, x, y=625, s=1.2, **kw):
@@ -190,9 +192,10 @@ def _scenes():
     # -- the Vava
     S["vava/badVavaA"] = lambda d: [  # cheap spices from Corvina the crow: he leans in from the right
         alley(d), vv(d, 720, pose="hold", left_pose="chin", expr="sly", look=-1.0, flip=True, lean=-9),
+        P.coin(d, *hand("vava", 720, 620, 0.95, "hold", -1, True, lean=-9), 1.2),
         CAST.bird(d, 290, 620, 1.5, "#3a3435", "crow"),
         shape(d, [(430, 620), (510, 620), (522, 540), (418, 540)], "#d9b27a", INK, 4, 1.0, shade="#b98c56"),
-        lettering("SAFFRON", 470, 596, 18, C["red_dark"]), P.coin(d, 560, 470, 1.2)]
+        lettering("SAFFRON", 470, 596, 18, C["red_dark"])]
     S["vava/badVavaB"] = lambda d: [  # cocoa with the old demolition crew at the Rusty Nail
         tavern(d), stool(d, 790, 620, 0.95),
         vv(d, 790, pose="hold", left_pose="wave", expr="happy", flip=True, legs="sit"),
@@ -214,7 +217,8 @@ def _scenes():
     S["vava/barVavaB"] = lambda d: [  # haggling for the wonky vegetables across the crate
         outdoor(d, "Barn", "warm", (820, 520), 0.9), CAST.bird(d, 230, 630, 1.6, "#e9d6b8", "hen"),
         P.crate(d, 420, 640, 1.3, "carrot"), vv(d, 640, pose="shrug", left_pose="hold", expr="sly", flip=True, lean=-7),
-        P.carrot(d, 600, 520, 1.8, 70), CAST.marrow(d, 860, 630, 1.0, 10)]
+        P.carrot(d, *hand("vava", 640, 620, 0.95, "hold", 1, True, lean=-7), 1.8, 70),
+        CAST.marrow(d, 860, 630, 1.0, 10)]
     def cit_vava_a(d):  # Mayor Plume cuts the ribbon with his ceremonial scissors; the Vava, the sponsor, claps
         claps = (696, 404)
         return [outdoor(d, "CityHall", "day", (330, 520), 1.0),
@@ -272,7 +276,7 @@ def _scenes():
         vv(d, 390, 560, 0.7, pose="point", left_pose="hold", expr="surprised", look=1.0, legs="sit"),
         P.boat(d, 390, 570, 3.2),
         P.fish(d, 290, 500, 1.2), P.fish(d, 330, 512, 1.0, flip=True), CAST.pike(d, 760, 560, 1.2, flip=True),
-        P.fishing_rod(d, 640, 470, 0.8)]
+        P.fishing_rod(d, 600, 556, 0.8)]  # Old Gnasher has his rod in his jaws
     def lak_vava_b(d):  # picnic hampers from a table on the shore: the very large heron is served first
         hamper = (520, 420)  # its bottom; he holds it up by the handle
         return [outdoor(d, None, "day"), group(PL.lake(d, 700, 200), transform="translate(350,560)"),
@@ -358,7 +362,7 @@ def _scenes():
         P.egg_basket(d, 800, 560, 1.0)]
     S["pigs/citPigsA"] = lambda d: [  # Form Eleven-Q, in triplicate, with a diagram
         outdoor(d, "CityHall", "day", (700, 540), 1.2), CH.pig_at(d, 250, 630, 1.3, 0, pose="hold", expr="sly"),
-        P.clipboard(d, 276, 470, 1.4, -8), P.scroll(d, 380, 560, 0.9, "11-Q"), P.scroll(d, 430, 580, 0.9, "11-Q"),
+        P.clipboard(d, 276, 470, 1.4, -8), P.scroll(d, 380, 640, 0.9, "11-Q"), P.scroll(d, 440, 646, 0.9, "11-Q"),
         CAST.critter(d, 640, 640, 1.3, "#9b8a72", "sloth"), P.clipboard(d, 720, 540, 1.0, 20)]
     S["pigs/citPigsB"] = lambda d: [  # lunch with Mayor Plume, anywhere but the Marrowick: all round the table
         dining(d, night=False, name="THE SILVER SPOON"), CAST.bird(d, 500, 560, 1.0, "#4f7fc0", "peacock"),
@@ -387,8 +391,8 @@ def _scenes():
         CAST.tin_cans(d, 700, 430, 1.4), CAST.marrow(d, 880, 414, 1.1),
         CH.pig_at(d, 380, 630, 1.1, 1, pose="hold", expr="sly"), CAST.marrow(d, 400, 560, 1.0, -20),
         CH.pig_at(d, 130, 620, 0.95, 2, pose="chin", expr="worried", look=-1.0), CAST.marrow(d, 250, 620, 1.0, 30),
-        CH.pig_at(d, 700, 660, 1.2, 0, pose="up", left_pose="hold", expr="sly", flip=True),
-        CAST.marrow(d, 790, 430, 1.0, 40)]
+        CH.pig_at(d, 700, 648, 1.2, 0, pose="up", left_pose="hold", expr="sly", flip=True),
+        CAST.marrow(d, 790, 418, 1.0, 40)]
     S["pigs/groPigsB"] = lambda d: [  # a rival bake stall by the shop door
         outdoor(d, "GroceryStore", "day", (800, 540), 1.1), CAST.stall(d, 300, 640, 380, "WHY EAT AT A WOLF’S?", 1.0),
         CAST.buns(d, 300, 530, 1.2), CH.pig_at(d, 560, 630, 1.3, 1, pose="tray", left_pose="wave", expr="laugh"),
@@ -405,7 +409,7 @@ def _scenes():
         shape(d, rect_pts(100, 520, 560, 30), C["wood_light"], INK, 4, 0.6, shade=C["wood"], straight=True),
         CAST.stall(d, 300, 520, 260, "LEMONADE", 0.9, C["gold"]),
         CH.pig_at(d, 520, 520, 1.0, 1, pose="hold", expr="surprised"), CAST.pike(d, 760, 560, 1.1, flip=True),
-        CAST.cash_box(d, 660, 470, 1.0, 20)]
+        CAST.cash_box(d, 598, 566, 0.9, 20)]  # in Old Gnasher's jaws
     S["pigs/mkPigsA"] = lambda d: [  # three perfectly normal wolves: moustaches and complaints
         dining(d), pg(d, 500, 580, 1.0, poses=("point", "shrug", "fist"), expr="angry", spread=150),
         disguise(d, 500, 580, 1.0, 150), P.table_with_cloth(d, 500, 660, 700, 1.2),
@@ -414,14 +418,14 @@ def _scenes():
         outdoor(d, "Marrowick", "day", (300, 520), 0.9),
         CH.pig_at(d, 520, 540, 0.75, 2, pose="up", expr="angry"),
         CH.pig_at(d, 660, 590, 1.0, 1, pose="up", expr="angry"),
-        CH.pig_at(d, 840, 660, 1.3, 0, pose="up", expr="angry", flip=True),
+        CH.pig_at(d, 840, 646, 1.3, 0, pose="up", expr="angry", flip=True),
         CAST.placard(d, 660, 420, 190, 80, "ONCE A WOLF...", 1.0, -6, 22),
         CAST.placard(d, 860, 440, 190, 80, "WOLFS ARE BAD", 1.0, 6, 22)]
     S["pigs/neiPigsA"] = lambda d: [  # Neighbourhood Watch in the brick house: Pip shows the slides
         interior(d, "#c9644c", C["wood_dark"]), CAST.projector_slide(d, 420, 380, 420, 300, 1.0),
         CH.pig_at(d, 760, 630, 1.25, 2, pose="point", left_pose="hold", expr="sly", flip=True),
         CAST.critter(d, 130, 640, 1.1, "#8b6b55", "hedgehog"), P.clipboard(d, 190, 560, 0.9, 10),
-        CH.pig_at(d, 310, 660, 0.9, 0, pose="chin", expr="worried"),
+        CH.pig_at(d, 310, 646, 0.9, 0, pose="chin", expr="worried"),
         CH.pig_at(d, 900, 640, 0.85, 1, pose="hip", expr="sly", flip=True)]
     S["pigs/neiPigsB"] = lambda d: [  # renting the spare room to a nervous hamster: Barnaby counts the rent
         outdoor(d, "Neighborhood", "day", (700, 520), 1.3),
@@ -436,7 +440,7 @@ def _scenes():
         CH.pig_at(d, 700, 640, 1.3, 2, pose="up", left_pose="hold", expr="laugh", flip=True),
         CAST.jar(d, *hand("pig", 700, 640, 1.3, "up", -1, True, 0, 34), 1.1, "MILD", "#d9e8c8"),
         CH.pig_at(d, 900, 620, 0.8, 0, pose="point", expr="sly", flip=True),
-        P.spoon(d, 560, 560, 1.3, 70)]
+        P.spoon(d, 560, 632, 1.3, 90)]
     S["pigs/whPigsB"] = lambda d: [  # the tea leaves: Pip drops his cup, Barnaby writes it all down
         witch_inside(d), pg(d, 380, 590, 1.0, poses=("hold", "chin", "shrug"), expr="surprised", spread=140),
         P.table_with_cloth(d, 560, 660, 640, 1.2, C["purple"]),
