@@ -202,12 +202,12 @@ def bicycle(d, x, y, s=1.0):
     out.append(stroke(d, [(x + 40 * s, y - 100 * s), (x + 70 * s, y - 40 * s)], 6 * s, C["red"], 0.4, curvy=False))
     out.append(stroke(d, [(x + 40 * s, y - 100 * s), (x + 50 * s, y - 130 * s), (x + 70 * s, y - 130 * s)], 5 * s, INK,
                       0.4))
-    # the basket rides on a rack over the back wheel, behind the saddle
-    for sx in (-70, -40):
-        out.append(stroke(d, [(x + sx * s, y - 40 * s), (x - 80 * s, y - 96 * s)], 4 * s, INK, 0.3, curvy=False))
-    out.append(shape(d, _sc([(-116, -124), (-52, -124), (-58, -96), (-110, -96)], x, y, s), C["wood_light"], INK,
-                     3 * s, 0.4, shade=False, straight=True))
-    out.append(P.pie(d, x - 84 * s, y - 116 * s, 0.6 * s))
+    # the basket of pies and soups rides on a bracket in front of the handlebar
+    out.append(stroke(d, [(x + 44 * s, y - 106 * s), (x + 84 * s, y - 106 * s)], 4 * s, INK, 0.3, curvy=False))
+    out.append(P.soup_pot(d, x + 118 * s, y - 126 * s, 0.4 * s, steam=True))
+    out.append(P.pie(d, x + 96 * s, y - 128 * s, 0.6 * s))
+    out.append(shape(d, _sc([(76, -134), (136, -134), (130, -100), (82, -100)], x, y, s), C["wood_light"], INK,
+                     3 * s, 0.4, shade=C["wood"], straight=True))
     return "".join(out)
 
 

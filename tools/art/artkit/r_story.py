@@ -314,11 +314,12 @@ def _scenes():
         outdoor(d, "Neighborhood", "day", (380, 520), 1.3), CAST.critter(d, 250, 640, 1.0, "#8b6b55", "hedgehog"),
         vv(d, 640, pose="hold", left_pose="wave", expr="worried", flip=True, legs="stride"),
         CAST.muffin_basket(d, 610, 560, 1.6)]
-    S["vava/neiVavaB"] = lambda d: [  # lunch delivery round by bicycle
-        # he wheels the bicycle along beside him, one paw on the handlebar
-        outdoor(d, "Neighborhood", "warm", (700, 500), 1.2), CAST.bicycle(d, 330, 640, 1.6),
-        vv(d, 566, 640, 0.66, pose="point", left_pose="wave", expr="happy", legs="stride"),
-        P.motion_lines(d, 60, 560, 1.6)]
+    def nei_vava_b(d):  # lunch delivery round by bicycle: he wheels it along on its far side, a paw on the bar
+        grip = (442, 432)
+        return [outdoor(d, "Neighborhood", "warm", (700, 500), 1.2),
+                SV.side_at(d, 340, 640, 0.85, bend=6, legs="walk", expr="happy", far="down", hands_at={"near": grip}),
+                CAST.bicycle(d, 330, 640, 1.6), SV.paw(d, *grip, 0.85), P.motion_lines(d, 40, 560, 1.6)]
+    S["vava/neiVavaB"] = nei_vava_b
     def wh_vava_a(d):  # the pinch of Flavour Dust: held at arm's length, and no sneezing near it
         twist = (500, 404)
         nose = SV.side_points(640, 630, 0.95, flip=True, bend=14)["nose"]
