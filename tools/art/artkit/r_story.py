@@ -372,14 +372,25 @@ def _scenes():
         CH.pig_at(d, 840, 600, 1.1, 1, pose="wave", expr="happy", flip=True),
         P.table_with_cloth(d, 500, 660, 640, 1.2),
         CAST.lobster(d, 420, 560, 1.0), CAST.lobster(d, 580, 560, 1.0)]
-    S["pigs/culPigsA"] = lambda d: [  # Pip copies the Vava's notes in the evening class
-        # Pip peers over the Vava's shoulder from behind the bench; the board's words stay in view
-        classroom(d), CH.pig_at(d, 410, 600, 0.95, 2, pose="hold", left_pose="chin", expr="sly", look=-1.0),
-        P.clipboard(d, 420, 570, 0.8, 6),
-        vv(d, 250, 640, 0.72, pose="hold", left_pose="chin", expr="neutral"),
-        shape(d, rect_pts(100, 540, 560, 34), C["wood_light"], INK, 4, 0.6, shade=C["wood"], straight=True),
-        *[shape(d, rect_pts(x, 574, 22, 76), C["wood"], INK, 3, 0.4, shade=False, straight=True) for x in (130, 610)],
-        P.clipboard(d, 300, 548, 0.9, -8)]
+    def cul_pigs_a(d):  # Pip sits behind the Vava in the evening class and copies his notes; the board stays clear
+        pencil = (150, 492)
+        return [classroom(d),
+                shape(d, rect_pts(190, 580, 90, 18), C["wood"], INK, 3, 0.4, shade=C["wood_dark"], straight=True),
+                shape(d, rect_pts(226, 598, 18, 44), C["wood_dark"], INK, 3, 0.4, shade=False, straight=True),
+                SV.side_at(d, 230, 640, 0.8, flip=True, legs="sit", expr="neutral", look=-1.0, tilt=10,
+                           far="down", hands_at={"near": pencil}),
+                shape(d, rect_pts(40, 500, 200, 22), C["wood_light"], INK, 4, 0.6, shade=C["wood"], straight=True),
+                *[shape(d, rect_pts(x, 522, 18, 120), C["wood"], INK, 3, 0.4, shade=False, straight=True)
+                  for x in (54, 206)],
+                shape(d, rect_pts(110, 488, 70, 12), "#fbf3e0", INK, 2.4, 0.3, shade=False, straight=True),
+                stroke(d, [(pencil[0] - 4, pencil[1] + 6), (pencil[0] + 8, pencil[1] - 22)], 4, C["gold_dark"], 0.2),
+                SV.paw(d, *pencil, 0.8, flip=True),
+                CH.pig_at(d, 440, 610, 0.95, 2, pose="hold", left_pose="chin", expr="sly", look=-1.0),
+                shape(d, rect_pts(340, 546, 220, 22), C["wood_light"], INK, 4, 0.6, shade=C["wood"], straight=True),
+                *[shape(d, rect_pts(x, 568, 18, 74), C["wood"], INK, 3, 0.4, shade=False, straight=True)
+                  for x in (354, 526)],
+                P.clipboard(d, 456, 540, 0.8, -70)]
+    S["pigs/culPigsA"] = cul_pigs_a
     S["pigs/culPigsB"] = lambda d: [  # Pastry for Beginners with Chef Brioche
         classroom(d), pg(d, 600, poses=("hold", "up", "hold"), expr="happy", spread=150),
         CH.toque(d, 600, 380, 0.55), P.pie(d, 450, 560, 1.0), P.cake(d, 620, 600, 0.7),
