@@ -247,7 +247,9 @@ def _scenes():
                                             legs="sit"),
         P.pan(d, *hand("vava", 830, 600 + CH.VAVA_DROP["sit"] * 0.75, 0.75, "hold", -1, True), 1.1)]
     S["vava/culVavaB"] = lambda d: [  # teaching the first-years: ducklings in a row
-        classroom(d), vv(d, 250, pose="point", left_pose="hold", expr="happy", lean=6), P.soup_pot(d, 300, 560, 0.8),
+        # he points the class to the board; the pot hangs from his other paw by its handle, SOUFFLÉ stays in view
+        classroom(d), vv(d, 190, pose="point", left_pose="hold", expr="happy", flip=True, lean=4),
+        P.soup_pot(d, *hand("vava", 190, 620, 0.95, "hold", 1, True, -46 * 0.8, 40 * 0.8, lean=4), 0.8),
         *[CAST.bird(d, 430 + i * 110, 640, 0.9, "#f6d36a", "duckling", flip=True) for i in range(5)]]
     S["vava/groVavaA"] = lambda d: [  # three baskets with Widow Figg
         outdoor(d, "GroceryStore", "day", (680, 540), 1.3), vv(d, 250, pose="hold", expr="happy", legs="stride"),
@@ -307,7 +309,8 @@ def _scenes():
     S["vava/mkVavaB"] = lambda d: [  # two-for-one lunch: the queue, the till, Spud and the plates
         dining(d, night=False), P.sign(d, 500, 380, 200, 70, "2 FOR 1", post=False, board=C["cream"],
                                        ink_color=C["red_dark"]),
-        vv(d, 250, pose="tray", expr="happy", legs="stride"), P.platter(d, 156, 500, 0.8, "roast"),
+        vv(d, 220, pose="tray", expr="happy", legs="stride"),
+        P.platter(d, *hand("vava", 220, 620 + CH.VAVA_DROP["stride"] * 0.95, 0.95, "tray", dy=6), 0.8, "roast"),
         P.crowd(d, 480, 980, 650, 0.9),
         CAST.critter(d, 430, 640, 0.9, "#c9a27a", "hedgehog"), CAST.plates(d, 470, 560, 1.2, 7, 2)]
     S["vava/neiVavaA"] = lambda d: [  # apology muffins, door to door: a hedgehog opens up
