@@ -201,8 +201,8 @@ def _scenes():
         vv(d, 790, pose="hold", left_pose="wave", expr="happy", flip=True, legs="sit"),
         mug(d, *hand("vava", 790, 620 + CH.VAVA_DROP["sit"] * 0.95, 0.95, "hold", -1, True, 0, 10), 1.2),
         CAST.critter(d, 190, 630, 1.3, "#8b7f77", "badger", hat="hardhat"),
-        CAST.critter(d, 470, 630, 1.3, "#a88d78", "rat", hat="hardhat"), mug(d, 250, 520, 1.0),
-        mug(d, 530, 520, 1.0)]
+        CAST.critter(d, 470, 630, 1.3, "#a88d78", "rat", hat="hardhat"), mug(d, 250, 380, 1.0),
+        mug(d, 530, 380, 1.0)]  # the crew's mugs stand on the bar
     def bar_vava_a(d):  # the farm's finest: he takes the basket and pays, under Farmer Pennywhistle's eye
         pose = dict(flip=True, bend=12, expr="happy", look=-1.0)
         hands = {"near": (600, 430), "far": (548, 352)}
@@ -253,7 +253,9 @@ def _scenes():
         *[CAST.bird(d, 430 + i * 110, 640, 0.9, "#f6d36a", "duckling", flip=True) for i in range(5)]]
     S["vava/groVavaA"] = lambda d: [  # three baskets with Widow Figg
         outdoor(d, "GroceryStore", "day", (680, 540), 1.3), vv(d, 250, pose="hold", expr="happy", legs="stride"),
-        P.crate(d, 270, 570, 1.3, "cabbage"), CAST.critter(d, 560, 640, 1.2, "#6b5a50", "mole"),
+        # the crate carried by its rim, a paw at each end
+        P.crate(d, 250, hand("vava", 250, 620 + CH.VAVA_DROP["stride"] * 0.95, 0.95, "hold")[1] + 34 * 1.3, 1.3,
+                "cabbage"), CAST.critter(d, 560, 640, 1.2, "#6b5a50", "mole"),
         P.egg_basket(d, 420, 650, 1.0), P.crate(d, 700, 650, 1.0, "apple")]
     def gro_vava_b(d):  # samples by the tills: he bends to the queue with a board of marrow bake on sticks
         tray = (500, 470)
@@ -316,7 +318,8 @@ def _scenes():
     S["vava/neiVavaA"] = lambda d: [  # apology muffins, door to door: a hedgehog opens up
         outdoor(d, "Neighborhood", "day", (380, 520), 1.3), CAST.critter(d, 250, 640, 1.0, "#8b6b55", "hedgehog"),
         vv(d, 640, pose="hold", left_pose="wave", expr="worried", flip=True, legs="stride"),
-        CAST.muffin_basket(d, 610, 560, 1.6)]
+        CAST.muffin_basket(d, *hand("vava", 640, 620 + CH.VAVA_DROP["stride"] * 0.95, 0.95, "hold", -1, True, 0,
+                                     60 * 1.6), 1.6)]
     def nei_vava_b(d):  # lunch delivery round by bicycle: he wheels it along on its far side, a paw on the bar
         grip = (442, 432)
         return [outdoor(d, "Neighborhood", "warm", (700, 500), 1.2),
