@@ -220,7 +220,7 @@ def _scenes():
         P.carrot(d, *hand("vava", 640, 620, 0.95, "hold", 1, True, lean=-7), 1.8, 70),
         CAST.marrow(d, 860, 630, 1.0, 10)]
     def cit_vava_a(d):  # Mayor Plume cuts the ribbon with his ceremonial scissors; the Vava, the sponsor, claps
-        claps = (696, 404)
+        claps = (674, 404)
         return [outdoor(d, "CityHall", "day", (330, 520), 1.0),
                 shape(d, rect_pts(96, 452, 14, 170), C["gold_dark"], INK, 3, 0.4, shade=False, straight=True),
                 shape(d, rect_pts(706, 452, 14, 170), C["gold_dark"], INK, 3, 0.4, shade=False, straight=True),
@@ -231,7 +231,7 @@ def _scenes():
                 CAST.flower_bed(d, 400, 650, 640, 1.2),
                 P.sign(d, 560, 646, 270, 40, "SPONSORED BY THE MARROWICK", board=C["cream"], size=15),
                 SV.side_at(d, 790, 630, 0.95, flip=True, expr="laugh",
-                           hands_at={"near": claps, "far": (claps[0] + 10, claps[1] - 12)}),
+                           hands_at={"near": claps, "far": (claps[0] + 8, claps[1] - 16)}),
                 *[stroke(d, [(claps[0] - 30 + 30 * k, claps[1] - 40 - 8 * abs(k)),
                              (claps[0] - 40 + 40 * k, claps[1] - 58 - 12 * abs(k))], 4, INK, 0.3)
                   for k in (-1, 0, 1)]]
