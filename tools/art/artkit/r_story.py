@@ -275,12 +275,17 @@ def _scenes():
                            hands_at={"near": (tray[0] + 26, tray[1] + 8), "far": (tray[0] + 56, tray[1] + 6)}),
                 CAST.sample_tray(d, *tray, 1.1)]
     S["vava/groVavaB"] = gro_vava_b
-    S["vava/lakVavaA"] = lambda d: [  # rowing out at dawn; Old Gnasher takes the rod
-        outdoor(d, None, "warm"), group(PL.lake(d, 900, 300, boat=False), transform="translate(500,650)"),
-        vv(d, 390, 560, 0.7, pose="point", left_pose="hold", expr="surprised", look=1.0, legs="sit"),
-        P.boat(d, 390, 570, 3.2),
-        P.fish(d, 290, 500, 1.2), P.fish(d, 330, 512, 1.0, flip=True), CAST.pike(d, 760, 560, 1.2, flip=True),
-        P.fishing_rod(d, 600, 556, 0.8)]  # Old Gnasher has his rod in his jaws
+    def lak_vava_a(d):  # rowing home with the trout; Old Gnasher rises and takes his best rod
+        oar = (462, 440)
+        return [outdoor(d, None, "warm"), group(PL.lake(d, 900, 300, boat=False), transform="translate(500,650)"),
+                SV.side_at(d, 400, 560, 0.7, legs="sit", expr="surprised", far="reach", hands_at={"near": oar}),
+                P.boat(d, 390, 570, 3.2), P.fish(d, 260, 500, 1.2), P.fish(d, 300, 512, 1.0, flip=True),
+                stroke(d, [oar, (560, 620)], 7, C["wood_dark"], 0.3),
+                shape(d, transform_pts(rect_pts(-12, 0, 24, 44), 560, 604, 1.0, -34), C["wood"], INK, 3, 0.3,
+                      shade=False, straight=True),
+                SV.paw(d, *oar, 0.7), CAST.pike(d, 760, 560, 1.2, flip=True),
+                P.fishing_rod(d, 600, 556, 0.8)]  # Old Gnasher has his rod in his jaws
+    S["vava/lakVavaA"] = lak_vava_a
     def lak_vava_b(d):  # picnic hampers from a table on the shore: the very large heron is served first
         hamper = (520, 420)  # its bottom; he holds it up by the handle
         return [outdoor(d, None, "day"), group(PL.lake(d, 700, 200), transform="translate(350,560)"),
