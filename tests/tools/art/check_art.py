@@ -3,8 +3,8 @@
 
 Run by CTest after a build: every picture exists, decodes and has its size; full-screen and other
 opaque pictures have no transparent pixel; a picture's border is clear unless it is listed as
-bleeding there by design, and the figures of a framed picture (a printed photograph, which fills its
-canvas) keep clear of its frame; button sheets cut into their three frames, which differ; each fill
+bleeding there by design, the figures of a framed picture (a printed photograph, which fills its
+canvas) keep clear of its frame and those of a story picture off its top and sides; button sheets cut into their three frames, which differ; each fill
 step of the HUD's stars changes a fair share of the star; pictures the game tests by pixels are
 either fully opaque or fully clear and opaque where they must react; hover pictures keep the shape
 of the picture they highlight; no point of the map reacts for two regions at once.
@@ -208,6 +208,23 @@ class Pictures(unittest.TestCase):
                         continue
                     cut = sum(1 for k in range(e["frame"] + 2) for a in border_alpha(px, side, k) if a > 32)
                     self.assertEqual(0, cut, f"figures reach into the {side} rule ({cut} pixels)")
+
+    def test_story_figures_are_not_cut_by_the_picture_edge(self):
+        """A story picture fills its canvas too: its figures and props, drawn without the backdrop, keep off the top
+        and the sides. They may stand on the bottom edge, as the ground and the front row do."""
+        scenes = [e for e in self.pictures if e["path"].startswith("assets/images/storyArt/") and "frame" not in e]
+        import concurrent.futures
+        with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+            drawn = [(e, px) for e, px in zip(scenes, pool.map(figures_pixels, scenes)) if px is not None]
+        self.assertEqual(36, len(drawn))  # two for each side in each of the nine regions
+        for e, px in drawn:
+            with self.subTest(picture=e["path"]):
+                self.assertGreater(max(px.alpha), 0, "the figures drawing is empty")
+                for side in ("top", "left", "right"):
+                    if side in e.get("figures_bleed", []):
+                        continue
+                    cut = sum(1 for k in range(2) for a in border_alpha(px, side, k) if a > 32)
+                    self.assertEqual(0, cut, f"figures are cut by the {side} edge ({cut} pixels)")
 
     def test_button_sheets_cut_into_three_different_frames(self):
         sheets = [e for e in self.pictures if "frames" in e]

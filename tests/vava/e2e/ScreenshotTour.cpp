@@ -1,6 +1,7 @@
 // Plays one game with pauses for looking and writes a picture of every screen into the folder given as the
 // only argument: the title with its credits and settings, player selection, introduction, map, turn banner,
 // story, pause, each day's newspaper, the computer's turn and the ending. Run it under a display (scripts/screenshots).
+// With MARROWICK_SCREENSHOT_PAGES set it writes every newspaper page instead, both editions of each day.
 #include "support/GameDriver.h"
 #include "support/GamePlayer.h"
 
@@ -13,6 +14,7 @@
 #include "vava/states/PlayerSelectState.h"
 #include "vava/states/StoryState.h"
 #include "vava/states/TitleState.h"
+#include "vava/util/StatsUtil.h"
 
 #include "gx/GxG.h"
 #include "gx/GxState.h"
@@ -20,6 +22,7 @@
 #include "gx/ui/GxButton.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -68,6 +71,41 @@ std::string shotName(GxState* screen, double secondsOnScreen)
     }
     return secondsOnScreen >= 1.2 ? name : "";
 }
+
+/// Every newspaper page, both editions of the days that have two, each opened over the map as the map opens it,
+/// once the first turn banner has gone (the tour itself shows only the pages its one game earns).
+template <typename Shoot>
+bool shootEveryPage(support::GameDriver& driver, support::GamePlayer& player, const Shoot& shoot)
+{
+    const bool onMap = player.playUntil(
+        [&] {
+            auto* map = dynamic_cast<vava::GameState*>(GxG::get_state().get());
+            return map != nullptr && !map->transitioning && driver.innermost() == map;
+        },
+        60);
+    if (!onMap)
+    {
+        std::fprintf(stderr, "the map did not open: %s\n", player.failure().c_str());
+        return false;
+    }
+    for (int day = 1; day <= vava::Reg::DAYS_PER_GAME; ++day)
+        for (const bool pigsLead : {true, false})
+        {
+            if ((day == 1 || day == 4) && !pigsLead)
+                continue; // one page whoever leads
+            vava::Reg::stats = std::make_shared<vava::StatsUtil>(); // even stats: the Vava leads
+            if (pigsLead)
+                vava::Reg::stats->repPigs = 18;
+            vava::Reg::curDay = day;
+            GxState* under = driver.innermost();
+            under->openSubState(std::make_shared<vava::NewspaperState>());
+            driver.step(100);
+            shoot(driver.innermost(), 2);
+            under->closeSubState();
+            driver.step(5);
+        }
+    return true;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -113,6 +151,13 @@ int main(int argc, char** argv)
         driver.click(button->x + button->width / 2, button->y + button->height / 2);
         player.playUntil([&] { return onTitle(); }, 30);
         driver.step(30);
+    }
+
+    if (std::getenv("MARROWICK_SCREENSHOT_PAGES") != nullptr)
+    {
+        options.twoPlayers = true; // no computer turn runs under the pages
+        support::GamePlayer toMap(driver, options);
+        return shootEveryPage(driver, toMap, shoot) ? 0 : 1;
     }
 
     options.mischief = true;

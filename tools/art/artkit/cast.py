@@ -202,12 +202,12 @@ def bicycle(d, x, y, s=1.0):
     out.append(stroke(d, [(x + 40 * s, y - 100 * s), (x + 70 * s, y - 40 * s)], 6 * s, C["red"], 0.4, curvy=False))
     out.append(stroke(d, [(x + 40 * s, y - 100 * s), (x + 50 * s, y - 130 * s), (x + 70 * s, y - 130 * s)], 5 * s, INK,
                       0.4))
-    # the basket rides on a rack over the back wheel, behind the saddle
-    for sx in (-70, -40):
-        out.append(stroke(d, [(x + sx * s, y - 40 * s), (x - 80 * s, y - 96 * s)], 4 * s, INK, 0.3, curvy=False))
-    out.append(shape(d, _sc([(-116, -124), (-52, -124), (-58, -96), (-110, -96)], x, y, s), C["wood_light"], INK,
-                     3 * s, 0.4, shade=False, straight=True))
-    out.append(P.pie(d, x - 84 * s, y - 116 * s, 0.6 * s))
+    # the basket of pies and soups rides on a bracket in front of the handlebar
+    out.append(stroke(d, [(x + 44 * s, y - 106 * s), (x + 84 * s, y - 106 * s)], 4 * s, INK, 0.3, curvy=False))
+    out.append(P.soup_pot(d, x + 118 * s, y - 126 * s, 0.4 * s, steam=True))
+    out.append(P.pie(d, x + 96 * s, y - 128 * s, 0.6 * s))
+    out.append(shape(d, _sc([(76, -134), (136, -134), (130, -100), (82, -100)], x, y, s), C["wood_light"], INK,
+                     3 * s, 0.4, shade=C["wood"], straight=True))
     return "".join(out)
 
 
@@ -394,4 +394,99 @@ def hamper(d, x, y, s=1.0):
     out.append(shape(d, _sc([(-42, -40), (42, -40), (36, -54), (-36, -54)], x, y, s), C["wood"], INK, 3 * s, 0.4,
                      shade=False, straight=True))
     out.append(stroke(d, [(x - 40 * s, y - 20 * s), (x + 40 * s, y - 20 * s)], 4 * s, C["red"], 0.3))
+    out.append(stroke(d, [(x - 22 * s, y - 54 * s), (x - 14 * s, y - 70 * s), (x + 14 * s, y - 70 * s),
+                          (x + 22 * s, y - 54 * s)], 5 * s, C["wood_dark"], 0.3))
+    return "".join(out)
+
+
+def produce_basket(d, x, y, s=1.0):
+    """A wicker basket of the farm's best, hung from its handle at (x, y): eggs, a pat of butter, carrots with
+    soil on them."""
+    out = [stroke(d, [(x - 44 * s, y + 58 * s), (x - 30 * s, y + 8 * s), (x, y), (x + 30 * s, y + 8 * s),
+                      (x + 44 * s, y + 58 * s)], 5 * s, C["wood"], 0.5)]
+    for k, rot in ((-14, -24), (4, -8), (20, 14)):  # carrots standing out of the basket, soil at their tips
+        out.append(shape(d, transform_pts([(-7, 0), (7, 0), (1, -52)], x + k * s, y + 70 * s, s, rot), C["orange"],
+                         INK, 2 * s, 0.3, shade=False))
+        tip = transform_pts([(0, -30)], x + k * s, y + 70 * s, s, rot)[0]
+        out.append(dot(tip[0], tip[1], 3 * s, C["dirt_dark"]))
+        top = transform_pts([(0, 0)], x + k * s, y + 70 * s, s, rot + 180)[0]
+        out.append(stroke(d, [top, (top[0] - 4 * s, top[1] + 4 * s)], 3 * s, C["green"], 0.2))
+    for ex in (-30, -14):
+        out.append(oval(d, x + ex * s, y + 66 * s, 9 * s, 12 * s, "#f3e3c8", INK, 2 * s, shade="#e3d2b4"))
+        out.append(dot(x + (ex + 3) * s, y + 62 * s, 1.6 * s, C["dirt_dark"]))
+    out.append(shape(d, rect_pts(x + 22 * s, y + 56 * s, 26 * s, 18 * s), "#f6d76a", INK, 2 * s, 0.3,
+                     shade="#d9b64a", straight=True))
+    body = [(x - 50 * s, y + 66 * s), (x + 50 * s, y + 66 * s), (x + 40 * s, y + 110 * s), (x - 40 * s, y + 110 * s)]
+    out.append(shape(d, body, C["wood_light"], INK, 3 * s, 0.5, shade=C["wood"]))
+    for k in (-30, -10, 10, 30):
+        out.append(stroke(d, [(x + (k - 6) * s, y + 74 * s), (x + (k + 6) * s, y + 102 * s)], 1.6 * s,
+                          C["wood_dark"], 0.2))
+    return "".join(out)
+
+
+def butter_dish(d, x, y, s=1.0):
+    return oval(d, x, y - 4 * s, 34 * s, 8 * s, "#e9e2d6", INK, 2.4 * s, shade=False) + \
+        shape(d, rect_pts(x - 20 * s, y - 26 * s, 40 * s, 20 * s), "#f6d76a", INK, 2.4 * s, 0.3, shade="#d9b64a",
+              straight=True)
+
+
+def sample_tray(d, x, y, s=1.0):
+    """A board of marrow bake cubes, each on a cocktail stick, carried flat with its middle at (x, y)."""
+    out = []
+    for i, k in enumerate((-44, -24, -4, 16, 36)):
+        cy = y - 18 * s - (i % 2) * 6 * s
+        out.append(stroke(d, [(x + k * s, cy - 6 * s), (x + (k + 2) * s, cy - 30 * s)], 2 * s, C["wood_light"], 0.1))
+        out.append(shape(d, rect_pts(x + (k - 8) * s, cy - 10 * s, 16 * s, 14 * s), "#e6a94e", INK, 2 * s, 0.2,
+                         shade="#c0813a", straight=True))
+    out.append(shape(d, [(x - 66 * s, y - 10 * s), (x + 66 * s, y - 10 * s), (x + 60 * s, y + 4 * s),
+                         (x - 60 * s, y + 4 * s)], C["wood_light"], INK, 3 * s, 0.4, shade=C["wood"], straight=True))
+    return "".join(out)
+
+
+def net_dome(d, x, y, s=1.0):
+    """A dome of netting held up by the knob on its top at (x, y)."""
+    rim = y + 96 * s
+    arc = [(x + 62 * s * math.cos(math.pi - math.pi * i / 10), rim - 88 * s * math.sin(math.pi * i / 10))
+           for i in range(1, 10)]
+    pts = [(x - 62 * s, rim)] + arc + [(x + 62 * s, rim)]
+    out = [shape(d, pts, "#fffaf0", None, 0, 0.3, shade=False, fill_opacity=0.25)]
+    for k in range(-4, 5):
+        out.append(stroke(d, [(x + k * 14 * s, rim), (x + k * 8 * s, rim - 52 * s), (x, y + 8 * s)], 1.4 * s, INK,
+                          0.3, opacity=0.6))
+    for yy in (rim - 24 * s, rim - 52 * s, rim - 74 * s):
+        half = 62 * s * math.sqrt(max(0.0, 1 - ((rim - yy) / (88 * s)) ** 2))
+        out.append(stroke(d, [(x - half, yy), (x + half, yy)], 1.4 * s, INK, 0.3, opacity=0.6))
+    out.append(shape(d, pts, "none", INK, 2.4 * s, 0.3, shade=False, sketch=False))
+    out.append(stroke(d, [(x - 64 * s, rim), (x + 64 * s, rim)], 4 * s, C["wood_dark"], 0.3))
+    out.append(circle(d, x, y, 9 * s, C["wood"], INK, 2 * s, shade=False))
+    return "".join(out)
+
+
+def souffle(d, x, y, s=1.0, rot=0.0):
+    """A Huff-and-Puff soufflé standing tall out of its dish, which sits at (x, y)."""
+    out = [shape(d, transform_pts([(-34, 0), (34, 0), (38, -34), (-38, -34)], x, y, s, rot), "#fbf3e0", INK, 3 * s,
+                 0.4, shade="#e3d7c2", straight=True)]
+    for k in range(-3, 4):
+        out.append(stroke(d, transform_pts([(k * 10, -4), (k * 10.5, -30)], x, y, s, rot), 1.6 * s, "#e3d7c2", 0.1))
+    puff = [(-38, -30), (-44, -60), (-30, -92), (0, -104), (30, -92), (44, -60), (38, -30)]
+    out.append(shape(d, transform_pts(puff, x, y, s, rot), "#f2c77a", INK, 3 * s, 0.6, shade="#d9a650",
+                     light="#fff1c4"))
+    return "".join(out)
+
+
+def paper_twist(d, x, y, s=1.0, rot=0.0):
+    """A twist of paper pinched at its top (x, y), the dust sparkling at its mouth."""
+    cone = [(-4, 0), (4, 0), (20, 54), (-20, 54)]
+    out = [shape(d, transform_pts(cone, x, y, s, rot), "#f3e6c4", INK, 2.4 * s, 0.3, shade="#d9c79a")]
+    out.append(stroke(d, transform_pts([(-6, -8), (0, 2), (6, -8)], x, y, s, rot), 2.4 * s, INK, 0.2))
+    return "".join(out)
+
+
+def kitchen_window(d, x, y, w, h):
+    """An open window in the kitchen wall, sky beyond: (x, y) is its top left corner."""
+    out = [shape(d, rect_pts(x, y, w, h), "#bfe3ee", INK, 4, 0.6, shade=False, straight=True)]
+    out.append(P.cloud(d, x + w * 0.7, y + h * 0.35, 0.5))
+    out.append(shape(d, [(x, y), (x - 34, y + 16), (x - 34, y + h - 10), (x, y + h)], C["wood_light"], INK, 3, 0.4,
+                     shade=False, straight=True))
+    out.append(shape(d, rect_pts(x - 8, y + h, w + 16, 14), C["wood"], INK, 3, 0.4, shade=False, straight=True))
     return "".join(out)

@@ -110,9 +110,24 @@ def critic(d, x, y, s=1.0, expr="neutral"):
 
 def _customers(d, x0, x1, y, s=1.0, mood="happy"):
     out = [P.crowd(d, x0, x1, y, s)]
-    if mood == "sick":
-        for i in range(5):
-            out.append(circle(d, x0 + (x1 - x0) * (i + 0.5) / 5, y - 40 * s, 12 * s, "#a6cf6a", None, 0, shade=False))
+    if mood == "sick":  # queasy green wafts over the diners' heads
+        for i in range(4):
+            cx = x0 + (x1 - x0) * (i + 0.5) / 4
+            out.append(stroke(d, [(cx - 16 * s, y - 84 * s), (cx, y - 100 * s), (cx - 12 * s, y - 118 * s),
+                                  (cx + 4 * s, y - 134 * s)], 5 * s, "#7fae45", 0.4, opacity=0.9))
+    return "".join(out)
+
+
+def dumpling(d, x, y, s=1.0, flip=False):
+    """An escaped dumpling running off on two little legs."""
+    f = -1 if flip else 1
+    out = [stroke(d, [(x - 6 * s, y - 12 * s), (x - 12 * s, y)], 3 * s, INK, 0.2),
+           stroke(d, [(x + 6 * s, y - 12 * s), (x + 14 * s, y - 2 * s)], 3 * s, INK, 0.2)]
+    out.append(shape(d, [(x - 22 * s, y - 12 * s), (x - 14 * s, y - 32 * s), (x, y - 40 * s), (x + 14 * s, y - 32 * s),
+                         (x + 22 * s, y - 12 * s)], "#f6efe0", INK, 2.4 * s, 0.4, shade="#e0d3bb"))
+    for k in (-8, 0, 8):
+        out.append(stroke(d, [(x + k * s, y - 38 * s), (x + k * 0.6 * s, y - 28 * s)], 1.6 * s, "#c9b99c", 0.1))
+    out.append(P.motion_lines(d, x - f * 60 * s, y - 26 * s, 0.5 * s))
     return "".join(out)
 
 
@@ -132,8 +147,9 @@ DAYS = {
         P.platter(d, 376, 166, 0.75, "roast"), _customers(d, 580, 960, 230, 0.8), P.heart(d, 700, 80, 1.4)]),
     "day03a": (("#8f7aa8", "#f3b98a"), (210, "#b9a48a"), lambda d, w, h: [
         CH.vava_at(d, 400, 250, 0.4, pose="shrug", expr="surprised"),
-        P.fish(d, 620, 120, 1.8), P.fish(d, 720, 170, 1.4, flip=True), P.fish(d, 820, 110, 1.6),
-        P.splat(d, 180, 220, 1.2, "#9fb4c2")]),
+        # flying saucepans among the fish, as the first-hand accounts have it
+        P.fish(d, 600, 120, 1.8), P.pan(d, 720, 170, 1.2, -24), P.motion_lines(d, 620, 190, 0.8, 3, -20),
+        P.fish(d, 890, 96, 1.6), P.pan(d, 200, 90, 1.1, 30), P.splat(d, 180, 220, 1.2, "#9fb4c2")]),
     "day03b": (("#f0b27a", "#f8dca6"), (210, C["wood_light"]), lambda d, w, h: [
         CH.vava_at(d, 330, 250, 0.4, pose="hold", left_pose="up", expr="laugh"),
         P.cake(d, 350, 190, 0.8), P.star(d, 560, 80, 30), P.star(d, 640, 110, 24), P.star(d, 720, 80, 30),
@@ -144,7 +160,8 @@ DAYS = {
     "day05a": (("#8f7aa8", "#f3b98a"), (210, "#b9a48a"), lambda d, w, h: [
         CH.vava_at(d, 500, 250, 0.4, pose="up", left_pose="up", expr="surprised"),
         P.smoke(d, 260, 176, 1.1, "#6d6866"), P.pan(d, 260, 200, 1.4, 0, None), P.smoke(d, 760, 176, 1.0, "#6d6866"),
-        P.soup_pot(d, 760, 230, 1.0, steam=False)]),
+        P.soup_pot(d, 760, 230, 1.0, steam=False),
+        *[dumpling(d, dx, 232, 0.9) for dx in (620, 680, 880)], dumpling(d, 340, 236, 0.9, flip=True)]),
     "day05b": (("#2f3553", "#6b5d85"), (210, "#5d7046"), lambda d, w, h: [
         P.moon(d, 820, 70, 44), group(PL.marrowick(d, smoke=0), transform="translate(300,220) scale(0.6)"),
         CH.vava_at(d, 620, 250, 0.39, pose="up", left_pose="up", expr="laugh"),

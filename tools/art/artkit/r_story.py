@@ -7,9 +7,10 @@ from . import cast as CAST
 from . import chars as CH
 from . import places as PL
 from . import props as P
+from . import side as SV
 from . import ui
 from .common import button_sheet, canvas, drawing
-from .recipes import recipe
+from .recipes import figures, recipe
 from .sketch import (C, INK, circle, darker, flat, grain, hatch, lettering, lighter, rect_pts, round_rect_pts,
                      shape, stroke, transform_pts, wash)
 from .svg import group
@@ -63,7 +64,7 @@ def interior(d, wall="#e9cf9f", floor=None, w=W, h=H):
     return "".join(out)
 
 
-def kitchen(d):
+def kitchen(d, pans=(150, 300, 780)):
     out = [interior(d, "#f1dcb4", "#b9a48a")]
     for x in range(0, W, 60):
         for y in range(60, 320, 60):
@@ -71,7 +72,7 @@ def kitchen(d):
                              INK, 1.6, 0.4, shade=False, straight=True, sketch=False))
     out.append(shape(d, rect_pts(40, 330, W - 80, 140), C["wood_light"], INK, 4, 0.8, shade=C["wood"], straight=True))
     out.append(shape(d, rect_pts(30, 316, W - 60, 20), "#d8d4cf", INK, 3.5, 0.6, shade=False, straight=True))
-    for x in (150, 300, 780):
+    for x in pans:
         out.append(stroke(d, [(x, 60), (x, 120)], 3, INK, 0.4))
         out.append(group(P.pan(d, 0, 0, 0.9, 90), transform=f"translate({x},{150})"))
     out.append(P.soup_pot(d, 860, 318, 1.1))
@@ -149,11 +150,13 @@ def stool(d, x, y, s=1.0, w=150):
     return "".join(out)
 
 
-def hand(kind, x, y, s, pose, side=-1, flip=False, dx=0.0, dy=0.0):
+def hand(kind, x, y, s, pose, side=-1, flip=False, dx=0.0, dy=0.0, lean=0.0):
     """Where the hand of a figure placed at (x, y) and scale s is, for a prop it holds; side -1 is the arm
-    `pose` sets, 1 the one `left_pose` sets. (dx, dy) moves the point from the hand, in picture pixels."""
+    `pose` sets, 1 the one `left_pose` sets; `lean` as vava_at tilts him. (dx, dy) moves the point from the
+    hand, in picture pixels."""
     wx, wy = CH.wrist_of(kind, pose, side)
-    return (x - wx * s if flip else x + wx * s) + dx, y + wy * s + dy
+    (hx, hy), = transform_pts([(-wx * s if flip else wx * s, wy * s)], x, y, rot=lean)
+    return hx + dx, hy + dy
 
 
 def pg(d, x, y=625, s=1.2, **kw):
@@ -189,31 +192,50 @@ def _scenes():
     # -- the Vava
     S["vava/badVavaA"] = lambda d: [  # cheap spices from Corvina the crow: he leans in from the right
         alley(d), vv(d, 720, pose="hold", left_pose="chin", expr="sly", look=-1.0, flip=True, lean=-9),
+        P.coin(d, *hand("vava", 720, 620, 0.95, "hold", -1, True, lean=-9), 1.2),
         CAST.bird(d, 290, 620, 1.5, "#3a3435", "crow"),
         shape(d, [(430, 620), (510, 620), (522, 540), (418, 540)], "#d9b27a", INK, 4, 1.0, shade="#b98c56"),
-        lettering("SAFFRON", 470, 596, 18, C["red_dark"]), P.coin(d, 560, 470, 1.2)]
+        lettering("SAFFRON", 470, 596, 18, C["red_dark"])]
     S["vava/badVavaB"] = lambda d: [  # cocoa with the old demolition crew at the Rusty Nail
         tavern(d), stool(d, 790, 620, 0.95),
         vv(d, 790, pose="hold", left_pose="wave", expr="happy", flip=True, legs="sit"),
         mug(d, *hand("vava", 790, 620 + CH.VAVA_DROP["sit"] * 0.95, 0.95, "hold", -1, True, 0, 10), 1.2),
         CAST.critter(d, 190, 630, 1.3, "#8b7f77", "badger", hat="hardhat"),
-        CAST.critter(d, 470, 630, 1.3, "#a88d78", "rat", hat="hardhat"), mug(d, 250, 520, 1.0),
-        mug(d, 530, 520, 1.0)]
-    S["vava/barVavaA"] = lambda d: [  # the farm's finest: close up, under Farmer Pennywhistle's eye
-        outdoor(d, "Barn", "day", (260, 520), 1.0), vv(d, 640, 800, 1.3, pose="hold", expr="happy"),
-        P.egg_basket(d, 676, 560, 2.0), P.crate(d, 250, 640, 1.4, "carrot"),
-        CAST.bird(d, 250, 540, 1.4, "#e9d6b8", "hen", look=1)]
+        CAST.critter(d, 470, 630, 1.3, "#a88d78", "rat", hat="hardhat"), mug(d, 250, 380, 1.0),
+        mug(d, 530, 380, 1.0)]  # the crew's mugs stand on the bar
+    def bar_vava_a(d):  # the farm's finest: he takes the basket and pays, under Farmer Pennywhistle's eye
+        pose = dict(flip=True, bend=12, expr="happy", look=-1.0)
+        hands = {"near": (600, 430), "far": (548, 352)}
+        return [outdoor(d, "Barn", "day", (190, 520), 0.9), P.crate(d, 110, 640, 1.3, "carrot"),
+                P.table_with_cloth(d, 340, 640, 320, 1.2, "#9ccbd9"),
+                CAST.bird(d, 250, 560, 1.3, "#e9d6b8", "hen", look=1.0), CAST.butter_dish(d, 370, 562, 1.0),
+                P.egg_basket(d, 446, 564, 0.9),
+                SV.side_at(d, 700, 630, 0.95, hands_at=hands, **pose),
+                CAST.produce_basket(d, *hands["near"], 0.95), SV.paw(d, *hands["near"], 0.95, flip=True),
+                P.coin(d, hands["far"][0] - 14, hands["far"][1] - 6, 1.0)]
+    S["vava/barVavaA"] = bar_vava_a
     S["vava/barVavaB"] = lambda d: [  # haggling for the wonky vegetables across the crate
         outdoor(d, "Barn", "warm", (820, 520), 0.9), CAST.bird(d, 230, 630, 1.6, "#e9d6b8", "hen"),
         P.crate(d, 420, 640, 1.3, "carrot"), vv(d, 640, pose="shrug", left_pose="hold", expr="sly", flip=True, lean=-7),
-        P.carrot(d, 600, 520, 1.8, 70), CAST.marrow(d, 860, 630, 1.0, 10)]
-    S["vava/citVavaA"] = lambda d: [  # cutting the ribbon on the flower beds, Mayor Plume looking on
-        # the scissors are in his hand and the sponsor's sign stands clear of him, at the bed's end
-        outdoor(d, "CityHall", "day", (360, 520), 1.0), CAST.flower_bed(d, 430, 650, 520, 1.2, "THE MARROWICK"),
-        CAST.bird(d, 200, 610, 1.3, "#4f7fc0", "peacock"),
-        stroke(d, [(300, 432), hand("vava", 820, 620, 0.95, "hold", 1, True, -104, 6)], 6, C["red"], 1.0),
-        vv(d, 820, pose="wave", left_pose="hold", expr="laugh", flip=True),
-        CAST.scissors(d, *hand("vava", 820, 620, 0.95, "hold", 1, True), 1.0, 180)]
+        P.carrot(d, *hand("vava", 640, 620, 0.95, "hold", 1, True, lean=-7), 1.8, 70),
+        CAST.marrow(d, 860, 630, 1.0, 10)]
+    def cit_vava_a(d):  # Mayor Plume cuts the ribbon with his ceremonial scissors; the Vava, the sponsor, claps
+        claps = (674, 404)
+        return [outdoor(d, "CityHall", "day", (330, 520), 1.0),
+                shape(d, rect_pts(96, 452, 14, 170), C["gold_dark"], INK, 3, 0.4, shade=False, straight=True),
+                shape(d, rect_pts(706, 452, 14, 170), C["gold_dark"], INK, 3, 0.4, shade=False, straight=True),
+                stroke(d, [(110, 462), (300, 470), (452, 474)], 7, C["red"], 0.6),
+                stroke(d, [(474, 474), (600, 470), (706, 462)], 7, C["red"], 0.6),
+                CAST.bird(d, 290, 612, 1.3, "#4f7fc0", "peacock"),
+                CAST.scissors(d, 388, 446, 1.3, 12),
+                CAST.flower_bed(d, 400, 650, 640, 1.2),
+                P.sign(d, 560, 646, 270, 40, "SPONSORED BY THE MARROWICK", board=C["cream"], size=15),
+                SV.side_at(d, 790, 630, 0.95, flip=True, expr="laugh",
+                           hands_at={"near": claps, "far": (claps[0] + 8, claps[1] - 16)}),
+                *[stroke(d, [(claps[0] - 30 + 30 * k, claps[1] - 40 - 8 * abs(k)),
+                             (claps[0] - 40 + 40 * k, claps[1] - 58 - 12 * abs(k))], 4, INK, 0.3)
+                  for k in (-1, 0, 1)]]
+    S["vava/citVavaA"] = cit_vava_a
     S["vava/citVavaB"] = lambda d: [  # Clerk Dawdle takes all afternoon over the terrace licence
         outdoor(d, "CityHall", "warm", (500, 540), 1.2), CAST.critter(d, 300, 630, 1.4, "#9b8a72", "sloth"),
         P.clipboard(d, 380, 520, 1.0, 10), stool(d, 720, 620, 0.85, 220),
@@ -225,52 +247,103 @@ def _scenes():
                                             legs="sit"),
         P.pan(d, *hand("vava", 830, 600 + CH.VAVA_DROP["sit"] * 0.75, 0.75, "hold", -1, True), 1.1)]
     S["vava/culVavaB"] = lambda d: [  # teaching the first-years: ducklings in a row
-        classroom(d), vv(d, 250, pose="point", left_pose="hold", expr="happy", lean=6), P.soup_pot(d, 300, 560, 0.8),
+        # he points the class to the board; the pot hangs from his other paw by its handle, SOUFFLÉ stays in view
+        classroom(d), vv(d, 190, pose="point", left_pose="hold", expr="happy", flip=True, lean=4),
+        P.soup_pot(d, *hand("vava", 190, 620, 0.95, "hold", 1, True, -46 * 0.8, 40 * 0.8, lean=4), 0.8),
         *[CAST.bird(d, 430 + i * 110, 640, 0.9, "#f6d36a", "duckling", flip=True) for i in range(5)]]
     S["vava/groVavaA"] = lambda d: [  # three baskets with Widow Figg
         outdoor(d, "GroceryStore", "day", (680, 540), 1.3), vv(d, 250, pose="hold", expr="happy", legs="stride"),
-        P.crate(d, 270, 570, 1.3, "cabbage"), CAST.critter(d, 560, 640, 1.2, "#6b5a50", "mole"),
+        # the crate carried by its rim, a paw at each end
+        P.crate(d, 250, hand("vava", 250, 620 + CH.VAVA_DROP["stride"] * 0.95, 0.95, "hold")[1] + 34 * 1.3, 1.3,
+                "cabbage"), CAST.critter(d, 560, 640, 1.2, "#6b5a50", "mole"),
         P.egg_basket(d, 420, 650, 1.0), P.crate(d, 700, 650, 1.0, "apple")]
-    S["vava/groVavaB"] = lambda d: [  # samples by the tills
-        interior(d, "#dfeed0", "#b9a48a"), CAST.till(d, 820, 470, 1.6),
-        shape(d, rect_pts(640, 470, 340, 40), C["wood"], INK, 4, 0.6, shade=False, straight=True),
-        vv(d, 420, pose="tray", left_pose="wave", expr="happy"), P.platter(d, 326, 500, 0.8, "cake"),
-        P.crowd(d, 60, 240, 640, 1.0)]
-    S["vava/lakVavaA"] = lambda d: [  # rowing out at dawn; Old Gnasher takes the rod
-        outdoor(d, None, "warm"), group(PL.lake(d, 900, 300, boat=False), transform="translate(500,650)"),
-        vv(d, 390, 560, 0.7, pose="point", left_pose="hold", expr="surprised", look=1.0, legs="sit"),
-        P.boat(d, 390, 570, 3.2),
-        P.fish(d, 290, 500, 1.2), P.fish(d, 330, 512, 1.0, flip=True), CAST.pike(d, 760, 560, 1.2, flip=True),
-        P.fishing_rod(d, 640, 470, 0.8)]
-    S["vava/lakVavaB"] = lambda d: [  # picnic hampers on the shore, a heron first in line
-        outdoor(d, None, "day"), group(PL.lake(d, 700, 200), transform="translate(350,560)"),
-        CAST.bird(d, 170, 630, 1.3, "#b8c4cc", "heron"), P.table_with_cloth(d, 540, 640, 300, 1.2),
-        CAST.hamper(d, 480, 560, 1.0), CAST.hamper(d, 600, 560, 1.0),
-        vv(d, 820, pose="wave", left_pose="hip", expr="happy", flip=True)]
-    S["vava/mkVavaA"] = lambda d: [  # Huff-and-Puff Pastry, served under nets: he huffs from the middle
-        kitchen(d), CAST.souffle_net(d, 230, 470, 1.3), vv(d, 520, 660, 1.05, pose="up", left_pose="point",
-                                                              expr="laugh"),
-        CAST.souffle_net(d, 820, 470, 1.1), CAST.souffle_net(d, 700, 200, 0.6)]
+    def gro_vava_b(d):  # samples by the tills: he bends to the queue with a board of marrow bake on sticks
+        tray = (500, 470)
+        return [interior(d, "#dfeed0", "#b9a48a"),
+                shape(d, rect_pts(40, 150, 420, 18), C["wood"], INK, 4, 0.6, shade=False, straight=True),
+                CAST.tin_cans(d, 160, 150, 1.2), CAST.tin_cans(d, 360, 150, 1.2),
+                shape(d, rect_pts(660, 430, 320, 210), C["wood_light"], INK, 4, 0.6, shade=C["wood"], straight=True),
+                shape(d, rect_pts(650, 420, 340, 24), C["wood"], INK, 4, 0.6, shade=False, straight=True),
+                CAST.till(d, 890, 420, 1.5),
+                *[stroke(d, [(sx, 0), (sx, 250)], 3, INK, 0.3) for sx in (700, 840)],
+                P.sign(d, 770, 300, 220, 50, "FREE SAMPLES", post=False, board=C["cream"], size=24,
+                       ink_color=C["red_dark"]),
+                CAST.critter(d, 110, 640, 1.0, "#8b6b55", "hedgehog", look=1.0),
+                CAST.critter(d, 250, 640, 1.15, "#a88d78", "badger", look=1.0),
+                CAST.critter(d, 400, 640, 1.3, "#c9a27a", "cat", look=1.0), P.egg_basket(d, 300, 650, 0.9),
+                SV.side_at(d, 620, 640, 0.95, flip=True, bend=22, expr="happy", look=-1.0,
+                           hands_at={"near": (tray[0] + 26, tray[1] + 8), "far": (tray[0] + 56, tray[1] + 6)}),
+                CAST.sample_tray(d, *tray, 1.1)]
+    S["vava/groVavaB"] = gro_vava_b
+    def lak_vava_a(d):  # rowing home with the trout; Old Gnasher rises and takes his best rod
+        oar = (462, 440)
+        return [outdoor(d, None, "warm"), group(PL.lake(d, 900, 300, boat=False), transform="translate(500,650)"),
+                SV.side_at(d, 400, 560, 0.7, legs="sit", expr="surprised", far="reach", hands_at={"near": oar}),
+                P.boat(d, 390, 570, 3.2), P.fish(d, 260, 500, 1.2), P.fish(d, 300, 512, 1.0, flip=True),
+                stroke(d, [oar, (560, 620)], 7, C["wood_dark"], 0.3),
+                shape(d, transform_pts(rect_pts(-12, 0, 24, 44), 560, 604, 1.0, -34), C["wood"], INK, 3, 0.3,
+                      shade=False, straight=True),
+                SV.paw(d, *oar, 0.7), CAST.pike(d, 760, 560, 1.2, flip=True),
+                P.fishing_rod(d, 600, 556, 0.8)]  # Old Gnasher has his rod in his jaws
+    S["vava/lakVavaA"] = lak_vava_a
+    def lak_vava_b(d):  # picnic hampers from a table on the shore: the very large heron is served first
+        hamper = (520, 420)  # its bottom; he holds it up by the handle
+        return [outdoor(d, None, "day"), group(PL.lake(d, 700, 200), transform="translate(350,560)"),
+                CAST.bird(d, 300, 640, 1.45, "#b8c4cc", "heron"),
+                SV.side_at(d, 680, 600, 0.95, flip=True, bend=18, expr="happy", near="chest",
+                           hands_at={"far": (hamper[0], hamper[1] - 72)}),
+                P.table_with_cloth(d, 620, 640, 300, 1.2), CAST.hamper(d, 560, 556, 1.0), CAST.hamper(d, 660, 556, 1.0),
+                CAST.hamper(d, 610, 500, 0.9), CAST.hamper(d, *hamper, 1.0),
+                SV.paw(d, hamper[0], hamper[1] - 72, 0.95, far=True, flip=True),
+                CAST.critter(d, 880, 640, 0.9, "#e0b27a", "hamster", flip=True, look=-1.0),
+                CAST.critter(d, 950, 640, 0.55, "#e0b27a", "hamster", flip=True, look=-1.0)]
+    S["vava/lakVavaB"] = lak_vava_b
+    def mk_vava_a(d):  # Huff-and-Puff Pastry: he huffs it up and lowers a net over it; one portion floats away
+        pose = dict(flip=True, bend=24, expr="huff")
+        mouth = SV.side_points(592, 640, 0.95, **pose)["mouth"]
+        knob = (404, 404)
+        return [kitchen(d, (150, 300)), CAST.kitchen_window(d, 640, 70, 220, 160),
+                CAST.souffle(d, 790, 150, 0.6, 16), P.motion_lines(d, 700, 170, 0.8, 3, -20),
+                CAST.souffle_net(d, 200, 316, 0.9),
+                P.table_with_cloth(d, 400, 640, 300, 1.2, C["teal"]), CAST.souffle(d, 400, 560, 1.0),
+                SV.side_at(d, 592, 640, 0.95, far="down", hands_at={"near": knob}, **pose),
+                # the huff, blown down at the pastry
+                *[stroke(d, [(mouth[0] - 10 + 14 * k, mouth[1] + 16), (mouth[0] - 22 + 16 * k, mouth[1] + 44),
+                             (mouth[0] - 14 + 18 * k, mouth[1] + 70)], 4, "#ffffff", 0.4, opacity=0.9)
+                  for k in (-1, 0, 1)],
+                CAST.net_dome(d, *knob, 1.0), SV.paw(d, *knob, 0.95, flip=True)]
+    S["vava/mkVavaA"] = mk_vava_a
     S["vava/mkVavaB"] = lambda d: [  # two-for-one lunch: the queue, the till, Spud and the plates
         dining(d, night=False), P.sign(d, 500, 380, 200, 70, "2 FOR 1", post=False, board=C["cream"],
                                        ink_color=C["red_dark"]),
-        vv(d, 250, pose="tray", expr="happy", legs="stride"), P.platter(d, 156, 500, 0.8, "roast"),
+        vv(d, 220, pose="tray", expr="happy", legs="stride"),
+        P.platter(d, *hand("vava", 220, 620 + CH.VAVA_DROP["stride"] * 0.95, 0.95, "tray", dy=6), 0.8, "roast"),
         P.crowd(d, 480, 980, 650, 0.9),
         CAST.critter(d, 430, 640, 0.9, "#c9a27a", "hedgehog"), CAST.plates(d, 470, 560, 1.2, 7, 2)]
     S["vava/neiVavaA"] = lambda d: [  # apology muffins, door to door: a hedgehog opens up
         outdoor(d, "Neighborhood", "day", (380, 520), 1.3), CAST.critter(d, 250, 640, 1.0, "#8b6b55", "hedgehog"),
         vv(d, 640, pose="hold", left_pose="wave", expr="worried", flip=True, legs="stride"),
-        CAST.muffin_basket(d, 610, 560, 1.6)]
-    S["vava/neiVavaB"] = lambda d: [  # lunch delivery round by bicycle
-        # he wheels the bicycle along beside him, one paw on the handlebar
-        outdoor(d, "Neighborhood", "warm", (700, 500), 1.2), CAST.bicycle(d, 330, 640, 1.6),
-        vv(d, 566, 640, 0.66, pose="point", left_pose="wave", expr="happy", legs="stride"),
-        P.motion_lines(d, 60, 560, 1.6)]
-    S["vava/whVavaA"] = lambda d: [  # a pinch of Flavour Dust from Auntie Grizelda, close up
-        outdoor(d, "WitchsHut", "dusk", (280, 520), 1.1), CAST.critter(d, 240, 640, 1.3, "#9b8fa3", "hamster",
-                                                                    hat="witch"),
-        vv(d, 660, 820, 1.4, pose="hold", expr="surprised"), CAST.jar(d, 700, 520, 1.2, "DUST", "#f3e6c4"),
-        *[P.sparkle(d, 640 + k * 30, 420 - (k % 2) * 40, 10) for k in range(5)]]
+        CAST.muffin_basket(d, *hand("vava", 640, 620 + CH.VAVA_DROP["stride"] * 0.95, 0.95, "hold", -1, True, 0,
+                                     60 * 1.6), 1.6)]
+    def nei_vava_b(d):  # lunch delivery round by bicycle: he wheels it along on its far side, a paw on the bar
+        grip = (442, 432)
+        return [outdoor(d, "Neighborhood", "warm", (700, 500), 1.2),
+                SV.side_at(d, 340, 640, 0.85, bend=6, legs="walk", expr="happy", far="down", hands_at={"near": grip}),
+                CAST.bicycle(d, 330, 640, 1.6), SV.paw(d, *grip, 0.85), P.motion_lines(d, 40, 560, 1.6)]
+    S["vava/neiVavaB"] = nei_vava_b
+    def wh_vava_a(d):  # the pinch of Flavour Dust: held at arm's length, and no sneezing near it
+        twist = (500, 404)
+        nose = SV.side_points(640, 630, 0.95, flip=True, bend=14)["nose"]
+        return [outdoor(d, "WitchsHut", "dusk", (200, 520), 1.0),
+                CAST.critter(d, 330, 640, 1.3, "#9b8fa3", "hamster", hat="witch", look=1.0),
+                P.speech(d, 330, 190, 300, 80, "NO SNEEZING!", 30, (-0.05, 1)),
+                SV.side_at(d, 640, 630, 0.95, flip=True, bend=14, expr="worried", look=-1.0, hands_at={"far": twist}),
+                # his nose twitches
+                *[stroke(d, [(nose[0] - 14 - 4 * k, nose[1] - 24 + 14 * k),
+                             (nose[0] - 30 - 8 * k, nose[1] - 34 + 20 * k)], 4, INK, 0.3) for k in (0, 1, 2)],
+                CAST.paper_twist(d, twist[0] - 6, twist[1] - 4, 1.5, 20),
+                *[P.sparkle(d, twist[0] - 30 + k * 16, twist[1] + 60 + (k % 2) * 14, 8) for k in range(4)]]
+    S["vava/whVavaA"] = wh_vava_a
     S["vava/whVavaB"] = lambda d: [  # the fortune: Burble bubbles, Mister Whiskerton watches
         witch_inside(d), CAST.critter(d, 170, 640, 1.0, "#2e2b33", "cat", look=1.0),
         CAST.critter(d, 330, 640, 1.1, "#9b8fa3", "hamster", hat="witch"), P.cauldron(d, 520, 640, 2.0),
@@ -301,7 +374,7 @@ def _scenes():
         P.egg_basket(d, 800, 560, 1.0)]
     S["pigs/citPigsA"] = lambda d: [  # Form Eleven-Q, in triplicate, with a diagram
         outdoor(d, "CityHall", "day", (700, 540), 1.2), CH.pig_at(d, 250, 630, 1.3, 0, pose="hold", expr="sly"),
-        P.clipboard(d, 276, 470, 1.4, -8), P.scroll(d, 380, 560, 0.9, "11-Q"), P.scroll(d, 430, 580, 0.9, "11-Q"),
+        P.clipboard(d, 276, 470, 1.4, -8), P.scroll(d, 380, 640, 0.9, "11-Q"), P.scroll(d, 440, 646, 0.9, "11-Q"),
         CAST.critter(d, 640, 640, 1.3, "#9b8a72", "sloth"), P.clipboard(d, 720, 540, 1.0, 20)]
     S["pigs/citPigsB"] = lambda d: [  # lunch with Mayor Plume, anywhere but the Marrowick: all round the table
         dining(d, night=False, name="THE SILVER SPOON"), CAST.bird(d, 500, 560, 1.0, "#4f7fc0", "peacock"),
@@ -310,14 +383,25 @@ def _scenes():
         CH.pig_at(d, 840, 600, 1.1, 1, pose="wave", expr="happy", flip=True),
         P.table_with_cloth(d, 500, 660, 640, 1.2),
         CAST.lobster(d, 420, 560, 1.0), CAST.lobster(d, 580, 560, 1.0)]
-    S["pigs/culPigsA"] = lambda d: [  # Pip copies the Vava's notes in the evening class
-        # Pip peers over the Vava's shoulder from behind the bench; the board's words stay in view
-        classroom(d), CH.pig_at(d, 410, 600, 0.95, 2, pose="hold", left_pose="chin", expr="sly", look=-1.0),
-        P.clipboard(d, 420, 570, 0.8, 6),
-        vv(d, 250, 640, 0.72, pose="hold", left_pose="chin", expr="neutral"),
-        shape(d, rect_pts(100, 540, 560, 34), C["wood_light"], INK, 4, 0.6, shade=C["wood"], straight=True),
-        *[shape(d, rect_pts(x, 574, 22, 76), C["wood"], INK, 3, 0.4, shade=False, straight=True) for x in (130, 610)],
-        P.clipboard(d, 300, 548, 0.9, -8)]
+    def cul_pigs_a(d):  # Pip sits behind the Vava in the evening class and copies his notes; the board stays clear
+        pencil = (150, 492)
+        return [classroom(d),
+                shape(d, rect_pts(190, 580, 90, 18), C["wood"], INK, 3, 0.4, shade=C["wood_dark"], straight=True),
+                shape(d, rect_pts(226, 598, 18, 44), C["wood_dark"], INK, 3, 0.4, shade=False, straight=True),
+                SV.side_at(d, 230, 640, 0.8, flip=True, legs="sit", expr="neutral", look=-1.0, tilt=10,
+                           far="down", hands_at={"near": pencil}),
+                shape(d, rect_pts(40, 500, 200, 22), C["wood_light"], INK, 4, 0.6, shade=C["wood"], straight=True),
+                *[shape(d, rect_pts(x, 522, 18, 120), C["wood"], INK, 3, 0.4, shade=False, straight=True)
+                  for x in (54, 206)],
+                shape(d, rect_pts(110, 488, 70, 12), "#fbf3e0", INK, 2.4, 0.3, shade=False, straight=True),
+                stroke(d, [(pencil[0] - 4, pencil[1] + 6), (pencil[0] + 8, pencil[1] - 22)], 4, C["gold_dark"], 0.2),
+                SV.paw(d, *pencil, 0.8, flip=True),
+                CH.pig_at(d, 440, 610, 0.95, 2, pose="hold", left_pose="chin", expr="sly", look=-1.0),
+                shape(d, rect_pts(340, 546, 220, 22), C["wood_light"], INK, 4, 0.6, shade=C["wood"], straight=True),
+                *[shape(d, rect_pts(x, 568, 18, 74), C["wood"], INK, 3, 0.4, shade=False, straight=True)
+                  for x in (354, 526)],
+                P.clipboard(d, 456, 540, 0.8, -70)]
+    S["pigs/culPigsA"] = cul_pigs_a
     S["pigs/culPigsB"] = lambda d: [  # Pastry for Beginners with Chef Brioche
         classroom(d), pg(d, 600, poses=("hold", "up", "hold"), expr="happy", spread=150),
         CH.toque(d, 600, 380, 0.55), P.pie(d, 450, 560, 1.0), P.cake(d, 620, 600, 0.7),
@@ -330,8 +414,8 @@ def _scenes():
         CAST.tin_cans(d, 700, 430, 1.4), CAST.marrow(d, 880, 414, 1.1),
         CH.pig_at(d, 380, 630, 1.1, 1, pose="hold", expr="sly"), CAST.marrow(d, 400, 560, 1.0, -20),
         CH.pig_at(d, 130, 620, 0.95, 2, pose="chin", expr="worried", look=-1.0), CAST.marrow(d, 250, 620, 1.0, 30),
-        CH.pig_at(d, 700, 660, 1.2, 0, pose="up", left_pose="hold", expr="sly", flip=True),
-        CAST.marrow(d, 790, 430, 1.0, 40)]
+        CH.pig_at(d, 700, 648, 1.2, 0, pose="up", left_pose="hold", expr="sly", flip=True),
+        CAST.marrow(d, 790, 418, 1.0, 40)]
     S["pigs/groPigsB"] = lambda d: [  # a rival bake stall by the shop door
         outdoor(d, "GroceryStore", "day", (800, 540), 1.1), CAST.stall(d, 300, 640, 380, "WHY EAT AT A WOLF’S?", 1.0),
         CAST.buns(d, 300, 530, 1.2), CH.pig_at(d, 560, 630, 1.3, 1, pose="tray", left_pose="wave", expr="laugh"),
@@ -348,7 +432,7 @@ def _scenes():
         shape(d, rect_pts(100, 520, 560, 30), C["wood_light"], INK, 4, 0.6, shade=C["wood"], straight=True),
         CAST.stall(d, 300, 520, 260, "LEMONADE", 0.9, C["gold"]),
         CH.pig_at(d, 520, 520, 1.0, 1, pose="hold", expr="surprised"), CAST.pike(d, 760, 560, 1.1, flip=True),
-        CAST.cash_box(d, 660, 470, 1.0, 20)]
+        CAST.cash_box(d, 598, 566, 0.9, 20)]  # in Old Gnasher's jaws
     S["pigs/mkPigsA"] = lambda d: [  # three perfectly normal wolves: moustaches and complaints
         dining(d), pg(d, 500, 580, 1.0, poses=("point", "shrug", "fist"), expr="angry", spread=150),
         disguise(d, 500, 580, 1.0, 150), P.table_with_cloth(d, 500, 660, 700, 1.2),
@@ -357,14 +441,14 @@ def _scenes():
         outdoor(d, "Marrowick", "day", (300, 520), 0.9),
         CH.pig_at(d, 520, 540, 0.75, 2, pose="up", expr="angry"),
         CH.pig_at(d, 660, 590, 1.0, 1, pose="up", expr="angry"),
-        CH.pig_at(d, 840, 660, 1.3, 0, pose="up", expr="angry", flip=True),
+        CH.pig_at(d, 840, 646, 1.3, 0, pose="up", expr="angry", flip=True),
         CAST.placard(d, 660, 420, 190, 80, "ONCE A WOLF...", 1.0, -6, 22),
         CAST.placard(d, 860, 440, 190, 80, "WOLFS ARE BAD", 1.0, 6, 22)]
     S["pigs/neiPigsA"] = lambda d: [  # Neighbourhood Watch in the brick house: Pip shows the slides
         interior(d, "#c9644c", C["wood_dark"]), CAST.projector_slide(d, 420, 380, 420, 300, 1.0),
         CH.pig_at(d, 760, 630, 1.25, 2, pose="point", left_pose="hold", expr="sly", flip=True),
         CAST.critter(d, 130, 640, 1.1, "#8b6b55", "hedgehog"), P.clipboard(d, 190, 560, 0.9, 10),
-        CH.pig_at(d, 310, 660, 0.9, 0, pose="chin", expr="worried"),
+        CH.pig_at(d, 310, 646, 0.9, 0, pose="chin", expr="worried"),
         CH.pig_at(d, 900, 640, 0.85, 1, pose="hip", expr="sly", flip=True)]
     S["pigs/neiPigsB"] = lambda d: [  # renting the spare room to a nervous hamster: Barnaby counts the rent
         outdoor(d, "Neighborhood", "day", (700, 520), 1.3),
@@ -379,7 +463,7 @@ def _scenes():
         CH.pig_at(d, 700, 640, 1.3, 2, pose="up", left_pose="hold", expr="laugh", flip=True),
         CAST.jar(d, *hand("pig", 700, 640, 1.3, "up", -1, True, 0, 34), 1.1, "MILD", "#d9e8c8"),
         CH.pig_at(d, 900, 620, 0.8, 0, pose="point", expr="sly", flip=True),
-        P.spoon(d, 560, 560, 1.3, 70)]
+        P.spoon(d, 560, 632, 1.3, 90)]
     S["pigs/whPigsB"] = lambda d: [  # the tea leaves: Pip drops his cup, Barnaby writes it all down
         witch_inside(d), pg(d, 380, 590, 1.0, poses=("hold", "chin", "shrug"), expr="surprised", spread=140),
         P.table_with_cloth(d, 560, 660, 640, 1.2, C["purple"]),
@@ -408,8 +492,18 @@ def _plate(draw, *args):
     return make
 
 
+def _figures_only(draw):
+    """A story picture's figures and props without the backdrop, which every scene draws first."""
+    def make(entry):
+        d = canvas(entry)
+        d.add(*draw(d)[1:])
+        return d
+    return make
+
+
 for _name, _scene in SCENES.items():
     recipe(f"{A}{_name}.png")(_plate(_scene))
+    figures(f"{A}{_name}.png")(_figures_only(_scene))
 
 
 # ---------------------------------------------------------------- reactions

@@ -268,8 +268,8 @@ def dot(cx, cy, r, fill):
     return f'<circle cx="{fmt(cx)}" cy="{fmt(cy)}" r="{fmt(r)}" fill="{fill}"/>'
 
 
-def limb(d, joints, width, fill, ink=INK, sw=3.5, end_width=None, shade=None):
-    """A tapering sleeve or leg along a polyline of joints."""
+def limb_pts(joints, width, end_width=None):
+    """The outline of a tapering sleeve or leg along a polyline of joints."""
     if end_width is None:
         end_width = width
     n = len(joints)
@@ -286,7 +286,12 @@ def limb(d, joints, width, fill, ink=INK, sw=3.5, end_width=None, shade=None):
         w = (width + (end_width - width) * i / max(1, n - 1)) / 2
         left.append((x + nx * w, y + ny * w))
         right.append((x - nx * w, y - ny * w))
-    return shape(d, left + list(reversed(right)), fill, ink, sw, 1.0, shade=shade, step=20)
+    return left + list(reversed(right))
+
+
+def limb(d, joints, width, fill, ink=INK, sw=3.5, end_width=None, shade=None):
+    """A tapering sleeve or leg along a polyline of joints."""
+    return shape(d, limb_pts(joints, width, end_width), fill, ink, sw, 1.0, shade=shade, step=20)
 
 
 def lettering(text, x, y, size, fill=INK, font=SERIF, weight="bold", style="normal", anchor="middle",
