@@ -15,17 +15,7 @@ constexpr int WIDTH = 1920, HEIGHT = 1080;
 
 BareFrame::BareFrame() : _raw(makeRawProgram(1))
 {
-    // An opaque picture with some detail, so sampling has something to read.
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(WIDTH) * HEIGHT * 4);
-    for (int y = 0; y < HEIGHT; ++y)
-        for (int x = 0; x < WIDTH; ++x)
-        {
-            std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * WIDTH + static_cast<std::size_t>(x)) * 4];
-            p[0] = static_cast<std::uint8_t>(x);
-            p[1] = static_cast<std::uint8_t>(y);
-            p[2] = static_cast<std::uint8_t>(x ^ y);
-            p[3] = 255;
-        }
+    const std::vector<std::uint8_t> pixels = detailedFullFrame();
     _texture.push_back(GL::createTexture());
     GL::activeTexture(GL::TEXTURE0);
     GL::bindTexture(GL::TEXTURE_2D, _texture.back());

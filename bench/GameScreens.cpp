@@ -15,7 +15,10 @@
 #include "vava/util/TypeText.h"
 #include "vava/util/Util.h"
 
+#include "kit/BitmapData.h"
+
 #include "gx/GxG.h"
+#include "gx/GxSprite.h"
 #include "gx/GxSubState.h"
 #include "gx/input/keyboard/GxKey.h"
 
@@ -57,6 +60,28 @@ void quietGame()
     vava::PausedState::exitProgram = [](int) {};
 }
 
+// A sprite's picture as it is now, premultiplied, where it is drawn.
+RawScreen::Picture pictureOf(GxSprite& sprite, bool changes)
+{
+    RawScreen::Picture p;
+    const std::shared_ptr<kit::BitmapData> pixels = sprite.updateFramePixels();
+    p.width = pixels->get_width();
+    p.height = pixels->get_height();
+    p.x = sprite.x;
+    p.y = sprite.y;
+    p.alpha = sprite.alpha;
+    p.changes = changes;
+    p.rgba.reserve(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4);
+    for (const std::uint32_t argb : pixels->pixels())
+    {
+        const std::uint32_t a = argb >> 24;
+        for (const int shift : {16, 8, 0})
+            p.rgba.push_back(static_cast<std::uint8_t>(((argb >> shift) & 0xFF) * a / 255));
+        p.rgba.push_back(static_cast<std::uint8_t>(a));
+    }
+    return p;
+}
+
 void require(bool reached, const std::string& what)
 {
     if (!reached)
@@ -70,7 +95,7 @@ GameScreen title()
     require(driver->runUntil([] { return dynamic_cast<vava::TitleState*>(GxG::get_state().get()) != nullptr; }, 30),
             "title");
     driver->step(180);
-    return {std::move(driver), {}};
+    return {std::move(driver), {}, {}};
 }
 
 GameScreen titleWith(const std::function<std::shared_ptr<GxSubState>()>& overlay)
@@ -91,7 +116,7 @@ GameScreen newspaperAtRest()
     Reg::curDay = 2;
     driver->step(180);
     require(innermostAs<vava::NewspaperState>(*driver) != nullptr, "newspaper");
-    return {std::move(driver), {}};
+    return {std::move(driver), {}, {}};
 }
 
 GameScreen pauseOverStory()
@@ -100,7 +125,7 @@ GameScreen pauseOverStory()
     screen.driver->pressKey(GxKey::P);
     screen.driver->step(180);
     require(innermostAs<vava::PausedState>(*screen.driver) != nullptr, "pause");
-    return {std::move(screen.driver), {}};
+    return {std::move(screen.driver), {}, {}};
 }
 
 GameScreen endingWhileTyping()
@@ -111,7 +136,7 @@ GameScreen endingWhileTyping()
     auto* end = dynamic_cast<vava::EndState*>(GxG::get_state().get());
     require(end != nullptr && driver->runUntil([&] { return !end->fadingIn && end->endingTypeTxt->typing; }, 30),
             "ending text");
-    GameScreen screen{std::move(driver), {}};
+    GameScreen screen{std::move(driver), {}, {}};
     screen.keepGoing = [end]
     {
         if (!end->endingTypeTxt->typing)
@@ -151,7 +176,16 @@ GameScreen storyWhileTyping(bool render)
     const auto& box = story->choiceOneBox;
     driver->click(box->x + box->width / 2, box->y + box->height / 2);
     require(driver->runUntil([&] { return story->storyTypeTxt && story->storyTypeTxt->typing; }, 5), "typing");
-    GameScreen screen{std::move(driver), {}};
+    GameScreen screen{std::move(driver), {}, {}};
+    // Over the kept map and veil: the frame's back, the art, the text box, the typed text and the frame.
+    screen.pictures = [story]
+    {
+        return std::vector<RawScreen::Picture>{pictureOf(*story->storyFrameBg, false),
+                                               pictureOf(*story->storyArt, false),
+                                               pictureOf(*story->storyTxtBox, false),
+                                               pictureOf(*story->storyTypeTxt, true),
+                                               pictureOf(*story->storyFrame, false)};
+    };
     screen.keepGoing = [story]
     {
         if (!story->storyTypeTxt->typing)
@@ -167,7 +201,7 @@ std::vector<GameScreenRecipe> gameScreens()
 {
     return {
         {"title", title},
-        {"town map at rest", [] { return GameScreen{mapAtRest(true), {}}; }},
+        {"town map at rest", [] { return GameScreen{mapAtRest(true), {}, {}}; }},
         {"story while typing", [] { return storyWhileTyping(true); }},
         {"newspaper at rest", newspaperAtRest},
         {"pause over story", pauseOverStory},

@@ -2,6 +2,8 @@
 // 1920 x 1080 stage: a display of that size is faked, so the title's full-screen setting keeps the stage at
 // the game's own size instead of the headless display's.
 #pragma once
+#include "RawScreen.h"
+
 #include "support/GameDriver.h"
 
 #include <functional>
@@ -12,11 +14,13 @@
 namespace bench
 {
 /// A screen reached and ready to be measured; `keepGoing` (may be empty) runs before every measured frame,
-/// so a screen that would move on (a sentence typed out) stays what its name says.
+/// so a screen that would move on (a sentence typed out) stays what its name says. `pictures` (may be empty)
+/// gives what its hand-written counterpart draws over the kept picture of what lies beneath.
 struct GameScreen
 {
     std::unique_ptr<support::GameDriver> driver;
     std::function<void()> keepGoing;
+    std::function<std::vector<RawScreen::Picture>()> pictures;
 };
 
 struct GameScreenRecipe

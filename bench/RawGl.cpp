@@ -94,6 +94,22 @@ kit::GLBuffer makeQuadIndices(std::size_t quads)
     return indices;
 }
 
+std::vector<std::uint8_t> detailedFullFrame()
+{
+    constexpr int WIDTH = 1920, HEIGHT = 1080;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(WIDTH) * HEIGHT * 4);
+    for (int y = 0; y < HEIGHT; ++y)
+        for (int x = 0; x < WIDTH; ++x)
+        {
+            std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * WIDTH + static_cast<std::size_t>(x)) * 4];
+            p[0] = static_cast<std::uint8_t>(x);
+            p[1] = static_cast<std::uint8_t>(y);
+            p[2] = static_cast<std::uint8_t>(x ^ y);
+            p[3] = 255;
+        }
+    return pixels;
+}
+
 void clearRawFrame()
 {
     GL::bindFramebuffer(GL::FRAMEBUFFER, kit::GLFramebuffer{});

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ struct RawLayout
 };
 /// An index buffer for `quads` quads of four vertices each (0 1 2, 2 1 3), uploaded.
 [[nodiscard]] kit::GLBuffer makeQuadIndices(std::size_t quads);
+/// An opaque 1920 x 1080 picture with some detail (so sampling has something to read), RGBA, top row first.
+[[nodiscard]] std::vector<std::uint8_t> detailedFullFrame();
 /// The default framebuffer, the whole frame, cleared to black.
 void clearRawFrame();
 /// Uploads data and draws `quads` quads in one call with the program and its textures (texture i on unit i),

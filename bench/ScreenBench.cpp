@@ -1,13 +1,15 @@
 // Every screen the player rests on, frame by frame at 1920 x 1080 in the stage's own loop step (a frame that
 // would repeat the picture on screen is kept, as in the game), on the stepped clock, with a GL finish after
-// every frame. Each screen's frames alternate in rounds with those of the bare counterpart (one full-screen
-// picture drawn by hand, finished and shown); the medians of the rounds are printed: process CPU (all threads,
+// every frame. Each screen's frames alternate in rounds with those of its counterpart: a hand-written program
+// drawing the screen's pictures over the kept picture of what lies beneath where the screen has one ("hand"),
+// else the bare frame (one full-screen picture drawn by hand, finished and shown: "bare"); the medians of the rounds are printed: process CPU (all threads,
 // the GL raster threads included) and wall time per frame, the share of one core at 60 frames a second, the
 // frames actually drawn, and the resident memory on the screen. Headless by default; SDL_VIDEODRIVER=x11 under
 // Xvfb measures a window.
 //   vava_screen_bench [rounds [frames per round [only the screens whose name holds this]]]
 #include "BareFrame.h"
 #include "GameScreens.h"
+#include "RawScreen.h"
 
 #include "kit/Stage.h"
 
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace
@@ -57,8 +60,8 @@ int main(int argc, char** argv)
     support::GameDriver::soundOnRealClock = true;
     std::printf("load average %.1f; medians of %d rounds of %d frames, milliseconds per frame\n",
                 bench::loadAverage(), rounds, frames);
-    std::printf("%-20s %9s %9s %6s %9s %9s %7s %6s %7s\n", "screen", "game cpu", "bare cpu", "ratio", "game wall",
-                "bare wall", "%core", "drawn", "RSS MB");
+    std::printf("%-20s %9s %9s %6s %9s %9s %7s %6s %7s %5s\n", "screen", "game cpu", "cp cpu", "ratio", "game wall",
+                "cp wall", "%core", "drawn", "RSS MB", "cp");
     for (const bench::GameScreenRecipe& recipe : bench::gameScreens())
     {
         if (recipe.name.find(only) == std::string::npos)
@@ -76,9 +79,21 @@ int main(int argc, char** argv)
             stage.tick();
             GL::finish();
         };
-        bench::BareFrame bare;
+        std::unique_ptr<bench::BareFrame> bare;
+        std::unique_ptr<bench::RawScreen> hand;
         measure(frames, gameFrame);
-        measure(frames, [&] { bare.frame(); });
+        if (screen.pictures)
+            hand = std::make_unique<bench::RawScreen>(screen.pictures());
+        else
+            bare = std::make_unique<bench::BareFrame>();
+        const auto counterpart = [&]
+        {
+            if (hand)
+                hand->frame();
+            else
+                bare->frame();
+        };
+        measure(frames, counterpart);
         std::vector<double> gameCpu, gameWall, bareCpu, bareWall;
         std::uint64_t drawn = 0;
         for (int r = 0; r < rounds; ++r)
@@ -86,16 +101,16 @@ int main(int argc, char** argv)
             const std::uint64_t before = stage.framesDrawn();
             const Cost game = measure(frames, gameFrame);
             drawn += stage.framesDrawn() - before;
-            const Cost plain = measure(frames, [&] { bare.frame(); });
+            const Cost plain = measure(frames, counterpart);
             gameCpu.push_back(game.cpuMs);
             gameWall.push_back(game.wallMs);
             bareCpu.push_back(plain.cpuMs);
             bareWall.push_back(plain.wallMs);
         }
         const double g = bench::median(gameCpu), b = bench::median(bareCpu);
-        std::printf("%-20s %9.2f %9.2f %6.2f %9.2f %9.2f %7.1f %6.2f %7.0f\n", recipe.name.c_str(), g, b, g / b,
-                    bench::median(gameWall), bench::median(bareWall), g * 60 / 10, // ms x 60 / 1000 x 100
-                    static_cast<double>(drawn) / (rounds * frames), residentMb());
+        std::printf("%-20s %9.2f %9.2f %6.2f %9.2f %9.2f %7.1f %6.2f %7.0f %5s\n", recipe.name.c_str(), g, b,
+                    g / b, bench::median(gameWall), bench::median(bareWall), g * 60 / 10, // ms x 60 / 1000 x 100
+                    static_cast<double>(drawn) / (rounds * frames), residentMb(), hand ? "hand" : "bare");
         std::fflush(stdout);
     }
     return 0;

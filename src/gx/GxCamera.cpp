@@ -528,8 +528,8 @@ void GxCamera::linkItem(GxDrawBaseItem* item)
 bool GxCamera::extendsQuadBatch(bool colored, bool hasColorOffsets, std::int32_t blendInt, bool smooth,
                                 const void* shader) const
 {
-    return _currentDrawItem != nullptr && _currentDrawItem->type == GxDrawItemType::TILES &&
-           _headTiles->colored == colored && _headTiles->hasColorOffsets == hasColorOffsets &&
+    return _currentDrawItem != nullptr && _currentDrawItem != _restingEnd &&
+           _currentDrawItem->type == GxDrawItemType::TILES && _headTiles->colored == colored && _headTiles->hasColorOffsets == hasColorOffsets &&
            _headTiles->blending == blendInt && _headTiles->antialiasing == smooth && _headTiles->shader == shader;
 }
 
@@ -578,8 +578,8 @@ GxDrawTrianglesItem* GxCamera::startTrianglesBatch(const std::shared_ptr<GxGraph
                                                    bool isColored, std::optional<kit::BlendMode> blend)
 {
     const std::int32_t blendInt = GxDrawBaseItem::blendToInt(blend);
-    if (_currentDrawItem != nullptr && _currentDrawItem->type == GxDrawItemType::TRIANGLES &&
-        _headTriangles->graphics == graphic && _headTriangles->antialiasing == smoothing &&
+    if (_currentDrawItem != nullptr && _currentDrawItem != _restingEnd &&
+        _currentDrawItem->type == GxDrawItemType::TRIANGLES && _headTriangles->graphics == graphic && _headTriangles->antialiasing == smoothing &&
         _headTriangles->colored == isColored && _headTriangles->blending == blendInt)
         return _headTriangles;
     return getNewDrawTrianglesItem(graphic, smoothing, isColored, blend);
@@ -665,6 +665,14 @@ void GxCamera::clearDrawStack()
     _headTiles = nullptr;
     _headOfDrawStack = nullptr;
     _currentDrawItem = nullptr;
+    _restingEnd = nullptr;
+}
+
+void GxCamera::markResting()
+{
+    // Nothing drawn yet: nothing worth keeping.
+    if (!_destroyed && _currentDrawItem != nullptr)
+        _restingEnd = _currentDrawItem;
 }
 
 void GxCamera::render()
@@ -672,7 +680,11 @@ void GxCamera::render()
     if (!canvas)
         return;
     for (GxDrawBaseItem* item = _headOfDrawStack; item != nullptr; item = item->next)
+    {
         item->render(*this);
+        if (item == _restingEnd)
+            canvas->get_graphics().markRestingEnd();
+    }
 }
 
 // ---------------------------------------------------------------- effects

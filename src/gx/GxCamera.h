@@ -134,6 +134,10 @@ public:
                                                  std::optional<kit::BlendMode> blend = std::nullopt);
     /// Every batch of the frame goes back to the free lists.
     void clearDrawStack();
+    /// Marks the end of the drawing that rests (a state not updated under its open sub-state): the canvas
+    /// may then show the frame so far as one kept picture while it stays the same. Later draws start new
+    /// batches; a later mark moves it.
+    void markResting();
     /// Every batch of the frame onto the canvas, in order.
     void render();
     /// The batches of this frame, in draw order; valid until the next clearDrawStack.
@@ -238,6 +242,7 @@ private:
     GxDrawBaseItem* _headOfDrawStack = nullptr;
     GxDrawTilesItem* _headTiles = nullptr;
     GxDrawTrianglesItem* _headTriangles = nullptr;
+    GxDrawBaseItem* _restingEnd = nullptr; // the last batch of the drawing that rests
     bool _destroyed = false;
 
     void releasePoints();

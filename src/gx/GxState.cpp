@@ -48,8 +48,13 @@ void GxState::draw()
     const std::shared_ptr<GxSubState> open = subState;
     if (persistentDraw || !open)
         GxTypedGroup<GxBasic>::draw();
-    if (open)
-        open->draw();
+    if (!open)
+        return;
+    // Not updated while the sub-state is open, the members rest beneath it: the cameras may keep them as a
+    // picture, which they redraw as soon as anything in it differs.
+    if (!persistentUpdate && persistentDraw && GxG::cameras)
+        GxG::cameras->markResting();
+    open->draw();
 }
 
 void GxState::tryUpdate(double elapsed)

@@ -50,6 +50,79 @@ bool isKnown(detail::GraphicsAccess::Op op)
 
 bool FrameSignature::repeatsLast(DisplayObject& root, int width, int height, std::uint32_t rgb)
 {
+    _prefixOnly = false;
+    _marked = nullptr;
+    return record(root, width, height, rgb);
+}
+
+namespace
+{
+// Whether a drawn object holds a mark: most frames have none, and then nothing need be recorded.
+bool holdsMark(DisplayObject& o)
+{
+    if (!o.get_visible())
+        return false;
+    if (const Graphics* g = o.graphicsOrNull(); g && detail::GraphicsAccess::restingEnd(*g))
+        return true;
+    if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&o))
+        for (const auto& child : container->children())
+            if (holdsMark(*child))
+                return true;
+    return false;
+}
+} // namespace
+
+FrameSignature::Prefix FrameSignature::restingPrefix(DisplayObject& root, int width, int height, std::uint32_t rgb)
+{
+    _prefixOnly = true;
+    _marked = nullptr;
+    _reach = 0;
+    if (!holdsMark(root))
+    {
+        _hasLast = false;
+        return Prefix::Unmarked;
+    }
+    _ends.clear();
+    _used = 0;
+    _comparable = !GL::boundFramebuffer();
+    word(static_cast<std::uint64_t>(static_cast<std::uint32_t>(width)) << 32 | static_cast<std::uint32_t>(height));
+    word(rgb);
+    node(root);
+    _prefixUsed = _used;
+    const bool found = _marked && _comparable;
+    if (found)
+        tail(*_marked);
+    const bool same = found && _hasLast && _prefixUsed == _lastPrefixUsed &&
+                      std::memcmp(_current.data(), _last.data(), _prefixUsed * sizeof(std::uint64_t)) == 0;
+    if (same)
+    {
+        _reach = detail::GraphicsAccess::restingEnd(*_marked)->commands;
+        std::size_t from = 0;
+        for (std::size_t i = 0; i < std::min(_ends.size(), _lastEnds.size()) && _ends[i] == _lastEnds[i]; ++i)
+        {
+            if (std::memcmp(_current.data() + _prefixUsed + from, _last.data() + _lastPrefixUsed + from,
+                            (_ends[i] - from) * sizeof(std::uint64_t)) != 0)
+                break;
+            from = _ends[i];
+            ++_reach;
+        }
+    }
+    std::swap(_current, _last);
+    std::swap(_ends, _lastEnds);
+    _lastUsed = _used;
+    _lastPrefixUsed = _prefixUsed;
+    // What has no mark never matches the next frame either.
+    _hasLast = found;
+    if (!found)
+    {
+        _marked = nullptr;
+        return Prefix::Unmarked;
+    }
+    return same ? Prefix::Same : Prefix::Changed;
+}
+
+bool FrameSignature::record(DisplayObject& root, int width, int height, std::uint32_t rgb)
+{
     _used = 0;
     // Drawn into a post-processing capture, the picture also depends on what the passes do with it.
     _comparable = !GL::boundFramebuffer();
@@ -71,6 +144,9 @@ void FrameSignature::forget()
 
 void FrameSignature::node(DisplayObject& o)
 {
+    // Past the resting mark nothing counts.
+    if (_marked)
+        return;
     // The renderer draws nothing of a hidden object or its children, whatever they hold.
     if (!o.get_visible())
     {
@@ -118,7 +194,11 @@ void FrameSignature::node(DisplayObject& o)
         const auto& children = container->children();
         word(children.size());
         for (const auto& child : children)
+        {
             node(*child);
+            if (_marked)
+                break;
+        }
     }
     else
         word(NONE);
@@ -128,9 +208,23 @@ void FrameSignature::graphics(const Graphics& g)
 {
     using A = detail::GraphicsAccess;
     const auto& commands = A::commands(g);
-    word(commands.size());
-    for (const A::Command& c : commands)
+    const auto& values = A::values(g);
+    const auto& ints = A::ints(g);
+    const auto& floats = A::floats(g);
+    const auto& bitmaps = A::bitmaps(g);
+    const auto& sheets = A::sheets(g);
+    const auto size = [](const auto& store) { return static_cast<std::uint32_t>(store.size()); };
+    A::Extent upTo{size(commands), size(values), size(ints), size(floats), size(bitmaps), size(sheets)};
+    // Commands keep their data in order, so what comes before a mark uses only the stores as they were then.
+    if (_prefixOnly && A::restingEnd(g))
     {
+        upTo = *A::restingEnd(g);
+        _marked = &g;
+    }
+    word(upTo.commands);
+    for (std::uint32_t i = 0; i < upTo.commands; ++i)
+    {
+        const A::Command& c = commands[i];
         if (!isKnown(c.op))
             _comparable = false;
         // Field by field: the padding of a command holds nothing that can be compared.
@@ -144,45 +238,97 @@ void FrameSignature::graphics(const Graphics& g)
         for (const double v : c.v)
             number(v);
     }
+    word(upTo.values);
+    bytes(values.data(), upTo.values * sizeof(double));
+    word(upTo.ints);
+    bytes(ints.data(), upTo.ints * sizeof(int));
+    word(upTo.floats);
+    bytes(floats.data(), upTo.floats * sizeof(float));
+    word(upTo.bitmaps);
+    for (std::uint32_t i = 0; i < upTo.bitmaps; ++i)
+        bitmap(bitmaps[i].get());
+    word(upTo.sheets);
+    for (std::uint32_t i = 0; i < upTo.sheets; ++i)
+        sheet(sheets[i].get());
+}
+
+void FrameSignature::tail(const Graphics& g)
+{
+    using A = detail::GraphicsAccess;
+    using Op = A::Op;
+    const auto& commands = A::commands(g);
     const auto& values = A::values(g);
-    word(values.size());
-    bytes(values.data(), values.size() * sizeof(double));
     const auto& ints = A::ints(g);
-    word(ints.size());
-    bytes(ints.data(), ints.size() * sizeof(int));
     const auto& floats = A::floats(g);
-    word(floats.size());
-    bytes(floats.data(), floats.size() * sizeof(float));
-    const auto bitmap = [this](const BitmapData* b)
-    {
-        if (!b)
-        {
-            word(NONE);
-            return;
-        }
-        word(b->version());
-        word(static_cast<std::uint64_t>(static_cast<std::uint32_t>(b->get_width())) << 32 |
-             static_cast<std::uint32_t>(b->get_height()));
-        word(static_cast<std::uint64_t>(b->hasPendingUpload()));
-    };
     const auto& bitmaps = A::bitmaps(g);
-    word(bitmaps.size());
-    for (const auto& b : bitmaps)
-        bitmap(b.get());
     const auto& sheets = A::sheets(g);
-    word(sheets.size());
-    for (const auto& sheet : sheets)
+    const auto bitmapAt = [&](int ref)
+    { bitmap(ref >= 0 ? bitmaps[static_cast<std::size_t>(ref)].get() : nullptr); };
+    for (std::size_t i = A::restingEnd(g)->commands; i < commands.size(); ++i)
     {
-        if (!sheet)
+        const A::Command& c = commands[i];
+        if (!isKnown(c.op))
+            return;
+        // The data each command reads is recorded with it, not where it lies in the stores.
+        word(static_cast<std::uint64_t>(c.op) | static_cast<std::uint64_t>(c.rgb) << 8);
+        word(static_cast<std::uint32_t>(c.flags));
+        for (const double v : c.v)
+            number(v);
+        switch (c.op)
         {
-            word(NONE);
-            continue;
+        case Op::Tiles:
+            word(c.count);
+            bytes(values.data() + c.first, c.count * sizeof(double));
+            sheet(sheets[static_cast<std::size_t>(c.ref)].get());
+            break;
+        case Op::Quads:
+            word(c.count);
+            bytes(floats.data() + c.first, c.count * sizeof(float));
+            bitmapAt(c.ref);
+            break;
+        case Op::Triangles:
+            word(static_cast<std::uint64_t>(c.count) << 32 | c.count2);
+            word(static_cast<std::uint64_t>(c.count3) << 32 | c.count4);
+            bytes(values.data() + c.first, c.count * 2 * sizeof(double));
+            bytes(ints.data() + c.first2, c.count2 * sizeof(int));
+            bytes(values.data() + c.first3, c.count3 * 2 * sizeof(double));
+            bytes(ints.data() + c.first4, c.count4 * sizeof(int));
+            bitmapAt(c.ref);
+            break;
+        case Op::BeginBitmapFill:
+            bitmapAt(c.ref);
+            break;
+        default:
+            break;
         }
-        // Tile rectangles are only ever added, so the serial and the count name the rectangles exactly.
-        word(sheet->serial());
-        word(static_cast<std::uint64_t>(sheet->get_numTiles()));
-        bitmap(sheet->get_bitmapData().get());
+        _ends.push_back(_used - _prefixUsed);
     }
+}
+
+void FrameSignature::bitmap(const BitmapData* b)
+{
+    if (!b)
+    {
+        word(NONE);
+        return;
+    }
+    word(b->version());
+    word(static_cast<std::uint64_t>(static_cast<std::uint32_t>(b->get_width())) << 32 |
+         static_cast<std::uint32_t>(b->get_height()));
+    word(static_cast<std::uint64_t>(b->hasPendingUpload()));
+}
+
+void FrameSignature::sheet(const Tilesheet* s)
+{
+    if (!s)
+    {
+        word(NONE);
+        return;
+    }
+    // Tile rectangles are only ever added, so the serial and the count name the rectangles exactly.
+    word(s->serial());
+    word(static_cast<std::uint64_t>(s->get_numTiles()));
+    bitmap(s->get_bitmapData().get());
 }
 
 void FrameSignature::word(std::uint64_t value)

@@ -36,9 +36,16 @@ void Graphics::clear()
     _floats.clear();
     _bitmaps.clear();
     _sheets.clear();
+    _restingEnd.reset();
     _filling = false;
     _fillBitmap = -1;
     ++_version;
+}
+
+void Graphics::markRestingEnd()
+{
+    const auto size = [](const auto& store) { return static_cast<std::uint32_t>(store.size()); };
+    _restingEnd = Extent{size(_commands), size(_values), size(_ints), size(_floats), size(_bitmaps), size(_sheets)};
 }
 
 void Graphics::beginFill(std::uint32_t rgb, double alpha)

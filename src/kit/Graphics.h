@@ -105,6 +105,12 @@ public:
                        std::span<const double> uvtData = {}, TriangleCulling culling = TriangleCulling::NONE,
                        std::span<const int> colors = {}, int blendFlags = 0);
 
+    /// Marks where what rests ends: everything the frame draws before the commands that follow (the clear, the
+    /// objects drawn earlier and this object's commands so far) may be drawn once into a picture and shown
+    /// again for as long as all of it stays exactly the same. A later call moves the mark; clear() drops it.
+    /// The frame's first mark in drawing order counts; the picture is the same as drawing it all.
+    void markRestingEnd();
+
     [[nodiscard]] bool isEmpty() const { return _commands.empty(); }
     /// Bounds of everything drawn, in local coordinates (lines include half their thickness); nullopt when
     /// nothing is drawn.
@@ -147,6 +153,12 @@ private:
         double v[6] = {0, 0, 0, 0, 0, 0};     // coordinates, alpha, thickness, matrix ...
     };
 
+    /// How much of each store is in use: a mark, or the whole.
+    struct Extent
+    {
+        std::uint32_t commands = 0, values = 0, ints = 0, floats = 0, bitmaps = 0, sheets = 0;
+    };
+
     void push(const Command& c);
     /// A path or shape command of the given coordinates.
     void push(Op op, std::initializer_list<double> values);
@@ -164,6 +176,7 @@ private:
     std::vector<std::shared_ptr<BitmapData>> _bitmaps; // bitmap fills and quad images
     std::vector<std::shared_ptr<Tilesheet>> _sheets;   // tile sheets
     std::uint64_t _version = 1;
+    std::optional<Extent> _restingEnd; // markRestingEnd(): the stores as they were then
     bool _filling = false;
     int _fillBitmap = -1; // index into _bitmaps of the current bitmap fill, -1 for a solid fill or none
     std::uint32_t _fillRgb = 0;

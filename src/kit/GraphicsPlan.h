@@ -7,6 +7,7 @@
 #include "kit/Rectangle.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace kit
@@ -71,6 +72,9 @@ struct GraphicsAccess
     static const std::vector<float>& floats(const Graphics& g) { return g._floats; }
     static const std::vector<std::shared_ptr<BitmapData>>& bitmaps(const Graphics& g) { return g._bitmaps; }
     static const std::vector<std::shared_ptr<Tilesheet>>& sheets(const Graphics& g) { return g._sheets; }
+    using Extent = Graphics::Extent;
+    /// Where markRestingEnd() left the stores, if it was called since the last clear().
+    static const std::optional<Extent>& restingEnd(const Graphics& g) { return g._restingEnd; }
     /// The plan, brought up to date with the commands.
     static GraphicsPlan& plan(Graphics& g)
     {

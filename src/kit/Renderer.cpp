@@ -2,6 +2,7 @@
 
 #include "kit/BitmapData.h"
 #include "kit/DisplayObjectContainer.h"
+#include "kit/FrameSignature.h"
 #include "kit/GL.h"
 #include "kit/Graphics.h"
 #include "kit/GraphicsPlan.h"
@@ -418,6 +419,22 @@ struct Renderer::Impl
     bool unitArrayOn = false;
     std::size_t vertexBase = 0; // the frame vertex the attribute pointers start at
     std::size_t unitFloats = 0; // where the per-vertex units start in the uploaded storage
+    // What the frame draws beneath its resting mark, kept as a picture of the whole frame at that point (the
+    // clear included, so it is opaque and is copied, not blended) while a record of it stays the same.
+    enum class Rest : std::uint8_t
+    {
+        Off,   // drawn as it is
+        Build, // drawn as it is; at the cut the screen is copied into the picture
+        Reuse  // not drawn: the picture is copied to the screen
+    };
+    FrameSignature restRecord;
+    Rest rest = Rest::Off;
+    const Graphics* restGraphics = nullptr; // where the mark is
+    std::uint32_t restCommand = 0;          // where the picture ends in it: the command the frame goes on at
+    GLuint restTexture = 0;
+    GLenum restFormat = GL_RGBA;
+    int restWidth = 0, restHeight = 0;
+    bool restHeld = false; // the picture holds the last recorded prefix
 
     Impl()
     {
@@ -477,6 +494,7 @@ struct Renderer::Impl
 
     ~Impl()
     {
+        dropRestingPicture();
         glDeleteBuffers(1, &vertexBuffer);
         glDeleteBuffers(1, &indexBuffer);
         glDeleteTextures(1, &white);
@@ -1526,6 +1544,11 @@ struct Renderer::Impl
     void drawGraphics(Graphics& g, const Matrix& world, const ColorTransform& ct, BlendMode mode, const Clip& clip,
                       bool clipped)
     {
+        const bool marked = rest != Rest::Off && &g == restGraphics;
+        if (rest == Rest::Reuse && !marked)
+            return;
+        if (marked && restCommand == 0)
+            cutAtRest();
         if (g.isEmpty())
             return;
         detail::GraphicsPlan& plan = detail::GraphicsAccess::plan(g);
@@ -1534,6 +1557,16 @@ struct Renderer::Impl
         for (std::uint32_t i = 0; i < plan.items.size(); ++i)
         {
             const detail::PlanItem& item = plan.items[i];
+            if (rest != Rest::Off && marked)
+            {
+                if (item.begin < restCommand)
+                {
+                    if (rest == Rest::Reuse)
+                        continue;
+                }
+                else
+                    cutAtRest();
+            }
             switch (item.kind)
             {
             case detail::PlanItem::Kind::SolidRect:
@@ -1553,6 +1586,8 @@ struct Renderer::Impl
                 break;
             }
         }
+        if (marked && rest != Rest::Off)
+            cutAtRest(); // the mark follows the last command
         // Caches of runs that are gone give their textures back.
         for (detail::VectorCache& vc : plan.caches)
             if (!vc.used && vc.item >= plan.items.size() && vc.texture != 0)
@@ -1563,6 +1598,112 @@ struct Renderer::Impl
                 vc.texture = 0;
             }
         std::erase_if(plan.caches, [](const detail::VectorCache& vc) { return vc.texture == 0 && !vc.used; });
+    }
+
+    void dropRestingPicture()
+    {
+        if (restTexture != 0)
+        {
+            // The GL unbinds a deleted texture; its name may come back for another.
+            std::replace(std::begin(bound), std::end(bound), restTexture, 0u);
+            glDeleteTextures(1, &restTexture);
+        }
+        restTexture = 0;
+        restWidth = restHeight = 0;
+        restHeld = false;
+    }
+
+    // A texture of the frame's size to copy the screen into, in the screen's own components.
+    void restingPictureReady()
+    {
+        if (restTexture != 0 && restWidth == width && restHeight == height)
+            return;
+        dropRestingPicture();
+        GLint alphaBits = 0;
+        glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+        restFormat = alphaBits > 0 ? GL_RGBA : GL_RGB;
+        glGenTextures(1, &restTexture);
+        selectUnit(0);
+        bindHere(restTexture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(restFormat), width, height, 0, restFormat,
+                     GL_UNSIGNED_BYTE, nullptr);
+        restWidth = width;
+        restHeight = height;
+    }
+
+    // Decides how this frame draws what lies beneath its resting mark. The screen only: a capture's passes
+    // may read the frame in ways a copy would not repeat.
+    void chooseRest(DisplayObject& root, GLFramebuffer target, std::uint32_t rgb)
+    {
+        rest = Rest::Off;
+        const FrameSignature::Prefix prefix = restRecord.restingPrefix(root, width, height, rgb);
+        restGraphics = restRecord.restingGraphics();
+        if (target || prefix == FrameSignature::Prefix::Unmarked)
+        {
+            restHeld = false;
+            return;
+        }
+        // A cut falls between two of the plan's items. The mark's own place must be one; past it the picture
+        // takes in what repeats the last frame, as far as the last whole item.
+        const std::uint32_t mark = detail::GraphicsAccess::restingEnd(*restGraphics)->commands;
+        const std::uint32_t reach = restRecord.restingReach();
+        const auto& items = detail::GraphicsAccess::plan(const_cast<Graphics&>(*restGraphics)).items;
+        const auto cuts = [&](std::uint32_t at)
+        { return std::none_of(items.begin(), items.end(), [at](const auto& i) { return i.begin < at && at < i.end; }); };
+        const bool same = prefix == FrameSignature::Prefix::Same;
+        if (!cuts(mark))
+            rest = Rest::Off;
+        else if (same && restHeld && restCommand <= reach && cuts(restCommand))
+            rest = Rest::Reuse; // the picture holds exactly what the frame draws up to its cut
+        else if (same)
+        {
+            // Seen twice alike: worth a picture. What changes every frame is drawn as it is.
+            rest = Rest::Build;
+            restingPictureReady();
+            restCommand = mark;
+            for (const detail::PlanItem& item : items)
+                if (item.begin >= mark && item.end <= reach)
+                    restCommand = item.end;
+        }
+        restHeld = rest == Rest::Reuse;
+    }
+
+    // The resting picture replaces everything before it, the clear included.
+    void copyRestingPicture()
+    {
+        forgetPending();
+        batchOpen = false;
+        clearPending = false;
+        BatchKey key = keyFor(restTexture, nullptr, BlendMode::NORMAL, false, false, true, ColorTransform{},
+                              Clip{0, 0, width, height}, false);
+        key.opaque = true;
+        key.plain = true;
+        key.pixels = static_cast<double>(width) * height;
+        key.large = true;
+        use(key, 4);
+        // The picture's rows run bottom up, as the framebuffer's do.
+        quad(Matrix{}, width, height, 0, 1, 1, 0, Tint{});
+    }
+
+    // At the resting mark: what the screen holds now is copied into the picture (drawn as it is, so the
+    // picture holds exactly its bytes), or the picture is copied to the screen in place of drawing it.
+    void cutAtRest()
+    {
+        if (rest == Rest::Build)
+        {
+            submit();
+            selectUnit(0);
+            bindHere(restTexture);
+            glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+            restHeld = true;
+        }
+        else
+            copyRestingPicture();
+        rest = Rest::Off;
     }
 
     void drawView(OpenGLView& view)
@@ -1603,7 +1744,7 @@ struct Renderer::Impl
             drawView(*view);
             return;
         }
-        if (BitmapData* b = o.contentBitmap())
+        if (BitmapData* b = o.contentBitmap(); b && rest != Rest::Reuse)
             drawBitmap(*b, world, ct, mode, o.contentSmoothing(), o.contentPixelSnapping(), clip, clipped);
         if (Graphics* g = o.graphicsOrNull())
             drawGraphics(*g, world, ct, mode, clip, clipped);
@@ -1646,8 +1787,24 @@ void Renderer::renderFrame(DisplayObject& root, int width, int height, std::uint
     std::copy(colour, colour + 4, r.clearColour);
     r.batchOpen = false;
     r.forgetPending();
+    r.chooseRest(root, target, rgb);
     // The root's own transform applies like any other object's.
     r.drawNode(root, Matrix{}, ColorTransform{}, BlendMode::NORMAL, Clip{0, 0, width, height}, false);
+    if (r.rest == Impl::Rest::Reuse)
+    {
+        // The mark lay where nothing is drawn (hidden by alpha or a clip): the frame is drawn as it is.
+        r.rest = Impl::Rest::Off;
+        r.restHeld = false;
+        r.clearPending = true;
+        r.forgetPending();
+        r.drawNode(root, Matrix{}, ColorTransform{}, BlendMode::NORMAL, Clip{0, 0, width, height}, false);
+    }
+    else if (r.rest == Impl::Rest::Build)
+    {
+        // Likewise: drawn as it is, and no picture.
+        r.rest = Impl::Rest::Off;
+        r.restHeld = false;
+    }
     r.submit();
     r.batchOpen = false;
     GL::bindFramebuffer(GL::FRAMEBUFFER, GLFramebuffer{});

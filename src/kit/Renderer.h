@@ -2,7 +2,8 @@
 // as recorded draw calls, in submission order: tiles, triangles, bitmaps and fills of one blend mode, program
 // and clip share a draw of up to eight textures, each vertex naming the texture it samples. Vector runs are
 // rasterised through cairo and cached as textures. An opaque rectangle over the whole frame becomes the clear
-// colour. Buffers live across frames, so a warm frame allocates nothing.
+// colour. The frame as it stands at a resting mark is kept as a picture and copied in place of drawing it,
+// while what it shows stays the same. Buffers live across frames, so a warm frame allocates nothing.
 #pragma once
 #include "kit/BlendMode.h"
 #include "kit/ColorTransform.h"

@@ -1,5 +1,6 @@
 #include "gx/GxCamera.h"
 #include "gx/GxG.h"
+#include "gx/GxSprite.h"
 #include "gx/GxState.h"
 #include "gx/GxSubState.h"
 #include "gx/system/GxBGSprite.h"
@@ -8,9 +9,12 @@
 #include "gx/system/frontEnds/InputFrontEnd.h"
 
 #include "kit/BitmapData.h"
+#include "kit/GraphicsPlan.h"
+#include "kit/Sprite.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -374,5 +378,70 @@ TEST_F(GxStateTest, TheBackgroundDrawsOnlyWhereItCanChangeAPixel)
         a->draw();
         EXPECT_EQ(GxG::camera->get_headOfDrawStack() != nullptr, c.draws);
         a->destroy();
+    }
+}
+
+namespace
+{
+// A sprite of the one shared white picture, so the drawing of every state could join one batch.
+std::shared_ptr<GxSprite> whiteSprite(double x)
+{
+    auto sprite = std::make_shared<GxSprite>(x, 0);
+    sprite->makeGraphic(10, 10, 0xFFFFFFFF, false, "shared white");
+    return sprite;
+}
+} // namespace
+
+TEST_F(GxStateTest, TheDrawingOfAStateThatRestsUnderItsSubStateIsMarkedInEveryCamera)
+{
+    using Access = kit::detail::GraphicsAccess;
+    const struct
+    {
+        const char* label;
+        bool persistentUpdate, persistentDraw, open, nested;
+        int before, after; // quads commands before and after the mark; before -1: no mark
+    } CASES[] = {
+        {"resting under a sub-state", false, true, true, false, 1, 1},
+        {"updated along: one batch", true, true, true, false, -1, 1},
+        {"hidden beneath", false, false, true, false, -1, 1},
+        {"no sub-state", false, true, false, false, -1, 1},
+        {"a sub-state resting under another", false, true, true, true, 2, 1},
+    };
+    for (const auto& c : CASES)
+    {
+        SetUp();
+        GxG::renderTile = true; // batches go onto the canvas, as in a game
+        parent->persistentUpdate = c.persistentUpdate;
+        parent->persistentDraw = c.persistentDraw;
+        parent->add(whiteSprite(0));
+        auto a = sub("A");
+        a->add(whiteSprite(20));
+        if (c.open)
+            parent->openSubState(a);
+        pass();
+        if (c.nested)
+        {
+            auto b = sub("B");
+            b->add(whiteSprite(40));
+            a->openSubState(b);
+            pass();
+        }
+        GxG::cameras->lock();
+        parent->draw();
+        GxG::cameras->render();
+        const kit::Graphics& g = GxG::camera->canvas->get_graphics();
+        const auto& mark = Access::restingEnd(g);
+        const auto& commands = Access::commands(g);
+        const auto quads = [&](std::size_t from, std::size_t to)
+        {
+            return static_cast<int>(std::count_if(commands.begin() + static_cast<std::ptrdiff_t>(from),
+                                                  commands.begin() + static_cast<std::ptrdiff_t>(to),
+                                                  [](const auto& k) { return k.op == Access::Op::Quads; }));
+        };
+        const std::size_t at = mark ? mark->commands : 0;
+        EXPECT_EQ(mark ? quads(0, at) : -1, c.before) << c.label;
+        EXPECT_EQ(quads(at, commands.size()), c.after) << c.label << ": a batch never reaches across the mark";
+        parent->destroy();
+        GxG::renderTile = false;
     }
 }

@@ -40,6 +40,7 @@ struct Scene
                                0, 4, 0, 1, 1, 1, 1, 1, 4, 4, 1, 1, 1, 1, 1, 1};
     int width = 64, height = 48;
     std::uint32_t color = 0x000000;
+    bool marked = false; // a resting mark after the fill of `drawn`
 
     Scene()
     {
@@ -60,6 +61,8 @@ struct Scene
         g.beginFill(fillRgb, 0.5);
         g.drawRect(0, 0, 10, 10);
         g.endFill();
+        if (marked)
+            g.markRestingEnd();
         g.drawTiles(sheet, tiles);
         g.drawQuads(picture, quad);
         kit::Graphics& n = nested->get_graphics();
@@ -70,6 +73,7 @@ struct Scene
     }
 
     bool record(FrameSignature& s) { return s.repeatsLast(*root, width, height, color); }
+    FrameSignature::Prefix prefix(FrameSignature& s) { return s.restingPrefix(*root, width, height, color); }
 };
 
 TEST(FrameSignature, AFrameRedrawnWithTheSameContentRepeatsTheLast)
@@ -189,5 +193,66 @@ TEST(FrameSignature, AFrameWithAGlViewNeverRepeats)
     scene.nested->addChild(view);
     EXPECT_FALSE(scene.record(s)) << "the tree changed";
     EXPECT_TRUE(scene.record(s)) << "a hidden view draws nothing";
+}
+
+// What lies before the mark decides; what follows it (in the same Graphics or later in the tree) does not.
+TEST(FrameSignature, ARestingPrefixIsDecidedByWhatLiesBeforeTheMarkOnly)
+{
+    using Prefix = FrameSignature::Prefix;
+    using Change = std::function<void(Scene&)>;
+    const struct
+    {
+        const char* label;
+        Change change;
+        bool before;
+    } CASES[] = {
+        {"fill colour", [](Scene& s) { s.fillRgb = 0x112234; }, true},
+        {"x of the marked sprite", [](Scene& s) { s.drawn->set_x(1); }, true},
+        {"alpha of a parent", [](Scene& s) { s.layer->set_alpha(0.5); }, true},
+        {"blend mode of the marked sprite", [](Scene& s) { s.drawn->set_blendMode(kit::BlendMode::ADD); }, true},
+        {"stage width", [](Scene& s) { s.width = 65; }, true},
+        {"stage colour", [](Scene& s) { s.color = 0x000001; }, true},
+        {"tile after the mark", [](Scene& s) { s.tiles[3] = 31; }, false},
+        {"quad after the mark", [](Scene& s) { s.quad[8] = 5; }, false},
+        {"sheet pixel after the mark", [](Scene& s) { s.sheetImage->setPixel32(0, 0, 0xFF000000); }, false},
+        {"bitmap drawn later", [](Scene& s) { s.picture->setPixel32(3, 3, 0xFF336698); }, false},
+        {"sprite drawn later moved", [](Scene& s) { s.nested->set_x(7); }, false},
+        {"GL view drawn later", [](Scene& s) { s.nested->addChild(std::make_shared<kit::OpenGLView>()); }, false},
+    };
+    for (const auto& c : CASES)
+    {
+        Scene scene;
+        scene.marked = true;
+        scene.redraw();
+        FrameSignature s;
+        EXPECT_EQ(scene.prefix(s), Prefix::Changed) << c.label << ": nothing recorded yet";
+        ASSERT_EQ(scene.prefix(s), Prefix::Same) << c.label;
+        EXPECT_EQ(s.restingGraphics(), &scene.drawn->get_graphics()) << c.label;
+        c.change(scene);
+        scene.redraw();
+        EXPECT_EQ(scene.prefix(s), c.before ? Prefix::Changed : Prefix::Same) << c.label;
+        EXPECT_EQ(scene.prefix(s), Prefix::Same) << c.label;
+    }
+}
+
+TEST(FrameSignature, NoRestingPrefixWithoutAMarkOrWithAGlViewBeforeIt)
+{
+    using Prefix = FrameSignature::Prefix;
+    Scene scene;
+    FrameSignature s;
+    EXPECT_EQ(scene.prefix(s), Prefix::Unmarked);
+    EXPECT_EQ(scene.prefix(s), Prefix::Unmarked);
+    EXPECT_EQ(s.restingGraphics(), nullptr);
+    scene.marked = true;
+    scene.redraw();
+    EXPECT_EQ(scene.prefix(s), Prefix::Changed) << "an unmarked frame is no prefix to compare with";
+    EXPECT_EQ(scene.prefix(s), Prefix::Same);
+    auto view = std::make_shared<kit::OpenGLView>();
+    scene.root->addChildAt(view, 0);
+    EXPECT_EQ(scene.prefix(s), Prefix::Unmarked) << "only drawing shows what a GL view draws";
+    scene.root->removeChild(view);
+    EXPECT_EQ(scene.prefix(s), Prefix::Changed);
+    scene.drawn->get_graphics().clear();
+    EXPECT_EQ(scene.prefix(s), Prefix::Unmarked) << "clear() drops the mark";
 }
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -1181,6 +1182,181 @@ TEST(Renderer, AnOpaquePictureOverTheWholeFrameTakesThePlaceOfWhatLiesBeneathAnd
             EXPECT_TRUE(frames[0] == frames[1]) << label;
             EXPECT_EQ(draws, c.draws) << label;
         }
+}
+
+
+// A quad in the renderer's vertex form over (x, y, w, h), the whole picture, at alpha.
+std::vector<float> quadOver(float x, float y, float w, float h, float alpha)
+{
+    const float fx = x, fy = y, fw = x + w, fh = y + h;
+    return {fx, fy, 0, 0, alpha, alpha, alpha, alpha, fw, fy, 1, 0, alpha, alpha, alpha, alpha,
+            fx, fh, 0, 1, alpha, alpha, alpha, alpha, fw, fh, 1, 1, alpha, alpha, alpha, alpha};
+}
+
+// What an engine camera hands over while a sub-state lies over a resting screen: beneath the mark a picture
+// over most of the frame and a multiplied shade, after it a veil and blended quads, in one Graphics; an object
+// drawn before that canvas and an overlay drawn after it. The places of the quads are kept in sprites that are
+// never drawn, so a step can move them.
+struct RestingScene
+{
+    static constexpr int W = 280, H = 240;
+    std::shared_ptr<BitmapData> ground = opaquePicture();
+    std::shared_ptr<BitmapData> shade = std::make_shared<BitmapData>(16, 16, true, 0xA0FF8040);
+    std::shared_ptr<Sprite> under = filled(0xC00000, 1, 0, 0, 5, H);
+    std::shared_ptr<Sprite> canvas = std::make_shared<Sprite>();
+    std::shared_ptr<Sprite> shadeAt = std::make_shared<Sprite>(); // where the shade goes, in its x and y
+    std::shared_ptr<Sprite> quadsAt = std::make_shared<Sprite>(); // where the blended quads go
+    std::shared_ptr<kit::Bitmap> overlay;
+    int quadBlend = 0;
+
+    RestingScene(kit::BlendMode overlayBlend, double overlayAlpha, int quadFlags) : quadBlend(quadFlags)
+    {
+        for (int i = 0; i < 16; ++i)
+            shade->setPixel32(i, i, 0x40204080);
+        auto top = std::make_shared<BitmapData>(60, 40, true, 0xC04080C0);
+        top->fillRect(Rectangle{10, 10, 20, 20}, 0x80FFFF00);
+        overlay = std::make_shared<kit::Bitmap>(top);
+        overlay->set_blendMode(overlayBlend);
+        overlay->set_alpha(overlayAlpha);
+        overlay->set_x(150);
+        overlay->set_y(90);
+        shadeAt->set_x(20);
+        shadeAt->set_y(30);
+        quadsAt->set_x(60);
+        quadsAt->set_y(120);
+    }
+
+    void attach(const std::shared_ptr<Sprite>& root)
+    {
+        root->addChild(under);
+        root->addChild(canvas);
+        root->addChild(overlay);
+    }
+
+    // The camera's commands, issued afresh as every frame.
+    void issue(bool mark)
+    {
+        kit::Graphics& g = canvas->get_graphics();
+        g.clear();
+        g.drawQuads(ground, quadOver(10, 0, W - 10, H, 1));
+        g.drawQuads(shade, quadOver(at(shadeAt->get_x()), at(shadeAt->get_y()), 120, 90, 0.75f), false,
+                    Tilesheet::TILE_BLEND_MULTIPLY);
+        if (mark)
+            g.markRestingEnd();
+        g.beginFill(0xFFFFFF, 0.4);
+        g.drawRect(-1, -1, 1000, 1000);
+        g.endFill();
+        g.drawQuads(shade, quadOver(at(quadsAt->get_x()), at(quadsAt->get_y()), 90, 70, 0.6f), true, quadBlend);
+    }
+
+    static float at(double v) { return static_cast<float>(v); }
+};
+
+TEST(Renderer, WhatLiesBeneathARestingMarkIsKeptAndLooksAsIfDrawnEveryFrame)
+{
+    using Step = std::function<void(RestingScene&, KitHarness&)>;
+    const struct
+    {
+        const char* label;
+        Step step;
+        bool keptAtOnce; // the change lies outside the kept picture, which stays
+    } STEPS[] = {
+        {"as built", [](RestingScene&, KitHarness&) {}, false},
+        {"the ground's pixels changed in place",
+         [](RestingScene& s, KitHarness&) { s.ground->fillRect(Rectangle{100, 100, 60, 50}, 0xFF10F010); }, false},
+        {"a shade beneath moved", [](RestingScene& s, KitHarness&) { s.shadeAt->set_x(24); }, false},
+        {"the object drawn before the canvas changed colour",
+         [](RestingScene& s, KitHarness&)
+         {
+             s.under->get_graphics().clear();
+             s.under->get_graphics().beginFill(0x00C0C0);
+             s.under->get_graphics().drawRect(0, 0, 5, RestingScene::H);
+         },
+         false},
+        {"the stage colour changed", [](RestingScene&, KitHarness& h) { h.stage().set_color(0x708030); }, false},
+        {"the canvas moved", [](RestingScene& s, KitHarness&) { s.canvas->set_y(3); }, false},
+        {"the quads after the mark moved", [](RestingScene& s, KitHarness&) { s.quadsAt->set_x(70); }, false},
+        {"the overlay moved", [](RestingScene& s, KitHarness&) { s.overlay->set_x(152); }, true},
+    };
+    const struct
+    {
+        const char* label;
+        kit::BlendMode blend;
+        double alpha;
+        int quadFlags;
+    } CASES[] = {
+        {"normal", kit::BlendMode::NORMAL, 1, Tilesheet::TILE_BLEND_NORMAL},
+        {"normal at half alpha, added quads", kit::BlendMode::NORMAL, 0.5, Tilesheet::TILE_BLEND_ADD},
+        {"added", kit::BlendMode::ADD, 0.7, Tilesheet::TILE_BLEND_SCREEN},
+        {"multiplied", kit::BlendMode::MULTIPLY, 0.6, Tilesheet::TILE_BLEND_MULTIPLY},
+        {"screened", kit::BlendMode::SCREEN, 0.5, Tilesheet::TILE_BLEND_NORMAL},
+        {"subtracted", kit::BlendMode::SUBTRACT, 0.8, Tilesheet::TILE_BLEND_SUBTRACT},
+    };
+    for (const auto& c : CASES)
+    {
+        // Each step drawn as it is, the steps one after another on one scene.
+        std::vector<std::vector<std::uint32_t>> expected;
+        std::vector<int> directDraws;
+        {
+            KitHarness h(RestingScene::W, RestingScene::H, 0x305070);
+            RestingScene scene(c.blend, c.alpha, c.quadFlags);
+            scene.attach(h.root());
+            for (const auto& step : STEPS)
+            {
+                step.step(scene, h);
+                scene.issue(false);
+                h.frame();
+                expected.push_back(h.pixels());
+                directDraws.push_back(h.stage().lastDrawCalls());
+            }
+        }
+        KitHarness h(RestingScene::W, RestingScene::H, 0x305070);
+        RestingScene scene(c.blend, c.alpha, c.quadFlags);
+        scene.attach(h.root());
+        for (std::size_t i = 0; i < std::size(STEPS); ++i)
+        {
+            STEPS[i].step(scene, h);
+            // A change shows at once; a changed picture is made again once it has been seen twice, then kept.
+            constexpr int FRAMES = 4;
+            for (int frame = 0; frame < FRAMES; ++frame)
+            {
+                scene.issue(true);
+                h.frame();
+                const std::string label = std::string(c.label) + ", " + STEPS[i].label + ", frame " +
+                                          std::to_string(frame);
+                EXPECT_TRUE(h.pixels() == expected[i]) << label;
+                if (frame == FRAMES - 1 || STEPS[i].keptAtOnce)
+                {
+                    EXPECT_LT(h.stage().lastDrawCalls(), directDraws[i]) << label << ": drawn from the kept picture";
+                }
+            }
+        }
+    }
+}
+
+TEST(Renderer, AKeptPictureBeneathTheMarkFollowsTheWindowSize)
+{
+    KitHarness h(RestingScene::W, RestingScene::H, 0x305070);
+    RestingScene scene(kit::BlendMode::NORMAL, 0.5, Tilesheet::TILE_BLEND_NORMAL);
+    scene.attach(h.root());
+    const auto frame = [&](bool mark)
+    {
+        scene.issue(mark);
+        h.frame();
+        return h.pixels();
+    };
+    for (int i = 0; i < 4; ++i)
+        (void)frame(true);
+    const int kept = h.stage().lastDrawCalls();
+    h.pushResize(200, 150);
+    std::vector<std::vector<std::uint32_t>> marked;
+    for (int i = 0; i < 4; ++i)
+        marked.push_back(frame(true));
+    ASSERT_EQ(h.stage().get_stageWidth(), 200);
+    EXPECT_EQ(h.stage().lastDrawCalls(), kept) << "kept again at the new size";
+    const auto direct = frame(false);
+    for (std::size_t i = 0; i < marked.size(); ++i)
+        EXPECT_TRUE(marked[i] == direct) << "frame " << i << " after the resize";
 }
 
 } // namespace

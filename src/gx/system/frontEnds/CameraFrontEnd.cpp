@@ -109,6 +109,16 @@ void CameraFrontEnd::render()
     }
 }
 
+void CameraFrontEnd::markResting()
+{
+    for (std::size_t i = 0; i < list->size(); ++i)
+    {
+        const std::shared_ptr<GxCamera> camera = (*list)[i];
+        if (camera && camera->exists && camera->visible)
+            camera->markResting();
+    }
+}
+
 void CameraFrontEnd::unlock()
 {
     for (std::size_t i = 0; i < list->size(); ++i)

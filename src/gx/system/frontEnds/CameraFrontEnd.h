@@ -41,6 +41,8 @@ public:
     void lock();
     /// Renders the batches of every drawable camera.
     void render();
+    /// Marks, in every drawable camera, where the drawing that rests ends (GxCamera::markResting).
+    void markResting();
     /// Draws the flash and fade of every drawable camera.
     void unlock();
     /// update(elapsed) on every camera that exists and is active.
