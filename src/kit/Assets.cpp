@@ -10,10 +10,6 @@
 #include "core/Error.h"
 #include "core/Trace.h"
 
-#include <algorithm>
-#include <atomic>
-#include <future>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 
@@ -21,13 +17,6 @@ namespace kit
 {
 namespace
 {
-// Pictures decoded on worker threads: each thread takes the next task until none is left.
-struct DecodeBatch
-{
-    std::vector<std::packaged_task<std::shared_ptr<BitmapData>()>> tasks;
-    std::atomic<std::size_t> next{0};
-};
-
 struct Front
 {
     std::vector<std::pair<std::string, std::shared_ptr<AssetLibrary>>> libraries; // in registration order
@@ -36,8 +25,6 @@ struct Front
     std::unordered_map<std::string, std::shared_ptr<Sound>> music;
     std::unordered_map<std::string, std::shared_ptr<Font>> fonts;
     std::shared_ptr<EventDispatcher> events = std::make_shared<EventDispatcher>();
-    std::unordered_map<std::string, std::shared_future<std::shared_ptr<BitmapData>>> ahead; // decoding, by id
-    std::vector<std::jthread> decoders;                                                    // the latest batch's
 };
 
 Front& front()
@@ -158,55 +145,10 @@ std::shared_ptr<BitmapData> Assets::getBitmapData(const std::string& id, bool us
     return cached(front().bitmaps, id, useCache,
                   [&]
                   {
-                      return fetch<std::shared_ptr<BitmapData>>(
-                          AssetType::IMAGE, id,
-                          [&](AssetLibrary& library, const std::string& localId)
-                          {
-                              auto& ahead = front().ahead;
-                              if (const auto found = ahead.find(id); found != ahead.end())
-                              {
-                                  const auto decoding = found->second;
-                                  ahead.erase(found);
-                                  // A decode that failed throws its error here, as one on the spot would.
-                                  return decoding.get();
-                              }
-                              return library.getBitmapData(localId);
-                          });
+                      return fetch<std::shared_ptr<BitmapData>>(AssetType::IMAGE, id,
+                                                                [](AssetLibrary& library, const std::string& localId)
+                                                                { return library.getBitmapData(localId); });
                   });
-}
-
-void Assets::decodeAhead(const std::vector<std::string>& ids)
-{
-    Front& f = front();
-    // The previous batch is long done by the time a screen asks for another.
-    f.decoders.clear();
-    auto batch = std::make_shared<DecodeBatch>();
-    for (const std::string& id : ids)
-    {
-        if (f.bitmaps.contains(id) || f.ahead.contains(id))
-            continue;
-        auto [library, localId] = resolve(id);
-        std::shared_ptr<DefaultAssetLibrary> catalogue;
-        for (auto& entry : f.libraries)
-            if (entry.second.get() == library)
-                catalogue = std::dynamic_pointer_cast<DefaultAssetLibrary>(entry.second);
-        // Only the catalogue's files: its getter is safe on any thread.
-        if (!catalogue || !catalogue->exists(localId, AssetType::IMAGE) || !catalogue->getPath(localId))
-            continue;
-        std::packaged_task<std::shared_ptr<BitmapData>()> task([catalogue, localId = localId]
-                                                               { return catalogue->getBitmapData(localId); });
-        f.ahead.emplace(id, task.get_future().share());
-        batch->tasks.push_back(std::move(task));
-    }
-    const std::size_t threads =
-        std::min<std::size_t>(batch->tasks.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
-    for (std::size_t i = 0; i < threads; ++i)
-        f.decoders.emplace_back(
-            [batch]
-            {
-                for (std::size_t k = batch->next++; k < batch->tasks.size(); k = batch->next++)
-                    batch->tasks[k]();
-            });
 }
 
 std::shared_ptr<ByteArray> Assets::getBytes(const std::string& id)
@@ -276,8 +218,6 @@ std::vector<std::string> Assets::list(std::optional<AssetType> type)
 
 void Assets::clearCache()
 {
-    front().decoders.clear();
-    front().ahead.clear();
     front().bitmaps.clear();
     front().sounds.clear();
     front().music.clear();

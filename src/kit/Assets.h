@@ -38,10 +38,6 @@ public:
     /// file cannot be loaded. With useCache the object is kept and handed to every later caller; without,
     /// the caller gets a fresh one that nobody else holds.
     [[nodiscard]] static std::shared_ptr<BitmapData> getBitmapData(const std::string& id, bool useCache = true);
-    /// Starts decoding the catalogue's picture files of these ids on a few threads; the next getBitmapData of
-    /// each id takes its result (waiting for it if need be), with the same errors traced as a decode on the
-    /// spot. Ids cached, unknown, built in or of another library are left to getBitmapData.
-    static void decodeAhead(const std::vector<std::string>& ids);
     [[nodiscard]] static std::shared_ptr<ByteArray> getBytes(const std::string& id);
     [[nodiscard]] static std::shared_ptr<Font> getFont(const std::string& id, bool useCache = true);
     [[nodiscard]] static std::shared_ptr<Sound> getMusic(const std::string& id, bool useCache = true);
@@ -53,7 +49,7 @@ public:
     /// The ids serving type (null: all) of every library, library by library.
     [[nodiscard]] static std::vector<std::string> list(std::optional<AssetType> type = std::nullopt);
 
-    /// Drops every cached object and every picture decoded ahead (waiting for the decodes to end).
+    /// Drops every cached object.
     static void clearCache();
     /// Listeners for the front's "change" event (a library reloaded its list).
     static void addEventListener(std::string_view type, const EventDispatcher::Listener& listener);

@@ -1,6 +1,5 @@
 #include "kit/DefaultAssetLibrary.h"
 
-#include "kit/Assets.h"
 #include "kit/BitmapData.h"
 #include "kit/ByteArray.h"
 #include "kit/Font.h"
@@ -51,28 +50,26 @@ protected:
         // Plain-letter test strings need no escaping except the slash and dot-free path parts below.
         return "o" + str("id") + str(id) + str("path") + str(path) + str("type") + str(type) + "g";
     }
-    /// A string written escaped as the generator writes it.
-    static std::string escaped(const std::string& text)
-    {
-        std::string out;
-        for (unsigned char c : text)
-        {
-            const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                               c == '-' || c == '.' || c == '_';
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            out += plain ? std::string(1, static_cast<char>(c)) : std::string(hex);
-        }
-        return "y" + std::to_string(out.size()) + ":" + out;
-    }
-    static std::string rec(const std::string& id, const std::string& path, const std::string& type)
-    {
-        return "o" + escaped("id") + escaped(id) + escaped("path") + escaped(path) + escaped("type") + escaped(type) +
-               "g";
-    }
     /// A manifest in the tagged text form; paths are written escaped as the generator writes them.
     std::string standardManifest() const
     {
+        const auto escaped = [](const std::string& text)
+        {
+            std::string out;
+            for (unsigned char c : text)
+            {
+                const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                   c == '-' || c == '.' || c == '_';
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", c);
+                out += plain ? std::string(1, static_cast<char>(c)) : std::string(hex);
+            }
+            return "y" + std::to_string(out.size()) + ":" + out;
+        };
+        const auto rec = [&](const std::string& id, const std::string& path, const std::string& type) {
+            return "o" + escaped("id") + escaped(id) + escaped("path") + escaped(path) + escaped("type") +
+                   escaped(type) + "g";
+        };
         return "a" + rec("music", TONE, "MUSIC") + rec("effect", TONE, "SOUND") + rec("data", "data.bin", "BINARY") +
                rec("picture", "picture.png", "IMAGE") + rec("story", (folder / "story.json").string(), "TEXT") +
                rec("gx/sounds/beep.ogg", "elsewhere.ogg", "TEXT") + "h";
@@ -323,42 +320,4 @@ TEST_F(CatalogueFixture, ExitingWithARequestPendingEndsTheProcessCleanly)
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
-}
-
-// Pictures decoded ahead on threads are the pictures a decode on the spot gives, and a file that does not
-// decode is traced with the same words, naming it.
-TEST_F(CatalogueFixture, PicturesDecodedAheadAreThoseDecodedOnTheSpotFaultsIncluded)
-{
-    const std::string good = std::string(MARROWICK_TEST_DATA) + "/kit/bitmap-\xC3\xA9/two-by-two.png";
-    std::ofstream(folder / "bad.png", std::ios::binary) << "\x89PNG not really";
-    std::string list = "a";
-    for (int i = 0; i < 6; ++i)
-        list += rec("good" + std::to_string(i), good, "IMAGE");
-    writeManifest(list + rec("bad", (folder / "bad.png").string(), "IMAGE") + "h");
-    const auto load = [&](bool ahead)
-    {
-        kit::Assets::reset();
-        kit::Assets::registerLibrary("default", std::make_shared<DefaultAssetLibrary>(manifest));
-        if (ahead)
-            kit::Assets::decodeAhead({"bad", "good0", "good1", "good2", "good3", "good4", "good5", "unknown"});
-        std::vector<std::vector<std::uint32_t>> pictures;
-        for (int i = 0; i < 6; ++i)
-        {
-            const auto picture = kit::Assets::getBitmapData("good" + std::to_string(i), i % 2 == 0);
-            EXPECT_TRUE(picture);
-            if (picture)
-                pictures.emplace_back(picture->pixels().begin(), picture->pixels().end());
-        }
-        ::testing::internal::CaptureStdout();
-        EXPECT_EQ(kit::Assets::getBitmapData("bad"), nullptr);
-        EXPECT_EQ(kit::Assets::getBitmapData("unknown"), nullptr);
-        const std::string trace = ::testing::internal::GetCapturedStdout();
-        kit::Assets::reset();
-        return std::make_pair(pictures, trace);
-    };
-    const auto [onTheSpot, spotTrace] = load(false);
-    const auto [decodedAhead, aheadTrace] = load(true);
-    EXPECT_EQ(decodedAhead, onTheSpot);
-    EXPECT_EQ(aheadTrace, spotTrace);
-    EXPECT_NE(aheadTrace.find("bad.png: cannot decode the image"), std::string::npos) << aheadTrace;
 }

@@ -13,7 +13,6 @@
 #include "gx/GxSprite.h"
 #include "gx/input/mouse/GxMouse.h"
 #include "gx/system/GxSound.h"
-#include "gx/system/frontEnds/BitmapFrontEnd.h"
 #include "gx/system/frontEnds/SoundFrontEnd.h"
 #include "gx/tweens/GxEase.h"
 #include "gx/tweens/GxTween.h"
@@ -21,12 +20,10 @@
 #include "gx/ui/GxButton.h"
 #include "gx/util/GxSave.h"
 
-#include "kit/Assets.h"
 #include "kit/System.h"
 
 #include <initializer_list>
 #include <string>
-#include <vector>
 
 namespace vava
 {
@@ -50,13 +47,6 @@ TitleState::TitleState(bool fadeIn) : VavaState(), transitionIn(fadeIn) {}
 void TitleState::create()
 {
     VavaState::create();
-    // The title's pictures decode side by side while the screen is put together, each taken as it is placed.
-    std::vector<std::string> pictures;
-    for (const char* path : {TITLE_BG, TITLE_LOGO, TITLE_TOP, TITLE_BOARD, TITLE_PIGS_A, TITLE_PIGS_B, TITLE_PLAY,
-                             TITLE_OPTIONS, TITLE_EXIT, TITLE_CREDITS})
-        if (!GxG::bitmap->checkCache(path))
-            pictures.emplace_back(path);
-    kit::Assets::decodeAhead(pictures);
     initSaveFiles();
 
     bg = picture(0, 0, TITLE_BG);
