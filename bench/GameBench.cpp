@@ -2,7 +2,7 @@
 // one of the story screen while it types, and the time from launch to the first title frame beside a bare
 // SDL2 + GL window opened and shown once. The frame figures are the whole process's CPU (all threads, the GL
 // driver's raster threads included); the /1 runs also render every frame through the kit and wait for the GL
-// to finish it.
+// to finish it; beside them, the bytes of pixels the pictures still hold on the CPU.
 #include "GameScreens.h"
 
 #include "vava/Reg.h"
@@ -10,6 +10,7 @@
 
 #include "gx/GxG.h"
 
+#include "kit/BitmapData.h"
 #include "kit/GL.h"
 
 #include <SDL2/SDL.h>
@@ -34,6 +35,8 @@ template <typename Frame> void timeFrames(benchmark::State& state, bool render, 
             kit::GL::finish();
         state.SetIterationTime(bench::processCpuSeconds() - cpu);
     }
+    // What the pictures still hold on the CPU once the screen's textures are up.
+    state.counters["cpu_pixels_MB"] = static_cast<double>(kit::BitmapData::heldPixelBytes()) / (1024.0 * 1024.0);
 }
 
 void mapFrame(benchmark::State& state)

@@ -67,49 +67,12 @@ detail::PixelTarget targetOf(BitmapData& b, std::span<std::uint32_t> px)
 {
     return detail::PixelTarget{px.data(), b.get_width(), b.get_height(), !b.get_transparent()};
 }
-} // namespace
 
-BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillArgb) : _transparent(transparent)
-{
-    if (width < 1 || height < 1)
-        return;
-    _width = width;
-    _height = height;
-    // One colour until a pixel is written or read in bulk: a full-screen veil costs no memory of its size.
-    _solid = true;
-    _fill = transparent ? fillArgb : fillArgb | OPAQUE;
-}
+std::atomic<std::int64_t> heldBytes{0};
 
-void BitmapData::expand() const
-{
-    if (!_solid)
-        return;
-    _pixels.assign(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height), _fill);
-    _solid = false;
-}
-
-BitmapData::~BitmapData()
-{
-    detail::releaseTexture(_texture);
-}
-
-std::shared_ptr<BitmapData> BitmapData::load(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw core::Error(path + ": cannot open the image file");
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return fromBytes(bytes, path);
-}
-
-std::shared_ptr<BitmapData> BitmapData::fromBytes(std::span<const std::uint8_t> bytes, const std::string& sourceName)
-{
-    auto b = std::make_shared<BitmapData>(0, 0, true, 0);
-    b->decode(bytes, sourceName);
-    return b;
-}
-
-void BitmapData::decode(std::span<const std::uint8_t> bytes, const std::string& sourceName)
+// PNG or JPG bytes as row-major ARGB; throws core::Error "sourceName: reason".
+std::vector<std::uint32_t> decodeArgb(std::span<const std::uint8_t> bytes, const std::string& sourceName, int& width,
+                                      int& height)
 {
     if (bytes.empty())
         throw core::Error(sourceName + ": no image data");
@@ -134,10 +97,119 @@ void BitmapData::decode(std::span<const std::uint8_t> bytes, const std::string& 
              static_cast<std::uint32_t>(p[1]) << 8 | p[2];
         p += 4;
     }
+    width = w;
+    height = h;
+    return decoded;
+}
+} // namespace
+
+BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillArgb) : _transparent(transparent)
+{
+    if (width < 1 || height < 1)
+        return;
+    _width = width;
+    _height = height;
+    // One colour until a pixel is written or read in bulk: a full-screen veil costs no memory of its size.
+    _solid = true;
+    _fill = transparent ? fillArgb : fillArgb | OPAQUE;
+}
+
+void BitmapData::expand() const
+{
+    // Whoever asks for the pixels may ask again: they stay from now on.
+    _pixelsRead = true;
+    if (_released)
+        restorePixels();
+    if (!_solid)
+        return;
+    holdPixels(std::vector<std::uint32_t>(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height), _fill));
+    _solid = false;
+}
+
+void BitmapData::holdPixels(std::vector<std::uint32_t> pixels) const
+{
+    heldBytes.fetch_add((static_cast<std::int64_t>(pixels.size()) - static_cast<std::int64_t>(_pixels.size())) * 4,
+                        std::memory_order_relaxed);
+    _pixels = std::move(pixels);
+}
+
+std::int64_t BitmapData::heldPixelBytes()
+{
+    return heldBytes.load(std::memory_order_relaxed);
+}
+
+void BitmapData::releaseUploadedPixels()
+{
+    if (!_encoded || _pixelsRead || _released || _pixels.empty())
+        return;
+    holdPixels({});
+    _released = true;
+}
+
+void BitmapData::restorePixels() const
+{
+    if (!_released)
+        return;
+    // The same bytes through the same decoder give the same pixels; the version stays, so does the texture.
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> decoded = decodeArgb(*_encoded->bytes, _encoded->sourceName, w, h);
+    if (w != _width || h != _height)
+        throw core::Error(_encoded->sourceName + ": the image decodes to another size than before");
+    holdPixels(std::move(decoded));
+    _released = false;
+}
+
+void BitmapData::releaseTextureName()
+{
+    // A name of a context that is gone may be another texture's in the current one.
+    if (_textureContext == detail::contextGeneration())
+        detail::releaseTexture(_texture);
+    _texture = 0;
+}
+
+BitmapData::~BitmapData()
+{
+    releaseTextureName();
+    heldBytes.fetch_sub(static_cast<std::int64_t>(_pixels.size()) * 4, std::memory_order_relaxed);
+}
+
+std::shared_ptr<BitmapData> BitmapData::load(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw core::Error(path + ": cannot open the image file");
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>((std::istreambuf_iterator<char>(in)),
+                                                                   std::istreambuf_iterator<char>());
+    auto b = std::make_shared<BitmapData>(0, 0, true, 0);
+    b->decodeHeld(std::move(bytes), path);
+    return b;
+}
+
+std::shared_ptr<BitmapData> BitmapData::fromBytes(std::span<const std::uint8_t> bytes, const std::string& sourceName)
+{
+    auto b = std::make_shared<BitmapData>(0, 0, true, 0);
+    b->decode(bytes, sourceName);
+    return b;
+}
+
+void BitmapData::decode(std::span<const std::uint8_t> bytes, const std::string& sourceName)
+{
+    decodeHeld(std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.end()), sourceName);
+}
+
+void BitmapData::decodeHeld(std::shared_ptr<const std::vector<std::uint8_t>> bytes, const std::string& sourceName)
+{
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> decoded = decodeArgb(*bytes, sourceName, w, h);
     // Only now, after the decode succeeded, does this bitmap change.
     _transparent = true;
     _disposed = false;
+    _released = false;
+    _pixelsRead = false;
     replacePixels(w, h, std::move(decoded));
+    // The compressed bytes are a small part of the pixels; they let the pixels go once uploaded.
+    if (_width > 0)
+        _encoded = Encoded{std::move(bytes), sourceName};
 }
 
 void BitmapData::replacePixels(int width, int height, std::vector<std::uint32_t> pixels)
@@ -150,7 +222,8 @@ void BitmapData::replacePixels(int width, int height, std::vector<std::uint32_t>
     _width = width;
     _height = height;
     _solid = false;
-    _pixels = std::move(pixels);
+    _released = false;
+    holdPixels(std::move(pixels));
     if (!_transparent)
         for (std::uint32_t& p : _pixels)
             p |= OPAQUE;
@@ -173,6 +246,7 @@ std::uint32_t BitmapData::getPixel32(int x, int y) const
         return 0;
     if (_solid)
         return _fill;
+    expand();
     return _pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(_width) + static_cast<std::size_t>(x)];
 }
 
@@ -430,7 +504,11 @@ std::shared_ptr<BitmapData> BitmapData::clone() const
     auto copy = std::make_shared<BitmapData>(0, 0, _transparent, 0);
     copy->_width = _width;
     copy->_height = _height;
-    copy->_pixels = _pixels;
+    // A copy of pixels let go of is let go of too: it decodes the same bytes when read.
+    if (!_released)
+        copy->holdPixels(_pixels);
+    copy->_released = _released;
+    copy->_encoded = _encoded;
     copy->_solid = _solid;
     copy->_fill = _fill;
     copy->_disposed = _disposed;
@@ -439,13 +517,12 @@ std::shared_ptr<BitmapData> BitmapData::clone() const
 
 void BitmapData::dispose()
 {
-    _pixels.clear();
-    _pixels.shrink_to_fit();
+    holdPixels({});
     _solid = false;
+    _released = false;
     _width = _height = 0;
     _disposed = true;
-    detail::releaseTexture(_texture);
-    _texture = 0;
+    releaseTextureName();
     touch();
 }
 

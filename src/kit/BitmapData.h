@@ -1,5 +1,7 @@
 // One bitmap's pixels in memory: 32-bit ARGB, not premultiplied, read back exactly as written. Every pixel
-// operation runs on the CPU; the renderer uploads a premultiplied texture lazily when the pixels changed.
+// operation runs on the CPU; the renderer uploads a premultiplied texture lazily when the pixels changed. A
+// decoded picture whose pixels nothing has read or written lets go of them once uploaded and decodes its file's
+// bytes again, to the same pixels, when they are next needed.
 #pragma once
 #include "kit/BlendMode.h"
 #include "kit/ColorTransform.h"
@@ -10,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -107,6 +110,11 @@ public:
     /// Writable pixels for bulk writers (text rendering); marks the texture stale. Do not keep the span
     /// across calls that change the size.
     [[nodiscard]] std::span<std::uint32_t> editPixels();
+    /// Whether the pixels are let go of (the texture holds them); any read brings them back.
+    [[nodiscard]] bool pixelsReleased() const { return _released; }
+    /// Bytes of pixels every bitmap holds on the CPU now, one texel of a one-colour bitmap not counted.
+    [[nodiscard]] static std::int64_t heldPixelBytes();
+
     /// Changes with every pixel change; the renderer re-uploads when it differs from the uploaded one. Never
     /// repeats across bitmaps, so a version names one bitmap's pixels even after its memory is reused.
     [[nodiscard]] std::uint64_t version() const { return _version; }
@@ -120,11 +128,24 @@ protected:
 private:
     friend class Renderer;
 
-    void touch() { _version = nextVersion(); }
+    void touch()
+    {
+        _version = nextVersion();
+        _encoded.reset();
+    }
     static std::uint64_t nextVersion();
     [[nodiscard]] bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < _width && y < _height; }
-    /// A bitmap still of one colour gets its pixels.
+    /// A bitmap still of one colour, or one whose pixels were let go of, gets its pixels.
     void expand() const;
+    /// After an upload: lets go of the pixels when they can be decoded again and nothing has read them.
+    void releaseUploadedPixels();
+    /// Replaces _pixels, keeping the count of held bytes.
+    void holdPixels(std::vector<std::uint32_t> pixels) const;
+    /// Decodes the file's bytes again into the pixels let go of; the version stays.
+    void restorePixels() const;
+    void decodeHeld(std::shared_ptr<const std::vector<std::uint8_t>> bytes, const std::string& sourceName);
+    /// Queues the texture for deletion when it belongs to the current GL context; forgets it either way.
+    void releaseTextureName();
 
     int _width = 0, _height = 0;
     bool _transparent = true;
@@ -133,14 +154,24 @@ private:
     std::uint64_t _version = nextVersion(); // renewed on every pixel change
     std::uint64_t _uploadedVersion = 0;     // the version the texture holds
     unsigned _texture = 0;                  // GL texture name, owned; 0 when none
+    unsigned _textureContext = 0;           // the GL context the name belongs to
     int _textureWidth = 0, _textureHeight = 0;
     bool _textureSmooth = false;
     bool _textureRepeat = false;
     TextureCoverage _coverage; // of the uploaded pixels, for large pictures only
-    // Row-major, _width * _height; empty while the bitmap is one colour (_solid, every pixel _fill), which is
-    // how a bitmap starts and stays until a pixel is written or the pixels are read in bulk.
+    // Row-major, _width * _height; empty while let go of (_released) or of one colour (_solid, every pixel
+    // _fill), which is how a bitmap starts and stays until a pixel is written or the pixels are read in bulk.
     mutable std::vector<std::uint32_t> _pixels;
     mutable bool _solid = false;
     std::uint32_t _fill = 0;
+    // The file's bytes the pixels were decoded from, kept only while no pixel was written since.
+    struct Encoded
+    {
+        std::shared_ptr<const std::vector<std::uint8_t>> bytes;
+        std::string sourceName;
+    };
+    std::optional<Encoded> _encoded;
+    mutable bool _released = false;   // _pixels let go of; _encoded decodes to them
+    mutable bool _pixelsRead = false; // something asked for the pixels: they stay
 };
 } // namespace kit

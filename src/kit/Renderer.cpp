@@ -17,6 +17,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -46,6 +47,8 @@ std::vector<unsigned>& releasedTextures()
     static std::vector<unsigned> names;
     return names;
 }
+
+std::atomic<unsigned> contextsGone{1};
 } // namespace
 
 void releaseTexture(unsigned name)
@@ -66,6 +69,12 @@ void deleteReleasedTextures()
 void dropReleasedTextures()
 {
     releasedTextures().clear();
+    contextsGone.fetch_add(1, std::memory_order_relaxed);
+}
+
+unsigned contextGeneration()
+{
+    return contextsGone.load(std::memory_order_relaxed);
 }
 } // namespace detail
 
@@ -1085,12 +1094,19 @@ struct Renderer::Impl
 
     unsigned upload(BitmapData& b)
     {
-        if (b._pixels.empty() && !b._solid)
+        if (b._pixels.empty() && !b._solid && !b._released)
             return 0;
+        // A texture of a context that is gone is made again.
+        if (b._texture != 0 && b._textureContext != detail::contextGeneration())
+        {
+            b._texture = 0;
+            b._uploadedVersion = 0;
+        }
         const bool fresh = b._texture == 0;
         if (fresh)
         {
             glGenTextures(1, &b._texture);
+            b._textureContext = detail::contextGeneration();
             bindHere(b._texture);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -1106,6 +1122,7 @@ struct Renderer::Impl
         // A pending draw may still sample the old pixels: draw it first.
         if (pendingSamples(b._texture))
             submit();
+        b.restorePixels();
         // A bitmap of one colour is one texel: sampled anywhere, at any filter or wrap, it gives that colour.
         const int texW = b._solid ? 1 : b._width, texH = b._solid ? 1 : b._height;
         const std::span<const std::uint32_t> pixels = b._solid ? std::span<const std::uint32_t>(&b._fill, 1)
@@ -1139,6 +1156,7 @@ struct Renderer::Impl
             b._coverage.build(b._pixels.data(), b._width, b._height);
         else
             b._coverage.clear();
+        b.releaseUploadedPixels();
         return b._texture;
     }
 

@@ -8,6 +8,8 @@ namespace kit::detail
 void releaseTexture(unsigned name);
 /// Deletes every queued name; call with the context current.
 void deleteReleasedTextures();
-/// Forgets the queue without GL calls (the context is gone).
+/// Forgets the queue without GL calls (the context is gone): every name made so far belongs to no context now.
 void dropReleasedTextures();
+/// Counts the GL contexts gone; a texture name made under one count means nothing under another.
+unsigned contextGeneration();
 } // namespace kit::detail

@@ -12,6 +12,7 @@
 #include "support/TestSheets.h"
 
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
 
 #include <functional>
 #include <memory>
@@ -1360,3 +1361,220 @@ TEST(Renderer, AKeptPictureBeneathTheMarkFollowsTheWindowSize)
 }
 
 } // namespace
+
+namespace
+{
+// A 16 x 16 PNG of straight colours at every kind of alpha, faint ones included: premultiplied, as the texture
+// holds them, most of these colours could not be read back.
+struct EncodedPicture
+{
+    std::vector<std::uint32_t> argb;
+    std::vector<std::uint8_t> png;
+};
+
+EncodedPicture encodedPicture()
+{
+    EncodedPicture picture;
+    std::vector<std::uint8_t> rgba;
+    for (std::uint32_t i = 0; i < 256; ++i)
+    {
+        const std::uint32_t a = (i * 37) % 256, r = (i * 11 + 7) % 256, g = (255 - i), b = (i * 53) % 256;
+        picture.argb.push_back(a << 24 | r << 16 | g << 8 | b);
+        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                                 static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(a)});
+    }
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size)
+        {
+            auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+            const auto* bytes = static_cast<const std::uint8_t*>(data);
+            out->insert(out->end(), bytes, bytes + size);
+        },
+        &picture.png, 16, 16, 4, rgba.data(), 16 * 4);
+    return picture;
+}
+
+std::vector<std::uint32_t> pixelsOf(const BitmapData& b)
+{
+    const auto span = b.pixels();
+    return {span.begin(), span.end()};
+}
+} // namespace
+
+TEST(Renderer, ADecodedPictureLetsGoOfItsPixelsOnceUploadedAndEveryReadGetsThemBackExactly)
+{
+    const EncodedPicture picture = encodedPicture();
+    const struct
+    {
+        const char* label;
+        std::function<std::vector<std::uint32_t>(const BitmapData&)> read;
+    } READS[] = {
+        {"getPixel32",
+         [](const BitmapData& b)
+         {
+             std::vector<std::uint32_t> out;
+             for (int y = 0; y < 16; ++y)
+                 for (int x = 0; x < 16; ++x)
+                     out.push_back(b.getPixel32(x, y));
+             return out;
+         }},
+        {"pixels", pixelsOf},
+        {"getPixels",
+         [](const BitmapData& b)
+         {
+             const std::vector<std::uint8_t> bytes = b.getPixels(b.get_rect());
+             std::vector<std::uint32_t> out;
+             for (std::size_t i = 0; i + 3 < bytes.size(); i += 4)
+                 out.push_back(std::uint32_t{bytes[i]} << 24 | std::uint32_t{bytes[i + 1]} << 16 |
+                               std::uint32_t{bytes[i + 2]} << 8 | bytes[i + 3]);
+             return out;
+         }},
+        {"clone", [](const BitmapData& b) { return pixelsOf(*b.clone()); }},
+        {"copyPixels from it",
+         [](const BitmapData& b)
+         {
+             BitmapData copy(16, 16, true, 0);
+             copy.copyPixels(b, b.get_rect(), {0, 0});
+             return pixelsOf(copy);
+         }},
+        {"draw of it, against the same draw of the picture never let go of",
+         [](const BitmapData& b)
+         {
+             BitmapData drawn(16, 16, true, 0xFF204060);
+             drawn.draw(b, nullptr, nullptr, kit::BlendMode::NORMAL, nullptr, true);
+             return pixelsOf(drawn);
+         }},
+    };
+    for (const auto& c : READS)
+    {
+        const auto never = BitmapData::fromBytes(picture.png, "pattern.png");
+        const std::vector<std::uint32_t> expected = c.read(*never);
+        ASSERT_EQ(pixelsOf(*never), picture.argb) << c.label;
+
+        KitHarness h(16, 16, 0x000000);
+        const auto data = BitmapData::fromBytes(picture.png, "pattern.png");
+        h.root()->addChild(std::make_shared<kit::Bitmap>(data));
+        const std::int64_t heldBefore = BitmapData::heldPixelBytes();
+        h.frame();
+        const std::vector<std::uint32_t> shown = h.pixels();
+        ASSERT_TRUE(data->pixelsReleased()) << c.label;
+        EXPECT_EQ(BitmapData::heldPixelBytes(), heldBefore - 16 * 16 * 4) << c.label;
+        const std::uint64_t version = data->version();
+
+        EXPECT_EQ(c.read(*data), expected) << c.label;
+        EXPECT_EQ(pixelsOf(*data), picture.argb) << c.label;
+        EXPECT_FALSE(data->pixelsReleased()) << c.label;
+        EXPECT_EQ(data->version(), version) << c.label << ": the texture still holds these pixels";
+        EXPECT_FALSE(data->hasPendingUpload()) << c.label;
+        h.frame();
+        EXPECT_FALSE(data->pixelsReleased()) << c.label << ": pixels read once are kept";
+        EXPECT_EQ(h.pixels(), shown) << c.label;
+    }
+}
+
+TEST(Renderer, PicturesWrittenReadBeforeTheirUploadOrMadeInMemoryKeepTheirPixels)
+{
+    const EncodedPicture picture = encodedPicture();
+    const struct
+    {
+        const char* label;
+        std::function<std::shared_ptr<BitmapData>()> make;
+        std::uint32_t pixel00;
+    } CASES[] = {
+        {"made in memory", [] { return std::make_shared<BitmapData>(16, 16, true, 0xFF112233); }, 0xFF112233},
+        {"written before its upload",
+         [&]
+         {
+             auto b = BitmapData::fromBytes(picture.png, "pattern.png");
+             b->setPixel32(0, 0, 0xFFABCDEF);
+             return b;
+         },
+         0xFFABCDEF},
+        {"read before its upload",
+         [&]
+         {
+             auto b = BitmapData::fromBytes(picture.png, "pattern.png");
+             (void)b->getPixel32(5, 5);
+             return b;
+         },
+         picture.argb[0]},
+    };
+    for (const auto& c : CASES)
+    {
+        KitHarness h(16, 16, 0x000000);
+        const auto data = c.make();
+        h.root()->addChild(std::make_shared<kit::Bitmap>(data));
+        h.frame();
+        EXPECT_FALSE(data->pixelsReleased()) << c.label;
+        EXPECT_EQ(data->getPixel32(0, 0), c.pixel00) << c.label;
+    }
+    KitHarness h(16, 16, 0x000000);
+    // Written after its pixels were let go of: the write lands on the decoded pixels and they stay.
+    const auto written = BitmapData::fromBytes(picture.png, "pattern.png");
+    h.root()->addChild(std::make_shared<kit::Bitmap>(written));
+    h.frame();
+    ASSERT_TRUE(written->pixelsReleased());
+    written->setPixel32(1, 0, 0xFF010203);
+    h.frame();
+    EXPECT_FALSE(written->pixelsReleased());
+    std::vector<std::uint32_t> expected = picture.argb;
+    expected[1] = 0xFF010203;
+    EXPECT_EQ(pixelsOf(*written), expected);
+}
+
+// A bitmap that outlives its window's GL context is drawn in the next one from its own pixels, decoded
+// again when they were let go of, never through a texture name of the context that is gone.
+TEST(Renderer, PicturesOutlivingTheirContextAreUploadedAgainInTheNext)
+{
+    const EncodedPicture picture = encodedPicture();
+    const auto released = BitmapData::fromBytes(picture.png, "pattern.png");
+    const auto kept = std::make_shared<BitmapData>(16, 16, true, 0);
+    kept->setPixels(kept->get_rect(), [&] {
+        std::vector<std::uint8_t> bytes;
+        for (const std::uint32_t p : picture.argb)
+            bytes.insert(bytes.end(), {static_cast<std::uint8_t>(p >> 24), static_cast<std::uint8_t>(p >> 16),
+                                       static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)});
+        return bytes;
+    }());
+    {
+        KitHarness first(32, 16, 0x000000);
+        first.root()->addChild(std::make_shared<kit::Bitmap>(released));
+        auto right = std::make_shared<kit::Bitmap>(kept);
+        right->set_x(16);
+        first.root()->addChild(right);
+        first.frame();
+        ASSERT_TRUE(released->pixelsReleased());
+        first.root()->removeChildren();
+    }
+    std::vector<std::uint32_t> expected;
+    {
+        KitHarness reference(16, 16, 0x000000);
+        reference.root()->addChild(std::make_shared<kit::Bitmap>(BitmapData::fromBytes(picture.png, "pattern.png")));
+        reference.frame();
+        expected = reference.pixels();
+        reference.root()->removeChildren();
+    }
+    KitHarness second(48, 16, 0x000000);
+    // A picture of the new context first, so an old texture name would name it.
+    auto other = std::make_shared<kit::Bitmap>(std::make_shared<BitmapData>(16, 16, true, 0xFFFF0000));
+    other->set_x(32);
+    second.root()->addChild(other);
+    second.frame();
+    second.root()->addChild(std::make_shared<kit::Bitmap>(released));
+    auto right = std::make_shared<kit::Bitmap>(kept);
+    right->set_x(16);
+    second.root()->addChild(right);
+    second.frame();
+    int wrongReleased = 0, wrongKept = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+        {
+            const std::uint32_t want = expected[static_cast<std::size_t>(y) * 16 + static_cast<std::size_t>(x)];
+            wrongReleased += second.pixel(x, y).value != want;
+            wrongKept += second.pixel(16 + x, y).value != want;
+        }
+    EXPECT_EQ(wrongReleased, 0);
+    EXPECT_EQ(wrongKept, 0);
+    EXPECT_EQ(second.pixel(40, 8), Argb{0xFFFF0000});
+    EXPECT_TRUE(released->pixelsReleased()) << "let go of again once uploaded";
+}
