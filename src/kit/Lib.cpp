@@ -11,6 +11,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace kit
 {
@@ -61,6 +64,12 @@ std::shared_ptr<Stage> Lib::createStage(int width, int height, double frameRate,
                                         const std::string& title, const std::shared_ptr<BitmapData>& /*icon*/)
 {
     closeStage();
+#ifdef __GLIBC__
+    // Pictures let go of their pixels once uploaded; left to itself glibc raises its mapping threshold after
+    // the first large free and keeps such blocks in the heap, so the memory would never go back.
+    static const bool fixedThreshold = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1;
+    static_cast<void>(fixedThreshold);
+#endif
     static_cast<void>(clockMs()); // the clock counts from here at the latest
     LibState& s = state();
     s.stage = std::make_shared<Stage>(width, height, frameRate, color, flags, title);
