@@ -529,8 +529,9 @@ bool GxCamera::extendsQuadBatch(bool colored, bool hasColorOffsets, std::int32_t
                                 const void* shader) const
 {
     return _currentDrawItem != nullptr && _currentDrawItem != _restingEnd &&
-           _currentDrawItem->type == GxDrawItemType::TILES && _headTiles->colored == colored && _headTiles->hasColorOffsets == hasColorOffsets &&
-           _headTiles->blending == blendInt && _headTiles->antialiasing == smooth && _headTiles->shader == shader;
+           _currentDrawItem->type == GxDrawItemType::TILES && _headTiles->colored == colored &&
+           _headTiles->hasColorOffsets == hasColorOffsets && _headTiles->blending == blendInt &&
+           _headTiles->antialiasing == smooth && _headTiles->shader == shader;
 }
 
 GxDrawTilesItem* GxCamera::quadBatchFor(const GxFrame& frame, const kit::ColorTransform* transform,
@@ -579,8 +580,9 @@ GxDrawTrianglesItem* GxCamera::startTrianglesBatch(const std::shared_ptr<GxGraph
 {
     const std::int32_t blendInt = GxDrawBaseItem::blendToInt(blend);
     if (_currentDrawItem != nullptr && _currentDrawItem != _restingEnd &&
-        _currentDrawItem->type == GxDrawItemType::TRIANGLES && _headTriangles->graphics == graphic && _headTriangles->antialiasing == smoothing &&
-        _headTriangles->colored == isColored && _headTriangles->blending == blendInt)
+        _currentDrawItem->type == GxDrawItemType::TRIANGLES && _headTriangles->graphics == graphic &&
+        _headTriangles->antialiasing == smoothing && _headTriangles->colored == isColored &&
+        _headTriangles->blending == blendInt)
         return _headTriangles;
     return getNewDrawTrianglesItem(graphic, smoothing, isColored, blend);
 }

@@ -262,8 +262,7 @@ void FrameSignature::tail(const Graphics& g)
     const auto& floats = A::floats(g);
     const auto& bitmaps = A::bitmaps(g);
     const auto& sheets = A::sheets(g);
-    const auto bitmapAt = [&](int ref)
-    { bitmap(ref >= 0 ? bitmaps[static_cast<std::size_t>(ref)].get() : nullptr); };
+    const auto bitmapAt = [&](int ref) { bitmap(ref >= 0 ? bitmaps[static_cast<std::size_t>(ref)].get() : nullptr); };
     for (std::size_t i = A::restingEnd(g)->commands; i < commands.size(); ++i)
     {
         const A::Command& c = commands[i];

@@ -61,8 +61,8 @@ private:
     std::size_t _prefixUsed = 0, _lastPrefixUsed = 0;
     std::uint32_t _reach = 0;
     bool _hasLast = false;
-    bool _comparable = true; // false once the frame holds something only drawing can show
-    bool _prefixOnly = false; // restingPrefix: recording stops at the first mark
+    bool _comparable = true;           // false once the frame holds something only drawing can show
+    bool _prefixOnly = false;          // restingPrefix: recording stops at the first mark
     const Graphics* _marked = nullptr; // where it stopped
 };
 } // namespace kit

@@ -153,12 +153,15 @@ void GxKeyManager::updateKeyStates(std::int32_t keyCode, bool down)
 void GxKeyManager::update()
 {
     // A held release comes through once one step has seen its press.
-    std::erase_if(_releasesHeld, [](GxInput* key) {
-        const bool seen = key->current == GxInputStatus::JUST_PRESSED && key->last == GxInputStatus::JUST_PRESSED;
-        if (seen)
-            key->release();
-        return seen || key->current != GxInputStatus::JUST_PRESSED;
-    });
+    std::erase_if(_releasesHeld,
+                  [](GxInput* key)
+                  {
+                      const bool seen =
+                          key->current == GxInputStatus::JUST_PRESSED && key->last == GxInputStatus::JUST_PRESSED;
+                      if (seen)
+                          key->release();
+                      return seen || key->current != GxInputStatus::JUST_PRESSED;
+                  });
     for (const auto& key : _keyListArray)
         key->update();
 }

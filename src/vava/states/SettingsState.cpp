@@ -150,9 +150,7 @@ std::shared_ptr<GxSlider> SettingsState::makeSlider(const char* field, double sl
     slider->hoverAlpha = 1;
     slider->setTexts(std::nullopt, false, std::nullopt, std::nullopt);
     // The opening's sliders never update, so their handles are put at the volumes here, not left at 0.
-    if (const std::optional<double> stored = self->getNumericProperty(field))
-        slider->value = *stored;
-    slider->handle->set_x(slider->get_expectedPos());
+    slider->followValue();
     return slider;
 }
 

@@ -136,19 +136,25 @@ void GxSlider::update(double elapsed)
         _justHovered = false;
     }
 
-    if (varString)
-        if (const std::shared_ptr<core::NumericProperties> object = boundObject())
-            if (const std::optional<double> stored = object->getNumericProperty(*varString))
-                value = *stored;
-
-    const double expected = get_expectedPos();
-    if (handle->x != expected)
-        handle->set_x(expected);
+    followValue();
 
     if (valueLabel)
         valueLabel->set_text(core::formatNumber(GxMath::roundDecimal(value, decimals)));
 
     GxTypedSpriteGroup<GxSprite>::update(elapsed);
+}
+
+void GxSlider::followValue()
+{
+    if (!handle)
+        return;
+    if (varString)
+        if (const std::shared_ptr<core::NumericProperties> object = boundObject())
+            if (const std::optional<double> stored = object->getNumericProperty(*varString))
+                value = *stored;
+    const double expected = get_expectedPos();
+    if (handle->x != expected)
+        handle->set_x(expected);
 }
 
 void GxSlider::updateValue()

@@ -42,6 +42,8 @@ public:
     /// Hover, drag and sounds from the mouse, then the value read back, the handle put at it and the value
     /// label written, then the members' update. Nothing after destroy.
     void update(double elapsed) override;
+    /// Reads the bound variable and puts the handle where its value lies, as every update does.
+    void followValue();
     /// Writes the field and calls callback when the handle's position changed since the last write.
     void updateValue();
     /// Shows the name, minimum and maximum labels with those texts (null hides one, keeping its text), the
