@@ -244,8 +244,9 @@ def page_player(entry):
 def page_vava(entry):
     d = canvas(entry)
     d.add(_book(d, "Choose your side"))
-    d.add(lettering("VS", 960, 620, 120, C["red"], outline=C["cream"], outline_w=16, rot=-8))
-    d.add(lettering("VS", 960, 620, 120, C["red"], rot=-8))
+    # In the gap between the two pictures: the Vava's, tilted, reaches past the spine.
+    d.add(lettering("VS", 992, 650, 100, C["red"], outline=C["cream"], outline_w=14, rot=-8))
+    d.add(lettering("VS", 992, 650, 100, C["red"], rot=-8))
     return d
 
 
