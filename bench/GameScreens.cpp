@@ -213,8 +213,9 @@ private:
         const GxRect& r = *s._frame->frame;
         RawScreen::Picture p = premultiplied(*graphic->bitmap, static_cast<int>(r.x), static_cast<int>(r.y),
                                              static_cast<int>(r.width), static_cast<int>(r.height), changes);
-        const auto texel = [&](std::size_t i)
-        { return std::array<std::uint8_t, 4>{p.rgba[i], p.rgba[i + 1], p.rgba[i + 2], p.rgba[i + 3]}; };
+        const auto texel = [&](std::size_t i) {
+            return std::array<std::uint8_t, 4>{p.rgba[i], p.rgba[i + 1], p.rgba[i + 2], p.rgba[i + 3]};
+        };
         bool empty = true, same = true;
         for (std::size_t i = 0; i < p.rgba.size(); i += 4)
         {

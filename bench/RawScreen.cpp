@@ -137,10 +137,10 @@ void RawScreen::draw(std::size_t index)
         const Picture& p = _scene.pictures[place.picture];
         // The vertex colour is premultiplied: the tint alone for a picture, times the colour for a solid one.
         const float a = place.tint[3];
-        const float base[4] = {p.isSolid() ? p.solid[0] : 1, p.isSolid() ? p.solid[1] : 1,
-                               p.isSolid() ? p.solid[2] : 1, p.isSolid() ? p.solid[3] : 1};
-        const float colour[4] = {base[0] * place.tint[0] * a, base[1] * place.tint[1] * a,
-                                 base[2] * place.tint[2] * a, base[3] * a};
+        const float base[4] = {p.isSolid() ? p.solid[0] : 1, p.isSolid() ? p.solid[1] : 1, p.isSolid() ? p.solid[2] : 1,
+                               p.isSolid() ? p.solid[3] : 1};
+        const float colour[4] = {base[0] * place.tint[0] * a, base[1] * place.tint[1] * a, base[2] * place.tint[2] * a,
+                                 base[3] * a};
         const bool blend = !(_opaque[place.picture] && a >= 1);
         // An opaque picture over the whole frame hides everything before it, the clear included.
         if (!blend && coversFrame(place.corners))

@@ -22,8 +22,8 @@ public:
     {
         std::vector<std::uint8_t> rgba; // premultiplied, top row first; empty: a solid rectangle
         int width = 0, height = 0;
-        bool changes = false;                    // uploaded again every frame
-        float solid[4] = {0, 0, 0, 0};           // a solid rectangle's premultiplied colour
+        bool changes = false;          // uploaded again every frame
+        float solid[4] = {0, 0, 0, 0}; // a solid rectangle's premultiplied colour
         [[nodiscard]] bool isSolid() const { return rgba.empty(); }
         [[nodiscard]] bool opaque() const;
     };
@@ -67,8 +67,8 @@ private:
     std::vector<bool> _opaque;
     kit::GLTexture _beneath;
     kit::GLBuffer _vertices, _indices;
-    std::vector<float> _data;  // the frame's vertices, reused
-    std::vector<Draw> _draws;  // the frame's draws, reused
-    std::size_t _next = 0;     // the track's frame to draw next
+    std::vector<float> _data; // the frame's vertices, reused
+    std::vector<Draw> _draws; // the frame's draws, reused
+    std::size_t _next = 0;    // the track's frame to draw next
 };
 } // namespace bench
