@@ -15,17 +15,29 @@
 #include "vava/util/TypeText.h"
 #include "vava/util/Util.h"
 
+#include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
+#include "kit/Sprite.h"
 
 #include "gx/GxG.h"
 #include "gx/GxSprite.h"
 #include "gx/GxSubState.h"
+#include "gx/graphics/GxGraphic.h"
+#include "gx/graphics/frames/GxFrame.h"
+#include "gx/group/IGxTypedGroup.h"
+#include "gx/math/GxRect.h"
+#include "gx/input/mouse/GxMouse.h"
+#include "gx/ui/GxButton.h"
 #include "gx/input/keyboard/GxKey.h"
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <span>
 #include <stdexcept>
+#include <unordered_map>
 
 namespace bench
 {
@@ -60,26 +72,202 @@ void quietGame()
     vava::PausedState::exitProgram = [](int) {};
 }
 
-// A sprite's picture as it is now, premultiplied, where it is drawn.
-RawScreen::Picture pictureOf(GxSprite& sprite, bool changes)
+// Takes down, frame after frame, what a screen's sprites show and where, as its hand-written counterpart's
+// scene: a sprite's picture once, the first time it is drawn (a picture of one colour as a solid rectangle,
+// one that shows nothing not at all), then in every frame the corners of the quad it was drawn with (its
+// drawing matrix as the last frame left it) and its colour multipliers, in drawing order, the pointer last.
+class SceneRecorder
 {
-    RawScreen::Picture p;
-    const std::shared_ptr<kit::BitmapData> pixels = sprite.updateFramePixels();
-    p.width = pixels->get_width();
-    p.height = pixels->get_height();
-    p.x = sprite.x;
-    p.y = sprite.y;
-    p.alpha = sprite.alpha;
-    p.changes = changes;
-    p.rgba.reserve(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4);
-    for (const std::uint32_t argb : pixels->pixels())
+public:
+    SceneRecorder(bool keptBeneath, std::vector<const GxSprite*> changing) : _changing(std::move(changing))
     {
-        const std::uint32_t a = argb >> 24;
-        for (const int shift : {16, 8, 0})
-            p.rgba.push_back(static_cast<std::uint8_t>(((argb >> shift) & 0xFF) * a / 255));
-        p.rgba.push_back(static_cast<std::uint8_t>(a));
+        _scene.keptBeneath = keptBeneath;
     }
-    return p;
+
+    void startFrame() { _scene.track.emplace_back(); }
+    /// What a state draws: its members, then its open sub-state's.
+    void state(GxState& state)
+    {
+        basic(state);
+        if (state.subState && state.persistentDraw)
+            this->state(*state.subState);
+    }
+    /// A member as its draw walks it: a group's members in order, a sprite, a button's label over it.
+    void basic(GxBasic& b)
+    {
+        if (!b.exists || !b.visible)
+            return;
+        if (auto* group = dynamic_cast<IGxTypedGroup*>(&b))
+        {
+            for (std::int32_t i = 0; i < group->get_length(); ++i)
+                if (GxBasic* member = group->memberAt(i))
+                    basic(*member);
+            return;
+        }
+        if (auto* s = dynamic_cast<GxSprite*>(&b))
+            sprite(*s);
+        if (auto* button = dynamic_cast<GxButton*>(&b); button && button->label && button->label->visible)
+            sprite(*button->label);
+    }
+    void sprite(GxSprite& s)
+    {
+        if (s.alpha <= 0 || !s.frame)
+            return;
+        const std::size_t picture = pictureOf(s);
+        if (picture == NOTHING)
+            return;
+        const RawScreen::Picture& p = _scene.pictures[picture];
+        const double w = p.width, h = p.height;
+        const kit::Matrix& m = s._matrix;
+        RawScreen::Place place;
+        place.picture = picture;
+        const double corners[8] = {0, 0, w, 0, 0, h, w, h};
+        for (int c = 0; c < 4; ++c)
+        {
+            const double x = corners[c * 2], y = corners[c * 2 + 1];
+            place.corners[c * 2] = static_cast<float>(m.a * x + m.c * y + m.tx);
+            place.corners[c * 2 + 1] = static_cast<float>(m.b * x + m.d * y + m.ty);
+        }
+        const kit::ColorTransform& ct = s.colorTransform;
+        const double tint[4] = {ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, ct.alphaMultiplier};
+        for (int c = 0; c < 4; ++c)
+            place.tint[c] = static_cast<float>(std::clamp(tint[c], 0.0, 1.0));
+        add(place);
+    }
+    /// The pointer's picture where the stage shows it.
+    void pointer()
+    {
+        const std::shared_ptr<kit::Sprite>& holder = GxG::mouse ? GxG::mouse->cursorContainer : nullptr;
+        if (!holder || !holder->get_visible() || holder->children().empty())
+            return;
+        auto* cursor = dynamic_cast<kit::Bitmap*>(holder->children().front().get());
+        if (!cursor || !cursor->get_visible() || !cursor->get_bitmapData())
+            return;
+        const kit::BitmapData& pixels = *cursor->get_bitmapData();
+        auto [at, fresh] = _known.try_emplace(cursor, _scene.pictures.size());
+        if (fresh)
+            _scene.pictures.push_back(premultiplied(pixels, 0, 0, pixels.get_width(), pixels.get_height(), false));
+        const double x = holder->get_x() + cursor->get_x() * holder->get_scaleX();
+        const double y = holder->get_y() + cursor->get_y() * holder->get_scaleY();
+        const double w = pixels.get_width() * cursor->get_scaleX() * holder->get_scaleX();
+        const double h = pixels.get_height() * cursor->get_scaleY() * holder->get_scaleY();
+        RawScreen::Place place;
+        place.picture = at->second;
+        const double corners[8] = {x, y, x + w, y, x, y + h, x + w, y + h};
+        for (int c = 0; c < 8; ++c)
+            place.corners[c] = static_cast<float>(corners[c]);
+        add(place);
+    }
+
+    /// A picture that changes is drawn as it was last, where it lay last, in every frame.
+    [[nodiscard]] RawScreen::Scene scene() const
+    {
+        RawScreen::Scene scene = _scene;
+        for (const RawScreen::Place& last : scene.track.back())
+            if (scene.pictures[last.picture].changes)
+                for (std::vector<RawScreen::Place>& places : scene.track)
+                    for (RawScreen::Place& place : places)
+                        if (place.picture == last.picture)
+                            place = last;
+        return scene;
+    }
+
+private:
+    static constexpr std::size_t NOTHING = static_cast<std::size_t>(-1);
+
+    // Premultiplied as the kit uploads it, so the counterpart samples the same bytes: columns [x, x + width)
+    // of rows [y, y + height) of bitmap.
+    static RawScreen::Picture premultiplied(const kit::BitmapData& bitmap, int x, int y, int width, int height,
+                                            bool changes)
+    {
+        RawScreen::Picture p;
+        p.width = width;
+        p.height = height;
+        p.changes = changes;
+        p.rgba.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        const std::span<const std::uint32_t> pixels = bitmap.pixels();
+        for (int row = y; row < y + height; ++row)
+            for (int column = x; column < x + width; ++column)
+            {
+                const std::uint32_t argb =
+                    pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(bitmap.get_width()) +
+                           static_cast<std::size_t>(column)];
+                const std::uint32_t a = argb >> 24;
+                for (const int shift : {16, 8, 0})
+                    p.rgba.push_back(static_cast<std::uint8_t>((((argb >> shift) & 0xFF) * a + 127) / 255));
+                p.rgba.push_back(static_cast<std::uint8_t>(a));
+            }
+        return p;
+    }
+
+    // The part of its graphic the sprite's frame shows, untinted and unflipped, as the camera draws it.
+    std::size_t pictureOf(GxSprite& s)
+    {
+        auto [at, fresh] = _known.try_emplace(&s, NOTHING);
+        const bool changes = std::find(_changing.begin(), _changing.end(), &s) != _changing.end();
+        if (!fresh && !changes)
+            return at->second;
+        const std::shared_ptr<GxGraphic> graphic = s._frame ? s._frame->get_parent() : nullptr;
+        if (!graphic || !graphic->bitmap || !s._frame->frame)
+            return NOTHING;
+        const GxRect& r = *s._frame->frame;
+        RawScreen::Picture p = premultiplied(*graphic->bitmap, static_cast<int>(r.x), static_cast<int>(r.y),
+                                             static_cast<int>(r.width), static_cast<int>(r.height), changes);
+        const auto texel = [&](std::size_t i) {
+            return std::array<std::uint8_t, 4>{p.rgba[i], p.rgba[i + 1], p.rgba[i + 2], p.rgba[i + 3]};
+        };
+        bool empty = true, same = true;
+        for (std::size_t i = 0; i < p.rgba.size(); i += 4)
+        {
+            empty = empty && p.rgba[i + 3] == 0;
+            same = same && texel(i) == texel(0);
+        }
+        if (empty && !changes)
+            return NOTHING;
+        if (same && !changes && !p.rgba.empty())
+        {
+            for (int c = 0; c < 4; ++c)
+                p.solid[c] = static_cast<float>(p.rgba[static_cast<std::size_t>(c)]) / 255.0f;
+            p.rgba.clear();
+        }
+        if (!fresh)
+            _scene.pictures[at->second] = std::move(p); // taken again, as it is now
+        else
+        {
+            at->second = _scene.pictures.size();
+            _scene.pictures.push_back(std::move(p));
+        }
+        return at->second;
+    }
+
+    void add(const RawScreen::Place& place)
+    {
+        const float* c = place.corners;
+        const float x0 = std::min({c[0], c[2], c[4], c[6]}), x1 = std::max({c[0], c[2], c[4], c[6]});
+        const float y0 = std::min({c[1], c[3], c[5], c[7]}), y1 = std::max({c[1], c[3], c[5], c[7]});
+        // Off the frame it is not drawn.
+        if (x1 <= 0 || y1 <= 0 || x0 >= 1920 || y0 >= 1080)
+            return;
+        _scene.track.back().push_back(place);
+    }
+
+    RawScreen::Scene _scene;
+    std::vector<const GxSprite*> _changing;
+    std::unordered_map<const void*, std::size_t> _known;
+};
+
+// A counterpart recorded from the whole state tree (the pointer over it) after every frame before the
+// measured ones.
+void recordStates(GameScreen& screen, std::vector<const GxSprite*> changing = {})
+{
+    auto recorder = std::make_shared<SceneRecorder>(false, std::move(changing));
+    screen.record = [recorder]
+    {
+        recorder->startFrame();
+        recorder->state(*GxG::get_state());
+        recorder->pointer();
+    };
+    screen.scene = [recorder] { return recorder->scene(); };
 }
 
 void require(bool reached, const std::string& what)
@@ -95,7 +283,9 @@ GameScreen title()
     require(driver->runUntil([] { return dynamic_cast<vava::TitleState*>(GxG::get_state().get()) != nullptr; }, 30),
             "title");
     driver->step(180);
-    return {std::move(driver), {}, {}};
+    GameScreen screen{std::move(driver), {}, {}, {}};
+    recordStates(screen);
+    return screen;
 }
 
 GameScreen titleWith(const std::function<std::shared_ptr<GxSubState>()>& overlay)
@@ -116,7 +306,7 @@ GameScreen newspaperAtRest()
     Reg::curDay = 2;
     driver->step(180);
     require(innermostAs<vava::NewspaperState>(*driver) != nullptr, "newspaper");
-    return {std::move(driver), {}, {}};
+    return {std::move(driver), {}, {}, {}};
 }
 
 GameScreen pauseOverStory()
@@ -125,7 +315,7 @@ GameScreen pauseOverStory()
     screen.driver->pressKey(GxKey::P);
     screen.driver->step(180);
     require(innermostAs<vava::PausedState>(*screen.driver) != nullptr, "pause");
-    return {std::move(screen.driver), {}, {}};
+    return {std::move(screen.driver), {}, {}, {}};
 }
 
 GameScreen endingWhileTyping()
@@ -136,7 +326,8 @@ GameScreen endingWhileTyping()
     auto* end = dynamic_cast<vava::EndState*>(GxG::get_state().get());
     require(end != nullptr && driver->runUntil([&] { return !end->fadingIn && end->endingTypeTxt->typing; }, 30),
             "ending text");
-    GameScreen screen{std::move(driver), {}, {}};
+    GameScreen screen{std::move(driver), {}, {}, {}};
+    recordStates(screen, {end->endingTypeTxt.get()});
     screen.keepGoing = [end]
     {
         if (!end->endingTypeTxt->typing)
@@ -176,16 +367,17 @@ GameScreen storyWhileTyping(bool render)
     const auto& box = story->choiceOneBox;
     driver->click(box->x + box->width / 2, box->y + box->height / 2);
     require(driver->runUntil([&] { return story->storyTypeTxt && story->storyTypeTxt->typing; }, 5), "typing");
-    GameScreen screen{std::move(driver), {}, {}};
+    GameScreen screen{std::move(driver), {}, {}, {}};
     // Over the kept map and veil: the frame's back, the art, the text box, the typed text and the frame.
-    screen.pictures = [story]
+    auto recorder = std::make_shared<SceneRecorder>(true, std::vector<const GxSprite*>{story->storyTypeTxt.get()});
+    screen.record = [recorder, story]
     {
-        return std::vector<RawScreen::Picture>{pictureOf(*story->storyFrameBg, false),
-                                               pictureOf(*story->storyArt, false),
-                                               pictureOf(*story->storyTxtBox, false),
-                                               pictureOf(*story->storyTypeTxt, true),
-                                               pictureOf(*story->storyFrame, false)};
+        recorder->startFrame();
+        for (GxSprite* s : {story->storyFrameBg.get(), story->storyArt.get(), story->storyTxtBox.get(),
+                            static_cast<GxSprite*>(story->storyTypeTxt.get()), story->storyFrame.get()})
+            recorder->sprite(*s);
     };
+    screen.scene = [recorder] { return recorder->scene(); };
     screen.keepGoing = [story]
     {
         if (!story->storyTypeTxt->typing)
@@ -201,7 +393,7 @@ std::vector<GameScreenRecipe> gameScreens()
 {
     return {
         {"title", title},
-        {"town map at rest", [] { return GameScreen{mapAtRest(true), {}, {}}; }},
+        {"town map at rest", [] { return GameScreen{mapAtRest(true), {}, {}, {}}; }},
         {"story while typing", [] { return storyWhileTyping(true); }},
         {"newspaper at rest", newspaperAtRest},
         {"pause over story", pauseOverStory},

@@ -14,13 +14,15 @@
 namespace bench
 {
 /// A screen reached and ready to be measured; `keepGoing` (may be empty) runs before every measured frame,
-/// so a screen that would move on (a sentence typed out) stays what its name says. `pictures` (may be empty)
-/// gives what its hand-written counterpart draws over the kept picture of what lies beneath.
+/// so a screen that would move on (a sentence typed out) stays what its name says. Where the screen has a
+/// hand-written counterpart, `record` runs after each of the frames before the measured ones, taking down
+/// where the screen's pictures lie, and `scene` then gives what the counterpart draws (both empty otherwise).
 struct GameScreen
 {
     std::unique_ptr<support::GameDriver> driver;
     std::function<void()> keepGoing;
-    std::function<std::vector<RawScreen::Picture>()> pictures;
+    std::function<void()> record;
+    std::function<RawScreen::Scene()> scene;
 };
 
 struct GameScreenRecipe

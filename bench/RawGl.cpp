@@ -38,27 +38,38 @@ kit::GLShader compile(unsigned type, const std::string& source)
 
 RawProgram makeRawProgram(int pictures)
 {
-    std::string vs = "attribute vec2 aPosition;\nattribute vec2 aTexCoord;\nattribute vec4 aColor;\n"
-                     "varying vec2 vTexCoord;\nvarying vec4 vColor;\n";
-    std::string fs = "precision mediump float;\nvarying vec2 vTexCoord;\nvarying vec4 vColor;\n";
+    std::string vs = "attribute vec2 aPosition;\nattribute vec4 aColor;\nvarying vec4 vColor;\n";
+    std::string fs = "precision mediump float;\nvarying vec4 vColor;\n";
+    if (pictures > 0)
+    {
+        vs += "attribute vec2 aTexCoord;\nvarying vec2 vTexCoord;\n";
+        fs += "varying vec2 vTexCoord;\n";
+    }
     if (pictures > 1)
     {
         vs += "attribute float aUnit;\nvarying float vUnit;\n";
         fs += "varying float vUnit;\n";
     }
-    vs += "void main()\n{\n    vTexCoord = aTexCoord;\n    vColor = aColor;\n";
+    vs += "void main()\n{\n    vColor = aColor;\n";
+    if (pictures > 0)
+        vs += "    vTexCoord = aTexCoord;\n";
     if (pictures > 1)
         vs += "    vUnit = aUnit;\n";
     vs += "    gl_Position = vec4(aPosition * vec2(2.0 / 1920.0, -2.0 / 1080.0) + vec2(-1.0, 1.0), 0.0, 1.0);\n}\n";
-    // GLSL ES 1.0 cannot index samplers by a varying: the unit is picked by comparisons.
-    for (int p = 0; p < pictures; ++p)
-        fs += "uniform sampler2D uTexture" + std::to_string(p) + ";\n";
-    fs += "vec4 texel()\n{\n";
-    for (int p = 0; p + 1 < pictures; ++p)
-        fs += "    if (vUnit < " + std::to_string(p) + ".5) return texture2D(uTexture" + std::to_string(p) +
-              ", vTexCoord);\n";
-    fs += "    return texture2D(uTexture" + std::to_string(pictures - 1) + ", vTexCoord);\n}\n";
-    fs += "void main()\n{\n    gl_FragColor = texel() * vColor;\n}\n";
+    if (pictures == 0)
+        fs += "void main()\n{\n    gl_FragColor = vColor;\n}\n";
+    else
+    {
+        // GLSL ES 1.0 cannot index samplers by a varying: the unit is picked by comparisons.
+        for (int p = 0; p < pictures; ++p)
+            fs += "uniform sampler2D uTexture" + std::to_string(p) + ";\n";
+        fs += "vec4 texel()\n{\n";
+        for (int p = 0; p + 1 < pictures; ++p)
+            fs += "    if (vUnit < " + std::to_string(p) + ".5) return texture2D(uTexture" + std::to_string(p) +
+                  ", vTexCoord);\n";
+        fs += "    return texture2D(uTexture" + std::to_string(pictures - 1) + ", vTexCoord);\n}\n";
+        fs += "void main()\n{\n    gl_FragColor = texel() * vColor;\n}\n";
+    }
 
     RawProgram raw;
     raw.program = GL::createProgram();
@@ -70,7 +81,7 @@ RawProgram makeRawProgram(int pictures)
     GL::deleteShader(v);
     GL::deleteShader(f);
     raw.position = GL::getAttribLocation(raw.program, "aPosition");
-    raw.texCoord = GL::getAttribLocation(raw.program, "aTexCoord");
+    raw.texCoord = pictures > 0 ? GL::getAttribLocation(raw.program, "aTexCoord") : -1;
     raw.color = GL::getAttribLocation(raw.program, "aColor");
     raw.unit = pictures > 1 ? GL::getAttribLocation(raw.program, "aUnit") : -1;
     GL::useProgram(raw.program);

@@ -18,14 +18,14 @@ namespace bench
 /// Compiles or exits with the driver's message: a benchmark has no way on without its program.
 [[nodiscard]] kit::GLShader compile(unsigned type, const std::string& source);
 
-/// Attributes aPosition, aTexCoord, aColor and, for more than one picture, aUnit; samplers uTexture0.. bound to
-/// units 0..; positions in pixels of a 1920 x 1080 frame.
+/// Attributes aPosition, aColor, for pictures aTexCoord and, for more than one picture, aUnit; samplers
+/// uTexture0.. bound to units 0..; positions in pixels of a 1920 x 1080 frame. For no picture the colour alone.
 struct RawProgram
 {
     kit::GLProgram program;
     int position = -1, texCoord = -1, color = -1, unit = -1;
 };
-/// Linked and in use, its samplers set.
+/// Linked and in use, its samplers set (an absent attribute's location is -1).
 [[nodiscard]] RawProgram makeRawProgram(int pictures);
 
 /// Where the vertex store keeps its attributes, in bytes: position, texture corner and colour at 0, 8 and 16 of

@@ -1,17 +1,21 @@
 // Every screen the player rests on, frame by frame at 1920 x 1080 in the stage's own loop step (a frame that
 // would repeat the picture on screen is kept, as in the game), on the stepped clock, with a GL finish after
-// every frame. Each screen's frames alternate in rounds with those of its counterpart: a hand-written program
-// drawing the screen's pictures over the kept picture of what lies beneath where the screen has one ("hand"),
-// else the bare frame (one full-screen picture drawn by hand, finished and shown: "bare"); the medians of the rounds are printed: process CPU (all threads,
-// the GL raster threads included) and wall time per frame, the share of one core at 60 frames a second, the
-// frames actually drawn, and the resident memory on the screen. Headless by default; SDL_VIDEODRIVER=x11 under
-// Xvfb measures a window.
+// every frame. Each screen's frames alternate in rounds with those of its counterpart: where the screen has
+// one, a hand-written program drawing the screen's pictures with the motion taken down from the game's own
+// frames, over a kept picture of what lies beneath for an overlay over a resting screen ("hand"); else the
+// bare frame (one full-screen picture drawn by hand, finished and shown: "bare"). The medians of the rounds
+// are printed: process CPU (all threads, the GL raster threads included) and wall time per frame, the share
+// of one core at 60 frames a second, the frames actually drawn, and the resident memory on the screen.
+// Headless by default; SDL_VIDEODRIVER=x11 under Xvfb measures a window. VAVA_SCREEN_BENCH_CHECK=1 also prints
+// how many pixels of a counterpart's frame differ from the game's.
 //   vava_screen_bench [rounds [frames per round [only the screens whose name holds this]]]
 #include "BareFrame.h"
 #include "GameScreens.h"
 #include "RawScreen.h"
 
 #include "kit/Stage.h"
+
+#include <GLES2/gl2.h>
 
 #include <unistd.h>
 
@@ -26,12 +30,34 @@ namespace
 {
 using kit::GL;
 
+constexpr int TRACK_FRAMES = 120;
+
 double residentMb()
 {
     std::ifstream statm("/proc/self/statm");
     long pages = 0, resident = 0;
     statm >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Pixels of the counterpart's track frame `index` unlike the game's frame as it stands: texel-edge sampling of
+// a picture placed at a half pixel may pick the other texel where the kit cuts its quad into parts, and the
+// picture kept beneath an overlay is a stand-in for the resting screen.
+int differingPixels(const kit::Stage& stage, bench::RawScreen& hand, std::size_t index)
+{
+    const std::vector<std::uint32_t> game = stage.readPixels();
+    hand.draw(index);
+    std::vector<std::uint8_t> rgba(game.size() * 4);
+    glReadPixels(0, 0, 1920, 1080, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    int differ = 0;
+    for (std::size_t y = 0; y < 1080; ++y)
+        for (std::size_t x = 0; x < 1920; ++x)
+        {
+            const std::uint8_t* p = &rgba[((1079 - y) * 1920 + x) * 4];
+            const std::uint32_t g = game[y * 1920 + x];
+            differ += ((g >> 16) & 0xFF) != p[0] || ((g >> 8) & 0xFF) != p[1] || (g & 0xFF) != p[2];
+        }
+    return differ;
 }
 
 struct Cost
@@ -82,8 +108,20 @@ int main(int argc, char** argv)
         std::unique_ptr<bench::BareFrame> bare;
         std::unique_ptr<bench::RawScreen> hand;
         measure(frames, gameFrame);
-        if (screen.pictures)
-            hand = std::make_unique<bench::RawScreen>(screen.pictures());
+        if (screen.scene)
+        {
+            // Two seconds of the screen's motion, which repeats within them (the title's logo rocks once a
+            // second, its pigs bob in 0.4 s).
+            for (int i = 0; i < TRACK_FRAMES; ++i)
+            {
+                gameFrame();
+                screen.record();
+            }
+            hand = std::make_unique<bench::RawScreen>(screen.scene());
+            if (std::getenv("VAVA_SCREEN_BENCH_CHECK"))
+                std::printf("%s: the counterpart's last frame differs from the game's in %d pixels\n",
+                            recipe.name.c_str(), differingPixels(stage, *hand, TRACK_FRAMES - 1));
+        }
         else
             bare = std::make_unique<bench::BareFrame>();
         const auto counterpart = [&]

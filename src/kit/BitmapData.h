@@ -158,7 +158,8 @@ private:
     int _textureWidth = 0, _textureHeight = 0;
     bool _textureSmooth = false;
     bool _textureRepeat = false;
-    TextureCoverage _coverage; // of the uploaded pixels, for large pictures only
+    TextureCoverage _coverage;  // of the uploaded pixels, for large pictures only
+    bool _textureBlank = false; // every uploaded texel is fully transparent
     // Row-major, _width * _height; empty while let go of (_released) or of one colour (_solid, every pixel
     // _fill), which is how a bitmap starts and stays until a pixel is written or the pixels are read in bulk.
     mutable std::vector<std::uint32_t> _pixels;

@@ -945,12 +945,29 @@ struct Renderer::Impl
     // the cheaper way, any other as it stands.
     void placeQuad(const BatchKey& key, const BitmapData& image, const float* q)
     {
-        if (image._coverage.savesDrawing() && quadPixels(q) > LARGE_PIXELS)
+        if (quadPixels(q) <= LARGE_PIXELS)
+        {
+            appendQuad(key, q);
+            return;
+        }
+        if (image._coverage.savesDrawing())
         {
             largeQuad(key, image, q);
             return;
         }
-        appendQuad(key, q);
+        // A draw of its own either way: drawn untinted, it takes the texel as it stands.
+        BatchKey own = key;
+        own.plain = !key.offsets && !key.bright && untinted(q, 1);
+        appendQuad(own, q);
+    }
+
+    // Whether every vertex of `quads` quads in vertex form is white at full alpha.
+    [[nodiscard]] static bool untinted(const float* q, std::size_t quads)
+    {
+        for (const float *v = q + 4, *end = q + quads * 4 * FLOATS_PER_VERTEX; v < end; v += FLOATS_PER_VERTEX)
+            if (v[0] != 1 || v[1] != 1 || v[2] != 1 || v[3] != 1)
+                return false;
+        return true;
     }
 
     // One quad in vertex form as it stands.
@@ -1129,10 +1146,12 @@ struct Renderer::Impl
                                                                : std::span<const std::uint32_t>(b._pixels);
         staging.resize(pixels.size() * 4);
         std::uint8_t* out = staging.data();
+        std::uint32_t alphas = 0;
         for (const std::uint32_t p : pixels)
         {
             // Premultiplied on upload only, so read-back from the bitmap stays exact.
             const std::uint32_t a = p >> 24;
+            alphas |= a;
             out[0] = static_cast<std::uint8_t>((((p >> 16) & 0xFFu) * a + 127) / 255);
             out[1] = static_cast<std::uint8_t>((((p >> 8) & 0xFFu) * a + 127) / 255);
             out[2] = static_cast<std::uint8_t>(((p & 0xFFu) * a + 127) / 255);
@@ -1151,6 +1170,7 @@ struct Renderer::Impl
             b._textureHeight = texH;
         }
         b._uploadedVersion = b._version;
+        b._textureBlank = alphas == 0;
         // Only a picture this large can cover enough pixels to repay knowing where it is empty.
         if (!b._solid && static_cast<double>(b._width) * b._height >= LARGE_PIXELS)
             b._coverage.build(b._pixels.data(), b._width, b._height);
@@ -1160,10 +1180,11 @@ struct Renderer::Impl
         return b._texture;
     }
 
-    // A bitmap still all of one transparent colour leaves every pixel as it was, unless colour offsets light it.
+    // A bitmap whose texture is all transparent (an empty text field, a solid clear bitmap) leaves every pixel
+    // as it was in any blend mode, unless colour offsets light it. Asked after the upload.
     static bool showsNothing(const BitmapData& b, const ColorTransform& ct)
     {
-        return b._solid && (b._fill >> 24) == 0 && !ct.hasOffsets();
+        return b._textureBlank && !ct.hasOffsets();
     }
 
     void drawBitmap(BitmapData& b, const Matrix& world, const ColorTransform& ct, BlendMode mode, bool smooth,
@@ -1454,10 +1475,13 @@ struct Renderer::Impl
             // Quads that together are not large hold none that is.
             if (!inspect || !key.large)
             {
+                // Many pixels drawn untinted take the texel as it stands.
+                key.plain = key.large && !key.offsets && !key.bright && ct.isIdentity() && untinted(from, n);
                 use(key, n * 4);
                 place(from, vertices.append(n * QUAD), n);
                 continue;
             }
+            key.plain = false;
             float q[QUAD];
             for (std::size_t i = 0; i < n; ++i)
             {

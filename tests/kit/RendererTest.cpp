@@ -1106,6 +1106,59 @@ TEST(Renderer, APictureOfOneColourLooksAsItDoesWithAllItsPixels)
         }
 }
 
+TEST(Renderer, APictureWhoseEveryPixelIsTransparentCostsNoDrawUnlessColourOffsetsLightIt)
+{
+    // An empty text field's picture, say: written, so not of one colour, yet showing nothing.
+    const struct
+    {
+        kit::BlendMode blend;
+        bool offsets;
+    } CASES[] = {
+        {kit::BlendMode::ADD, false},      {kit::BlendMode::MULTIPLY, false}, {kit::BlendMode::SCREEN, false},
+        {kit::BlendMode::SUBTRACT, false}, {kit::BlendMode::ADD, true},       {kit::BlendMode::NORMAL, true},
+    };
+    constexpr int W = 120, H = 90;
+    for (const auto& c : CASES)
+        for (const Path path : {Path::Bitmap, Path::Tiles, Path::Quads, Path::Triangles})
+        {
+            std::vector<std::uint32_t> frames[2];
+            int draws[2] = {0, 0};
+            for (const bool withPicture : {false, true})
+            {
+                KitHarness h(W, H, 0x305070);
+                h.root()->addChild(filled(0xC08040, 1, 10, 10, 60, 60));
+                if (withPicture)
+                {
+                    auto image = std::make_shared<BitmapData>(100, 70, true, 0);
+                    for (std::uint32_t& p : image->editPixels())
+                        p = 0x00FF8040;
+                    auto picture = pictureBy(path, image, false);
+                    picture->set_x(5);
+                    picture->set_y(7);
+                    picture->set_blendMode(c.blend);
+                    if (c.offsets)
+                        picture->get_transform().set_colorTransform(kit::ColorTransform(1, 1, 1, 1, 128, 0, 0, 64));
+                    h.root()->addChild(picture);
+                }
+                h.frame();
+                frames[withPicture ? 1 : 0] = h.pixels();
+                draws[withPicture ? 1 : 0] = h.stage().lastDrawCalls();
+            }
+            const std::string label = "blend " + std::to_string(static_cast<int>(c.blend)) + ", path " +
+                                      std::to_string(static_cast<int>(path)) + (c.offsets ? ", offsets" : "");
+            if (c.offsets)
+            {
+                EXPECT_GT(draws[1], draws[0]) << label;
+                EXPECT_FALSE(frames[0] == frames[1]) << label << ": the offsets light every pixel";
+            }
+            else
+            {
+                EXPECT_EQ(draws[1], draws[0]) << label;
+                EXPECT_TRUE(frames[0] == frames[1]) << label;
+            }
+        }
+}
+
 TEST(Renderer, PicturesShareADrawWhileTheSamplesTheyAddCostLessThanADrawApart)
 {
     // Every pixel of a draw samples all its textures: a new picture joins while the draw's pixels, plus its own
