@@ -161,9 +161,7 @@ void BitmapData::restorePixels() const
 
 void BitmapData::releaseTextureName()
 {
-    // A name of a context that is gone may be another texture's in the current one.
-    if (_textureContext == detail::contextGeneration())
-        detail::releaseTexture(_texture);
+    detail::releaseTexture(_texture, _textureContext);
     _texture = 0;
 }
 

@@ -51,9 +51,9 @@ std::vector<unsigned>& releasedTextures()
 std::atomic<unsigned> contextsGone{1};
 } // namespace
 
-void releaseTexture(unsigned name)
+void releaseTexture(unsigned name, unsigned context)
 {
-    if (name != 0)
+    if (name != 0 && context == contextGeneration())
         releasedTextures().push_back(name);
 }
 
@@ -1494,6 +1494,9 @@ struct Renderer::Impl
             cache->item = index;
         }
         const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+        // A raster of a context that is gone is made again.
+        if (cache->texture != 0 && cache->textureContext != detail::contextGeneration())
+            cache->texture = 0;
         // Moved by whole pixels since it was rasterised, with its box moved alike: the picture is the same, drawn
         // elsewhere.
         const double dx = box.x0 - cache->clipX0, dy = box.y0 - cache->clipY0;
@@ -1524,6 +1527,7 @@ struct Renderer::Impl
             if (cache->texture == 0)
             {
                 glGenTextures(1, &cache->texture);
+                cache->textureContext = detail::contextGeneration();
                 bindHere(cache->texture);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -1612,7 +1616,7 @@ struct Renderer::Impl
             {
                 if (pendingSamples(vc.texture))
                     submit();
-                detail::releaseTexture(vc.texture);
+                detail::releaseTexture(vc.texture, vc.textureContext);
                 vc.texture = 0;
             }
         std::erase_if(plan.caches, [](const detail::VectorCache& vc) { return vc.texture == 0 && !vc.used; });

@@ -1578,3 +1578,54 @@ TEST(Renderer, PicturesOutlivingTheirContextAreUploadedAgainInTheNext)
     EXPECT_EQ(second.pixel(40, 8), Argb{0xFFFF0000});
     EXPECT_TRUE(released->pixelsReleased()) << "let go of again once uploaded";
 }
+
+// A vector drawing that outlives its window's GL context is rasterised again in the next one: never drawn
+// through, nor given back as, a texture name of the context that is gone, which may name a live picture there.
+TEST(Renderer, VectorRastersOutlivingTheirContextAreMadeAgainInTheNext)
+{
+    const auto disc = []
+    {
+        auto s = std::make_shared<Sprite>();
+        s->get_graphics().beginFill(0x00FF00, 1);
+        s->get_graphics().drawCircle(8, 8, 6);
+        s->get_graphics().endFill();
+        return s;
+    };
+    auto dropped = disc(); // only destroyed in the next context
+    auto drawn = disc();   // drawn again there
+    {
+        KitHarness first(16, 16, 0x000000);
+        for (const auto& shape : {dropped, drawn})
+        {
+            first.root()->addChild(shape);
+            first.frame();
+            first.root()->removeChildren();
+        }
+    }
+    std::vector<std::uint32_t> expected;
+    {
+        KitHarness reference(16, 16, 0x000000);
+        reference.root()->addChild(disc());
+        reference.frame();
+        expected = reference.pixels();
+        reference.root()->removeChildren();
+    }
+    ASSERT_EQ(expected[8 * 16 + 8], 0xFF00FF00u);
+    KitHarness second(32, 16, 0x000000);
+    // A picture of the new context first, so the first old raster's name names it.
+    auto red = std::make_shared<kit::Bitmap>(std::make_shared<BitmapData>(16, 16, true, 0xFFFF0000));
+    red->set_x(16);
+    second.root()->addChild(red);
+    second.frame();
+    second.root()->addChild(drawn);
+    second.frame();
+    int wrong = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            wrong += second.pixel(x, y).value != expected[static_cast<std::size_t>(y * 16 + x)];
+    EXPECT_EQ(wrong, 0);
+    // Destroyed now, the drawing never drawn here gives back no name of this context.
+    dropped.reset();
+    second.frame();
+    EXPECT_EQ(second.pixel(24, 8), Argb{0xFFFF0000});
+}
