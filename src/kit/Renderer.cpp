@@ -87,6 +87,8 @@ constexpr int MAX_UNITS = 8; // textures one draw call may sample
 // all sides of the shader's choice), so a command covering more pixels than this keeps a draw of its own
 // texture: the extra samples would cost more than the draw call saved.
 constexpr double LARGE_PIXELS = 256.0 * 256.0;
+// Texture upload buffers up to this size are kept for the next upload (a typed text is sent every frame).
+constexpr std::size_t KEPT_STAGING_BYTES = std::size_t{1} << 20;
 // What a draw call of its own costs the software rasteriser, in texture samples of one pixel each.
 constexpr double DRAW_PIXELS = 128.0 * 128.0;
 
@@ -1092,6 +1094,16 @@ struct Renderer::Impl
                     static_cast<float>(std::max(0.0, b) * alpha), static_cast<float>(alpha)};
     }
 
+    // The conversion buffers of a large upload go back at once: kept, a full-screen picture's would hold 8 MB
+    // (and its raster as much again) for the rest of the run, when such uploads happen once per screen.
+    void releaseLargeStaging()
+    {
+        if (staging.size() > KEPT_STAGING_BYTES)
+            std::vector<std::uint8_t>().swap(staging);
+        if (rasterScratch.size() * sizeof(rasterScratch[0]) > KEPT_STAGING_BYTES)
+            std::vector<std::uint32_t>().swap(rasterScratch);
+    }
+
     unsigned upload(BitmapData& b)
     {
         if (b._pixels.empty() && !b._solid && !b._released)
@@ -1151,6 +1163,7 @@ struct Renderer::Impl
             b._textureHeight = texH;
         }
         b._uploadedVersion = b._version;
+        releaseLargeStaging();
         // Only a picture this large can cover enough pixels to repay knowing where it is empty.
         if (!b._solid && static_cast<double>(b._width) * b._height >= LARGE_PIXELS)
             b._coverage.build(b._pixels.data(), b._width, b._height);
@@ -1542,6 +1555,7 @@ struct Renderer::Impl
                 glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, staging.data());
             else
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, staging.data());
+            releaseLargeStaging();
             cache->width = w;
             cache->height = h;
             cache->version = plan.builtVersion;

@@ -968,6 +968,67 @@ std::shared_ptr<kit::DisplayObject> pictureBy(Path path, const std::shared_ptr<B
     return s;
 }
 
+// The buffer a large upload converts its texels in is given back after it: a picture and a vector raster
+// larger than the buffer kept between uploads arrive whole, every texel where it belongs, when made and
+// when sent again at the same size.
+TEST(Renderer, LargePicturesAndRastersArriveWholeWhenMadeAndWhenSentAgain)
+{
+    constexpr int W = 700, H = 420; // 1.1 MB of texels
+    const auto colourAt = [](int x, int y)
+    { return 0xFF000000u | static_cast<std::uint32_t>(y) << 12 | static_cast<std::uint32_t>(x); };
+    const auto stripe = [](int y) { return 0xFF000000u | static_cast<std::uint32_t>(y / 10 * 0x030507); };
+    const auto expectEverywhere = [&](KitHarness& h, const auto& want, const char* label)
+    {
+        const std::vector<std::uint32_t> got = h.pixels();
+        int wrong = 0, firstAt = -1;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                if (got[static_cast<std::size_t>(y * W + x)] != want(x, y))
+                {
+                    firstAt = firstAt < 0 ? y * W + x : firstAt;
+                    ++wrong;
+                }
+        EXPECT_EQ(wrong, 0) << label << ", first at (" << firstAt % W << ", " << firstAt / W << ")";
+    };
+
+    KitHarness h(W, H, 0x000000);
+    const auto picture = std::make_shared<BitmapData>(W, H, false, 0);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            picture->setPixel32(x, y, colourAt(x, y));
+    h.root()->addChild(std::make_shared<kit::Bitmap>(picture));
+    h.frame();
+    expectEverywhere(h, colourAt, "picture made");
+    picture->setPixel32(650, 400, 0xFF123456);
+    h.frame();
+    expectEverywhere(
+        h, [&](int x, int y) { return x == 650 && y == 400 ? 0xFF123456u : colourAt(x, y); }, "picture sent again");
+
+    // Two rectangles to a fill make a vector run, rasterised and cached as one texture.
+    h.root()->removeChildren();
+    auto stripes = std::make_shared<Sprite>();
+    h.root()->addChild(stripes);
+    const auto drawStripes = [&](int shift)
+    {
+        kit::Graphics& g = stripes->get_graphics();
+        g.clear();
+        for (int y = 0; y < H; y += 10)
+        {
+            g.beginFill(stripe(y + shift) & 0xFFFFFF, 1);
+            g.drawRect(0, y, W, 5);
+            g.drawRect(0, y + 5, W, 5);
+        }
+        g.endFill();
+    };
+    drawStripes(0);
+    h.frame();
+    expectEverywhere(h, [&](int, int y) { return stripe(y); }, "raster made");
+    drawStripes(10);
+    h.frame();
+    expectEverywhere(
+        h, [&](int, int y) { return stripe(y + 10); }, "raster sent again");
+}
+
 TEST(Renderer, ALargePictureLooksAsIfDrawnWhole)
 {
     const struct
