@@ -24,6 +24,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #ifndef NDEBUG
 #define KIT_GL_CHECK(call)                                                                                             \
     do                                                                                                                 \
@@ -57,13 +61,14 @@ void releaseTexture(unsigned name, unsigned context)
         releasedTextures().push_back(name);
 }
 
-void deleteReleasedTextures()
+bool deleteReleasedTextures()
 {
     auto& names = releasedTextures();
     if (names.empty())
-        return;
+        return false;
     glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
     names.clear();
+    return true;
 }
 
 void dropReleasedTextures()
@@ -87,6 +92,10 @@ constexpr int MAX_UNITS = 8; // textures one draw call may sample
 // all sides of the shader's choice), so a command covering more pixels than this keeps a draw of its own
 // texture: the extra samples would cost more than the draw call saved.
 constexpr double LARGE_PIXELS = 256.0 * 256.0;
+// A picture not shown in this many frames (10 s at 60 a second) gives back its texture when its pixels can
+// be had again; checked every IDLE_CHECK_FRAMES frames.
+constexpr std::uint64_t IDLE_TEXTURE_FRAMES = 600;
+constexpr std::uint64_t IDLE_CHECK_FRAMES = 60;
 // Texture upload buffers up to this size are kept for the next upload (a typed text is sent every frame).
 constexpr std::size_t KEPT_STAGING_BYTES = std::size_t{1} << 20;
 // What a draw call of its own costs the software rasteriser, in texture samples of one pixel each.
@@ -420,6 +429,7 @@ struct Renderer::Impl
     // GL state as last set, so repeated settings are skipped; invalid after a GL view drew.
     bool stateValid = false;
     GLuint bound[MAX_UNITS] = {};
+    bool texturesDeleted = false; // since the last idle check: their memory is to go back to the system
     int activeUnit = 0;
     GLuint program = 0;
     BlendMode blend = BlendMode::NORMAL;
@@ -1114,11 +1124,13 @@ struct Renderer::Impl
             b._texture = 0;
             b._uploadedVersion = 0;
         }
+        b._shownFrame = BitmapData::framesMade;
         const bool fresh = b._texture == 0;
         if (fresh)
         {
             glGenTextures(1, &b._texture);
             b._textureContext = detail::contextGeneration();
+            b.listTexture();
             bindHere(b._texture);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -1799,7 +1811,20 @@ Renderer::~Renderer() = default;
 void Renderer::renderFrame(DisplayObject& root, int width, int height, std::uint32_t rgb)
 {
     Impl& r = *_impl;
-    detail::deleteReleasedTextures();
+    r.texturesDeleted = detail::deleteReleasedTextures() || r.texturesDeleted;
+    BitmapData::countFrame();
+    if (BitmapData::framesMade % IDLE_CHECK_FRAMES == 0)
+    {
+#ifdef __GLIBC__
+        // The driver's texel stores of deleted textures lie among live blocks, and glibc hands such free pages
+        // back to the system only when asked: at most once a second, after textures went.
+        if (r.texturesDeleted)
+            malloc_trim(0);
+#endif
+        r.texturesDeleted = false;
+        // Pictures no frame has shown for a while give back their textures (deleted at the next frame).
+        BitmapData::dropIdleTextures(IDLE_TEXTURE_FRAMES);
+    }
     r.width = width;
     r.height = height;
     r.drawCalls = 0;

@@ -1022,7 +1022,8 @@ TEST(Renderer, LargePicturesAndRastersArriveWholeWhenMadeAndWhenSentAgain)
     };
     drawStripes(0);
     h.frame();
-    expectEverywhere(h, [&](int, int y) { return stripe(y); }, "raster made");
+    expectEverywhere(
+        h, [&](int, int y) { return stripe(y); }, "raster made");
     drawStripes(10);
     h.frame();
     expectEverywhere(
@@ -1689,4 +1690,78 @@ TEST(Renderer, VectorRastersOutlivingTheirContextAreMadeAgainInTheNext)
     dropped.reset();
     second.frame();
     EXPECT_EQ(second.pixel(24, 8), Argb{0xFFFF0000});
+}
+
+// A picture no frame has shown for ten seconds of frames gives back its texture when its pixels can be had
+// again, and is uploaded again, to the same pixels, exactly when drawn again. One shown all along keeps its
+// texture, and so does one shown only through the kept picture beneath a resting mark.
+TEST(Renderer, PicturesNotShownForAWhileGiveBackTheirTexturesAndAreUploadedAgainWhenDrawn)
+{
+    constexpr int IDLE_FRAMES = 700; // past the 600 frames, and a check after
+    const EncodedPicture picture = encodedPicture();
+    const struct
+    {
+        const char* label;
+        std::function<std::shared_ptr<BitmapData>()> make;
+        bool givenBack;
+    } CASES[] = {
+        {"decoded from a file", [&] { return BitmapData::fromBytes(picture.png, "pattern.png"); }, true},
+        {"made in memory",
+         [&]
+         {
+             auto b = std::make_shared<BitmapData>(16, 16, true, 0);
+             for (int i = 0; i < 256; ++i)
+                 b->setPixel32(i % 16, i / 16, picture.argb[static_cast<std::size_t>(i)]);
+             return b;
+         },
+         true},
+        {"of one colour", [] { return std::make_shared<BitmapData>(16, 16, true, 0xFF336699); }, false},
+        {"locked",
+         [&]
+         {
+             auto b = BitmapData::fromBytes(picture.png, "pattern.png");
+             b->lock();
+             return b;
+         },
+         false},
+    };
+    for (const auto& c : CASES)
+    {
+        // Every frame is drawn, what lies beneath the canvas's resting mark from the kept picture.
+        KitHarness h(RestingScene::W, RestingScene::H, 0x305070);
+        RestingScene scene(kit::BlendMode::NORMAL, 1, 0);
+        scene.attach(h.root());
+        const auto idle = c.make();
+        const auto always = BitmapData::fromBytes(picture.png, "pattern.png");
+        auto shownAlways = std::make_shared<kit::Bitmap>(always);
+        shownAlways->set_x(200);
+        auto shownThenHidden = std::make_shared<kit::Bitmap>(idle);
+        shownThenHidden->set_x(230);
+        h.root()->addChild(shownAlways);
+        h.root()->addChild(shownThenHidden);
+        scene.issue(true);
+        h.frame();
+        const std::vector<std::uint32_t> expected = h.pixels();
+        ASSERT_TRUE(idle->hasTexture()) << c.label;
+        shownThenHidden->set_visible(false);
+        // Once kept, the picture stays in use: nothing beneath it is given back and made again.
+        int kept = 0, redrawn = 0;
+        for (int i = 0; i < IDLE_FRAMES; ++i)
+        {
+            scene.issue(true);
+            h.frame();
+            if (i == 10)
+                kept = h.stage().lastDrawCalls();
+            redrawn += i > 10 && h.stage().lastDrawCalls() != kept;
+        }
+        EXPECT_EQ(redrawn, 0) << c.label;
+        EXPECT_EQ(idle->hasTexture(), !c.givenBack) << c.label;
+        EXPECT_TRUE(always->hasTexture()) << c.label;
+        EXPECT_TRUE(scene.ground->hasTexture()) << c.label << ": shown through the kept picture";
+        shownThenHidden->set_visible(true);
+        scene.issue(true);
+        h.frame();
+        EXPECT_TRUE(idle->hasTexture()) << c.label;
+        EXPECT_EQ(h.pixels(), expected) << c.label;
+    }
 }
