@@ -193,8 +193,6 @@ std::shared_ptr<const SoundSource> SoundSource::fromOgg(std::span<const std::uin
 
     // Decode into a local vector first, so a failure leaves nothing half made.
     std::vector<float> pcm;
-    if (const unsigned length = stb_vorbis_stream_length_in_samples(vorbis.get()); length > 0)
-        pcm.reserve(static_cast<std::size_t>(length) * static_cast<std::size_t>(source->_channels));
     const auto channels = static_cast<std::size_t>(source->_channels);
     std::array<float, 4096> chunk{};
     for (;;)
