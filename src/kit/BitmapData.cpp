@@ -159,12 +159,53 @@ void BitmapData::restorePixels() const
     _released = false;
 }
 
+namespace
+{
+// Every bitmap holding a texture name, each knowing its place, so the idle check needs no search.
+std::vector<BitmapData*>& texturedBitmaps()
+{
+    static std::vector<BitmapData*> list;
+    return list;
+}
+} // namespace
+
 void BitmapData::releaseTextureName()
 {
-    // A name of a context that is gone may be another texture's in the current one.
-    if (_textureContext == detail::contextGeneration())
-        detail::releaseTexture(_texture);
+    detail::releaseTexture(_texture, _textureContext);
     _texture = 0;
+    if (_textureListed == std::numeric_limits<std::size_t>::max())
+        return;
+    auto& list = texturedBitmaps();
+    list[_textureListed] = list.back();
+    list[_textureListed]->_textureListed = _textureListed;
+    list.pop_back();
+    _textureListed = std::numeric_limits<std::size_t>::max();
+}
+
+void BitmapData::listTexture()
+{
+    _shownFrame = framesMade;
+    if (_textureListed != std::numeric_limits<std::size_t>::max())
+        return;
+    _textureListed = texturedBitmaps().size();
+    texturedBitmaps().push_back(this);
+}
+
+void BitmapData::dropIdleTextures(std::uint64_t idleFrames)
+{
+    auto& list = texturedBitmaps();
+    // Backwards: giving one back moves the last into its place.
+    for (std::size_t i = list.size(); i-- > 0;)
+    {
+        BitmapData& b = *list[i];
+        const bool idle = framesMade - b._shownFrame > idleFrames;
+        // A one-colour bitmap's texture is one texel; a locked one keeps its texture until unlocked.
+        if (!idle || b._solid || b._lockDepth > 0 || (b._pixels.empty() && !b._released))
+            continue;
+        b.releaseTextureName();
+        b._uploadedVersion = 0;
+        b._textureWidth = b._textureHeight = 0;
+    }
 }
 
 BitmapData::~BitmapData()

@@ -11,6 +11,7 @@
 #include "kit/TextureCoverage.h"
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <span>
@@ -120,6 +121,11 @@ public:
     [[nodiscard]] std::uint64_t version() const { return _version; }
     /// Whether the renderer should re-upload now (changed and not locked).
     [[nodiscard]] bool hasPendingUpload() const { return _version != _uploadedVersion && _lockDepth == 0; }
+    /// Records that the bitmap is on screen in the frame being made, though not drawn (a kept frame or a kept
+    /// picture of what lies beneath shows it), so its texture is not given back as idle.
+    void markShown() const { _shownFrame = framesMade; }
+    /// Whether the bitmap holds a texture now.
+    [[nodiscard]] bool hasTexture() const { return _texture != 0; }
 
 protected:
     /// Replaces size and pixels (for subclasses filled from built-in resources).
@@ -146,6 +152,15 @@ private:
     void decodeHeld(std::shared_ptr<const std::vector<std::uint8_t>> bytes, const std::string& sourceName);
     /// Queues the texture for deletion when it belongs to the current GL context; forgets it either way.
     void releaseTextureName();
+    /// A new texture name joins the list of textured bitmaps the idle check walks.
+    void listTexture();
+    /// Counts a frame the renderer makes; bitmaps shown in it record its number.
+    static void countFrame() { ++framesMade; }
+    /// Gives back the textures of bitmaps not shown in the last idleFrames frames whose pixels can be had
+    /// again (held, or decoded again from the file's bytes); drawn again, they are uploaded again.
+    static void dropIdleTextures(std::uint64_t idleFrames);
+
+    static inline std::uint64_t framesMade = 0;
 
     int _width = 0, _height = 0;
     bool _transparent = true;
@@ -158,8 +173,10 @@ private:
     int _textureWidth = 0, _textureHeight = 0;
     bool _textureSmooth = false;
     bool _textureRepeat = false;
-    TextureCoverage _coverage;  // of the uploaded pixels, for large pictures only
-    bool _textureBlank = false; // every uploaded texel is fully transparent
+    TextureCoverage _coverage;             // of the uploaded pixels, for large pictures only
+    bool _textureBlank = false;            // every uploaded texel is fully transparent
+    mutable std::uint64_t _shownFrame = 0; // the last frame it was drawn or shown in
+    std::size_t _textureListed = std::numeric_limits<std::size_t>::max(); // its place in the textured list
     // Row-major, _width * _height; empty while let go of (_released) or of one colour (_solid, every pixel
     // _fill), which is how a bitmap starts and stays until a pixel is written or the pixels are read in bulk.
     mutable std::vector<std::uint32_t> _pixels;

@@ -174,6 +174,7 @@ void FrameSignature::node(DisplayObject& o)
         word(NONE);
     if (BitmapData* b = o.contentBitmap())
     {
+        b->markShown();
         // Versions never repeat across bitmaps, so a new bitmap in a freed one's memory still differs. A bitmap
         // unlocked with changes is drawn with its new pixels from then on.
         word(b->version());
@@ -311,6 +312,7 @@ void FrameSignature::bitmap(const BitmapData* b)
         word(NONE);
         return;
     }
+    b->markShown();
     word(b->version());
     word(static_cast<std::uint64_t>(static_cast<std::uint32_t>(b->get_width())) << 32 |
          static_cast<std::uint32_t>(b->get_height()));

@@ -10,7 +10,7 @@ namespace kit::detail
 GraphicsPlan::~GraphicsPlan()
 {
     for (const VectorCache& c : caches)
-        releaseTexture(c.texture);
+        releaseTexture(c.texture, c.textureContext);
 }
 
 void GraphicsPlan::update(const Graphics& g)

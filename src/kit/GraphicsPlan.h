@@ -40,6 +40,7 @@ struct PlanItem
 struct VectorCache
 {
     unsigned texture = 0;
+    unsigned textureContext = 0;  // the GL context the name belongs to
     int width = 0, height = 0;    // texture size
     int deviceX = 0, deviceY = 0; // where its top-left lands in device pixels
     Matrix matrix;                // local to device at rasterisation

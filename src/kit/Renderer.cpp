@@ -24,6 +24,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #ifndef NDEBUG
 #define KIT_GL_CHECK(call)                                                                                             \
     do                                                                                                                 \
@@ -51,19 +55,20 @@ std::vector<unsigned>& releasedTextures()
 std::atomic<unsigned> contextsGone{1};
 } // namespace
 
-void releaseTexture(unsigned name)
+void releaseTexture(unsigned name, unsigned context)
 {
-    if (name != 0)
+    if (name != 0 && context == contextGeneration())
         releasedTextures().push_back(name);
 }
 
-void deleteReleasedTextures()
+bool deleteReleasedTextures()
 {
     auto& names = releasedTextures();
     if (names.empty())
-        return;
+        return false;
     glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
     names.clear();
+    return true;
 }
 
 void dropReleasedTextures()
@@ -87,6 +92,12 @@ constexpr int MAX_UNITS = 8; // textures one draw call may sample
 // all sides of the shader's choice), so a command covering more pixels than this keeps a draw of its own
 // texture: the extra samples would cost more than the draw call saved.
 constexpr double LARGE_PIXELS = 256.0 * 256.0;
+// A picture not shown in this many frames (10 s at 60 a second) gives back its texture when its pixels can
+// be had again; checked every IDLE_CHECK_FRAMES frames.
+constexpr std::uint64_t IDLE_TEXTURE_FRAMES = 600;
+constexpr std::uint64_t IDLE_CHECK_FRAMES = 60;
+// Texture upload buffers up to this size are kept for the next upload (a typed text is sent every frame).
+constexpr std::size_t KEPT_STAGING_BYTES = std::size_t{1} << 20;
 // What a draw call of its own costs the software rasteriser, in texture samples of one pixel each.
 constexpr double DRAW_PIXELS = 128.0 * 128.0;
 
@@ -418,6 +429,7 @@ struct Renderer::Impl
     // GL state as last set, so repeated settings are skipped; invalid after a GL view drew.
     bool stateValid = false;
     GLuint bound[MAX_UNITS] = {};
+    bool texturesDeleted = false; // since the last idle check: their memory is to go back to the system
     int activeUnit = 0;
     GLuint program = 0;
     BlendMode blend = BlendMode::NORMAL;
@@ -1109,6 +1121,16 @@ struct Renderer::Impl
                     static_cast<float>(std::max(0.0, b) * alpha), static_cast<float>(alpha)};
     }
 
+    // The conversion buffers of a large upload go back at once: kept, a full-screen picture's would hold 8 MB
+    // (and its raster as much again) for the rest of the run, when such uploads happen once per screen.
+    void releaseLargeStaging()
+    {
+        if (staging.size() > KEPT_STAGING_BYTES)
+            std::vector<std::uint8_t>().swap(staging);
+        if (rasterScratch.size() * sizeof(rasterScratch[0]) > KEPT_STAGING_BYTES)
+            std::vector<std::uint32_t>().swap(rasterScratch);
+    }
+
     unsigned upload(BitmapData& b)
     {
         if (b._pixels.empty() && !b._solid && !b._released)
@@ -1119,11 +1141,13 @@ struct Renderer::Impl
             b._texture = 0;
             b._uploadedVersion = 0;
         }
+        b._shownFrame = BitmapData::framesMade;
         const bool fresh = b._texture == 0;
         if (fresh)
         {
             glGenTextures(1, &b._texture);
             b._textureContext = detail::contextGeneration();
+            b.listTexture();
             bindHere(b._texture);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -1171,6 +1195,7 @@ struct Renderer::Impl
         }
         b._uploadedVersion = b._version;
         b._textureBlank = alphas == 0;
+        releaseLargeStaging();
         // Only a picture this large can cover enough pixels to repay knowing where it is empty.
         if (!b._solid && static_cast<double>(b._width) * b._height >= LARGE_PIXELS)
             b._coverage.build(b._pixels.data(), b._width, b._height);
@@ -1518,6 +1543,9 @@ struct Renderer::Impl
             cache->item = index;
         }
         const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+        // A raster of a context that is gone is made again.
+        if (cache->texture != 0 && cache->textureContext != detail::contextGeneration())
+            cache->texture = 0;
         // Moved by whole pixels since it was rasterised, with its box moved alike: the picture is the same, drawn
         // elsewhere.
         const double dx = box.x0 - cache->clipX0, dy = box.y0 - cache->clipY0;
@@ -1548,6 +1576,7 @@ struct Renderer::Impl
             if (cache->texture == 0)
             {
                 glGenTextures(1, &cache->texture);
+                cache->textureContext = detail::contextGeneration();
                 bindHere(cache->texture);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
                 glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -1562,6 +1591,7 @@ struct Renderer::Impl
                 glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, staging.data());
             else
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, staging.data());
+            releaseLargeStaging();
             cache->width = w;
             cache->height = h;
             cache->version = plan.builtVersion;
@@ -1636,7 +1666,7 @@ struct Renderer::Impl
             {
                 if (pendingSamples(vc.texture))
                     submit();
-                detail::releaseTexture(vc.texture);
+                detail::releaseTexture(vc.texture, vc.textureContext);
                 vc.texture = 0;
             }
         std::erase_if(plan.caches, [](const detail::VectorCache& vc) { return vc.texture == 0 && !vc.used; });
@@ -1805,7 +1835,20 @@ Renderer::~Renderer() = default;
 void Renderer::renderFrame(DisplayObject& root, int width, int height, std::uint32_t rgb)
 {
     Impl& r = *_impl;
-    detail::deleteReleasedTextures();
+    r.texturesDeleted = detail::deleteReleasedTextures() || r.texturesDeleted;
+    BitmapData::countFrame();
+    if (BitmapData::framesMade % IDLE_CHECK_FRAMES == 0)
+    {
+#ifdef __GLIBC__
+        // The driver's texel stores of deleted textures lie among live blocks, and glibc hands such free pages
+        // back to the system only when asked: at most once a second, after textures went.
+        if (r.texturesDeleted)
+            malloc_trim(0);
+#endif
+        r.texturesDeleted = false;
+        // Pictures no frame has shown for a while give back their textures (deleted at the next frame).
+        BitmapData::dropIdleTextures(IDLE_TEXTURE_FRAMES);
+    }
     r.width = width;
     r.height = height;
     r.drawCalls = 0;

@@ -93,4 +93,14 @@ bool Sound::isStreamed() const
 {
     return _source && _source->isStreamed();
 }
+
+std::int64_t Sound::decodedSampleBytes()
+{
+    return audio::SoundSource::decodedBytes();
+}
+
+std::int64_t Sound::compressedBytes()
+{
+    return audio::SoundSource::compressedBytes();
+}
 } // namespace kit

@@ -7,6 +7,7 @@
 #include "kit/URLRequest.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -53,6 +54,9 @@ public:
     [[nodiscard]] const ID3Info& get_id3() const { return _id3; }
     /// True when the audio is decoded as it plays (loaded as music).
     [[nodiscard]] bool isStreamed() const;
+    /// Bytes every loaded sound holds now: decoded samples, and compressed streams decoded as they play.
+    [[nodiscard]] static std::int64_t decodedSampleBytes();
+    [[nodiscard]] static std::int64_t compressedBytes();
 
 private:
     void take(std::shared_ptr<const audio::SoundSource> source);

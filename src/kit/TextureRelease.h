@@ -4,10 +4,11 @@
 
 namespace kit::detail
 {
-/// Queues a texture name for deletion; 0 is ignored. No GL call happens here.
-void releaseTexture(unsigned name);
-/// Deletes every queued name; call with the context current.
-void deleteReleasedTextures();
+/// Queues a texture name made under context (the contextGeneration() then) for deletion; 0 is ignored, and so
+/// is a name of a context that is gone, which may name another texture in the current one. No GL call here.
+void releaseTexture(unsigned name, unsigned context);
+/// Deletes every queued name; call with the context current. True when there were any.
+bool deleteReleasedTextures();
 /// Forgets the queue without GL calls (the context is gone): every name made so far belongs to no context now.
 void dropReleasedTextures();
 /// Counts the GL contexts gone; a texture name made under one count means nothing under another.

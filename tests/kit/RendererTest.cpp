@@ -968,6 +968,68 @@ std::shared_ptr<kit::DisplayObject> pictureBy(Path path, const std::shared_ptr<B
     return s;
 }
 
+// The buffer a large upload converts its texels in is given back after it: a picture and a vector raster
+// larger than the buffer kept between uploads arrive whole, every texel where it belongs, when made and
+// when sent again at the same size.
+TEST(Renderer, LargePicturesAndRastersArriveWholeWhenMadeAndWhenSentAgain)
+{
+    constexpr int W = 700, H = 420; // 1.1 MB of texels
+    const auto colourAt = [](int x, int y)
+    { return 0xFF000000u | static_cast<std::uint32_t>(y) << 12 | static_cast<std::uint32_t>(x); };
+    const auto stripe = [](int y) { return 0xFF000000u | static_cast<std::uint32_t>(y / 10 * 0x030507); };
+    const auto expectEverywhere = [&](KitHarness& h, const auto& want, const char* label)
+    {
+        const std::vector<std::uint32_t> got = h.pixels();
+        int wrong = 0, firstAt = -1;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                if (got[static_cast<std::size_t>(y * W + x)] != want(x, y))
+                {
+                    firstAt = firstAt < 0 ? y * W + x : firstAt;
+                    ++wrong;
+                }
+        EXPECT_EQ(wrong, 0) << label << ", first at (" << firstAt % W << ", " << firstAt / W << ")";
+    };
+
+    KitHarness h(W, H, 0x000000);
+    const auto picture = std::make_shared<BitmapData>(W, H, false, 0);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            picture->setPixel32(x, y, colourAt(x, y));
+    h.root()->addChild(std::make_shared<kit::Bitmap>(picture));
+    h.frame();
+    expectEverywhere(h, colourAt, "picture made");
+    picture->setPixel32(650, 400, 0xFF123456);
+    h.frame();
+    expectEverywhere(
+        h, [&](int x, int y) { return x == 650 && y == 400 ? 0xFF123456u : colourAt(x, y); }, "picture sent again");
+
+    // Two rectangles to a fill make a vector run, rasterised and cached as one texture.
+    h.root()->removeChildren();
+    auto stripes = std::make_shared<Sprite>();
+    h.root()->addChild(stripes);
+    const auto drawStripes = [&](int shift)
+    {
+        kit::Graphics& g = stripes->get_graphics();
+        g.clear();
+        for (int y = 0; y < H; y += 10)
+        {
+            g.beginFill(stripe(y + shift) & 0xFFFFFF, 1);
+            g.drawRect(0, y, W, 5);
+            g.drawRect(0, y + 5, W, 5);
+        }
+        g.endFill();
+    };
+    drawStripes(0);
+    h.frame();
+    expectEverywhere(
+        h, [&](int, int y) { return stripe(y); }, "raster made");
+    drawStripes(10);
+    h.frame();
+    expectEverywhere(
+        h, [&](int, int y) { return stripe(y + 10); }, "raster sent again");
+}
+
 TEST(Renderer, ALargePictureLooksAsIfDrawnWhole)
 {
     const struct
@@ -1630,4 +1692,129 @@ TEST(Renderer, PicturesOutlivingTheirContextAreUploadedAgainInTheNext)
     EXPECT_EQ(wrongKept, 0);
     EXPECT_EQ(second.pixel(40, 8), Argb{0xFFFF0000});
     EXPECT_TRUE(released->pixelsReleased()) << "let go of again once uploaded";
+}
+
+// A vector drawing that outlives its window's GL context is rasterised again in the next one: never drawn
+// through, nor given back as, a texture name of the context that is gone, which may name a live picture there.
+TEST(Renderer, VectorRastersOutlivingTheirContextAreMadeAgainInTheNext)
+{
+    const auto disc = []
+    {
+        auto s = std::make_shared<Sprite>();
+        s->get_graphics().beginFill(0x00FF00, 1);
+        s->get_graphics().drawCircle(8, 8, 6);
+        s->get_graphics().endFill();
+        return s;
+    };
+    auto dropped = disc(); // only destroyed in the next context
+    auto drawn = disc();   // drawn again there
+    {
+        KitHarness first(16, 16, 0x000000);
+        for (const auto& shape : {dropped, drawn})
+        {
+            first.root()->addChild(shape);
+            first.frame();
+            first.root()->removeChildren();
+        }
+    }
+    std::vector<std::uint32_t> expected;
+    {
+        KitHarness reference(16, 16, 0x000000);
+        reference.root()->addChild(disc());
+        reference.frame();
+        expected = reference.pixels();
+        reference.root()->removeChildren();
+    }
+    ASSERT_EQ(expected[8 * 16 + 8], 0xFF00FF00u);
+    KitHarness second(32, 16, 0x000000);
+    // A picture of the new context first, so the first old raster's name names it.
+    auto red = std::make_shared<kit::Bitmap>(std::make_shared<BitmapData>(16, 16, true, 0xFFFF0000));
+    red->set_x(16);
+    second.root()->addChild(red);
+    second.frame();
+    second.root()->addChild(drawn);
+    second.frame();
+    int wrong = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            wrong += second.pixel(x, y).value != expected[static_cast<std::size_t>(y * 16 + x)];
+    EXPECT_EQ(wrong, 0);
+    // Destroyed now, the drawing never drawn here gives back no name of this context.
+    dropped.reset();
+    second.frame();
+    EXPECT_EQ(second.pixel(24, 8), Argb{0xFFFF0000});
+}
+
+// A picture no frame has shown for ten seconds of frames gives back its texture when its pixels can be had
+// again, and is uploaded again, to the same pixels, exactly when drawn again. One shown all along keeps its
+// texture, and so does one shown only through the kept picture beneath a resting mark.
+TEST(Renderer, PicturesNotShownForAWhileGiveBackTheirTexturesAndAreUploadedAgainWhenDrawn)
+{
+    constexpr int IDLE_FRAMES = 700; // past the 600 frames, and a check after
+    const EncodedPicture picture = encodedPicture();
+    const struct
+    {
+        const char* label;
+        std::function<std::shared_ptr<BitmapData>()> make;
+        bool givenBack;
+    } CASES[] = {
+        {"decoded from a file", [&] { return BitmapData::fromBytes(picture.png, "pattern.png"); }, true},
+        {"made in memory",
+         [&]
+         {
+             auto b = std::make_shared<BitmapData>(16, 16, true, 0);
+             for (int i = 0; i < 256; ++i)
+                 b->setPixel32(i % 16, i / 16, picture.argb[static_cast<std::size_t>(i)]);
+             return b;
+         },
+         true},
+        {"of one colour", [] { return std::make_shared<BitmapData>(16, 16, true, 0xFF336699); }, false},
+        {"locked",
+         [&]
+         {
+             auto b = BitmapData::fromBytes(picture.png, "pattern.png");
+             b->lock();
+             return b;
+         },
+         false},
+    };
+    for (const auto& c : CASES)
+    {
+        // Every frame is drawn, what lies beneath the canvas's resting mark from the kept picture.
+        KitHarness h(RestingScene::W, RestingScene::H, 0x305070);
+        RestingScene scene(kit::BlendMode::NORMAL, 1, 0);
+        scene.attach(h.root());
+        const auto idle = c.make();
+        const auto always = BitmapData::fromBytes(picture.png, "pattern.png");
+        auto shownAlways = std::make_shared<kit::Bitmap>(always);
+        shownAlways->set_x(200);
+        auto shownThenHidden = std::make_shared<kit::Bitmap>(idle);
+        shownThenHidden->set_x(230);
+        h.root()->addChild(shownAlways);
+        h.root()->addChild(shownThenHidden);
+        scene.issue(true);
+        h.frame();
+        const std::vector<std::uint32_t> expected = h.pixels();
+        ASSERT_TRUE(idle->hasTexture()) << c.label;
+        shownThenHidden->set_visible(false);
+        // Once kept, the picture stays in use: nothing beneath it is given back and made again.
+        int kept = 0, redrawn = 0;
+        for (int i = 0; i < IDLE_FRAMES; ++i)
+        {
+            scene.issue(true);
+            h.frame();
+            if (i == 10)
+                kept = h.stage().lastDrawCalls();
+            redrawn += i > 10 && h.stage().lastDrawCalls() != kept;
+        }
+        EXPECT_EQ(redrawn, 0) << c.label;
+        EXPECT_EQ(idle->hasTexture(), !c.givenBack) << c.label;
+        EXPECT_TRUE(always->hasTexture()) << c.label;
+        EXPECT_TRUE(scene.ground->hasTexture()) << c.label << ": shown through the kept picture";
+        shownThenHidden->set_visible(true);
+        scene.issue(true);
+        h.frame();
+        EXPECT_TRUE(idle->hasTexture()) << c.label;
+        EXPECT_EQ(h.pixels(), expected) << c.label;
+    }
 }

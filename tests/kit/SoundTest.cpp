@@ -1,6 +1,7 @@
 // The mixer on a manual clock: every sample is worked out from the source, the gains and the block rules.
 #include "kit/Sound.h"
 
+#include "kit/ByteArray.h"
 #include "kit/Event.h"
 #include "kit/SoundChannel.h"
 #include "kit/audio/SoundMixer.h"
@@ -17,6 +18,10 @@ using kit::Sound;
 using kit::SoundChannel;
 using kit::SoundMixer;
 using kit::SoundTransform;
+
+// Half of one 16-bit step of full scale, and float rounding: how far a sample decoded whole is held from the
+// decoder's.
+constexpr float HALF_STEP = 1.0f / 32767 / 2 + 1e-6f;
 
 namespace
 {
@@ -274,13 +279,65 @@ TEST_F(SoundFixture, OggFilesDecodeWholeOrStreamToTheSameSamples)
     auto two = streamed->play(20);
     SoundMixer::pumpEvents();
     const auto fromStream = render(1500);
+    // Decoded whole, the samples are held in 16 bits: within half a step of full scale of the stream's.
     float loudest = 0;
     for (std::size_t i = 0; i < fromDecoded.size(); ++i)
     {
-        ASSERT_FLOAT_EQ(fromDecoded[i], fromStream[i]) << "sample " << i;
+        ASSERT_NEAR(fromDecoded[i], fromStream[i], HALF_STEP) << "sample " << i;
         loudest = std::max(loudest, fromDecoded[i]);
     }
     EXPECT_GT(loudest, 0.2f); // a -6 dB sine, not silence
+}
+
+// A sound decoded whole holds 16 bits a sample, in steps of full scale or, where decoding overshoots it (a
+// full-scale square wave), of its own peak, so no sample is clipped. Read from the start, after a seek and
+// again from the start as a loop does, every sample is within half a step of what the decoder gives.
+TEST_F(SoundFixture, DecodedSoundsAreHeldInSixteenBitsWithinHalfAStepOfTheDecoder)
+{
+    const struct
+    {
+        const char* file;
+        bool overshoots;
+    } CASES[] = {{"tone.ogg", false}, {"loud.ogg", true}};
+    for (const auto& c : CASES)
+    {
+        const std::string path = std::string(MARROWICK_TEST_DATA) + "/kit/sounds-\xC3\xA9/" + c.file;
+        const auto bytes = kit::ByteArray::readFile(path);
+        ASSERT_TRUE(bytes) << c.file;
+        const std::int64_t before = Sound::decodedSampleBytes();
+        const auto held = kit::audio::SoundSource::fromOgg(bytes->bytes(), c.file, false);
+        EXPECT_EQ(Sound::decodedSampleBytes() - before, held->frames() * held->channels() * 2) << c.file;
+        const auto decoder = kit::audio::SoundSource::fromOgg(bytes->bytes(), c.file, true);
+        ASSERT_EQ(held->frames(), decoder->frames()) << c.file;
+        // The decoder's own samples, as a streamed sound reads them.
+        std::vector<float> exact;
+        float l = 0, r = 0, peak = 0;
+        for (auto cursor = decoder->openCursor(); cursor->next(l, r);)
+        {
+            exact.insert(exact.end(), {l, r});
+            peak = std::max({peak, std::abs(l), std::abs(r)});
+        }
+        ASSERT_EQ(peak > 1, c.overshoots) << c.file << " peaks at " << peak;
+        const float halfStep = std::max(peak, 1.0f) / 32767 / 2 + 1e-6f;
+        const auto cursor = held->openCursor();
+        const std::int64_t middle = held->frames() / 2;
+        const auto compareFrom = [&](std::int64_t first, const char* how)
+        {
+            int wrong = 0;
+            for (std::int64_t i = first; cursor->next(l, r); ++i)
+            {
+                const auto at = static_cast<std::size_t>(i) * 2;
+                wrong += std::abs(l - exact[at]) > halfStep || std::abs(r - exact[at + 1]) > halfStep;
+            }
+            EXPECT_EQ(cursor->index(), held->frames()) << c.file << ", " << how;
+            EXPECT_EQ(wrong, 0) << c.file << ", " << how;
+        };
+        compareFrom(0, "from the start");
+        cursor->seek(middle);
+        compareFrom(middle, "from the middle");
+        cursor->seek(0);
+        compareFrom(0, "looped");
+    }
 }
 
 TEST_F(SoundFixture, UnreadableFilesAreReportedByPathAndPlayNothing)

@@ -7,14 +7,19 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <string_view>
 
 namespace kit::audio
 {
 namespace
 {
+std::atomic<std::int64_t> decodedHeld{0};
+std::atomic<std::int64_t> compressedHeld{0};
+
 using VorbisPtr = std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)>;
 
 VorbisPtr openVorbis(std::span<const std::uint8_t> bytes, const std::string& sourceName)
@@ -42,18 +47,22 @@ bool commentValue(std::string_view comment, std::string_view key, std::string& v
 }
 } // namespace
 
-class PcmCursor final : public SoundCursor
+// Reads held samples: floats as they are, 16-bit samples times their step.
+template <typename Sample> class PcmCursor final : public SoundCursor
 {
 public:
-    explicit PcmCursor(const SoundSource& source) : _source(source) {}
+    PcmCursor(const SoundSource& source, const std::vector<Sample>& samples, float step)
+        : _source(source), _samples(samples), _step(step)
+    {
+    }
 
     bool next(float& left, float& right) override
     {
         if (_index >= _source._frames)
             return false;
         const auto at = static_cast<std::size_t>(_index) * static_cast<std::size_t>(_source._channels);
-        left = _source._pcm[at];
-        right = _source._channels > 1 ? _source._pcm[at + 1] : left;
+        left = static_cast<float>(_samples[at]) * _step;
+        right = _source._channels > 1 ? static_cast<float>(_samples[at + 1]) * _step : left;
         ++_index;
         return true;
     }
@@ -62,6 +71,8 @@ public:
 
 private:
     const SoundSource& _source; // kept alive by the voice that owns this cursor
+    const std::vector<Sample>& _samples;
+    float _step;
     std::int64_t _index = 0;
 };
 
@@ -121,7 +132,32 @@ private:
     std::int64_t _index = 0;
 };
 
-SoundSource::~SoundSource() = default;
+SoundSource::~SoundSource()
+{
+    decodedHeld.fetch_sub(heldSampleBytes(), std::memory_order_relaxed);
+    compressedHeld.fetch_sub(static_cast<std::int64_t>(_compressed.size()), std::memory_order_relaxed);
+}
+
+std::int64_t SoundSource::heldSampleBytes() const
+{
+    return static_cast<std::int64_t>(_pcm.size() * sizeof(_pcm[0]) + _pcm16.size() * sizeof(_pcm16[0]));
+}
+
+void SoundSource::account()
+{
+    decodedHeld.fetch_add(heldSampleBytes(), std::memory_order_relaxed);
+    compressedHeld.fetch_add(static_cast<std::int64_t>(_compressed.size()), std::memory_order_relaxed);
+}
+
+std::int64_t SoundSource::decodedBytes()
+{
+    return decodedHeld.load(std::memory_order_relaxed);
+}
+
+std::int64_t SoundSource::compressedBytes()
+{
+    return compressedHeld.load(std::memory_order_relaxed);
+}
 
 std::shared_ptr<const SoundSource> SoundSource::fromOgg(std::span<const std::uint8_t> bytes,
                                                         const std::string& sourceName, bool streamed)
@@ -151,6 +187,7 @@ std::shared_ptr<const SoundSource> SoundSource::fromOgg(std::span<const std::uin
         source->_streamed = true;
         source->_frames = static_cast<std::int64_t>(stb_vorbis_stream_length_in_samples(vorbis.get()));
         source->_compressed.assign(bytes.begin(), bytes.end());
+        source->account();
         return source;
     }
 
@@ -168,7 +205,17 @@ std::shared_ptr<const SoundSource> SoundSource::fromOgg(std::span<const std::uin
                    chunk.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(got) * channels));
     }
     source->_frames = static_cast<std::int64_t>(pcm.size() / channels);
-    source->_pcm = std::move(pcm);
+    // Held as 16 bits a sample, half the floats' memory, in steps of full scale / 32767, or of the sound's own
+    // peak where decoding overshoots full scale (a loud square wave does), so nothing is clipped: every sample
+    // is within half a step (-96 dB of full scale) of its decoded value.
+    float peak = 1.0f;
+    for (const float x : pcm)
+        peak = std::max(peak, std::abs(x));
+    source->_step = peak / 32767.0f;
+    source->_pcm16.resize(pcm.size());
+    std::transform(pcm.begin(), pcm.end(), source->_pcm16.begin(),
+                   [step = source->_step](float x) { return static_cast<std::int16_t>(std::lround(x / step)); });
+    source->account();
     return source;
 }
 
@@ -181,6 +228,7 @@ std::shared_ptr<const SoundSource> SoundSource::fromSamples(std::vector<float> i
     source->_frames = static_cast<std::int64_t>(interleaved.size() / static_cast<std::size_t>(source->_channels));
     source->_pcm = std::move(interleaved);
     source->_sourceName = "samples";
+    source->account();
     return source;
 }
 
@@ -193,6 +241,8 @@ std::unique_ptr<SoundCursor> SoundSource::openCursor() const
 {
     if (_streamed)
         return std::make_unique<StreamCursor>(*this);
-    return std::make_unique<PcmCursor>(*this);
+    if (_pcm16.empty())
+        return std::make_unique<PcmCursor<float>>(*this, _pcm, 1.0f);
+    return std::make_unique<PcmCursor<std::int16_t>>(*this, _pcm16, _step);
 }
 } // namespace kit::audio

@@ -1,5 +1,6 @@
 // The immutable audio of one loaded sound, shared by the Sound and every channel playing it: either fully
-// decoded samples (effects) or the compressed Ogg Vorbis bytes that each channel decodes as it plays (music).
+// decoded samples (effects, held as 16 bits each) or the compressed Ogg Vorbis bytes that each channel decodes
+// as it plays (music).
 // Kit-internal: only kit .cpp files include it.
 #pragma once
 #include <cstddef>
@@ -22,7 +23,7 @@ public:
     /// Throws core::Error "<sourceName>: <fault>" when the bytes are no Ogg Vorbis stream.
     [[nodiscard]] static std::shared_ptr<const SoundSource> fromOgg(std::span<const std::uint8_t> bytes,
                                                                     const std::string& sourceName, bool streamed);
-    /// Samples already in memory: interleaved, channels 1 or 2 (tests and generated tones).
+    /// Samples already in memory, held as given: interleaved, channels 1 or 2 (tests and generated tones).
     [[nodiscard]] static std::shared_ptr<const SoundSource> fromSamples(std::vector<float> interleaved, int channels,
                                                                         int sampleRate);
     SoundSource(const SoundSource&) = delete;
@@ -40,19 +41,28 @@ public:
     [[nodiscard]] const std::string& artist() const { return _artist; }
     [[nodiscard]] bool hasTags() const { return !_title.empty() || !_artist.empty(); }
 
+    /// Bytes of decoded samples, and of compressed streams kept for decoding as they play, every source holds now.
+    [[nodiscard]] static std::int64_t decodedBytes();
+    [[nodiscard]] static std::int64_t compressedBytes();
+
     /// A new reader positioned at frame 0. Allocates: call it on the main thread, never in the mixer.
     [[nodiscard]] std::unique_ptr<SoundCursor> openCursor() const;
 
 private:
     SoundSource() = default;
-    friend class PcmCursor;
+    // Counts what the source holds once it is made.
+    void account();
+    [[nodiscard]] std::int64_t heldSampleBytes() const;
+    template <typename Sample> friend class PcmCursor;
     friend class StreamCursor;
 
     int _channels = 2;
     int _sampleRate = 44100;
     std::int64_t _frames = 0;
     bool _streamed = false;
-    std::vector<float> _pcm;               // decoded sounds: interleaved samples
+    std::vector<float> _pcm;               // samples given in memory: interleaved
+    std::vector<std::int16_t> _pcm16;      // decoded sounds: interleaved, each times _step
+    float _step = 1.0f / 32767.0f;         // one unit of _pcm16: full scale, or the sound's peak above it
     std::vector<std::uint8_t> _compressed; // streamed sounds: the whole Ogg file
     std::string _sourceName;
     std::string _title;
