@@ -7,10 +7,12 @@
 #include "kit/Graphics.h"
 #include "kit/GraphicsPlan.h"
 #include "kit/GraphicsRaster.h"
+#include "kit/HugePages.h"
 #include "kit/KitMath.h"
 #include "kit/OpenGLView.h"
 #include "kit/TextureRelease.h"
 #include "kit/TileReader.h"
+#include "kit/UploadBuffer.h"
 
 #include "core/Error.h"
 
@@ -400,7 +402,7 @@ struct Renderer::Impl
     VertexBuffer vertices;                    // the frame's pending vertices
     std::vector<Draw> draws;                  // recorded, not yet issued
     std::vector<TextureRun> runs;             // unit switches of the recorded and the open draw
-    std::vector<std::uint8_t> staging;        // texture uploads
+    UploadBuffer staging;                     // texture uploads
     std::vector<std::uint32_t> rasterScratch; // vector runs
     // The open draw: `batch` holds its state and the texture of its current run.
     BatchKey batch;
@@ -461,12 +463,15 @@ struct Renderer::Impl
             // One draw call takes up to this many quads of one texture and blend mode.
             maxQuads = 131072;
             indexType = GL_UNSIGNED_INT;
-            std::vector<std::uint32_t> indices(maxQuads * 6);
+            // Written once, not zero-filled first, on huge pages: 3 MiB of fresh pages otherwise fault one by one.
+            std::vector<std::uint32_t> indices;
+            indices.reserve(maxQuads * 6);
+            HugePages::advise(indices.data(), maxQuads * 6 * sizeof(std::uint32_t));
             for (std::uint32_t q = 0; q < maxQuads; ++q)
             {
                 const std::uint32_t v = q * 4;
                 const std::uint32_t pattern[6] = {v, v + 1, v + 2, v + 2, v + 1, v + 3};
-                std::copy(pattern, pattern + 6, indices.begin() + static_cast<std::ptrdiff_t>(q) * 6);
+                indices.insert(indices.end(), pattern, pattern + 6);
             }
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(),
                          GL_STATIC_DRAW);
@@ -1127,8 +1132,7 @@ struct Renderer::Impl
         const int texW = b._solid ? 1 : b._width, texH = b._solid ? 1 : b._height;
         const std::span<const std::uint32_t> pixels = b._solid ? std::span<const std::uint32_t>(&b._fill, 1)
                                                                : std::span<const std::uint32_t>(b._pixels);
-        staging.resize(pixels.size() * 4);
-        std::uint8_t* out = staging.data();
+        std::uint8_t* out = staging.reserve(pixels.size() * 4);
         for (const std::uint32_t p : pixels)
         {
             // Premultiplied on upload only, so read-back from the bitmap stays exact.
@@ -1510,8 +1514,7 @@ struct Renderer::Impl
             Matrix local = world;
             local.translate(-box.x0, -box.y0);
             GraphicsRaster::rasterize(g, item, local, rasterScratch.data(), w, h);
-            staging.resize(rasterScratch.size() * 4);
-            std::uint8_t* out = staging.data();
+            std::uint8_t* out = staging.reserve(rasterScratch.size() * 4);
             for (const std::uint32_t p : rasterScratch)
             {
                 out[0] = static_cast<std::uint8_t>(p >> 16);
