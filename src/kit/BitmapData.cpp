@@ -1,13 +1,12 @@
 #include "kit/BitmapData.h"
 
 #include "kit/DisplayRaster.h"
+#include "kit/ImageDecoder.h"
 #include "kit/PixelOps.h"
 #include "kit/TextureRelease.h"
 
 #include "core/Error.h"
 #include "core/Number.h"
-
-#include <stb_image.h>
 
 #include <algorithm>
 #include <atomic>
@@ -69,38 +68,6 @@ detail::PixelTarget targetOf(BitmapData& b, std::span<std::uint32_t> px)
 }
 
 std::atomic<std::int64_t> heldBytes{0};
-
-// PNG or JPG bytes as row-major ARGB; throws core::Error "sourceName: reason".
-std::vector<std::uint32_t> decodeArgb(std::span<const std::uint8_t> bytes, const std::string& sourceName, int& width,
-                                      int& height)
-{
-    if (bytes.empty())
-        throw core::Error(sourceName + ": no image data");
-    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
-        throw core::Error(sourceName + ": image data too large");
-    int w = 0, h = 0, channels = 0;
-    using StbPtr = std::unique_ptr<stbi_uc, decltype(&stbi_image_free)>;
-    StbPtr rgba(stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4),
-                &stbi_image_free);
-    if (!rgba)
-    {
-        // The decoder leaves its reason empty for some damaged data (a PNG cut short).
-        const char* reason = stbi_failure_reason();
-        throw core::Error(sourceName + ": cannot decode the image (" +
-                          (reason != nullptr && *reason != '\0' ? reason : "damaged or incomplete data") + ")");
-    }
-    std::vector<std::uint32_t> decoded(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-    const stbi_uc* p = rgba.get();
-    for (std::uint32_t& px : decoded)
-    {
-        px = static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[0]) << 16 |
-             static_cast<std::uint32_t>(p[1]) << 8 | p[2];
-        p += 4;
-    }
-    width = w;
-    height = h;
-    return decoded;
-}
 } // namespace
 
 BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillArgb) : _transparent(transparent)
@@ -152,7 +119,7 @@ void BitmapData::restorePixels() const
         return;
     // The same bytes through the same decoder give the same pixels; the version stays, so does the texture.
     int w = 0, h = 0;
-    std::vector<std::uint32_t> decoded = decodeArgb(*_encoded->bytes, _encoded->sourceName, w, h);
+    std::vector<std::uint32_t> decoded = ImageDecoder::decodeArgb(*_encoded->bytes, _encoded->sourceName, w, h);
     if (w != _width || h != _height)
         throw core::Error(_encoded->sourceName + ": the image decodes to another size than before");
     holdPixels(std::move(decoded));
@@ -241,7 +208,7 @@ void BitmapData::decode(std::span<const std::uint8_t> bytes, const std::string& 
 void BitmapData::decodeHeld(std::shared_ptr<const std::vector<std::uint8_t>> bytes, const std::string& sourceName)
 {
     int w = 0, h = 0;
-    std::vector<std::uint32_t> decoded = decodeArgb(*bytes, sourceName, w, h);
+    std::vector<std::uint32_t> decoded = ImageDecoder::decodeArgb(*bytes, sourceName, w, h);
     // Only now, after the decode succeeded, does this bitmap change.
     _transparent = true;
     _disposed = false;

@@ -7,10 +7,12 @@
 #include "kit/Graphics.h"
 #include "kit/GraphicsPlan.h"
 #include "kit/GraphicsRaster.h"
+#include "kit/HugePages.h"
 #include "kit/KitMath.h"
 #include "kit/OpenGLView.h"
 #include "kit/TextureRelease.h"
 #include "kit/TileReader.h"
+#include "kit/UploadBuffer.h"
 
 #include "core/Error.h"
 
@@ -411,7 +413,8 @@ struct Renderer::Impl
     VertexBuffer vertices;                    // the frame's pending vertices
     std::vector<Draw> draws;                  // recorded, not yet issued
     std::vector<TextureRun> runs;             // unit switches of the recorded and the open draw
-    std::vector<std::uint8_t> staging;        // texture uploads
+    UploadBuffer staging;                     // texture uploads
+    bool stagingUsed = false;                 // by an upload since the frame began
     std::vector<std::uint32_t> rasterScratch; // vector runs
     // The open draw: `batch` holds its state and the texture of its current run.
     BatchKey batch;
@@ -473,12 +476,15 @@ struct Renderer::Impl
             // One draw call takes up to this many quads of one texture and blend mode.
             maxQuads = 131072;
             indexType = GL_UNSIGNED_INT;
-            std::vector<std::uint32_t> indices(maxQuads * 6);
+            // Written once, not zero-filled first, on huge pages: 3 MiB of fresh pages otherwise fault one by one.
+            std::vector<std::uint32_t> indices;
+            indices.reserve(maxQuads * 6);
+            HugePages::advise(indices.data(), maxQuads * 6 * sizeof(std::uint32_t));
             for (std::uint32_t q = 0; q < maxQuads; ++q)
             {
                 const std::uint32_t v = q * 4;
                 const std::uint32_t pattern[6] = {v, v + 1, v + 2, v + 2, v + 1, v + 3};
-                std::copy(pattern, pattern + 6, indices.begin() + static_cast<std::ptrdiff_t>(q) * 6);
+                indices.insert(indices.end(), pattern, pattern + 6);
             }
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(),
                          GL_STATIC_DRAW);
@@ -1121,12 +1127,13 @@ struct Renderer::Impl
                     static_cast<float>(std::max(0.0, b) * alpha), static_cast<float>(alpha)};
     }
 
-    // The conversion buffers of a large upload go back at once: kept, a full-screen picture's would hold 8 MB
-    // (and its raster as much again) for the rest of the run, when such uploads happen once per screen.
+    // The conversion buffers of large uploads go back after a frame that made none: kept, a full-screen
+    // picture's would hold 8 MB (and its raster as much again) for the rest of the run, when such uploads happen
+    // once per screen; given back after each, the pictures a screen uploads together would fault them in anew.
     void releaseLargeStaging()
     {
-        if (staging.size() > KEPT_STAGING_BYTES)
-            std::vector<std::uint8_t>().swap(staging);
+        if (staging.capacity() > KEPT_STAGING_BYTES)
+            staging.release();
         if (rasterScratch.size() * sizeof(rasterScratch[0]) > KEPT_STAGING_BYTES)
             std::vector<std::uint32_t>().swap(rasterScratch);
     }
@@ -1168,8 +1175,8 @@ struct Renderer::Impl
         const int texW = b._solid ? 1 : b._width, texH = b._solid ? 1 : b._height;
         const std::span<const std::uint32_t> pixels = b._solid ? std::span<const std::uint32_t>(&b._fill, 1)
                                                                : std::span<const std::uint32_t>(b._pixels);
-        staging.resize(pixels.size() * 4);
-        std::uint8_t* out = staging.data();
+        std::uint8_t* out = staging.reserve(pixels.size() * 4);
+        stagingUsed = true;
         std::uint32_t alphas = 0;
         for (const std::uint32_t p : pixels)
         {
@@ -1195,7 +1202,6 @@ struct Renderer::Impl
         }
         b._uploadedVersion = b._version;
         b._textureBlank = alphas == 0;
-        releaseLargeStaging();
         // Only a picture this large can cover enough pixels to repay knowing where it is empty.
         if (!b._solid && static_cast<double>(b._width) * b._height >= LARGE_PIXELS)
             b._coverage.build(b._pixels.data(), b._width, b._height);
@@ -1562,8 +1568,8 @@ struct Renderer::Impl
             Matrix local = world;
             local.translate(-box.x0, -box.y0);
             GraphicsRaster::rasterize(g, item, local, rasterScratch.data(), w, h);
-            staging.resize(rasterScratch.size() * 4);
-            std::uint8_t* out = staging.data();
+            std::uint8_t* out = staging.reserve(rasterScratch.size() * 4);
+            stagingUsed = true;
             for (const std::uint32_t p : rasterScratch)
             {
                 out[0] = static_cast<std::uint8_t>(p >> 16);
@@ -1591,7 +1597,6 @@ struct Renderer::Impl
                 glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, staging.data());
             else
                 glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, staging.data());
-            releaseLargeStaging();
             cache->width = w;
             cache->height = h;
             cache->version = plan.builtVersion;
@@ -1836,6 +1841,9 @@ void Renderer::renderFrame(DisplayObject& root, int width, int height, std::uint
 {
     Impl& r = *_impl;
     r.texturesDeleted = detail::deleteReleasedTextures() || r.texturesDeleted;
+    if (!r.stagingUsed)
+        r.releaseLargeStaging();
+    r.stagingUsed = false;
     BitmapData::countFrame();
     if (BitmapData::framesMade % IDLE_CHECK_FRAMES == 0)
     {

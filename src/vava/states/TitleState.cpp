@@ -24,6 +24,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace vava
 {
@@ -52,9 +53,14 @@ void TitleState::create()
     bg = picture(0, 0, TITLE_BG);
     logo = picture(587.5, 0, TITLE_LOGO);
     top = picture(0, 0, TITLE_TOP);
-    board = picture(427.5, 1081, TITLE_BOARD);
-    pigsA = picture(-717, 1081, TITLE_PIGS_A);
-    pigsB = picture(2352, 1081, TITLE_PIGS_B);
+    // Below and beside the screen until they slide in: their pictures come after the first frame.
+    board = std::make_shared<GxSprite>(BOARD_START_X, OFF_SCREEN_Y);
+    pigsA = std::make_shared<GxSprite>(PIGS_A_START_X, OFF_SCREEN_Y);
+    pigsB = std::make_shared<GxSprite>(PIGS_B_START_X, OFF_SCREEN_Y);
+    for (GxSprite* hidden : {board.get(), pigsA.get(), pigsB.get()})
+        hidden->visible = false;
+    offScreenLoaded = false;
+    firstFrameDrawn = false;
 
     const auto makeButton = [](double x, double y, const char* sheet, int frameWidth, int frameHeight,
                                GxButtonEvent::Callback action, const char* pressSound)
@@ -142,6 +148,29 @@ void TitleState::update(double elapsed)
     const double volume = Reg::soundVolume / 100.0;
     for (const GxButtonEvent* event : {&btnPlay->onDown, &btnPlay->onOver, &btnOptions->onDown, &btnOptions->onOver})
         setEventVolume(*event, volume);
+}
+
+void TitleState::draw()
+{
+    // Before the second frame, or before the first should any of them have moved towards the screen.
+    if (!offScreenLoaded && (firstFrameDrawn || board->x != BOARD_START_X || board->y != OFF_SCREEN_Y ||
+                             pigsA->x != PIGS_A_START_X || pigsA->y != OFF_SCREEN_Y ||
+                             pigsB->x != PIGS_B_START_X || pigsB->y != OFF_SCREEN_Y))
+        loadOffScreenPictures();
+    VavaState::draw();
+    firstFrameDrawn = true;
+}
+
+void TitleState::loadOffScreenPictures()
+{
+    offScreenLoaded = true;
+    const std::pair<GxSprite*, const char*> pictures[] = {
+        {board.get(), TITLE_BOARD}, {pigsA.get(), TITLE_PIGS_A}, {pigsB.get(), TITLE_PIGS_B}};
+    for (const auto& [sprite, path] : pictures)
+    {
+        sprite->loadGraphic(std::string(path));
+        sprite->visible = true;
+    }
 }
 
 void TitleState::destroy()

@@ -38,14 +38,25 @@ public:
     static constexpr int BTN_PLAY_WIDTH = 483;
     static constexpr int BTN_PLAY_HEIGHT = 134;
 
+    /// Where the board and the pig figures wait before they slide in.
+    static constexpr double OFF_SCREEN_Y = 1081;
+    static constexpr double BOARD_START_X = 427.5;
+    static constexpr double PIGS_A_START_X = -717;
+    static constexpr double PIGS_B_START_X = 2352;
+
     /// fadeIn: fade in from black when the screen opens. Create with std::make_shared.
     explicit TitleState(bool fadeIn = false);
 
     void destroy() override;
     /// The members and the window check, then the Play and Options button sounds follow the sound volume.
     void update(double elapsed) override;
-    /// Save, settings, window, sprites, buttons, tweens, title music, cursor and the registry's reset.
+    /// Save, settings, window, sprites, buttons, tweens, title music, cursor and the registry's reset. The
+    /// board and the pig figures, off screen until they slide in, get their pictures after the first frame.
     void create() override;
+    /// Loads the off-screen pictures before the second frame, or before the first if one of them has moved.
+    void draw() override;
+    /// The pictures of the board and the pig figures, which then show.
+    void loadOffScreenPictures();
 
     /// Binds a new master save, flushes it and checks it.
     void initSaveFiles();
@@ -86,5 +97,10 @@ public:
     std::shared_ptr<GxButton> btnCredits;
     std::shared_ptr<GxSprite> transitionSprite;
     bool transitionIn = false;
+    /// Whether the board and the pig figures have their pictures yet.
+    bool offScreenLoaded = true;
+
+private:
+    bool firstFrameDrawn = false;
 };
 } // namespace vava

@@ -131,6 +131,39 @@ TEST_F(TitleStateTest, SlidesInAndFadesOnlyWhenAsked)
     EXPECT_DOUBLE_EQ(title().transitionSprite->alpha, 0);
 }
 
+TEST_F(TitleStateTest, TheFirstFrameWaitsOnlyForThePicturesItShows)
+{
+    start();
+    const auto offScreen = [this]
+    { return std::vector<GxSprite*>{title().board.get(), title().pigsA.get(), title().pigsB.get()}; };
+    for (GxSprite* shown : {title().bg.get(), title().logo.get(), title().top.get()})
+        EXPECT_NE(shown->get_graphic(), nullptr);
+    // Off screen until they slide in, the board and the pigs get their pictures once the first frame is out.
+    driver->step();
+    for (GxSprite* hidden : offScreen())
+    {
+        EXPECT_EQ(hidden->get_graphic(), nullptr);
+        EXPECT_FALSE(hidden->visible);
+    }
+    driver->step();
+    for (GxSprite* hidden : offScreen())
+    {
+        EXPECT_NE(hidden->get_graphic(), nullptr);
+        EXPECT_TRUE(hidden->visible);
+    }
+    EXPECT_DOUBLE_EQ(title().board->get_width(), 1065);
+    EXPECT_DOUBLE_EQ(title().pigsA->get_height(), 705);
+
+    // One moved towards the screen before the first frame has its picture in that frame.
+    Reg::resetForTests();
+    driver.reset();
+    start();
+    title().pigsB->x = 1800;
+    driver->step();
+    for (GxSprite* loaded : offScreen())
+        EXPECT_NE(loaded->get_graphic(), nullptr);
+}
+
 TEST_F(TitleStateTest, ButtonsCarryTheirSoundsAndFollowTheSoundVolume)
 {
     start();

@@ -1,0 +1,61 @@
+#include "kit/ImageDecoder.h"
+
+#include "kit/HugePages.h"
+
+#include "core/Error.h"
+
+#include <cstring>
+#include <limits>
+#include <memory>
+
+// The decoder is compiled here, private to this file, so that its large blocks lie on huge pages.
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_MALLOC(size) kit::HugePages::allocate(size)
+#define STBI_REALLOC(p, size) kit::HugePages::reallocate(p, size)
+#define STBI_FREE(p) kit::HugePages::release(p)
+// Its casts around those macros are its own, not this file's.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wold-style-cast"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace kit
+{
+std::vector<std::uint32_t> ImageDecoder::decodeArgb(std::span<const std::uint8_t> bytes,
+                                                    const std::string& sourceName, int& width, int& height)
+{
+    if (bytes.empty())
+        throw core::Error(sourceName + ": no image data");
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw core::Error(sourceName + ": image data too large");
+    int w = 0, h = 0, channels = 0;
+    using StbPtr = std::unique_ptr<stbi_uc, decltype(&stbi_image_free)>;
+    StbPtr rgba(stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4),
+                &stbi_image_free);
+    if (!rgba)
+    {
+        // The decoder leaves its reason empty for some damaged data (a PNG cut short).
+        const char* reason = stbi_failure_reason();
+        throw core::Error(sourceName + ": cannot decode the image (" +
+                          (reason != nullptr && *reason != '\0' ? reason : "damaged or incomplete data") + ")");
+    }
+    const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
+    // Reordered where it lies, then copied once into storage that is reserved, not zero-filled first.
+    stbi_uc* p = rgba.get();
+    for (std::size_t i = 0; i < count; ++i, p += 4)
+    {
+        const std::uint32_t argb = static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[0]) << 16 |
+                                   static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+        std::memcpy(p, &argb, sizeof argb);
+    }
+    std::vector<std::uint32_t> decoded;
+    decoded.reserve(count);
+    HugePages::advise(decoded.data(), count * sizeof(std::uint32_t));
+    const auto* argb = reinterpret_cast<const std::uint32_t*>(rgba.get());
+    decoded.assign(argb, argb + count);
+    width = w;
+    height = h;
+    return decoded;
+}
+} // namespace kit

@@ -1,0 +1,155 @@
+#include "kit/ImageDecoder.h"
+
+#include "core/Error.h"
+
+#include <gtest/gtest.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace
+{
+using kit::ImageDecoder;
+
+// What the shared decoder makes of the bytes: ARGB pixels, or the message a failure gives.
+struct Reference
+{
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    std::string error;
+};
+
+Reference sharedDecoder(const std::vector<std::uint8_t>& bytes, const std::string& name)
+{
+    Reference r;
+    int channels = 0;
+    stbi_uc* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &r.width, &r.height,
+                                          &channels, 4);
+    if (rgba == nullptr)
+    {
+        const char* reason = stbi_failure_reason();
+        r.error = name + ": cannot decode the image (" +
+                  (reason != nullptr && *reason != '\0' ? reason : "damaged or incomplete data") + ")";
+        return r;
+    }
+    const std::size_t count = static_cast<std::size_t>(r.width) * static_cast<std::size_t>(r.height);
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        const stbi_uc* p = rgba + i * 4;
+        r.pixels.push_back(static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[0]) << 16 |
+                           static_cast<std::uint32_t>(p[1]) << 8 | p[2]);
+    }
+    stbi_image_free(rgba);
+    return r;
+}
+
+Reference ownDecoder(const std::vector<std::uint8_t>& bytes, const std::string& name)
+{
+    Reference r;
+    try
+    {
+        r.pixels = ImageDecoder::decodeArgb(bytes, name, r.width, r.height);
+    }
+    catch (const core::Error& e)
+    {
+        r.error = e.what();
+        r.width = r.height = 0;
+    }
+    return r;
+}
+
+// Leaves the heap's free blocks full of a pattern, as earlier work would.
+void scribbleOnTheHeap()
+{
+    for (std::size_t size = 64; size <= (std::size_t{1} << 19); size *= 2)
+    {
+        std::vector<std::uint8_t*> blocks;
+        for (int i = 0; i < 4; ++i)
+        {
+            blocks.push_back(new std::uint8_t[size]);
+            std::memset(blocks.back(), 0xA5, size);
+        }
+        for (std::uint8_t* block : blocks)
+            delete[] block;
+    }
+}
+
+// A whole picture decodes to the shared decoder's pixels; a damaged one fails for the same reason, or, when
+// the decoder takes it, gives a picture of the same size (the shared decoder then shows whatever memory held).
+void expectSame(const std::vector<std::uint8_t>& bytes, const std::string& what, bool whole = true)
+{
+    const Reference want = sharedDecoder(bytes, "picture.png");
+    const Reference got = ownDecoder(bytes, "picture.png");
+    EXPECT_EQ(got.error, want.error) << what;
+    EXPECT_EQ(got.width, want.width) << what;
+    EXPECT_EQ(got.height, want.height) << what;
+    if (whole)
+    {
+        EXPECT_TRUE(got.pixels == want.pixels) << what << ": the pixels differ";
+    }
+    scribbleOnTheHeap();
+    EXPECT_TRUE(ownDecoder(bytes, "picture.png").pixels == got.pixels) << what << ": decodes differently each time";
+}
+
+// A PNG of width x height with channels channels, of varied content (so it compresses as pictures do).
+std::vector<std::uint8_t> png(int width, int height, int channels)
+{
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                                  static_cast<std::size_t>(channels));
+    std::uint32_t seed = 12345;
+    for (std::size_t i = 0; i < raw.size(); ++i)
+    {
+        seed = seed * 1103515245u + 12345u;
+        // Mostly smooth, now and then a speck.
+        raw[i] = static_cast<std::uint8_t>((seed >> 28) == 0 ? seed >> 16 : i / 7 % 256);
+    }
+    std::vector<std::uint8_t> out;
+    const auto append = [](void* context, void* data, int size)
+    {
+        auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
+        const auto* begin = static_cast<const std::uint8_t*>(data);
+        bytes->insert(bytes->end(), begin, begin + size);
+    };
+    EXPECT_NE(stbi_write_png_to_func(append, &out, width, height, channels, raw.data(), width * channels), 0);
+    return out;
+}
+} // namespace
+
+TEST(ImageDecoder, GivesThePixelsTheSharedDecoderGives)
+{
+    // Every channel count, small pictures and ones whose buffers are large enough for huge pages.
+    const struct
+    {
+        int width, height, channels;
+    } CASES[] = {{1, 1, 4}, {3, 2, 1}, {5, 4, 2}, {7, 3, 3}, {2, 9, 4}, {700, 705, 4}, {1100, 1000, 3}};
+    for (const auto& c : CASES)
+        expectSame(png(c.width, c.height, c.channels), std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                                           " with " + std::to_string(c.channels) + " channels");
+
+    std::ifstream in(std::string(MARROWICK_TEST_DATA) + "/kit/bitmap-é/solid.jpg", std::ios::binary);
+    const std::vector<std::uint8_t> jpg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(jpg.empty());
+    expectSame(jpg, "a JPG");
+}
+
+TEST(ImageDecoder, DamagedPicturesFailWithTheSharedDecodersReasonsOrDecodeTheSameEveryTime)
+{
+    const std::vector<std::uint8_t> whole = png(40, 30, 4);
+    // Cut short at every length, and one byte spoilt at places across the file.
+    for (std::size_t size = 1; size < whole.size(); size += size < 64 ? 1 : 37)
+        expectSame(std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)),
+                   "cut to " + std::to_string(size) + " bytes", false);
+    for (std::size_t at = 0; at < whole.size(); at += 29)
+    {
+        std::vector<std::uint8_t> spoilt = whole;
+        spoilt[at] = static_cast<std::uint8_t>(spoilt[at] ^ 0x5A);
+        expectSame(spoilt, "byte " + std::to_string(at) + " spoilt", false);
+    }
+    EXPECT_EQ(ownDecoder({}, "none.png").error, "none.png: no image data");
+}
