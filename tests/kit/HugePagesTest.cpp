@@ -54,7 +54,9 @@ TEST(HugePages, BlocksOfEverySizeKeepTheirContentWhenResized)
         HugePages::release(q);
     }
     EXPECT_EQ(HugePages::allocate(static_cast<std::size_t>(-1) / 2), nullptr) << "more than can be asked for";
-    EXPECT_EQ(HugePages::reallocate(nullptr, 0) != nullptr, true);
+    void* empty = HugePages::reallocate(nullptr, 0);
+    EXPECT_NE(empty, nullptr);
+    HugePages::release(empty);
     HugePages::release(nullptr);
 }
 
