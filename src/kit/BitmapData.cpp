@@ -151,7 +151,6 @@ void BitmapData::releaseTextureName()
 
 void BitmapData::listTexture()
 {
-    _shownFrame = framesMade;
     if (_textureListed != std::numeric_limits<std::size_t>::max())
         return;
     _textureListed = texturedBitmaps().size();

@@ -328,6 +328,12 @@ struct BatchKey
     {
         return texture == o.texture && smooth == o.smooth && repeat == o.repeat;
     }
+    /// The pixels the command covers, and with them whether it is large.
+    void cover(double covered)
+    {
+        pixels = covered;
+        large = covered > LARGE_PIXELS;
+    }
 };
 
 // The frame's vertices, of every draw still to be issued; uploaded once when the pending draws are submitted.
@@ -1148,7 +1154,7 @@ struct Renderer::Impl
             b._texture = 0;
             b._uploadedVersion = 0;
         }
-        b._shownFrame = BitmapData::framesMade;
+        b.markShown();
         const bool fresh = b._texture == 0;
         if (fresh)
         {
@@ -1231,8 +1237,7 @@ struct Renderer::Impl
             m.ty = std::round(m.ty);
         }
         BatchKey key = keyFor(tex, &b, mode, smooth, false, true, ct, clip, clipped);
-        key.pixels = coveredPixels(m, b._width, b._height);
-        key.large = key.pixels > LARGE_PIXELS;
+        key.cover(coveredPixels(m, b._width, b._height));
         const Tint tint =
             tintOf(ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, ct.alphaMultiplier, key.offsets);
         float q[4 * FLOATS_PER_VERTEX];
@@ -1266,8 +1271,7 @@ struct Renderer::Impl
             return;
         }
         BatchKey key = keyFor(white, nullptr, mode, false, false, true, ColorTransform{}, clip, clipped);
-        key.pixels = coveredPixels(m, item.width, item.height);
-        key.large = key.pixels > LARGE_PIXELS;
+        key.cover(coveredPixels(m, item.width, item.height));
         use(key, 4);
         quad(m, item.width, item.height, 0.5f, 0.5f, 0.5f, 0.5f, tint);
     }
@@ -1334,8 +1338,7 @@ struct Renderer::Impl
         for (std::uint32_t i = 0; i < c.count && pixels <= LARGE_PIXELS; i += stride)
             if (detail::readTile(layout, sheet, data + i, q))
                 pixels += std::abs(q.a * q.d - q.b * q.c) * q.rw * q.rh;
-        key.pixels = pixels * coveredPixels(world, 1, 1);
-        key.large = key.pixels > LARGE_PIXELS;
+        key.cover(pixels * coveredPixels(world, 1, 1));
         // A picture with empty or opaque parts goes quad by quad, the large ones drawn the cheaper way; when the
         // tiles together are not large, none is, and they go out as they are.
         const bool inspect = key.large && image->_coverage.savesDrawing();
@@ -1499,8 +1502,7 @@ struct Renderer::Impl
             double pixels = 0;
             for (const float *q = in + done * QUAD, *end = q + n * QUAD; q < end && pixels <= LARGE_PIXELS; q += QUAD)
                 pixels += quadPixels(q);
-            key.pixels = pixels * scale;
-            key.large = key.pixels > LARGE_PIXELS;
+            key.cover(pixels * scale);
             const float* from = in + done * QUAD;
             done += n;
             // Quads that together are not large hold none that is.
@@ -1608,8 +1610,7 @@ struct Renderer::Impl
         }
         cache->used = true;
         BatchKey key = keyFor(cache->texture, nullptr, mode, false, false, true, ct, clip, clipped);
-        key.pixels = static_cast<double>(w) * h;
-        key.large = key.pixels > LARGE_PIXELS;
+        key.cover(static_cast<double>(w) * h);
         use(key, 4);
         Matrix m;
         m.tx = box.x0;
@@ -1759,8 +1760,7 @@ struct Renderer::Impl
                               Clip{0, 0, width, height}, false);
         key.opaque = true;
         key.plain = true;
-        key.pixels = static_cast<double>(width) * height;
-        key.large = true;
+        key.cover(static_cast<double>(width) * height);
         use(key, 4);
         // The picture's rows run bottom up, as the framebuffer's do.
         quad(Matrix{}, width, height, 0, 1, 1, 0, Tint{});
