@@ -280,7 +280,8 @@ class Renderer:
         self.where = where
         # Notes may be shared between the variants of one recipe; drum noise stays each variant's own.
         self.cache = {} if cache is None else cache
-        self.rng = voices.new_rng(where)
+        # Seeded by the recipe's own name, not the folder it lies in: every checkout renders the same noise.
+        self.rng = voices.new_rng(os.path.basename(where))
         self.tempo = float(piece.get("tempo", 120))
         self.meter = float(piece.get("meter", 4))
         self.beat_s = 60.0 / self.tempo

@@ -84,14 +84,35 @@ class SynthTest(unittest.TestCase):
         self.assertAlmostEqual(hz(0), 100.0, delta=0.5)
         self.assertAlmostEqual(hz(2205), 141.4, delta=1.0)
         self.assertAlmostEqual(hz(8000), 200.0, delta=0.5)
-        # A grunt renders at the loudness every effect is matched to, whatever its gain.
-        path = self.recipe({"events": [{"gen": "voice", "contour": [[0, 180], [0.1, 260]], "dur": 0.2,
-                                        "rough": [24, 0.5], "breath": 0.2, "gain": 0.1}]})
-        done, out = self.render(path)
-        self.assertEqual(done.returncode, 0, done.stderr)
-        _, _, _, pcm = wav_frames(out)
-        level = (sum(x * x for x in pcm) / len(pcm)) ** 0.5 / 32768
-        self.assertAlmostEqual(level, 0.22, delta=0.03)
+        # A grunt renders at the loudness every effect is matched to (0.22), or as near as the peak ceiling
+        # (0.9 of full scale) lets its breath noise come, whatever its gain.
+        levels = []
+        for gain in (0.1, 1.0):
+            path = self.recipe({"events": [{"gen": "voice", "contour": [[0, 180], [0.1, 260]], "dur": 0.2,
+                                            "rough": [24, 0.5], "breath": 0.2, "gain": gain}]})
+            done, out = self.render(path)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            _, _, _, pcm = wav_frames(out)
+            level = (sum(x * x for x in pcm) / len(pcm)) ** 0.5 / 32768
+            peak = max(map(abs, pcm)) / 32767
+            self.assertLessEqual(level, 0.221)
+            self.assertTrue(level > 0.21 or peak > 0.899, f"level {level:.3f} with peak {peak:.3f}")
+            self.assertGreater(level, 0.15)
+            levels.append(level)
+        self.assertAlmostEqual(levels[0], levels[1], delta=0.001)
+
+    def test_noise_is_the_same_wherever_the_recipe_lies(self):
+        # Builds in different checkouts must ship the same sounds.
+        grunt = {"events": [{"gen": "voice", "contour": [[0, 180], [0.1, 260]], "dur": 0.2, "rough": [24, 0.5],
+                             "breath": 0.2, "gain": 0.1}]}
+        outs = []
+        for folder in ("one", os.path.join("two", "deeper")):
+            os.makedirs(os.path.join(self.dir.name, folder))
+            done, out = self.render(self.recipe(grunt, os.path.join(folder, "grunt.json")))
+            self.assertEqual(done.returncode, 0, done.stderr)
+            with open(out, "rb") as f:
+                outs.append(f.read())
+        self.assertEqual(outs[0], outs[1])
 
     def test_one_shot_keeps_an_exact_length_and_ends_silent(self):
         path = self.recipe({"frames": 3456, "fade_out": 0.01,
