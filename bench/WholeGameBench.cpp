@@ -1,7 +1,8 @@
 // Whole games per second: seeded games played from the title through seven days and the ending back to the
 // title, headless with the stepped clock of the end-to-end tests (no rendering, sound mixed on the same
 // clock), on one core. Prints games per second, wall and CPU seconds per game and how many game seconds
-// pass per wall second. Usage: vava_wholegame_bench [games] (default 6; even seeds play one player against
+// pass per wall second, and the kernel's share of the CPU (system over user and system time) with the page
+// faults a game takes. Usage: vava_wholegame_bench [games] (default 6; even seeds play one player against
 // the computer, odd seeds two players, as in the end-to-end suite).
 #include "support/GameDriver.h"
 #include "support/GamePlayer.h"
@@ -14,6 +15,7 @@
 #include "gx/GxG.h"
 
 #include <sched.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -69,6 +71,11 @@ double playGame(std::uint32_t seed)
     Reg::resetForTests();
     return done ? seconds : -1;
 }
+
+double seconds(const timeval& t)
+{
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -82,6 +89,8 @@ int main(int argc, char** argv)
     vava::PausedState::exitProgram = [](int) {};
 
     double gameSeconds = 0;
+    rusage usageStart{};
+    getrusage(RUSAGE_SELF, &usageStart);
     const std::clock_t cpuStart = std::clock();
     const auto wallStart = std::chrono::steady_clock::now();
     for (int i = 0; i < games; ++i)
@@ -96,8 +105,15 @@ int main(int argc, char** argv)
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     const double cpu = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const double user = seconds(usage.ru_utime) - seconds(usageStart.ru_utime);
+    const double system = seconds(usage.ru_stime) - seconds(usageStart.ru_stime);
     std::printf("%d whole games on one core: %.3f games per second; %.2f s wall and %.2f s CPU a game; "
                 "%.0f s of game time a game, %.0fx real time\n",
                 games, games / wall, wall / games, cpu / games, gameSeconds / games, gameSeconds / wall);
+    std::printf("kernel share %.1f%% (%.2f s system, %.2f s user a game); %.0f minor page faults a game\n",
+                user + system > 0 ? 100 * system / (user + system) : 0.0, system / games, user / games,
+                static_cast<double>(usage.ru_minflt - usageStart.ru_minflt) / games);
     return 0;
 }

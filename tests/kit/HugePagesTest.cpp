@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -68,4 +69,45 @@ TEST(HugePages, AdviceIsHarmlessOnAnyWritableMemory)
     HugePages::advise(nullptr, 0);
     EXPECT_EQ(heap[0], 1);
     EXPECT_EQ(heap.back(), 1);
+}
+
+TEST(HugePages, LargeBlocksGivenBackAreReusedZeroedUpToTheCap)
+{
+    constexpr std::size_t MIB = std::size_t{1} << 20;
+    HugePages::releaseSpare();
+    void* first = HugePages::allocate(9 * MIB);
+    ASSERT_NE(first, nullptr);
+    fill(first, 9 * MIB, 3);
+    HugePages::release(first);
+    EXPECT_GE(HugePages::spareBytes(), 9 * MIB);
+
+    // A smaller block takes the kept one: no new mapping, every byte zero, and zero again where it grows.
+    const std::size_t mapped = HugePages::mappedCount();
+    auto* again = static_cast<std::uint8_t*>(HugePages::allocate(3 * MIB));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(HugePages::mappedCount(), mapped);
+    EXPECT_EQ(HugePages::spareBytes(), 0u);
+    const std::vector<std::uint8_t> zeros(9 * MIB, 0);
+    EXPECT_EQ(std::memcmp(again, zeros.data(), 3 * MIB), 0) << "a reused block starts zeroed";
+    fill(again, 3 * MIB, 5);
+    again = static_cast<std::uint8_t*>(HugePages::reallocate(again, 9 * MIB - 64));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(HugePages::mappedCount(), mapped) << "grown where it lies";
+    EXPECT_TRUE(holds(again, 3 * MIB, 5));
+    EXPECT_EQ(std::memcmp(again + 3 * MIB, zeros.data(), 6 * MIB - 64), 0) << "grown into zeros";
+    HugePages::release(again);
+
+    // Many blocks given back at once: the pool keeps no more than its cap, and gives everything back on request.
+    std::vector<void*> blocks;
+    for (std::size_t i = 0; i < HugePages::SPARE_COUNT + 4; ++i)
+        blocks.push_back(HugePages::allocate(HugePages::SPARE_BYTES / 4));
+    for (void* block : blocks)
+    {
+        ASSERT_NE(block, nullptr);
+        HugePages::release(block);
+        EXPECT_LE(HugePages::spareBytes(), HugePages::SPARE_BYTES);
+    }
+    EXPECT_GT(HugePages::spareBytes(), 0u);
+    HugePages::releaseSpare();
+    EXPECT_EQ(HugePages::spareBytes(), 0u);
 }

@@ -1,5 +1,7 @@
 #include "kit/ImageDecoder.h"
 
+#include "kit/HugePages.h"
+
 #include "core/Error.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +82,19 @@ void scribbleOnTheHeap()
     }
 }
 
+// Leaves the kept large blocks full of a pattern, as an earlier decode would.
+void scribbleOnTheKeptBlocks()
+{
+    std::vector<void*> blocks;
+    for (const std::size_t size : {std::size_t{3} << 20, std::size_t{5} << 20, std::size_t{9} << 20})
+    {
+        blocks.push_back(kit::HugePages::allocate(size));
+        std::memset(blocks.back(), 0xA5, size);
+    }
+    for (void* block : blocks)
+        kit::HugePages::release(block);
+}
+
 // A whole picture decodes to the shared decoder's pixels; a damaged one fails for the same reason, or, when
 // the decoder takes it, gives a picture of the same size (the shared decoder then shows whatever memory held).
 void expectSame(const std::vector<std::uint8_t>& bytes, const std::string& what, bool whole = true)
@@ -94,6 +109,7 @@ void expectSame(const std::vector<std::uint8_t>& bytes, const std::string& what,
         EXPECT_TRUE(got.pixels == want.pixels) << what << ": the pixels differ";
     }
     scribbleOnTheHeap();
+    scribbleOnTheKeptBlocks();
     EXPECT_TRUE(ownDecoder(bytes, "picture.png").pixels == got.pixels) << what << ": decodes differently each time";
 }
 
@@ -152,4 +168,29 @@ TEST(ImageDecoder, DamagedPicturesFailWithTheSharedDecodersReasonsOrDecodeTheSam
         expectSame(spoilt, "byte " + std::to_string(at) + " spoilt", false);
     }
     EXPECT_EQ(ownDecoder({}, "none.png").error, "none.png: no image data");
+
+    // Large ones, whose blocks are kept from one decode for the next.
+    const std::vector<std::uint8_t> large = png(1100, 1000, 3);
+    for (const std::size_t at : {large.size() / 3, large.size() / 2, large.size() * 9 / 10})
+    {
+        expectSame(std::vector<std::uint8_t>(large.begin(), large.begin() + static_cast<std::ptrdiff_t>(at)),
+                   "a large picture cut to " + std::to_string(at) + " bytes", false);
+        std::vector<std::uint8_t> spoilt = large;
+        spoilt[at] = static_cast<std::uint8_t>(spoilt[at] ^ 0x5A);
+        expectSame(spoilt, "a large picture with byte " + std::to_string(at) + " spoilt", false);
+    }
+}
+
+TEST(ImageDecoder, ALargePictureDecodedAgainMapsNoNewBlock)
+{
+    const std::vector<std::uint8_t> bytes = png(1100, 1000, 3);
+    kit::HugePages::releaseSpare();
+    int width = 0, height = 0;
+    const std::vector<std::uint32_t> first = ImageDecoder::decodeArgb(bytes, "large.png", width, height);
+    const std::size_t mapped = kit::HugePages::mappedCount();
+    EXPECT_GT(kit::HugePages::spareBytes(), 0u) << "the decoder's blocks are kept";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(ImageDecoder::decodeArgb(bytes, "large.png", width, height) == first) << "decode " << i + 2;
+    EXPECT_EQ(kit::HugePages::mappedCount(), mapped) << "blocks mapped by decoding the same picture again";
+    kit::HugePages::releaseSpare();
 }
