@@ -326,12 +326,16 @@ void DefaultAssetLibrary::loadManifest()
         CORE_TRACE("Warning: Could not load asset manifest " + _manifestPath + " (" + why + ")");
         return;
     }
+    readManifest(bytes->toString());
+}
+
+void DefaultAssetLibrary::readManifest(std::string_view text)
+{
     try
     {
         // A manifest that lists nothing leaves the program without any of its assets: said, not passed over.
-        if (bytes->get_length() == 0)
+        if (text.empty())
             throw core::Error("it lists no assets");
-        const std::string text = bytes->toString();
         const core::Dynamic records = core::Unserializer::run(text);
         if (!records.isArray())
             throw core::Error(_manifestPath + ": expected an array of records, found " +

@@ -8,6 +8,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -59,6 +60,8 @@ public:
     /// Reads the manifest and adds its entries; a missing or malformed manifest, or one that lists nothing, is
     /// traced and keeps what was registered before the fault.
     void loadManifest();
+    /// The same for a manifest's bytes held in memory; faults are traced under the manifest's path.
+    void readManifest(std::string_view text);
     /// Queues one request for the worker thread.
     void queueLoad(std::function<std::any()> getter, const std::string& id, std::function<void(std::any)> handler);
     /// Main thread, every time the stage polls its timers: delivers finished requests, starts the worker

@@ -129,6 +129,28 @@ TEST_F(CatalogueFixture, ListsAndPathsComeFromTheManifestAndTheBuiltIns)
     EXPECT_EQ(catalogue.getText("story"), "{\"name\": \"Caf\xC3\xA9\"}");
 }
 
+TEST_F(CatalogueFixture, AManifestReadFromMemoryEntersWhatItsFileWould)
+{
+    writeManifest(standardManifest());
+    DefaultAssetLibrary fromFile(manifest);
+    ::testing::internal::CaptureStdout();
+    DefaultAssetLibrary fromMemory((folder / "absent").string());
+    fromMemory.readManifest(standardManifest());
+    (void)::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(fromMemory.list(std::nullopt), fromFile.list(std::nullopt));
+    for (const auto& id : fromFile.list(std::nullopt))
+        EXPECT_EQ(fromMemory.getPath(id), fromFile.getPath(id)) << id;
+
+    // Its faults are traced under the catalogue's manifest path, as a file's are.
+    ::testing::internal::CaptureStdout();
+    fromMemory.readManifest(std::string_view("a\0h", 3));
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Warning: Could not load asset manifest " + (folder / "absent").string() +
+                       " (Invalid char '\\x00' at position 1)\n"),
+              std::string::npos)
+        << out;
+}
+
 TEST_F(CatalogueFixture, SoundsStreamExactlyWhenPlayedAsMusic)
 {
     writeManifest(standardManifest());
