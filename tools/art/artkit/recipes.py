@@ -8,6 +8,7 @@ import importlib
 
 _RECIPES = {}
 _FIGURES = {}
+_FACES = {}
 _MODULES = ("r_map", "r_title", "r_story", "r_news", "r_screens", "r_engine")
 _loaded = False
 
@@ -35,6 +36,22 @@ def figures(*keys):
 def figures_for(key):
     _load()
     return _FIGURES.get(key)
+
+
+def faces(*keys):
+    """Registers, for a picture with figures, what covers their faces: fn(entry) gives an Svg and (who, fragment)
+    for each face, the fragment being the props drawn over that face and nothing else. The art test wants them
+    empty."""
+    def register(fn):
+        for k in keys:
+            _FACES[k] = fn
+        return fn
+    return register
+
+
+def faces_for(key):
+    _load()
+    return _FACES.get(key)
 
 
 def _load():
