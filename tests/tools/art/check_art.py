@@ -104,9 +104,7 @@ class Pixels:
     def __init__(self, path):
         out = subprocess.run([ARGS.convert, path, "-depth", "8", "rgba:-"], check=True, stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE).stdout
-        info = subprocess.run([ARGS.convert, path, "-format", "%w %h", "info:"], check=True, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE).stdout.split()
-        self.w, self.h = int(info[0]), int(info[1])
+        self.w, self.h = png_size_any(path)  # read from the file's header: one decoding process less
         if len(out) != self.w * self.h * 4:
             raise AssertionError(f"{path}: decoded {len(out)} bytes for {self.w}x{self.h}")
         self.data = out
