@@ -4,7 +4,8 @@
 Run by CTest after a build: every picture exists, decodes and has its size; full-screen and other
 opaque pictures have no transparent pixel; a picture's border is clear unless it is listed as
 bleeding there by design, the figures of a framed picture (a printed photograph, which fills its
-canvas) keep clear of its frame and those of a story picture off its top and sides; button sheets cut into their three frames, which differ; each fill
+canvas) keep clear of its frame and those of a story picture off its top and sides, and no prop is drawn
+over a face in a story picture; button sheets cut into their three frames, which differ; each fill
 step of the HUD's stars changes a fair share of the star; pictures the game tests by pixels are
 either fully opaque or fully clear and opaque where they must react; hover pictures keep the shape
 of the picture they highlight; no point of the map reacts for two regions at once.
@@ -103,9 +104,7 @@ class Pixels:
     def __init__(self, path):
         out = subprocess.run([ARGS.convert, path, "-depth", "8", "rgba:-"], check=True, stdout=subprocess.PIPE,
                              stderr=subprocess.PIPE).stdout
-        info = subprocess.run([ARGS.convert, path, "-format", "%w %h", "info:"], check=True, stdout=subprocess.PIPE,
-                              stderr=subprocess.PIPE).stdout.split()
-        self.w, self.h = int(info[0]), int(info[1])
+        self.w, self.h = png_size_any(path)  # read from the file's header: one decoding process less
         if len(out) != self.w * self.h * 4:
             raise AssertionError(f"{path}: decoded {len(out)} bytes for {self.w}x{self.h}")
         self.data = out
@@ -226,6 +225,28 @@ class Pictures(unittest.TestCase):
                     cut = sum(1 for k in range(2) for a in border_alpha(px, side, k) if a > 32)
                     self.assertEqual(0, cut, f"figures are cut by the {side} edge ({cut} pixels)")
 
+    def test_no_prop_is_drawn_over_a_face_in_a_story_picture(self):
+        """A stick, a sign pole or a pan drawn across a face hides it: for every face in a story picture, the props
+        drawn after its figure, clipped to the face, must leave it clear."""
+        scenes = [e for e in self.pictures if e["path"].startswith("assets/images/storyArt/") and "frame" not in e]
+        sys.path.insert(0, os.path.join(ARGS.source_root, "tools", "art"))
+        from artkit.recipes import faces_for
+        drawn = [(e, faces_for(e["path"])(e)) for e in scenes if faces_for(e["path"])]
+        self.assertEqual(36, len(drawn))  # two for each side in each of the nine regions
+
+        def covered(job):  # all faces of a picture at once; one at a time only to name what is covered
+            e, (d, found) = job
+            if not found or not covered_pixels(d.text([f for _, f in found]), e["size"]):
+                return []
+            return [(who, covered_pixels(d.text([f]), e["size"])) for who, f in found]
+
+        import concurrent.futures
+        with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
+            for (e, (_, found)), faces in zip(drawn, pool.map(covered, drawn)):
+                with self.subTest(picture=e["path"]):
+                    self.assertTrue(found, "the picture knows of no face")
+                    self.assertEqual([], [f"{n} pixels of {who}'s face" for who, n in faces if n], "props cover")
+
     def test_button_sheets_cut_into_three_different_frames(self):
         sheets = [e for e in self.pictures if "frames" in e]
         self.assertEqual(7, len(sheets))  # four title buttons, the back arrow, cancel and confirm
@@ -303,17 +324,33 @@ def border_alpha(px, side, inset=0):
 
 def figures_pixels(entry):
     """The picture's figures drawn alone by its recipe, rendered as the build renders, or None."""
-    import tempfile
     sys.path.insert(0, os.path.join(ARGS.source_root, "tools", "art"))
     from artkit.recipes import figures_for
     draw = figures_for(entry["path"])
     if draw is None:
         return None
-    w, h = entry["size"]
+    return rendered(draw(entry).text(), entry["size"])
+
+
+def covered_pixels(text, size):
+    """How many pixels of an SVG document, rendered as the build renders it, are more than an eighth opaque."""
+    w, h = size
+    png = subprocess.run([ARGS.rsvg, "-w", str(w), "-h", str(h)], input=text.encode("utf-8"), check=True,
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE).stdout
+    out = subprocess.run([ARGS.convert, "png:-", "-alpha", "extract", "-threshold", "12.6%", "-format",
+                          "%[fx:round(mean*w*h)]", "info:"], input=png, check=True, stdout=subprocess.PIPE,
+                         stderr=subprocess.PIPE).stdout
+    return int(out)
+
+
+def rendered(text, size):
+    """An SVG document rendered as the build renders it."""
+    import tempfile
+    w, h = size
     with tempfile.TemporaryDirectory() as tmp:
         svg, png = os.path.join(tmp, "in.svg"), os.path.join(tmp, "out.png")
         with open(svg, "w", encoding="utf-8") as f:
-            f.write(draw(entry).text())
+            f.write(text)
         subprocess.run([ARGS.rsvg, "-w", str(w), "-h", str(h), "-o", png, svg], check=True, stderr=subprocess.PIPE)
         return Pixels(png)
 

@@ -1,181 +1,19 @@
-"""The villagers and a few larger props the story scenes need.
+"""Old Gnasher and the larger props the story scenes need (the villagers are in villagers.py).
 
-Like the main cast, each figure stands on (x, y) and is drawn at size s (s = 1: about 200 units tall).
+Like the main cast, each figure stands on (x, y) and is drawn at size s.
 """
 
 import math
 
 from . import props as P
-from .sketch import C, INK, circle, darker, dot, ellipse_pts, lettering, oval, rect_pts, shape, stroke, transform_pts
-
-
-def _sc(pts, x, y, s, flip=False):
-    f = -1 if flip else 1
-    return [(x + f * px * s, y + py * s) for px, py in pts]
-
-
-def _eye(d, x, y, r, look=0.0):
-    return circle(d, x, y, r, "#fffaf0", INK, max(1.0, r * 0.3), shade=False, amp=0.2) + \
-        dot(x + look * r * 0.35, y, r * 0.55, INK)
-
-
-def bird(d, x, y, s=1.0, body="#fffaf0", kind="hen", flip=False, look=0.0):
-    """Hen, crow, peacock, swan, heron, pigeon or duckling: one bird, dressed by kind."""
-    f = -1 if flip else 1
-    out = []
-    if kind == "peacock":
-        for i in range(9):
-            a = math.radians(-160 + i * 17.5)
-            tip = (x - f * 20 * s + math.cos(a) * 130 * s * f, y - 90 * s + math.sin(a) * 130 * s)
-            out.append(stroke(d, [(x - f * 20 * s, y - 80 * s), tip], 10 * s, "#3f8f6a", 0.5))
-            out.append(circle(d, tip[0], tip[1], 14 * s, "#3f8f6a", INK, 2 * s, shade=False))
-            out.append(circle(d, tip[0], tip[1], 6 * s, "#3a5fa8", None, 0, shade=False))
-    if kind == "heron":
-        for k in (-12, 12):
-            out.append(stroke(d, _sc([(k, 0), (k, -90)], x, y, s, flip), 4 * s, "#b98c56", 0.3))
-        top = -90
-    elif kind == "duckling":
-        top = 0
-    else:
-        for k in (-12, 10):
-            out.append(stroke(d, _sc([(k, 0), (k, -24)], x, y, s, flip), 4 * s, C["mustard_dark"], 0.3))
-        top = -20
-    scale_body = 0.45 if kind == "duckling" else 1.0
-    if kind == "hen":
-        # a fan of tail feathers at her back, so the body reads as a bird's and not a sack
-        for tx, ty, tip in ((-44, -36, (-84, -96)), (-48, -22, (-96, -70)), (-46, -10, (-92, -40))):
-            out.append(shape(d, _sc([(tx, top + ty - 14), tip, (tx + 6, top + ty + 10)], x, y, s, flip), body, INK,
-                             3 * s, 0.4, shade=darker(body, 0.12)))
-    body_pts = _sc([(-50, top - 10), (-40, top - 60), (0, top - 78), (36, top - 64), (46, top - 30), (30, top - 6),
-                    (-10, top)], x, y, s * scale_body, flip)
-    out.append(shape(d, body_pts, body, INK, 3.5 * s, 1.0, shade=darker(body, 0.15)))
-    neck_len = {"swan": 90, "heron": 80}.get(kind, 30)
-    hx, hy = x + f * 30 * s * scale_body, y + (top - 70 - neck_len) * s * scale_body
-    if neck_len > 30:
-        out.append(stroke(d, [(x + f * 24 * s, y + (top - 60) * s), (x + f * 40 * s, y + (top - 100) * s), (hx, hy)],
-                          16 * s, INK, 0.5))
-        out.append(stroke(d, [(x + f * 24 * s, y + (top - 60) * s), (x + f * 40 * s, y + (top - 100) * s), (hx, hy)],
-                          11 * s, body, 0.5))
-    hr = 26 * s * scale_body
-    out.append(circle(d, hx, hy, hr, body, INK, 3 * s, shade=darker(body, 0.12)))
-    beak = {"crow": "#3a3435", "swan": C["orange"], "heron": C["mustard"]}.get(kind, C["mustard"])
-    blen = {"heron": 44, "crow": 30}.get(kind, 20) * s * scale_body
-    out.append(shape(d, [(hx + f * hr * 0.7, hy - 6 * s), (hx + f * (hr + blen), hy + 2 * s), (hx + f * hr * 0.7,
-                                                                                               hy + 8 * s)],
-                     beak, INK, 2 * s, 0.2, shade=False))
-    out.append(_eye(d, hx + f * 6 * s, hy - 6 * s, 6 * s * scale_body + 1, look))
-    if kind == "hen":
-        out.append(shape(d, [(hx - 8 * s, hy - hr + 2), (hx, hy - hr - 14 * s), (hx + 8 * s, hy - hr + 2)], C["red"],
-                         INK, 2 * s, 0.2, shade=False))
-        # wattle under the beak, and a folded wing with its feathers marked
-        out.append(oval(d, hx + f * hr * 0.8, hy + 16 * s, 6 * s, 10 * s, C["red"], INK, 2 * s, shade=False))
-        wing = _sc([(-30, top - 44), (10, top - 52), (30, top - 34), (6, top - 16), (-24, top - 22)], x, y, s, flip)
-        out.append(shape(d, wing, darker(body, 0.08), INK, 2.6 * s, 0.5, shade=False))
-        for k in (0, 1):
-            out.append(stroke(d, _sc([(-18 + k * 14, top - 40), (-4 + k * 14, top - 22)], x, y, s, flip), 2 * s,
-                              INK, 0.3, opacity=0.7))
-        bonnet = [(hx - 30 * s, hy - 6 * s), (hx - 24 * s, hy - 30 * s), (hx + 6 * s, hy - 36 * s),
-                  (hx + 28 * s, hy - 20 * s), (hx + 12 * s, hy - 14 * s)]
-        out.append(shape(d, bonnet, "#9ccbd9", INK, 2.6 * s, 0.4, shade=False))
-    elif kind == "peacock":
-        for k in (-8, 0, 8):
-            out.append(stroke(d, [(hx + k * s, hy - hr), (hx + k * 1.4 * s, hy - hr - 16 * s)], 2 * s, "#3a5fa8", 0.2))
-            out.append(dot(hx + k * 1.4 * s, hy - hr - 18 * s, 3 * s, "#3a5fa8"))
-        out.append(shape(d, _sc([(-30, top - 40), (20, top - 44), (18, top - 30), (-26, top - 26)], x, y, s, flip),
-                         C["red"], INK, 2 * s, 0.3, shade=False))
-    elif kind == "swan":
-        out.append(circle(d, hx - f * 4 * s, hy - hr - 12 * s, 14 * s, C["white"], INK, 2.5 * s, shade=False))
-        out.append(circle(d, hx + f * 10 * s, hy - hr - 16 * s, 14 * s, C["white"], INK, 2.5 * s, shade=False))
-        out.append(stroke(d, [(hx - 2 * s, hy - 16 * s), (hx + f * 14 * s, hy - 20 * s)], 2.5 * s, INK, 0.2))
-    elif kind == "crow":
-        out.append(shape(d, [(hx - 24 * s, hy - 16 * s), (hx + 24 * s, hy - 16 * s), (hx + 14 * s, hy - 40 * s),
-                             (hx - 14 * s, hy - 40 * s)], "#6b3a2a", INK, 2.5 * s, 0.3, shade=False, straight=True))
-        out.append(stroke(d, [(hx - 30 * s, hy - 16 * s), (hx + 30 * s, hy - 16 * s)], 4 * s, "#6b3a2a", 0.3))
-    return "".join(out)
-
-
-def critter(d, x, y, s=1.0, fur="#8b6b55", kind="mole", flip=False, look=0.0, hat=None):
-    """Round-bodied villagers: mole, hamster, sloth, hedgehog, badger, cat, rat or sheep."""
-    out = []
-    f = -1 if flip else 1
-    if kind == "sheep":
-        for bx in (-24, 24):
-            out.append(stroke(d, _sc([(bx, 0), (bx, -26)], x, y, s, flip), 8 * s, INK, 0.3))
-        for i in range(10):
-            a = 2 * math.pi * i / 10
-            out.append(circle(d, x + math.cos(a) * 46 * s, y - 70 * s + math.sin(a) * 34 * s, 20 * s, "#f6f1e6", INK,
-                              2.6 * s, shade=False))
-        out.append(oval(d, x, y - 70 * s, 50 * s, 36 * s, "#f6f1e6", None, 0, shade=False))
-        out.append(oval(d, x + f * 54 * s, y - 86 * s, 18 * s, 24 * s, "#3a3435", INK, 2.6 * s, shade=False))
-        out.append(dot(x + f * 58 * s, y - 90 * s, 3 * s, "#fffaf0"))
-        return "".join(out)
-    if kind == "hedgehog":
-        spikes = []
-        for i in range(14):
-            a = math.radians(180 + i * 180 / 13)
-            spikes += [(math.cos(a) * 60, -60 + math.sin(a) * 60),
-                       (math.cos(a + 0.12) * 80, -60 + math.sin(a + 0.12) * 80)]
-        out.append(shape(d, _sc(spikes + [(60, -40), (-60, -40)], x, y, s, flip), "#6b4a38", INK, 3 * s, 0.6,
-                         shade=False))
-    body = ellipse_pts(x, y - 58 * s, 52 * s, 58 * s)
-    out.append(shape(d, body, fur, INK, 3.5 * s, 1.0, shade=darker(fur, 0.2)))
-    belly = ellipse_pts(x, y - 44 * s, 32 * s, 36 * s)
-    out.append(shape(d, belly, mix_light(fur), None, 0, 0.6, shade=False))
-    hy = y - 128 * s
-    ears = {"mole": 0, "hamster": 14, "sloth": 0, "hedgehog": 8, "badger": 12, "cat": 22, "rat": 18}.get(kind, 10)
-    if ears:
-        for sx in (-1, 1):
-            if kind == "cat":
-                out.append(shape(d, [(x + sx * 22 * s, hy - 24 * s), (x + sx * 36 * s, hy - 58 * s),
-                                     (x + sx * 40 * s, hy - 14 * s)], fur, INK, 3 * s, 0.3, shade=False))
-            else:
-                out.append(circle(d, x + sx * 32 * s, hy - 26 * s, ears * s, fur, INK, 3 * s, shade=False))
-    out.append(oval(d, x, hy, 44 * s, 38 * s, fur, INK, 3.5 * s, shade=darker(fur, 0.15)))
-    if kind == "badger":
-        out.append(shape(d, _sc([(-10, -166), (10, -166), (8, -110), (-8, -110)], x, y, s), "#fffaf0", None, 0, 0.4,
-                         shade=False))
-    if kind == "sloth":
-        for sx in (-1, 1):
-            out.append(oval(d, x + sx * 16 * s, hy - 2 * s, 14 * s, 10 * s, "#5a4636", None, 0, shade=False,
-                            rot=sx * 20))
-    eye_r = 5 * s if kind != "mole" else 3 * s
-    for sx in (-1, 1):
-        out.append(_eye(d, x + sx * 16 * s + f * look * 3 * s, hy - 4 * s, eye_r + 1, look))
-    if kind == "mole":
-        for sx in (-1, 1):
-            out.append(circle(d, x + sx * 16 * s, hy - 4 * s, 11 * s, "none", INK, 2.5 * s, shade=False, amp=0.2))
-        out.append(oval(d, x, hy + 12 * s, 12 * s, 9 * s, C["pink"], INK, 2 * s, shade=False))
-    elif kind in ("cat", "rat", "hamster"):
-        out.append(dot(x, hy + 10 * s, 5 * s, C["pink"]))
-        for sx in (-1, 1):
-            out.append(stroke(d, [(x + sx * 10 * s, hy + 12 * s), (x + sx * 40 * s, hy + 8 * s)], 1.6 * s, INK, 0.2))
-    else:
-        out.append(dot(x, hy + 10 * s, 5 * s, INK))
-    out.append(stroke(d, [(x - 8 * s, hy + 20 * s), (x, hy + 24 * s), (x + 8 * s, hy + 20 * s)], 2.4 * s, INK, 0.2))
-    if hat == "witch":
-        out.append(shape(d, [(x - 60 * s, hy - 28 * s), (x + 60 * s, hy - 28 * s), (x + 10 * s, hy - 42 * s),
-                             (x - 6 * s, hy - 130 * s), (x - 24 * s, hy - 40 * s)], C["purple_dark"], INK, 3.5 * s, 0.6,
-                         shade=False))
-        out.append(stroke(d, [(x - 22 * s, hy - 46 * s), (x + 12 * s, hy - 46 * s)], 6 * s, C["gold"], 0.3))
-    elif hat == "hardhat":
-        out.append(shape(d, [(x - 42 * s, hy - 20 * s), (x - 30 * s, hy - 50 * s), (x + 30 * s, hy - 50 * s),
-                             (x + 42 * s, hy - 20 * s)], C["mustard"], INK, 3 * s, 0.4, shade=C["mustard_dark"]))
-    elif hat == "shawl":
-        out.append(shape(d, [(x - 50 * s, hy + 30 * s), (x + 50 * s, hy + 30 * s), (x, hy + 90 * s)], C["red"], INK,
-                         3 * s, 0.4, shade=False))
-    elif hat == "glasses":
-        for sx in (-1, 1):
-            out.append(circle(d, x + sx * 16 * s, hy - 4 * s, 11 * s, "none", INK, 2.5 * s, shade=False, amp=0.2))
-    return "".join(out)
-
-
-def mix_light(c):
-    from .sketch import lighter
-    return lighter(c, 0.45)
+from .sketch import (C, INK, circle, darker, dot, ellipse_pts, lettering, line_d, oval, rect_pts, shape, stroke,
+                     transform_pts)
+from .svg import Figure
+from .villagers import eye as _eye, scaled as _sc
 
 
 def pike(d, x, y, s=1.0, flip=False):
-    """Old Gnasher rising from the deep."""
+    """Old Gnasher rising from the deep; what he snatches he holds in his jaws, his face is his eye and brow."""
     f = -1 if flip else 1
     body = [(-120, 10), (-40, -40), (60, -46), (120, -20), (130, 0), (100, 14), (0, 30)]
     out = [shape(d, _sc(body, x, y, s, flip), "#6d8a5a", INK, 4 * s, 1.0, shade="#4e6a40")]
@@ -188,7 +26,8 @@ def pike(d, x, y, s=1.0, flip=False):
     out.append(_eye(d, x + f * 86 * s, y - 24 * s, 7 * s))
     out.append(shape(d, _sc([(-120, 10), (-170, -30), (-160, 40)], x, y, s, flip), "#6d8a5a", INK, 3 * s, 0.4,
                      shade=False))
-    return "".join(out)
+    eye_at = (x + f * 86 * s, y - 24 * s)
+    return Figure("".join(out), [("Old Gnasher", line_d(ellipse_pts(*eye_at, 18 * s, 16 * s), True), None)])
 
 
 def bicycle(d, x, y, s=1.0):

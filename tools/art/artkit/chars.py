@@ -4,8 +4,8 @@ Figures are drawn in their own coordinates, feet at (0, 0), facing the viewer; t
 places them with a transform. The Vava stands about 480 units tall, a pig about 240.
 """
 
-from .sketch import C, INK, circle, dot, ellipse_pts, hatch, limb, mirror, oval, shape, stroke
-from .svg import group
+from .sketch import C, INK, circle, dot, ellipse_pts, hatch, limb, line_d, mirror, oval, shape, stroke
+from .svg import Figure, figure, group
 
 # Arm poses: (elbow, wrist) of the figure's right arm (viewer's left), relative to the shoulder.
 VAVA_ARMS = {
@@ -35,6 +35,7 @@ PIG_ARMS = {
 }
 
 PIG_OUTFITS = ("hardhat", "overalls", "glasses")
+PIG_NAMES = ("Barnaby", "Hamish", "Pip")
 
 
 def _arm_points(shoulder, pose, side, table):
@@ -95,6 +96,11 @@ def _eyes(d, lx, rx, y, r, expr, look=0.0):
     return "".join(out)
 
 
+_HEAD_HALF = [(0, -468), (-46, -462), (-84, -434), (-100, -396), (-118, -372), (-100, -364), (-114, -340),
+              (-90, -334), (-94, -312), (-62, -310), (-36, -300)]
+VAVA_HEAD = _HEAD_HALF + [(0, -298)] + mirror(_HEAD_HALF)[:-1]
+
+
 def vava_head(d, expr="happy", hat=True, look=0.0):
     """The Vava's head, centred on (0, -390): ears, fur, snout, chef's toque."""
     out = []
@@ -106,10 +112,7 @@ def vava_head(d, expr="happy", hat=True, look=0.0):
         inner = [(s * 62, -428), (s * 88, -492), (s * 88, -440)]
         out.append(shape(d, inner, "#c98f86", None, 0, 0.8, shade=False))
     # head with cheek tufts
-    half = [(0, -468), (-46, -462), (-84, -434), (-100, -396), (-118, -372), (-100, -364), (-114, -340),
-            (-90, -334), (-94, -312), (-62, -310), (-36, -300)]
-    head = half + [(0, -298)] + mirror(half)[:-1]
-    out.append(shape(d, head, fur, INK, 5, 1.4, shade=fur_dark, light=fur_light))
+    out.append(shape(d, VAVA_HEAD, fur, INK, 5, 1.4, shade=fur_dark, light=fur_light))
     # fur marks on the brow
     out.append(stroke(d, [(-6, -458), (0, -440), (6, -458)], 3, fur_dark, 0.6))
     # muzzle
@@ -246,9 +249,9 @@ def vava(d, pose="down", expr="happy", left_pose=None, apron=True, look=0.0, hat
         for k in (-1, 0, 1):
             body.append(stroke(d, [(wx + k * 9, wy + 8), (wx + k * 10, wy + 18)], 2.5, INK, 0.3))
     body.append(vava_head(d, expr, hat, look))
-    out.append(group("".join(body), transform=f"translate(0,{VAVA_DROP[legs]})") if VAVA_DROP[legs] else
-               "".join(body))
-    return "".join(out)
+    drop = f"translate(0,{VAVA_DROP[legs]})" if VAVA_DROP[legs] else None
+    out.append(group("".join(body), transform=drop) if drop else "".join(body))
+    return Figure("".join(out), [("the Vava", line_d(VAVA_HEAD, True), drop)])
 
 
 # ---------------------------------------------------------------- the pigs
@@ -302,6 +305,9 @@ def pig_head(d, outfit=0, expr="happy", look=0.0):
     return "".join(out)
 
 
+PIG_FACE = ellipse_pts(0, -172, 58, 50)
+
+
 def pig(d, outfit=0, pose="down", expr="happy", left_pose=None, look=0.0):
     """One little pig; `outfit` 0 wears a hard hat, 1 dungarees and a straw hat, 2 glasses."""
     left_pose = left_pose or pose
@@ -342,7 +348,12 @@ def pig(d, outfit=0, pose="down", expr="happy", left_pose=None, look=0.0):
         wx, wy = joints[2]
         out.append(oval(d, wx, wy, 9, 8, "#5b3b34", INK, 2.5, shade=False))
     out.append(pig_head(d, outfit, expr, look))
-    return "".join(out)
+    return Figure("".join(out), [(PIG_NAMES[outfit % 3], line_d(PIG_FACE, True), None)])
+
+
+def pig_paw(d, x, y, s=1.0):
+    """A pig's trotter alone, drawn over a handle it grips."""
+    return Figure(oval(d, x, y, 9 * s, 8 * s, "#5b3b34", INK, 2.5 * s, shade=False))
 
 
 def pigs_trio(d, x, y, s=1.0, expr="happy", poses=("down", "down", "down"), exprs=None, spread=120, look=0.0,
@@ -353,20 +364,20 @@ def pigs_trio(d, x, y, s=1.0, expr="happy", poses=("down", "down", "down"), expr
     out = []
     order = [(0, -spread, -10), (2, spread, -10), (1, 0, 8)]
     for idx, dx, dy in order:
-        out.append(group(pig(d, idx, poses[idx], exprs[idx], left_poses[idx], look),
-                         transform=f"translate({x + dx * s},{y + dy * s}) scale({s})"))
-    return "".join(out)
+        out.append(figure(pig(d, idx, poses[idx], exprs[idx], left_poses[idx], look),
+                          transform=f"translate({x + dx * s},{y + dy * s}) scale({s})"))
+    return figure(*out)
 
 
 def vava_at(d, x, y, s=1.0, flip=False, lean=0.0, **kw):
     """The Vava standing at (x, y); lean tilts him about his feet, in degrees (negative: to the left)."""
     t = f"translate({x},{y}) rotate({lean}) scale({-s if flip else s},{s})"
-    return group(vava(d, **kw), transform=t)
+    return figure(vava(d, **kw), transform=t)
 
 
 def pig_at(d, x, y, s=1.0, outfit=0, flip=False, **kw):
     t = f"translate({x},{y}) scale({-s if flip else s},{s})"
-    return group(pig(d, outfit, **kw), transform=t)
+    return figure(pig(d, outfit, **kw), transform=t)
 
 
 def vava_head_at(d, x, y, s=1.0, expr="happy", hat=True, flip=False):

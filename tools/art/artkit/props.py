@@ -177,6 +177,18 @@ def pan(d, x, y, s=1.0, rot=0.0, food=None):
     return "".join(out)
 
 
+def saucepan(d, x, y, s=1.0, flip=False):
+    """A saucepan held by the end of its handle at (x, y), the pan to the right of it (left when flipped)."""
+    f = -1 if flip else 1
+    cx = x + f * 76 * s
+    out = [stroke(d, [(x, y), (cx - f * 30 * s, y - 6 * s)], 9 * s, INK, 0.3),
+           stroke(d, [(x, y), (cx - f * 30 * s, y - 6 * s)], 5 * s, C["wood_dark"], 0.3)]
+    body = [(cx - 34 * s, y - 16 * s), (cx + 34 * s, y - 16 * s), (cx + 29 * s, y + 22 * s), (cx - 29 * s, y + 22 * s)]
+    out.append(shape(d, body, "#b8b4ad", INK, 3 * s, 0.5, shade="#8d8a86", light="#ffffff", straight=True))
+    out.append(oval(d, cx, y - 16 * s, 34 * s, 7 * s, "#d6d2cb", INK, 2.6 * s, shade=False))
+    return "".join(out)
+
+
 def platter(d, x, y, s=1.0, food="roast"):
     out = [oval(d, x, y, 60 * s, 14 * s, "#e9e2d6", INK, 3 * s, shade="#c9bfb0")]
     if food == "roast":

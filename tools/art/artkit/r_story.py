@@ -9,11 +9,12 @@ from . import places as PL
 from . import props as P
 from . import side as SV
 from . import ui
+from . import villagers as V
 from .common import button_sheet, canvas, drawing
-from .recipes import figures, recipe
+from .recipes import faces, figures, recipe
 from .sketch import (C, INK, circle, darker, flat, grain, hatch, lettering, lighter, rect_pts, round_rect_pts,
                      shape, stroke, transform_pts, wash)
-from .svg import group
+from .svg import Figure, group
 
 R = "assets/images/storyState/"
 A = "assets/images/storyArt/"
@@ -164,6 +165,12 @@ def pg(d, x, y=625, s=1.2, **kw):
     return CH.pigs_trio(d, x, y, s, **kw)
 
 
+def clang(d, x, y, s=1.0, f=1):
+    """The ring of a struck pan whose middle is (x, y): short strokes fanning out of its far side."""
+    return "".join(stroke(d, transform_pts([(0, -44), (0, -66)], x, y, s, f * a), 4 * s, INK, 0.3)
+                   for a in (55, 90, 125))
+
+
 def tavern(d):
     out = [interior(d, "#6e4a36", C["wood_dark"])]
     out.append(ui.planks(d, -20, -20, W + 40, 480, "#7a5238", n=8, radius=0, vertical=True, nails=False))
@@ -176,8 +183,8 @@ def tavern(d):
 
 def disguise(d, x, y, s, spread=140):
     """Fake moustaches on the trio drawn by pigs_trio at the same place."""
-    return "".join(CAST.moustache(d, x + dx * s, y + (dy - 146) * s, s) for dx, dy in
-                   ((-spread, -10), (spread, -10), (0, 8)))
+    return Figure("".join(CAST.moustache(d, x + dx * s, y + (dy - 146) * s, s) for dx, dy in
+                          ((-spread, -10), (spread, -10), (0, 8))))
 
 
 def mug(d, x, y, s=1.0):
@@ -193,29 +200,29 @@ def _scenes():
     S["vava/badVavaA"] = lambda d: [  # cheap spices from Corvina the crow: he leans in from the right
         alley(d), vv(d, 720, pose="hold", left_pose="chin", expr="sly", look=-1.0, flip=True, lean=-9),
         P.coin(d, *hand("vava", 720, 620, 0.95, "hold", -1, True, lean=-9), 1.2),
-        CAST.bird(d, 290, 620, 1.5, "#3a3435", "crow"),
+        V.bird(d, 290, 620, 1.5, "#3a3435", "crow"),
         shape(d, [(430, 620), (510, 620), (522, 540), (418, 540)], "#d9b27a", INK, 4, 1.0, shade="#b98c56"),
         lettering("SAFFRON", 470, 596, 18, C["red_dark"])]
     S["vava/badVavaB"] = lambda d: [  # cocoa with the old demolition crew at the Rusty Nail
         tavern(d), stool(d, 790, 620, 0.95),
         vv(d, 790, pose="hold", left_pose="wave", expr="happy", flip=True, legs="sit"),
         mug(d, *hand("vava", 790, 620 + CH.VAVA_DROP["sit"] * 0.95, 0.95, "hold", -1, True, 0, 10), 1.2),
-        CAST.critter(d, 190, 630, 1.3, "#8b7f77", "badger", hat="hardhat"),
-        CAST.critter(d, 470, 630, 1.3, "#a88d78", "rat", hat="hardhat"), mug(d, 250, 380, 1.0),
+        V.critter(d, 190, 630, 1.3, "#8b7f77", "badger", hat="hardhat"),
+        V.critter(d, 470, 630, 1.3, "#a88d78", "rat", hat="hardhat"), mug(d, 250, 380, 1.0),
         mug(d, 530, 380, 1.0)]  # the crew's mugs stand on the bar
     def bar_vava_a(d):  # the farm's finest: he takes the basket and pays, under Farmer Pennywhistle's eye
         pose = dict(flip=True, bend=12, expr="happy", look=-1.0)
         hands = {"near": (600, 430), "far": (548, 352)}
         return [outdoor(d, "Barn", "day", (190, 520), 0.9), P.crate(d, 110, 640, 1.3, "carrot"),
                 P.table_with_cloth(d, 340, 640, 320, 1.2, "#9ccbd9"),
-                CAST.bird(d, 250, 560, 1.3, "#e9d6b8", "hen", look=1.0), CAST.butter_dish(d, 370, 562, 1.0),
+                V.bird(d, 250, 560, 1.3, "#e9d6b8", "hen", look=1.0), CAST.butter_dish(d, 370, 562, 1.0),
                 P.egg_basket(d, 446, 564, 0.9),
                 SV.side_at(d, 700, 630, 0.95, hands_at=hands, **pose),
                 CAST.produce_basket(d, *hands["near"], 0.95), SV.paw(d, *hands["near"], 0.95, flip=True),
                 P.coin(d, hands["far"][0] - 14, hands["far"][1] - 6, 1.0)]
     S["vava/barVavaA"] = bar_vava_a
     S["vava/barVavaB"] = lambda d: [  # haggling for the wonky vegetables across the crate
-        outdoor(d, "Barn", "warm", (820, 520), 0.9), CAST.bird(d, 230, 630, 1.6, "#e9d6b8", "hen"),
+        outdoor(d, "Barn", "warm", (820, 520), 0.9), V.bird(d, 230, 630, 1.6, "#e9d6b8", "hen"),
         P.crate(d, 420, 640, 1.3, "carrot"), vv(d, 640, pose="shrug", left_pose="hold", expr="sly", flip=True, lean=-7),
         P.carrot(d, *hand("vava", 640, 620, 0.95, "hold", 1, True, lean=-7), 1.8, 70),
         CAST.marrow(d, 860, 630, 1.0, 10)]
@@ -226,8 +233,8 @@ def _scenes():
                 shape(d, rect_pts(706, 452, 14, 170), C["gold_dark"], INK, 3, 0.4, shade=False, straight=True),
                 stroke(d, [(110, 462), (300, 470), (452, 474)], 7, C["red"], 0.6),
                 stroke(d, [(474, 474), (600, 470), (706, 462)], 7, C["red"], 0.6),
-                CAST.bird(d, 290, 612, 1.3, "#4f7fc0", "peacock"),
-                CAST.scissors(d, 388, 446, 1.3, 12),
+                V.bird(d, 290, 612, 1.3, "#4f7fc0", "peacock", hold=(390, 464)),
+                CAST.scissors(d, 404, 458, 1.3, 12),
                 CAST.flower_bed(d, 400, 650, 640, 1.2),
                 P.sign(d, 560, 646, 270, 40, "SPONSORED BY THE MARROWICK", board=C["cream"], size=15),
                 SV.side_at(d, 790, 630, 0.95, flip=True, expr="laugh",
@@ -237,12 +244,13 @@ def _scenes():
                   for k in (-1, 0, 1)]]
     S["vava/citVavaA"] = cit_vava_a
     S["vava/citVavaB"] = lambda d: [  # Clerk Dawdle takes all afternoon over the terrace licence
-        outdoor(d, "CityHall", "warm", (500, 540), 1.2), CAST.critter(d, 300, 630, 1.4, "#9b8a72", "sloth"),
-        P.clipboard(d, 380, 520, 1.0, 10), stool(d, 720, 620, 0.85, 220),
+        outdoor(d, "CityHall", "warm", (500, 540), 1.2),
+        V.critter(d, 300, 630, 1.4, "#9b8a72", "sloth", hold=(360, 532)),
+        P.clipboard(d, 384, 524, 1.0, 10), V.grip(d, 360, 532, 1.4, "#9b8a72", "sloth"), stool(d, 720, 620, 0.85, 220),
         vv(d, 720, 620, 0.85, pose="hold", left_pose="chin", expr="worried", flip=True, legs="sit"),
-        P.scroll(d, 690, 560, 1.2, "TERRACE"), CAST.bird(d, 900, 630, 0.6, "#9ea39c", "hen")]
+        P.scroll(d, 690, 560, 1.2, "TERRACE"), V.bird(d, 900, 630, 0.6, "#9ea39c", "hen")]
     S["vava/culVavaA"] = lambda d: [  # Chef Brioche's master class, the Vava at the back bench
-        classroom(d), CAST.bird(d, 300, 640, 1.7, C["white"], "swan"),
+        classroom(d), V.bird(d, 300, 640, 1.7, C["white"], "swan"),
         stool(d, 830, 600, 0.75, 260), vv(d, 830, 600, 0.75, pose="hold", left_pose="chin", expr="surprised", flip=True,
                                             legs="sit"),
         P.pan(d, *hand("vava", 830, 600 + CH.VAVA_DROP["sit"] * 0.75, 0.75, "hold", -1, True), 1.1)]
@@ -250,15 +258,15 @@ def _scenes():
         # he points the class to the board; the pot hangs from his other paw by its handle, SOUFFLÉ stays in view
         classroom(d), vv(d, 190, pose="point", left_pose="hold", expr="happy", flip=True, lean=4),
         P.soup_pot(d, *hand("vava", 190, 620, 0.95, "hold", 1, True, -46 * 0.8, 40 * 0.8, lean=4), 0.8),
-        *[CAST.bird(d, 430 + i * 110, 640, 0.9, "#f6d36a", "duckling", flip=True) for i in range(5)]]
+        *[V.bird(d, 430 + i * 110, 640, 0.9, "#f6d36a", "duckling", flip=True) for i in range(5)]]
     S["vava/groVavaA"] = lambda d: [  # three baskets with Widow Figg
         outdoor(d, "GroceryStore", "day", (680, 540), 1.3), vv(d, 250, pose="hold", expr="happy", legs="stride"),
         # the crate carried by its rim, a paw at each end
         P.crate(d, 250, hand("vava", 250, 620 + CH.VAVA_DROP["stride"] * 0.95, 0.95, "hold")[1] + 34 * 1.3, 1.3,
-                "cabbage"), CAST.critter(d, 560, 640, 1.2, "#6b5a50", "mole"),
+                "cabbage"), V.critter(d, 560, 640, 1.2, "#6b5a50", "mole"),
         P.egg_basket(d, 420, 650, 1.0), P.crate(d, 700, 650, 1.0, "apple")]
     def gro_vava_b(d):  # samples by the tills: he bends to the queue with a board of marrow bake on sticks
-        tray = (500, 470)
+        tray = (512, 466)
         return [interior(d, "#dfeed0", "#b9a48a"),
                 shape(d, rect_pts(40, 150, 420, 18), C["wood"], INK, 4, 0.6, shade=False, straight=True),
                 CAST.tin_cans(d, 160, 150, 1.2), CAST.tin_cans(d, 360, 150, 1.2),
@@ -268,9 +276,9 @@ def _scenes():
                 *[stroke(d, [(sx, 0), (sx, 250)], 3, INK, 0.3) for sx in (700, 840)],
                 P.sign(d, 770, 300, 220, 50, "FREE SAMPLES", post=False, board=C["cream"], size=24,
                        ink_color=C["red_dark"]),
-                CAST.critter(d, 110, 640, 1.0, "#8b6b55", "hedgehog", look=1.0),
-                CAST.critter(d, 250, 640, 1.15, "#a88d78", "badger", look=1.0),
-                CAST.critter(d, 400, 640, 1.3, "#c9a27a", "cat", look=1.0), P.egg_basket(d, 300, 650, 0.9),
+                V.critter(d, 110, 640, 1.0, "#8b6b55", "hedgehog", look=1.0),
+                V.critter(d, 250, 640, 1.15, "#a88d78", "badger", look=1.0),
+                V.critter(d, 372, 640, 1.3, "#c9a27a", "cat", look=1.0), P.egg_basket(d, 300, 650, 0.9),
                 SV.side_at(d, 620, 640, 0.95, flip=True, bend=22, expr="happy", look=-1.0,
                            hands_at={"near": (tray[0] + 26, tray[1] + 8), "far": (tray[0] + 56, tray[1] + 6)}),
                 CAST.sample_tray(d, *tray, 1.1)]
@@ -289,14 +297,14 @@ def _scenes():
     def lak_vava_b(d):  # picnic hampers from a table on the shore: the very large heron is served first
         hamper = (520, 420)  # its bottom; he holds it up by the handle
         return [outdoor(d, None, "day"), group(PL.lake(d, 700, 200), transform="translate(350,560)"),
-                CAST.bird(d, 300, 640, 1.45, "#b8c4cc", "heron"),
+                V.bird(d, 300, 640, 1.45, "#b8c4cc", "heron"),
                 SV.side_at(d, 680, 600, 0.95, flip=True, bend=18, expr="happy", near="chest",
                            hands_at={"far": (hamper[0], hamper[1] - 72)}),
                 P.table_with_cloth(d, 620, 640, 300, 1.2), CAST.hamper(d, 560, 556, 1.0), CAST.hamper(d, 660, 556, 1.0),
                 CAST.hamper(d, 610, 500, 0.9), CAST.hamper(d, *hamper, 1.0),
                 SV.paw(d, hamper[0], hamper[1] - 72, 0.95, far=True, flip=True),
-                CAST.critter(d, 880, 640, 0.9, "#e0b27a", "hamster", flip=True, look=-1.0),
-                CAST.critter(d, 950, 640, 0.55, "#e0b27a", "hamster", flip=True, look=-1.0)]
+                V.critter(d, 880, 640, 0.9, "#e0b27a", "hamster", flip=True, look=-1.0),
+                V.critter(d, 950, 640, 0.55, "#e0b27a", "hamster", flip=True, look=-1.0)]
     S["vava/lakVavaB"] = lak_vava_b
     def mk_vava_a(d):  # Huff-and-Puff Pastry: he huffs it up and lowers a net over it; one portion floats away
         pose = dict(flip=True, bend=24, expr="huff")
@@ -319,9 +327,10 @@ def _scenes():
         vv(d, 220, pose="tray", expr="happy", legs="stride"),
         P.platter(d, *hand("vava", 220, 620 + CH.VAVA_DROP["stride"] * 0.95, 0.95, "tray", dy=6), 0.8, "roast"),
         P.crowd(d, 480, 980, 650, 0.9),
-        CAST.critter(d, 430, 640, 0.9, "#c9a27a", "hedgehog"), CAST.plates(d, 470, 560, 1.2, 7, 2)]
+        V.critter(d, 430, 640, 0.9, "#c9a27a", "hedgehog", hold=(464, 602)),
+        CAST.plates(d, 434, 606, 1.0, 5, 1), V.grip(d, 464, 602, 0.9, "#c9a27a", "hedgehog")]
     S["vava/neiVavaA"] = lambda d: [  # apology muffins, door to door: a hedgehog opens up
-        outdoor(d, "Neighborhood", "day", (380, 520), 1.3), CAST.critter(d, 250, 640, 1.0, "#8b6b55", "hedgehog"),
+        outdoor(d, "Neighborhood", "day", (380, 520), 1.3), V.critter(d, 250, 640, 1.0, "#8b6b55", "hedgehog"),
         vv(d, 640, pose="hold", left_pose="wave", expr="worried", flip=True, legs="stride"),
         CAST.muffin_basket(d, *hand("vava", 640, 620 + CH.VAVA_DROP["stride"] * 0.95, 0.95, "hold", -1, True, 0,
                                      60 * 1.6), 1.6)]
@@ -335,7 +344,7 @@ def _scenes():
         twist = (500, 404)
         nose = SV.side_points(640, 630, 0.95, flip=True, bend=14)["nose"]
         return [outdoor(d, "WitchsHut", "dusk", (200, 520), 1.0),
-                CAST.critter(d, 330, 640, 1.3, "#9b8fa3", "hamster", hat="witch", look=1.0),
+                V.critter(d, 330, 640, 1.3, "#9b8fa3", "hamster", hat="witch", look=1.0),
                 P.speech(d, 330, 190, 300, 80, "NO SNEEZING!", 30, (-0.05, 1)),
                 SV.side_at(d, 640, 630, 0.95, flip=True, bend=14, expr="worried", look=-1.0, hands_at={"far": twist}),
                 # his nose twitches
@@ -345,12 +354,12 @@ def _scenes():
                 *[P.sparkle(d, twist[0] - 30 + k * 16, twist[1] + 60 + (k % 2) * 14, 8) for k in range(4)]]
     S["vava/whVavaA"] = wh_vava_a
     S["vava/whVavaB"] = lambda d: [  # the fortune: Burble bubbles, Mister Whiskerton watches
-        witch_inside(d), CAST.critter(d, 170, 640, 1.0, "#2e2b33", "cat", look=1.0),
-        CAST.critter(d, 330, 640, 1.1, "#9b8fa3", "hamster", hat="witch"), P.cauldron(d, 520, 640, 2.0),
+        witch_inside(d), V.critter(d, 170, 640, 1.0, "#2e2b33", "cat", look=1.0),
+        V.critter(d, 330, 640, 1.1, "#9b8fa3", "hamster", hat="witch"), P.cauldron(d, 520, 640, 2.0),
         vv(d, 780, pose="chin", left_pose="down", expr="worried", flip=True, lean=-8)]
     S["pigs/badPigsA"] = lambda d: [  # hiring the Rat Twins: a huddle in the alley, Pip keeping watch
         alley(d), CH.pig_at(d, 880, 560, 0.8, 2, pose="chin", expr="worried", flip=True),
-        CAST.critter(d, 250, 630, 1.1, "#8b7f77", "rat"), CAST.critter(d, 380, 630, 1.1, "#8b7f77", "rat"),
+        V.critter(d, 250, 630, 1.1, "#8b7f77", "rat"), V.critter(d, 380, 630, 1.1, "#8b7f77", "rat"),
         CH.pig_at(d, 560, 630, 1.25, 0, pose="hold", left_pose="point", expr="sly", flip=True),
         CH.pig_at(d, 700, 620, 1.15, 1, pose="hip", expr="sly", flip=True), P.coins(d, 470, 560, 1.0),
         P.speech(d, 300, 240, 260, 90, "psst...")]
@@ -363,9 +372,9 @@ def _scenes():
     S["pigs/barPigsA"] = lambda d: [  # Barnaby's speech from the hay bale
         outdoor(d, "Barn", "day", (800, 520), 1.0), P.hay_bale(d, 260, 640, 2.6),
         CH.pig_at(d, 260, 540, 1.1, 0, pose="up", left_pose="point", expr="angry"),
-        CAST.bird(d, 470, 640, 1.0, "#e9d6b8", "hen", flip=True),
-        CAST.critter(d, 620, 640, 1.2, "", "sheep", flip=True),
-        CAST.bird(d, 90, 640, 0.9, "#fffaf0", "hen")]
+        V.bird(d, 470, 640, 1.0, "#e9d6b8", "hen", flip=True),
+        V.critter(d, 620, 640, 1.2, "", "sheep", flip=True),
+        V.bird(d, 100, 640, 0.9, "#fffaf0", "hen")]
     S["pigs/barPigsB"] = lambda d: [  # buying the best produce before dawn, one brother to each stall
         outdoor(d, "Barn", "dusk", (500, 500), 0.9),
         CH.pig_at(d, 180, 640, 1.3, 0, pose="hold", expr="sly"), P.egg_basket(d, 200, 570, 1.2),
@@ -374,10 +383,11 @@ def _scenes():
         P.egg_basket(d, 800, 560, 1.0)]
     S["pigs/citPigsA"] = lambda d: [  # Form Eleven-Q, in triplicate, with a diagram
         outdoor(d, "CityHall", "day", (700, 540), 1.2), CH.pig_at(d, 250, 630, 1.3, 0, pose="hold", expr="sly"),
-        P.clipboard(d, 276, 470, 1.4, -8), P.scroll(d, 380, 640, 0.9, "11-Q"), P.scroll(d, 440, 646, 0.9, "11-Q"),
-        CAST.critter(d, 640, 640, 1.3, "#9b8a72", "sloth"), P.clipboard(d, 720, 540, 1.0, 20)]
+        P.clipboard(d, 236, 544, 1.2, -8), P.scroll(d, 380, 640, 0.9, "11-Q"), P.scroll(d, 440, 646, 0.9, "11-Q"),
+        V.critter(d, 640, 640, 1.3, "#9b8a72", "sloth", hold=(700, 556)),
+        P.clipboard(d, 722, 548, 1.0, 20), V.grip(d, 700, 556, 1.3, "#9b8a72", "sloth")]
     S["pigs/citPigsB"] = lambda d: [  # lunch with Mayor Plume, anywhere but the Marrowick: all round the table
-        dining(d, night=False, name="THE SILVER SPOON"), CAST.bird(d, 500, 560, 1.0, "#4f7fc0", "peacock"),
+        dining(d, night=False, name="THE SILVER SPOON"), V.bird(d, 500, 560, 1.0, "#4f7fc0", "peacock"),
         CH.pig_at(d, 210, 600, 1.1, 0, pose="point", expr="happy"),
         CH.pig_at(d, 700, 560, 0.8, 2, pose="hold", expr="sly", flip=True),
         CH.pig_at(d, 840, 600, 1.1, 1, pose="wave", expr="happy", flip=True),
@@ -404,29 +414,37 @@ def _scenes():
     S["pigs/culPigsA"] = cul_pigs_a
     S["pigs/culPigsB"] = lambda d: [  # Pastry for Beginners with Chef Brioche
         classroom(d), pg(d, 600, poses=("hold", "up", "hold"), expr="happy", spread=150),
-        CH.toque(d, 600, 380, 0.55), P.pie(d, 450, 560, 1.0), P.cake(d, 620, 600, 0.7),
-        CAST.bird(d, 150, 630, 1.3, C["white"], "swan")]
+        Figure(CH.toque(d, 600, 380, 0.55)), P.pie(d, 450, 560, 1.0), P.cake(d, 620, 600, 0.7),
+        V.bird(d, 150, 630, 1.3, C["white"], "swan")]
     S["pigs/groPigsA"] = lambda d: [  # hiding the marrows behind the tinned peaches, one brother on lookout
         interior(d, "#dfeed0", "#b9a48a"), shape(d, rect_pts(560, 200, 420, 20), C["wood"], INK, 4, 0.6, shade=False,
                                                  straight=True),
         CAST.tin_cans(d, 770, 200, 1.4),
         shape(d, rect_pts(560, 430, 420, 20), C["wood"], INK, 4, 0.6, shade=False, straight=True),
-        CAST.tin_cans(d, 700, 430, 1.4), CAST.marrow(d, 880, 414, 1.1),
+        CAST.tin_cans(d, 700, 430, 1.4), CAST.marrow(d, 920, 414, 1.1),
         CH.pig_at(d, 380, 630, 1.1, 1, pose="hold", expr="sly"), CAST.marrow(d, 400, 560, 1.0, -20),
         CH.pig_at(d, 130, 620, 0.95, 2, pose="chin", expr="worried", look=-1.0), CAST.marrow(d, 250, 620, 1.0, 30),
         CH.pig_at(d, 700, 648, 1.2, 0, pose="up", left_pose="hold", expr="sly", flip=True),
-        CAST.marrow(d, 790, 418, 1.0, 40)]
+        CAST.marrow(d, 826, 414, 1.0, -6)]  # onto the shelf beside his face, not across it
     S["pigs/groPigsB"] = lambda d: [  # a rival bake stall by the shop door
         outdoor(d, "GroceryStore", "day", (800, 540), 1.1), CAST.stall(d, 300, 640, 380, "WHY EAT AT A WOLF’S?", 1.0),
         CAST.buns(d, 300, 530, 1.2), CH.pig_at(d, 560, 630, 1.3, 1, pose="tray", left_pose="wave", expr="laugh"),
         P.crowd(d, 640, 990, 660, 0.8)]
-    S["pigs/lakPigsA"] = lambda d: [  # scaring the fish: saucepans all along the shore
-        outdoor(d, None, "day"), group(PL.lake(d, 760, 220, boat=False), transform="translate(520,560)"),
-        CH.pig_at(d, 130, 640, 1.3, 0, pose="up", left_pose="up", expr="laugh"), P.pan(d, 70, 430, 1.0, -30),
-        CH.pig_at(d, 430, 570, 0.9, 1, pose="up", expr="laugh"), P.pan(d, 470, 430, 0.8, 30),
-        CH.pig_at(d, 880, 600, 1.0, 2, pose="fist", expr="laugh", flip=True), P.motion_lines(d, 560, 400, 1.0, 3, -20),
-        # the Vava, out in his boat, gets the boot the brothers threw
-        vv(d, 660, 430, 0.36, pose="point", expr="surprised"), P.boat(d, 660, 446, 1.7), CAST.boot(d, 720, 404, 0.8)]
+    def lak_pigs_a(d):  # scaring the fish: each brother bangs a saucepan with a spoon all along the shore
+        out = [outdoor(d, None, "day"), group(PL.lake(d, 760, 220, boat=False), transform="translate(520,560)")]
+        for x, y, s, outfit, flip in ((180, 640, 1.3, 0, False), (430, 570, 0.9, 1, False), (860, 600, 1.0, 2, True)):
+            pan = hand("pig", x, y, s, "hold", -1, flip)
+            spoon = hand("pig", x, y, s, "wave", 1, flip)
+            f = -1 if flip else 1
+            out += [CH.pig_at(d, x, y, s, outfit, flip, pose="hold", left_pose="wave", expr="laugh"),
+                    P.saucepan(d, *pan, s, flip), CH.pig_paw(d, *pan, s),
+                    # the spoon raised to strike, turned about the trotter that grips it
+                    P.spoon(d, *transform_pts([(0, -44 * s)], *spoon, rot=f * 24)[0], s, f * 24),
+                    CH.pig_paw(d, *spoon, s), clang(d, pan[0] + f * 76 * s, pan[1], s, f)]
+        # the Vava, out in his boat, gets the boot the brothers' din left him
+        return out + [vv(d, 660, 430, 0.36, pose="point", expr="surprised"), P.boat(d, 660, 446, 1.7),
+                      CAST.boot(d, 720, 404, 0.8)]
+    S["pigs/lakPigsA"] = lak_pigs_a
     S["pigs/lakPigsB"] = lambda d: [  # lemonade on the jetty, until Old Gnasher takes the cash box
         outdoor(d, None, "warm"), group(PL.lake(d, 900, 260, boat=False), transform="translate(500,650)"),
         shape(d, rect_pts(100, 520, 560, 30), C["wood_light"], INK, 4, 0.6, shade=C["wood"], straight=True),
@@ -437,38 +455,41 @@ def _scenes():
         dining(d), pg(d, 500, 580, 1.0, poses=("point", "shrug", "fist"), expr="angry", spread=150),
         disguise(d, 500, 580, 1.0, 150), P.table_with_cloth(d, 500, 660, 700, 1.2),
         P.platter(d, 330, 580, 0.7, "fish"), P.speech(d, 820, 200, 260, 90, "YUCK!")]
-    S["pigs/mkPigsB"] = lambda d: [  # picketing the front door, marching in a line towards us
-        outdoor(d, "Marrowick", "day", (300, 520), 0.9),
-        CH.pig_at(d, 520, 540, 0.75, 2, pose="up", expr="angry"),
-        CH.pig_at(d, 660, 590, 1.0, 1, pose="up", expr="angry"),
-        CH.pig_at(d, 840, 646, 1.3, 0, pose="up", expr="angry", flip=True),
-        CAST.placard(d, 660, 420, 190, 80, "ONCE A WOLF...", 1.0, -6, 22),
-        CAST.placard(d, 860, 440, 190, 80, "WOLFS ARE BAD", 1.0, 6, 22)]
+    def mk_pigs_b(d):  # picketing the front door, marching in a line towards us, each sign held up over its bearer
+        hamish, barnaby = hand("pig", 620, 590, 1.0, "up"), hand("pig", 830, 646, 1.3, "up")
+        return [outdoor(d, "Marrowick", "day", (300, 520), 0.9),
+                CH.pig_at(d, 480, 540, 0.75, 2, pose="fist", expr="angry"),
+                CH.pig_at(d, 620, 590, 1.0, 1, pose="up", expr="angry"),
+                CH.pig_at(d, 830, 646, 1.3, 0, pose="up", expr="angry"),
+                CAST.placard(d, hamish[0], 464, 170, 80, "ONCE A WOLF...", 1.0, -4, 20), CH.pig_paw(d, *hamish),
+                CAST.placard(d, barnaby[0], 428, 170, 80, "WOLFS ARE BAD", 1.0, 4, 20), CH.pig_paw(d, *barnaby, 1.3)]
+    S["pigs/mkPigsB"] = mk_pigs_b
     S["pigs/neiPigsA"] = lambda d: [  # Neighbourhood Watch in the brick house: Pip shows the slides
         interior(d, "#c9644c", C["wood_dark"]), CAST.projector_slide(d, 420, 380, 420, 300, 1.0),
         CH.pig_at(d, 760, 630, 1.25, 2, pose="point", left_pose="hold", expr="sly", flip=True),
-        CAST.critter(d, 130, 640, 1.1, "#8b6b55", "hedgehog"), P.clipboard(d, 190, 560, 0.9, 10),
+        V.critter(d, 130, 640, 1.1, "#8b6b55", "hedgehog", hold=(174, 572)), P.clipboard(d, 192, 566, 0.9, 10),
+        V.grip(d, 174, 572, 1.1, "#8b6b55", "hedgehog"),
         CH.pig_at(d, 310, 646, 0.9, 0, pose="chin", expr="worried"),
         CH.pig_at(d, 900, 640, 0.85, 1, pose="hip", expr="sly", flip=True)]
     S["pigs/neiPigsB"] = lambda d: [  # renting the spare room to a nervous hamster: Barnaby counts the rent
         outdoor(d, "Neighborhood", "day", (700, 520), 1.3),
         CH.pig_at(d, 240, 640, 1.35, 0, pose="hold", left_pose="wave", expr="happy"), P.coins(d, 260, 560, 1.0),
-        CAST.critter(d, 470, 640, 1.0, "#e0b27a", "hamster", flip=True),
+        V.critter(d, 470, 640, 1.0, "#e0b27a", "hamster", flip=True),
         CH.pig_at(d, 620, 600, 0.9, 1, pose="point", expr="happy", flip=True),
         CH.pig_at(d, 760, 590, 0.85, 2, pose="hip", expr="sly", flip=True),
         P.sign(d, 900, 640, 160, 50, "ROOM TO LET", board=C["cream"], size=16)]
     S["pigs/whPigsA"] = lambda d: [  # a Mild Inconvenience in a jar: Pip holds it up to the light
         outdoor(d, "WitchsHut", "dusk", (260, 520), 1.1),
-        CAST.critter(d, 430, 640, 1.3, "#9b8fa3", "hamster", hat="witch"),
+        V.critter(d, 430, 640, 1.3, "#9b8fa3", "hamster", hat="witch"),
         CH.pig_at(d, 700, 640, 1.3, 2, pose="up", left_pose="hold", expr="laugh", flip=True),
-        CAST.jar(d, *hand("pig", 700, 640, 1.3, "up", -1, True, 0, 34), 1.1, "MILD", "#d9e8c8"),
+        CAST.jar(d, *hand("pig", 700, 640, 1.3, "up", -1, True, 28, 12), 1.1, "MILD", "#d9e8c8"),
         CH.pig_at(d, 900, 620, 0.8, 0, pose="point", expr="sly", flip=True),
         P.spoon(d, 560, 632, 1.3, 90)]
     S["pigs/whPigsB"] = lambda d: [  # the tea leaves: Pip drops his cup, Barnaby writes it all down
         witch_inside(d), pg(d, 380, 590, 1.0, poses=("hold", "chin", "shrug"), expr="surprised", spread=140),
         P.table_with_cloth(d, 560, 660, 640, 1.2, C["purple"]),
-        P.clipboard(d, 240, 470, 0.9, -10), CAST.teacup(d, 560, 570, 1.2), CAST.teacup(d, 660, 580, 1.2, tipped=True),
-        CAST.critter(d, 860, 640, 1.1, "#9b8fa3", "hamster", hat="witch")]
+        P.clipboard(d, 244, 500, 0.9, -10), CAST.teacup(d, 560, 570, 1.2), CAST.teacup(d, 660, 580, 1.2, tipped=True),
+        V.critter(d, 860, 640, 1.1, "#9b8fa3", "hamster", hat="witch")]
     return S
 
 
@@ -501,9 +522,28 @@ def _figures_only(draw):
     return make
 
 
+def _over_faces(draw):
+    """For each face in a story picture, the props drawn after its figure, clipped to the face: what a player
+    would see of a prop crossing it. Figures and what they wear may overlap a face; props may not. Gives the
+    drawing's document and (who, fragment) for each face, to be drawn together or one at a time."""
+    def make(entry):
+        d = canvas(entry)
+        parts = [p for p in draw(d)[1:] if p]
+        out = []
+        for i, part in enumerate(parts):
+            props = [p for p in parts[i + 1:] if not isinstance(p, Figure)]
+            for who, path, transform in getattr(part, "faces", ()):
+                tr = f' transform="{transform}"' if transform else ""
+                cid = d.define(f'<clipPath id="@ID@"><path d="{path}"{tr}/></clipPath>')
+                out.append((who, group(*props, clip=cid)))
+        return d, out
+    return make
+
+
 for _name, _scene in SCENES.items():
     recipe(f"{A}{_name}.png")(_plate(_scene))
     figures(f"{A}{_name}.png")(_figures_only(_scene))
+    faces(f"{A}{_name}.png")(_over_faces(_scene))
 
 
 # ---------------------------------------------------------------- reactions

@@ -8,6 +8,7 @@ import importlib
 
 _RECIPES = {}
 _FIGURES = {}
+_FACES = {}
 _MODULES = ("r_map", "r_title", "r_story", "r_news", "r_screens", "r_engine")
 _loaded = False
 
@@ -22,19 +23,35 @@ def recipe(*keys):
     return register
 
 
+def _register(table, keys):
+    def register(fn):
+        for k in keys:
+            table[k] = fn
+        return fn
+    return register
+
+
 def figures(*keys):
     """Registers the drawing of a full picture's figures alone, for pictures whose backdrop fills the canvas:
     the art test checks that the figures keep off the picture's edges."""
-    def register(fn):
-        for k in keys:
-            _FIGURES[k] = fn
-        return fn
-    return register
+    return _register(_FIGURES, keys)
 
 
 def figures_for(key):
     _load()
     return _FIGURES.get(key)
+
+
+def faces(*keys):
+    """Registers, for a picture with figures, what covers their faces: fn(entry) gives an Svg and (who, fragment)
+    for each face, the fragment being the props drawn over that face and nothing else. The art test wants them
+    empty."""
+    return _register(_FACES, keys)
+
+
+def faces_for(key):
+    _load()
+    return _FACES.get(key)
 
 
 def _load():

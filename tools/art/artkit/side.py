@@ -9,8 +9,8 @@ picture's coordinates of his hands, nose and mouth for the props and marks aroun
 import math
 
 from . import chars as CH
-from .sketch import C, INK, circle, darker, dot, hatch, limb_pts, oval, shape, stroke, transform_pts
-from .svg import group
+from .sketch import C, INK, circle, darker, dot, hatch, limb_pts, line_d, oval, shape, stroke, transform_pts
+from .svg import Figure, figure, group
 
 UPPER_ARM, FOREARM = 66, 64
 HIP = (0, -128)  # what he bends about
@@ -110,7 +110,7 @@ def side_at(d, x, y, s=1.0, flip=False, expr="happy", look=0.0, hands_at=None, *
     """The Vava in profile standing at (x, y), facing right (left when flipped). Hands given as picture points
     in `hands_at` = {"near": (px, py), "far": (px, py)} override the pose names `near` and `far`."""
     t = f"translate({x},{y}) scale({-s if flip else s},{s})"
-    return group(_figure(d, _placed(x, y, s, flip, hands_at, kw), expr, look), transform=t)
+    return figure(_figure(d, _placed(x, y, s, flip, hands_at, kw), expr, look), transform=t)
 
 
 def paw(d, x, y, s=1.0, far=False, flip=False):
@@ -120,7 +120,7 @@ def paw(d, x, y, s=1.0, far=False, flip=False):
     out = [circle(d, x, y, 22 * s, fur, INK, 4 * s, shade=C["fur_dark"])]
     for k in (-1, 0, 1):
         out.append(stroke(d, [(x + f * 8 * s, y + k * 9 * s), (x + f * 18 * s, y + k * 10 * s)], 2.5 * s, INK, 0.3))
-    return "".join(out)
+    return Figure("".join(out))
 
 
 def _figure(d, pose, expr, look):
@@ -131,11 +131,11 @@ def _figure(d, pose, expr, look):
     out.append(oval(d, hx - 8, hy + 4, 64, 30, CLOTH, INK, 4.5, shade=CLOTH_DARK))
     out.append(group(_torso(d, pose.legs),
                      transform=f"translate(0,{pose.drop}) rotate({pose.bend},{HIP[0]},{HIP[1]})"))
-    out.append(group(_head(d, expr, look),
-                     transform=f"translate({pose.head[0]:.1f},{pose.head[1]:.1f}) rotate({pose.head_angle:.1f})"))
+    at = f"translate({pose.head[0]:.1f},{pose.head[1]:.1f}) rotate({pose.head_angle:.1f})"
+    out.append(group(_head(d, expr, look), transform=at))
     out.append(_sleeve(d, pose.arms["near"], False))
     out.append(paw(d, *pose.arms["near"][2]))
-    return "".join(out)
+    return Figure("".join(out), [("the Vava", line_d(HEAD_OUTLINE, True), at)])
 
 
 def _sleeve(d, joints, far):
@@ -196,14 +196,16 @@ def _torso(d, legs):
     return "".join(out)
 
 
+HEAD_OUTLINE = [(-72, 66), (-88, 30), (-94, -6), (-82, -42), (-56, -68), (-18, -80), (22, -76), (52, -62),
+                (74, -44), (100, -36), (122, -30), (136, -20), (140, -6), (134, 8), (112, 16), (88, 22), (72, 32),
+                (62, 50), (36, 64), (6, 74), (-28, 76), (-44, 92), (-56, 78), (-82, 86)]
+
+
 def _head(d, expr, look):
     """The head about the middle of the skull, snout to the right."""
     fur, fur_dark, fur_light = C["fur"], C["fur_dark"], C["fur_light"]
     out = [shape(d, [(-66, -44), (-116, -96), (-104, -110), (-44, -58)], FAR_FUR, INK, 4.5, 1.2, shade=fur_dark)]
-    head = [(-72, 66), (-88, 30), (-94, -6), (-82, -42), (-56, -68), (-18, -80), (22, -76), (52, -62), (74, -44),
-            (100, -36), (122, -30), (136, -20), (140, -6), (134, 8), (112, 16), (88, 22), (72, 32), (62, 50), (36, 64),
-            (6, 74), (-28, 76), (-44, 92), (-56, 78), (-82, 86)]
-    out.append(shape(d, head, fur, INK, 5, 1.4, shade=fur_dark, light=fur_light))
+    out.append(shape(d, HEAD_OUTLINE, fur, INK, 5, 1.4, shade=fur_dark, light=fur_light))
     jaw = [(56, 4), (94, 6), (126, 8), (134, 8), (112, 16), (88, 22), (72, 32), (62, 50), (36, 62), (18, 50),
            (28, 22)]
     if expr == "laugh":

@@ -78,10 +78,12 @@ class Svg:
             if f:
                 self._body.append(f)
 
-    def text(self):
+    def text(self, body=None):
+        """The document; `body` (fragments) stands in for what was added, under the same defs."""
+        body = self._body if body is None else [f for f in body if f]
         return (f'<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" '
                 f'width="{self.w}" height="{self.h}" viewBox="0 0 {self.w} {self.h}">'
-                f'<defs>{"".join(self._defs)}</defs>{"".join(self._body)}</svg>\n')
+                f'<defs>{"".join(self._defs)}</defs>{"".join(body)}</svg>\n')
 
 
 def _stop_tags(stops):
@@ -100,6 +102,27 @@ def _stops(stops):
         else:
             out.append((s[0], s[1], s[2]))
     return out
+
+
+class Figure(str):
+    """A figure's drawing that knows where its faces are: (who, path data, transform) for each, in the
+    coordinates the fragment is drawn in. A figure without faces is something worn or part of a figure (a paw
+    drawn over a handle): neither is a prop, which the art test keeps off the faces drawn before it."""
+
+    def __new__(cls, text, faces=()):
+        f = super().__new__(cls, text)
+        f.faces = tuple(faces)
+        return f
+
+
+def figure(*fragments, transform=None, faces=None):
+    """Figures and worn things drawn as one group: their faces move with the group's transform."""
+    found = list(faces or ())
+    for f in fragments:
+        found.extend(getattr(f, "faces", ()))
+    if transform:
+        found = [(who, path, f"{transform} {t}" if t else transform) for who, path, t in found]
+    return Figure(group(*fragments, transform=transform), found)
 
 
 def group(*fragments, transform=None, opacity=None, clip=None, extra=""):
