@@ -1,5 +1,7 @@
 #include "storycheck/WordingRules.h"
 
+#include "FaultMessages.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,22 +11,6 @@ using storycheck::WordingRules;
 
 namespace
 {
-bool hasFault(const std::vector<std::string>& faults, const std::string& part)
-{
-    for (const auto& fault : faults)
-        if (fault.find(part) != std::string::npos)
-            return true;
-    return false;
-}
-
-std::string joined(const std::vector<std::string>& faults)
-{
-    std::string text;
-    for (const auto& fault : faults)
-        text += "\n  " + fault;
-    return text;
-}
-
 // What each rule says, as its message begins or holds it.
 constexpr const char* MEASURE = "is used as a comparative or a measure";
 constexpr const char* BARE = "stands bare at the end of a sentence";
