@@ -1,6 +1,7 @@
 #include "storycheck/StoryChecker.h"
 
 #include "storycheck/TextRules.h"
+#include "storycheck/WordingRules.h"
 
 #include "vava/enumeration/EChoice.h"
 #include "vava/util/EndingsUtil.h"
@@ -486,6 +487,10 @@ void StoryChecker::checkTypedText(const std::string& file, const std::string& pa
     std::vector<std::string> faults;
     noteNul(faults, text.asString());
     for (auto& message : TextRules::typedTextFaults(text.asString(), tokensAllowed, box))
+        faults.push_back(std::move(message));
+    for (auto& message : WordingRules::statFaults(text.asString()))
+        faults.push_back(std::move(message));
+    for (auto& message : WordingRules::slipFaults(text.asString()))
         faults.push_back(std::move(message));
     for (auto& message : faults)
         add(file, path, std::move(message));

@@ -1,5 +1,7 @@
 #include "storycheck/IntroCheck.h"
 
+#include "FaultMessages.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,14 +13,6 @@ using storycheck::IntroCheck;
 
 namespace
 {
-bool hasFault(const std::vector<std::string>& faults, const std::string& part)
-{
-    for (const auto& fault : faults)
-        if (fault.find(part) != std::string::npos)
-            return true;
-    return false;
-}
-
 const std::string GOOD = "After failing to thrive in the highly competitive residential demolition industry, he "
                          "sold his hard hat. Then he opened a restaurant.";
 

@@ -1,5 +1,7 @@
 #include "storycheck/TextRules.h"
 
+#include "FaultMessages.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,14 +12,6 @@ using storycheck::TextRules;
 
 namespace
 {
-bool hasFault(const std::vector<std::string>& faults, const std::string& part)
-{
-    for (const auto& fault : faults)
-        if (fault.find(part) != std::string::npos)
-            return true;
-    return false;
-}
-
 constexpr TextBox SMALL_BOX{"test box", 20, 2};
 } // namespace
 
