@@ -18,6 +18,7 @@
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Sprite.h"
+#include "kit/Stage.h"
 
 #include "gx/GxG.h"
 #include "gx/GxSprite.h"
@@ -79,10 +80,7 @@ void quietGame()
 class SceneRecorder
 {
 public:
-    SceneRecorder(bool keptBeneath, std::vector<const GxSprite*> changing) : _changing(std::move(changing))
-    {
-        _scene.keptBeneath = keptBeneath;
-    }
+    explicit SceneRecorder(std::vector<const GxSprite*> changing) : _changing(std::move(changing)) {}
 
     void startFrame() { _scene.track.emplace_back(); }
     /// What a state draws: its members, then its open sub-state's.
@@ -260,7 +258,7 @@ private:
 // measured ones.
 void recordStates(GameScreen& screen, std::vector<const GxSprite*> changing = {})
 {
-    auto recorder = std::make_shared<SceneRecorder>(false, std::move(changing));
+    auto recorder = std::make_shared<SceneRecorder>(std::move(changing));
     screen.record = [recorder]
     {
         recorder->startFrame();
@@ -268,6 +266,33 @@ void recordStates(GameScreen& screen, std::vector<const GxSprite*> changing = {}
         recorder->pointer();
     };
     screen.scene = [recorder] { return recorder->scene(); };
+}
+
+// What the game draws beneath `over` (and the pointer), as the counterpart's kept picture: the frame drawn
+// again without them, the clock standing, read back as opaque RGBA; then the frame as it was drawn again.
+std::vector<std::uint8_t> drawnBeneath(support::GameDriver& driver, const std::vector<GxSprite*>& over)
+{
+    kit::Stage& stage = driver.harness().stage();
+    const std::shared_ptr<kit::Sprite> pointer = GxG::mouse ? GxG::mouse->cursorContainer : nullptr;
+    const bool pointerShown = pointer && pointer->get_visible();
+    const auto show = [&](bool on)
+    {
+        for (GxSprite* s : over)
+            s->visible = on;
+        if (pointerShown)
+            pointer->set_visible(on);
+        stage.dispatchEnterFrame();
+        stage.render();
+    };
+    show(false);
+    const std::vector<std::uint32_t> argb = stage.readPixels();
+    show(true);
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(argb.size() * 4);
+    for (const std::uint32_t p : argb)
+        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                                 static_cast<std::uint8_t>(p), 255});
+    return rgba;
 }
 
 void require(bool reached, const std::string& what)
@@ -368,16 +393,25 @@ GameScreen storyWhileTyping(bool render)
     driver->click(box->x + box->width / 2, box->y + box->height / 2);
     require(driver->runUntil([&] { return story->storyTypeTxt && story->storyTypeTxt->typing; }, 5), "typing");
     GameScreen screen{std::move(driver), {}, {}, {}};
-    // Over the kept map and veil: the frame's back, the art, the text box, the typed text and the frame.
-    auto recorder = std::make_shared<SceneRecorder>(true, std::vector<const GxSprite*>{story->storyTypeTxt.get()});
-    screen.record = [recorder, story]
+    // Over the map and veil as the game drew them, kept: the frame's back, the art, the text box, the typed
+    // text and the frame, the pointer over them.
+    const std::vector<GxSprite*> over{story->storyFrameBg.get(), story->storyArt.get(), story->storyTxtBox.get(),
+                                      story->storyTypeTxt.get(), story->storyFrame.get()};
+    auto recorder = std::make_shared<SceneRecorder>(std::vector<const GxSprite*>{story->storyTypeTxt.get()});
+    screen.record = [recorder, over]
     {
         recorder->startFrame();
-        for (GxSprite* s : {story->storyFrameBg.get(), story->storyArt.get(), story->storyTxtBox.get(),
-                            static_cast<GxSprite*>(story->storyTypeTxt.get()), story->storyFrame.get()})
+        for (GxSprite* s : over)
             recorder->sprite(*s);
+        recorder->pointer();
     };
-    screen.scene = [recorder] { return recorder->scene(); };
+    support::GameDriver* game = screen.driver.get();
+    screen.scene = [recorder, over, game]
+    {
+        RawScreen::Scene scene = recorder->scene();
+        scene.beneath = drawnBeneath(*game, over);
+        return scene;
+    };
     screen.keepGoing = [story]
     {
         if (!story->storyTypeTxt->typing)

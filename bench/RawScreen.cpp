@@ -26,15 +26,21 @@ kit::GLTexture makeTexture(const std::uint8_t* rgba, int width, int height)
     return texture;
 }
 
-void addQuad(std::vector<float>& data, const float* corners, const float* colour)
+// A quad of corners (top left, top right, bottom left, bottom right) showing the part [s0, s1) x [t0, t1) of its
+// picture, uv = {s0, t0, s1, t1}.
+void addQuad(std::vector<float>& data, const float* corners, const float* uv, const float* colour)
 {
-    static constexpr float UV[8] = {0, 0, 1, 0, 0, 1, 1, 1};
+    const float us[4] = {uv[0], uv[2], uv[0], uv[2]}, vs[4] = {uv[1], uv[1], uv[3], uv[3]};
     for (int v = 0; v < 4; ++v)
     {
-        data.insert(data.end(), {corners[v * 2], corners[v * 2 + 1], UV[v * 2], UV[v * 2 + 1]});
+        data.insert(data.end(), {corners[v * 2], corners[v * 2 + 1], us[v], vs[v]});
         data.insert(data.end(), colour, colour + 4);
     }
 }
+
+constexpr float WHOLE[4] = {0, 0, 1, 1};
+constexpr int CELL = 32;
+constexpr int LARGE_TEXELS = 256 * 256;
 
 // Whether an upright quad covers the whole frame.
 bool coversFrame(const float* c)
@@ -63,6 +69,48 @@ void attributes(const RawProgram& raw, bool on)
 }
 } // namespace
 
+// A large picture's row runs of square cells that show something, else the picture whole; none for a picture
+// that shows nothing. A cell shows when a texel within one texel of it is not transparent: a pixel sampled on
+// the cell's edge may read that texel.
+std::vector<RawScreen::Part> RawScreen::shownParts(const Picture& p)
+{
+    if (p.isSolid() || p.width * p.height < LARGE_TEXELS)
+        return {Part{}};
+    const int columns = (p.width + CELL - 1) / CELL, rows = (p.height + CELL - 1) / CELL;
+    std::vector<std::uint8_t> shows(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows), 0);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+        {
+            if (p.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) *
+                           4 +
+                       3] == 0)
+                continue;
+            for (int row = std::max(0, y - 1) / CELL; row <= std::min(p.height - 1, y + 1) / CELL; ++row)
+                for (int column = std::max(0, x - 1) / CELL; column <= std::min(p.width - 1, x + 1) / CELL; ++column)
+                    shows[static_cast<std::size_t>(row * columns + column)] = 1;
+        }
+    if (std::all_of(shows.begin(), shows.end(), [](std::uint8_t s) { return s != 0; }))
+        return {Part{}};
+    std::vector<Part> parts;
+    const auto w = static_cast<float>(p.width), h = static_cast<float>(p.height);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns;)
+        {
+            if (!shows[static_cast<std::size_t>(row * columns + column)])
+            {
+                ++column;
+                continue;
+            }
+            const int start = column;
+            while (column < columns && shows[static_cast<std::size_t>(row * columns + column)])
+                ++column;
+            parts.push_back({static_cast<float>(start * CELL) / w, static_cast<float>(row * CELL) / h,
+                             static_cast<float>(std::min(p.width, column * CELL)) / w,
+                             static_cast<float>(std::min(p.height, (row + 1) * CELL)) / h});
+        }
+    return parts;
+}
+
 bool RawScreen::Picture::opaque() const
 {
     if (isSolid())
@@ -79,15 +127,21 @@ RawScreen::RawScreen(Scene scene) : _scene(std::move(scene)), _textured(makeRawP
     {
         _textures.push_back(p.isSolid() ? kit::GLTexture{} : makeTexture(p.rgba.data(), p.width, p.height));
         _opaque.push_back(p.opaque());
+        _parts.push_back(shownParts(p));
     }
-    if (_scene.keptBeneath)
+    if (!_scene.beneath.empty())
     {
-        const std::vector<std::uint8_t> beneath = detailedFullFrame();
-        _beneath = makeTexture(beneath.data(), WIDTH, HEIGHT);
+        _beneath = makeTexture(_scene.beneath.data(), WIDTH, HEIGHT);
+        _scene.beneath = {}; // on the GPU now, as a program would leave it
     }
     std::size_t most = 1;
     for (const std::vector<Place>& places : _scene.track)
-        most = std::max(most, places.size() + 1);
+    {
+        std::size_t quads = 1;
+        for (const Place& place : places)
+            quads += _parts[place.picture].size();
+        most = std::max(most, quads);
+    }
     _vertices = GL::createBuffer();
     _indices = makeQuadIndices(most);
     _data.reserve(most * 4 * FLOATS);
@@ -124,12 +178,12 @@ void RawScreen::draw(std::size_t index)
     _data.clear();
     _draws.clear();
     bool clear = true;
-    if (_scene.keptBeneath)
+    if (_beneath)
     {
         static constexpr float FULL[8] = {0, 0, WIDTH, 0, 0, HEIGHT, WIDTH, HEIGHT};
         static constexpr float WHITE[4] = {1, 1, 1, 1};
-        addQuad(_data, FULL, WHITE);
-        _draws.push_back({-2, false});
+        addQuad(_data, FULL, WHOLE, WHITE);
+        _draws.push_back({-2, false, 0, 1});
         clear = false;
     }
     for (const Place& place : places)
@@ -149,8 +203,8 @@ void RawScreen::draw(std::size_t index)
             _draws.clear();
             clear = false;
         }
-        addQuad(_data, place.corners, colour);
-        _draws.push_back({p.isSolid() ? -1 : static_cast<int>(place.picture), blend});
+        this->place(place, colour,
+                    {p.isSolid() ? -1 : static_cast<int>(place.picture), blend, _data.size() / (4 * FLOATS), 0});
     }
 
     GL::bindFramebuffer(GL::FRAMEBUFFER, kit::GLFramebuffer{});
@@ -201,9 +255,34 @@ void RawScreen::draw(std::size_t index)
             else
                 GL::disable(GL::BLEND);
         }
-        GL::drawElements(GL::TRIANGLES, 6, GL::UNSIGNED_INT, static_cast<int>(i * 6 * sizeof(std::uint32_t)));
+        GL::drawElements(GL::TRIANGLES, static_cast<int>(d.count * 6), GL::UNSIGNED_INT,
+                         static_cast<int>(d.first * 6 * sizeof(std::uint32_t)));
     }
     if (program)
         attributes(*program, false);
+}
+
+void RawScreen::place(const Place& place, const float* colour, Draw draw)
+{
+    const float* c = place.corners;
+    // A point of the quad by the same blend of its four corners, so neighbouring parts meet exactly.
+    const auto at = [c](float s, float t, float* xy)
+    {
+        xy[0] = (1 - t) * ((1 - s) * c[0] + s * c[2]) + t * ((1 - s) * c[4] + s * c[6]);
+        xy[1] = (1 - t) * ((1 - s) * c[1] + s * c[3]) + t * ((1 - s) * c[5] + s * c[7]);
+    };
+    for (const Part& part : _parts[place.picture])
+    {
+        float corners[8];
+        at(part.s0, part.t0, corners);
+        at(part.s1, part.t0, corners + 2);
+        at(part.s0, part.t1, corners + 4);
+        at(part.s1, part.t1, corners + 6);
+        const float uv[4] = {part.s0, part.t0, part.s1, part.t1};
+        addQuad(_data, corners, uv, colour);
+        ++draw.count;
+    }
+    if (draw.count > 0)
+        _draws.push_back(draw);
 }
 } // namespace bench

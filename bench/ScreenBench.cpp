@@ -2,10 +2,10 @@
 // would repeat the picture on screen is kept, as in the game), on the stepped clock, with a GL finish after
 // every frame. Each screen's frames alternate in rounds with those of its counterpart: where the screen has
 // one, a hand-written program drawing the screen's pictures with the motion taken down from the game's own
-// frames, over a kept picture of what lies beneath for an overlay over a resting screen ("hand"); else the
-// bare frame (one full-screen picture drawn by hand, finished and shown: "bare"). The medians of the rounds
-// are printed: process CPU (all threads, the GL raster threads included) and wall time per frame, the share
-// of one core at 60 frames a second, the frames actually drawn, and the resident memory on the screen.
+// frames, over a kept picture of what the game drew beneath for an overlay over a resting screen ("hand");
+// else the bare frame (one full-screen picture drawn by hand, finished and shown: "bare"). The medians of the
+// rounds are printed: process CPU (all threads, the GL raster threads included) and wall time per frame, the
+// share of one core at 60 frames a second, the frames actually drawn, and the resident memory on the screen.
 // Headless by default; SDL_VIDEODRIVER=x11 under Xvfb measures a window. VAVA_SCREEN_BENCH_CHECK=1 also prints
 // how many pixels of a counterpart's frame differ from the game's.
 //   vava_screen_bench [rounds [frames per round [only the screens whose name holds this]]]
@@ -41,8 +41,7 @@ double residentMb()
 }
 
 // Pixels of the counterpart's track frame `index` unlike the game's frame as it stands: texel-edge sampling of
-// a picture placed at a half pixel may pick the other texel where the kit cuts its quad into parts, and the
-// picture kept beneath an overlay is a stand-in for the resting screen.
+// a picture placed at a half pixel may pick the other texel where the kit cuts its quad into parts.
 int differingPixels(const kit::Stage& stage, bench::RawScreen& hand, std::size_t index)
 {
     const std::vector<std::uint32_t> game = stage.readPixels();

@@ -3,10 +3,12 @@
 or builds a TrueType pixel font from a console bitmap font plus a few hand-drawn glyphs.
 
 Usage: fonts.py copy SRC OUT [--family NAME --style NAME]
-       fonts.py pixel PSF OUT --family NAME --style NAME [--extra GLYPHS]
+       fonts.py pixel PSF OUT --family NAME --style NAME --notice COPYRIGHT [--extra GLYPHS]
 
 Standard library only. Renaming rewrites just the name table (licence and copyright records stay);
 every table checksum and the head adjustment are recomputed, so font loaders accept the file.
+A console font carries no notice of its own: a pixel font takes its copyright lines and licence text
+from the glyphs' Debian copyright file (COPYRIGHT), whose licence asks that they go with every copy.
 """
 
 import argparse
@@ -118,6 +120,37 @@ def renamed(blob, path, family, style):
 
 
 # ---- pixel font from a console font ---------------------------------------------------------------
+
+def debian_notice(path):
+    """The copyright lines and licence text of the upstream files ("Files: *") of a Debian machine-readable
+    copyright file: ("Copyright YEARS HOLDER", ...), "licence text". A licence named there without its text
+    takes the text of the stand-alone paragraph of that name."""
+    with open(path, encoding="utf-8") as f:
+        paragraphs = [p for p in f.read().split("\n\n") if p.strip()]
+
+    def fields(paragraph):
+        out, key = {}, None
+        for line in paragraph.splitlines():
+            if line[:1] in (" ", "\t") and key:
+                out[key].append("" if line.strip() == "." else line.strip())
+            elif ":" in line:
+                key, _, value = line.partition(":")
+                key = key.strip().lower()
+                out[key] = [value.strip()]
+        return out
+
+    parsed = [fields(p) for p in paragraphs]
+    files = next((p for p in parsed if p.get("files", [""])[0] == "*"), None)
+    if not files or not files.get("copyright") or not files.get("license"):
+        raise FontError(f"{path}: names no copyright and licence for 'Files: *'")
+    holders = tuple("Copyright " + c for c in files["copyright"] if c)
+    name, *text = files["license"]
+    if not any(text):
+        text = next((p["license"][1:] for p in parsed if "files" not in p and p.get("license", [""])[0] == name), [])
+    if not any(text):
+        raise FontError(f"{path}: has no text for the licence '{name}'")
+    return holders, "\n".join(text).strip()
+
 
 def read_psf2(path):
     with open(path, "rb") as f:
@@ -251,7 +284,8 @@ def cmap_table(cmap):
     return struct.pack(">HHHHI", 0, 1, 3, 1, 12) + sub
 
 
-def pixel_font(psf_path, extra_path, family, style):
+def pixel_font(psf_path, extra_path, family, style, notice_path):
+    holders, licence = debian_notice(notice_path)
     width, height, glyphs, cmap = read_psf2(psf_path)
     extra = read_extra(extra_path, width, height) if extra_path else {}
     h_row = next((r for r in range(height - 1, -1, -1) if any(glyphs[cmap[ord("H")]][r])), height - 2)
@@ -304,8 +338,8 @@ def pixel_font(psf_path, extra_path, family, style):
     tables["glyf"] = glyf
     tables["cmap"] = cmap_table(gid_of)
     tables["post"] = struct.pack(">IIhhIIIII", 0x00030000, 0, -unit, unit, 1, 0, 0, 0, 0)
-    keep = {0: "Glyphs from the Spleen console font (BSD licence); outlines generated for this game.",
-            5: "Version 1.000"}
+    keep = {0: "; ".join(holders) + ". Glyphs from the Spleen console font; outlines generated for this game.",
+            5: "Version 1.000", 13: licence}
     tables["name"] = name_table(family, style, keep)
     return write_font(b"\0\1\0\0", tables)
 
@@ -329,12 +363,15 @@ def main(argv):
     ap.add_argument("--family")
     ap.add_argument("--style", default="Regular")
     ap.add_argument("--extra")
+    ap.add_argument("--notice")
     a = ap.parse_args(argv)
     try:
         if a.mode == "pixel":
             if not a.family:
                 raise FontError("a pixel font needs --family")
-            write_atomically(a.out, pixel_font(a.source, a.extra, a.family, a.style))
+            if not a.notice:
+                raise FontError("a pixel font needs --notice, the copyright file its licence asks to go with it")
+            write_atomically(a.out, pixel_font(a.source, a.extra, a.family, a.style, a.notice))
         elif a.family:
             with open(a.source, "rb") as f:
                 blob = f.read()

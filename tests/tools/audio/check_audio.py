@@ -15,6 +15,9 @@ import subprocess
 import sys
 from array import array
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "audio"))
+import fonts  # noqa: E402  the font tool's own reader of name tables
+
 RATE = 44100
 QUOTES = (0x2018, 0x2019, 0x201C, 0x201D)
 
@@ -183,6 +186,38 @@ def check_font(entry, path, faults):
             faults.append(f"{name}: {key} is '{got}', the engine asks for '{entry['checks'][key]}'")
 
 
+def font_names(path):
+    with open(path, "rb") as f:
+        _, tables = fonts.read_tables(f.read(), path)
+    return fonts.read_names(tables.get("name", b"\0\0\0\0\0\6"))
+
+
+def check_notice(entry, path, root, faults):
+    """The copyright record survives the build: a copied font keeps its source's, and a pixel font made from
+    a console font (which carries none) holds the copyright lines and licence text of its notice= file."""
+    name = entry["output"]
+    source = entry["source"]
+    try:
+        got = font_names(path)
+        if source.startswith("psf:"):
+            notice = entry["checks"].get("notice")
+            if not notice:
+                faults.append(f"{name}: made from a console font without notice=, so it names no copyright")
+                return
+            holders, licence = fonts.debian_notice(notice)
+            lost = [h for h in holders if h not in got.get(0, "")]
+            if lost:
+                faults.append(f"{name}: its copyright record lacks '{'; '.join(lost)}'")
+            if got.get(13, "") != licence:
+                faults.append(f"{name}: its licence record is not the licence text of {notice}")
+        else:
+            want = font_names(source if os.path.isabs(source) else os.path.join(root, source)).get(0)
+            if want and got.get(0) != want:
+                faults.append(f"{name}: lost its copyright record '{want}'")
+    except (OSError, fonts.FontError) as e:
+        faults.append(f"{name}: copyright unreadable ({e})")
+
+
 def check_licences(entries, assets, embedded, faults):
     """Every font shipped in the asset folder has its licence beside it in the build output: a licence named
     after the font ("arial-OFL.txt" for "arial.ttf"), or else one of its folder named after no font there."""
@@ -272,6 +307,7 @@ def main(argv):
     ap.add_argument("--endings", help="the story's endings file, whose character sounds must be made")
     a = ap.parse_args(argv)
     entries = read_outputs(a.outputs)
+    tree = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(a.outputs))))  # assets/audio/outputs.txt
     faults = []
     checked = 0
     seen = set()
@@ -298,6 +334,7 @@ def main(argv):
                 continue
             if kind == "font":
                 check_font(e, path, faults)
+                check_notice(e, path, tree, faults)
             else:
                 check_sound(e, path, faults, pairs)
         if kind == "font":

@@ -15,6 +15,7 @@ SYNTH = os.path.join(TOOLS, "synth.py")
 FONTS = os.path.join(TOOLS, "fonts.py")
 PSF = "/usr/share/consolefonts/spleen-5x8.psfu.gz"
 SANS = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+NOTICE = "/usr/share/doc/fonts-spleen/copyright"
 
 
 def run(*args):
@@ -248,7 +249,8 @@ class FontToolTest(unittest.TestCase):
         with open(extra, "w") as f:
             f.write("# quotes\nU+201C\n" + ".#.#.\n" * 3 + ".....\n" * 5 + "\nU+201D\n" + ".#.#.\n" * 3 + ".....\n" * 5)
         out = os.path.join(self.dir.name, "pixel.ttf")
-        done = run(FONTS, "pixel", PSF, out, "--family", "Test Pixel", "--style", "Small", "--extra", extra)
+        done = run(FONTS, "pixel", PSF, out, "--family", "Test Pixel", "--style", "Small", "--extra", extra,
+                   "--notice", NOTICE)
         self.assertEqual(done.returncode, 0, done.stderr)
         self.assertEqual(fc_query(out, "%{family}|%{style}|%{fontformat}"), "Test Pixel|Small|TrueType")
         charset = fc_query(out, "%{charset}").split()
@@ -257,6 +259,34 @@ class FontToolTest(unittest.TestCase):
         with open(out, "rb") as f:
             self.assertEqual(sfnt_sum(f.read()), 0xB1B0AFBA)
 
+    def names(self, path):
+        sys.path.insert(0, TOOLS)
+        import fonts
+        with open(path, "rb") as f:
+            return fonts.read_names(fonts.read_tables(f.read(), path)[1]["name"])
+
+    def test_pixel_font_carries_the_copyright_and_licence_of_its_notice(self):
+        # The licence's text given in its own paragraph, as copyright files often do, and in the Files one.
+        apart = os.path.join(self.dir.name, "apart")
+        with open(apart, "w") as f:
+            f.write("Format: x\n\nFiles: *\nCopyright: 2001 A. Maker\n 2003 B. Maker\nLicense: Tiny\n\n"
+                    "Files: debian/*\nCopyright: 2009 Packager\nLicense: Other\n\n"
+                    "License: Tiny\n Keep this notice.\n .\n No warranty.\n")
+        cases = [
+            ("apart", apart, ["Copyright 2001 A. Maker", "Copyright 2003 B. Maker"], "Keep this notice.\n\nNo warranty."),
+            ("shipped", NOTICE, ["Copyright 2018"], "Redistribution and use in source and binary forms"),
+        ]
+        for name, notice, holders, licence in cases:
+            with self.subTest(name):
+                out = os.path.join(self.dir.name, name + ".ttf")
+                done = run(FONTS, "pixel", PSF, out, "--family", "P", "--notice", notice)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                names = self.names(out)
+                for holder in holders:
+                    self.assertIn(holder, names[0])
+                self.assertNotIn("Packager", names[0])
+                self.assertTrue(names[13].startswith(licence), names[13])
+
     def test_bad_inputs_fail_naming_the_file(self):
         bad_glyph = os.path.join(self.dir.name, "bad.txt")
         with open(bad_glyph, "w") as f:
@@ -264,8 +294,15 @@ class FontToolTest(unittest.TestCase):
         not_font = os.path.join(self.dir.name, "notes.ttf")
         with open(not_font, "w") as f:
             f.write("plain text, not a font")
+        no_text = os.path.join(self.dir.name, "notext")
+        with open(no_text, "w") as f:
+            f.write("Files: *\nCopyright: 2001 A. Maker\nLicense: Tiny\n")
         cases = [
-            ("glyph", ("pixel", PSF, "x.ttf", "--family", "P", "--extra", bad_glyph), "bad.txt: line 3"),
+            ("glyph", ("pixel", PSF, "x.ttf", "--family", "P", "--extra", bad_glyph, "--notice", NOTICE),
+             "bad.txt: line 3"),
+            ("no notice", ("pixel", PSF, "x.ttf", "--family", "P"), "needs --notice"),
+            ("no licence text", ("pixel", PSF, "x.ttf", "--family", "P", "--notice", no_text),
+             "notext: has no text for the licence 'Tiny'"),
             ("font", ("copy", not_font, "x.ttf", "--family", "P"), "notes.ttf: not a TrueType or OpenType font"),
             ("missing", ("copy", os.path.join(self.dir.name, "none.ttf"), "x.ttf"), "none.ttf"),
         ]

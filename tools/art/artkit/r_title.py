@@ -173,6 +173,8 @@ def credits_page(entry):
     d.add(stroke(d, [(w / 2 - 260, 134), (w / 2 + 260, 134)], 4, INK, 1.5))
     d.add(lettering("Story, pictures, music, sounds and code by the Marrowick team", w / 2, 176, 28, INK,
                     weight="normal", style="italic"))
+    d.add(lettering("Every licence in full: NOTICES.md, beside the game's source", w / 2, 208, 21, INK,
+                    weight="normal"))
     left, right = 110, 900
     d.add(lettering("TYPEFACES", left, 238, 32, C["wood_dark"], anchor="start", spacing=2))
     d.add(lettering("LIBRARIES", right, 238, 32, C["wood_dark"], anchor="start", spacing=2))
