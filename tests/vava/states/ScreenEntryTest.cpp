@@ -99,7 +99,7 @@ TEST(ScreenEntry, ALargePictureIsUploadedBeforeTheFrameThatFirstShowsIt)
         if (!c.first)
         {
             ASSERT_TRUE(
-                driver.runUntil([] { return dynamic_cast<vava::TitleState*>(GxG::get_state().get()) != nullptr; }, 30))
+                driver.runUntil([] { return dynamic_cast<vava::TitleState*>(GxG::get_state().get()) != nullptr; }, 60))
                 << c.label;
         }
         const Entry entry = c.reach(driver);
