@@ -7,6 +7,8 @@
 //   vava_entry_bench [rounds [only the screens whose name holds this]]
 #include "GameScreens.h"
 
+#include "support/FullHdDisplay.h"
+
 #include "vava/Reg.h"
 #include "vava/entities/Region.h"
 #include "vava/entities/hud/Pin.h"
@@ -213,23 +215,10 @@ Figures enter(Entry& entry)
     return f;
 }
 
-// A display of 1920 x 1080, so the title's full-screen setting keeps the stage at the game's size.
-void useFullHdDisplay()
-{
-    auto state = std::make_shared<kit::StageDisplayState>(kit::StageDisplayState::NORMAL);
-    vava::Util::Display display;
-    display.screenWidth = [] { return 1920.0; };
-    display.screenHeight = [] { return 1080.0; };
-    display.displayState = [state] { return *state; };
-    display.setDisplayState = [state](kit::StageDisplayState s) { *state = s; };
-    display.resizeWindow = [](std::int32_t, std::int32_t) {};
-    vava::Util::setDisplay(std::move(display));
-}
-
 void quietGame()
 {
     Reg::resetForTests();
-    useFullHdDisplay();
+    support::useFullHdDisplay();
     Reg::soundVolume = 0;
     Reg::musicVolume = 0;
     vava::TitleState::exitProgram = [](int) {};

@@ -1,6 +1,7 @@
 // Entering a screen: the pictures it shows first are uploaded before the frame that first shows them, a
 // share a frame while the screen before it fades or while they wait off screen, so no frame of the way in
 // uploads a large picture whole.
+#include "support/FullHdDisplay.h"
 #include "support/GameDriver.h"
 
 #include "vava/Reg.h"
@@ -34,19 +35,6 @@ struct Entry
     std::function<GxSprite*()> picture;            // the large picture the new screen shows, once it exists
     std::function<bool(const GxSprite&)> onScreen; // whether the frame just drawn showed it
 };
-
-// A display of the game's own size, so the title's full-screen setting keeps the stage at 1920 x 1080.
-void useFullHdDisplay()
-{
-    auto state = std::make_shared<kit::StageDisplayState>(kit::StageDisplayState::NORMAL);
-    vava::Util::Display display;
-    display.screenWidth = [] { return 1920.0; };
-    display.screenHeight = [] { return 1080.0; };
-    display.displayState = [state] { return *state; };
-    display.setDisplayState = [state](kit::StageDisplayState s) { *state = s; };
-    display.resizeWindow = [](std::int32_t, std::int32_t) {};
-    vava::Util::setDisplay(std::move(display));
-}
 
 kit::BitmapData& bitmapOf(const GxSprite& sprite)
 {
@@ -94,7 +82,7 @@ TEST(ScreenEntry, ALargePictureIsUploadedBeforeTheFrameThatFirstShowsIt)
         Reg::soundVolume = 0;
         Reg::musicVolume = 0;
         Reg::playerOne = "Pigs";
-        useFullHdDisplay();
+        support::useFullHdDisplay();
         support::GameDriver driver(c.first, true);
         if (!c.first)
         {
