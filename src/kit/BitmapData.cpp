@@ -157,14 +157,38 @@ void BitmapData::listTexture()
     texturedBitmaps().push_back(this);
 }
 
-void BitmapData::dropIdleTextures(std::uint64_t idleFrames)
+std::vector<BitmapData*>& BitmapData::preparing()
+{
+    static std::vector<BitmapData*> list;
+    return list;
+}
+
+void BitmapData::prepareTexture()
+{
+    if (_preparing || _disposed || _width < 1 || textureReady())
+        return;
+    _preparing = true;
+    markShown();
+    preparing().push_back(this);
+}
+
+void BitmapData::stopPreparing()
+{
+    if (!_preparing)
+        return;
+    _preparing = false;
+    auto& list = preparing();
+    list.erase(std::find(list.begin(), list.end(), this));
+}
+
+void BitmapData::dropIdleTextures(double idleMs)
 {
     auto& list = texturedBitmaps();
     // Backwards: giving one back moves the last into its place.
     for (std::size_t i = list.size(); i-- > 0;)
     {
         BitmapData& b = *list[i];
-        const bool idle = framesMade - b._shownFrame > idleFrames;
+        const bool idle = frameMs - b._shownMs >= idleMs && !b._preparing;
         // A one-colour bitmap's texture is one texel; a locked one keeps its texture until unlocked.
         if (!idle || b._solid || b._lockDepth > 0 || (b._pixels.empty() && !b._released))
             continue;
@@ -176,6 +200,7 @@ void BitmapData::dropIdleTextures(std::uint64_t idleFrames)
 
 BitmapData::~BitmapData()
 {
+    stopPreparing();
     releaseTextureName();
     heldBytes.fetch_sub(static_cast<std::int64_t>(_pixels.size()) * 4, std::memory_order_relaxed);
 }

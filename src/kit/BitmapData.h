@@ -123,9 +123,18 @@ public:
     [[nodiscard]] bool hasPendingUpload() const { return _version != _uploadedVersion && _lockDepth == 0; }
     /// Records that the bitmap is on screen in the frame being made, though not drawn (a kept frame or a kept
     /// picture of what lies beneath shows it), so its texture is not given back as idle.
-    void markShown() const { _shownFrame = framesMade; }
+    void markShown() const { _shownMs = frameMs; }
     /// Whether the bitmap holds a texture now.
     [[nodiscard]] bool hasTexture() const { return _texture != 0; }
+    /// Asks for the texture to be made before a frame draws the bitmap: at the start of each frame the renderer
+    /// uploads the next rows of the pictures asked for, at most AHEAD_TEXELS_PER_FRAME texels, so a large picture
+    /// that is to come on screen costs no frame of its own. A bitmap drawn before it is done is uploaded whole
+    /// then, as any other. Until done, it counts as shown (its texture is not given back as idle).
+    void prepareTexture();
+    /// Whether its texture holds its current pixels.
+    [[nodiscard]] bool textureReady() const { return _texture != 0 && _uploadedVersion == _version; }
+    /// Texels the renderer uploads ahead in one frame: about 15 ms of a core on software GL.
+    static constexpr std::int64_t AHEAD_TEXELS_PER_FRAME = std::int64_t{1} << 18;
 
 protected:
     /// Replaces size and pixels (for subclasses filled from built-in resources).
@@ -154,13 +163,17 @@ private:
     void releaseTextureName();
     /// A new texture name joins the list of textured bitmaps the idle check walks.
     void listTexture();
-    /// Counts a frame the renderer makes; bitmaps shown in it record its number.
-    static void countFrame() { ++framesMade; }
-    /// Gives back the textures of bitmaps not shown in the last idleFrames frames whose pixels can be had
+    /// Leaves the list of bitmaps whose textures are made ahead.
+    void stopPreparing();
+    /// The bitmaps whose textures are made ahead, in the order asked.
+    static std::vector<BitmapData*>& preparing();
+    /// Starts a frame the renderer makes at the kit clock's nowMs; bitmaps shown in it record that time.
+    static void startFrame(double nowMs) { frameMs = nowMs; }
+    /// Gives back the textures of bitmaps not shown for idleMs of the kit's clock whose pixels can be had
     /// again (held, or decoded again from the file's bytes); drawn again, they are uploaded again.
-    static void dropIdleTextures(std::uint64_t idleFrames);
+    static void dropIdleTextures(double idleMs);
 
-    static inline std::uint64_t framesMade = 0;
+    static inline double frameMs = 0; // the kit clock's time of the frame being made
 
     int _width = 0, _height = 0;
     bool _transparent = true;
@@ -175,8 +188,12 @@ private:
     bool _textureRepeat = false;
     TextureCoverage _coverage;             // of the uploaded pixels, for large pictures only
     bool _textureBlank = false;            // every uploaded texel is fully transparent
-    mutable std::uint64_t _shownFrame = 0; // the last frame it was drawn or shown in
+    mutable double _shownMs = 0;           // the clock's time of the last frame it was drawn or shown in
     std::size_t _textureListed = std::numeric_limits<std::size_t>::max(); // its place in the textured list
+    bool _preparing = false;          // in the list of textures made ahead
+    std::uint64_t _aheadVersion = 0;  // the version whose rows are being uploaded ahead
+    int _aheadRows = 0;               // rows of it uploaded so far
+    std::uint32_t _aheadAlphas = 0;   // the alphas of those rows, or-ed
     // Row-major, _width * _height; empty while let go of (_released) or of one colour (_solid, every pixel
     // _fill), which is how a bitmap starts and stays until a pixel is written or the pixels are read in bulk.
     mutable std::vector<std::uint32_t> _pixels;

@@ -9,6 +9,7 @@
 #include "kit/GraphicsRaster.h"
 #include "kit/HugePages.h"
 #include "kit/KitMath.h"
+#include "kit/Lib.h"
 #include "kit/OpenGLView.h"
 #include "kit/TextureRelease.h"
 #include "kit/TileReader.h"
@@ -94,10 +95,10 @@ constexpr int MAX_UNITS = 8; // textures one draw call may sample
 // all sides of the shader's choice), so a command covering more pixels than this keeps a draw of its own
 // texture: the extra samples would cost more than the draw call saved.
 constexpr double LARGE_PIXELS = 256.0 * 256.0;
-// A picture not shown in this many frames (10 s at 60 a second) gives back its texture when its pixels can
-// be had again; checked every IDLE_CHECK_FRAMES frames.
-constexpr std::uint64_t IDLE_TEXTURE_FRAMES = 600;
-constexpr std::uint64_t IDLE_CHECK_FRAMES = 60;
+// A picture not shown for this long on the kit's clock gives back its texture when its pixels can be had
+// again; checked every IDLE_CHECK_MS. Counted in time, not frames: a slow machine draws fewer of them.
+constexpr double IDLE_TEXTURE_MS = 10000;
+constexpr double IDLE_CHECK_MS = 1000;
 // Texture upload buffers up to this size are kept for the next upload (a typed text is sent every frame).
 constexpr std::size_t KEPT_STAGING_BYTES = std::size_t{1} << 20;
 // What a draw call of its own costs the software rasteriser, in texture samples of one pixel each.
@@ -420,6 +421,8 @@ struct Renderer::Impl
     std::vector<Draw> draws;                  // recorded, not yet issued
     std::vector<TextureRun> runs;             // unit switches of the recorded and the open draw
     UploadBuffer staging;                     // texture uploads
+    double nextIdleCheckMs = 0;               // when idle textures are looked for next
+    std::int64_t uploadedTexels = 0;          // texels of bitmaps uploaded in this frame
     bool stagingUsed = false;                 // by an upload since the frame began
     std::vector<std::uint32_t> rasterScratch; // vector runs
     // The open draw: `batch` holds its state and the texture of its current run.
@@ -1144,32 +1147,76 @@ struct Renderer::Impl
             std::vector<std::uint32_t>().swap(rasterScratch);
     }
 
-    unsigned upload(BitmapData& b)
+    // A texture name for b in the current context, nearest and clamped, no texels yet.
+    void makeTexture(BitmapData& b)
     {
-        if (b._pixels.empty() && !b._solid && !b._released)
-            return 0;
-        // A texture of a context that is gone is made again.
+        glGenTextures(1, &b._texture);
+        b._textureContext = detail::contextGeneration();
+        b.listTexture();
+        bindHere(b._texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        b._textureSmooth = false;
+        b._textureRepeat = false;
+        b._textureWidth = b._textureHeight = 0;
+    }
+
+    // Premultiplied on upload only, so read-back from the bitmap stays exact. Into the staging buffer; returns
+    // the alphas or-ed.
+    std::uint32_t premultiply(std::span<const std::uint32_t> pixels)
+    {
+        std::uint8_t* out = staging.reserve(pixels.size() * 4);
+        stagingUsed = true;
+        uploadedTexels += static_cast<std::int64_t>(pixels.size());
+        std::uint32_t alphas = 0;
+        for (const std::uint32_t p : pixels)
+        {
+            const std::uint32_t a = p >> 24;
+            alphas |= a;
+            out[0] = static_cast<std::uint8_t>((((p >> 16) & 0xFFu) * a + 127) / 255);
+            out[1] = static_cast<std::uint8_t>((((p >> 8) & 0xFFu) * a + 127) / 255);
+            out[2] = static_cast<std::uint8_t>(((p & 0xFFu) * a + 127) / 255);
+            out[3] = static_cast<std::uint8_t>(a);
+            out += 4;
+        }
+        return alphas;
+    }
+
+    // The texture holds b's current pixels.
+    void finishUpload(BitmapData& b, std::uint32_t alphas)
+    {
+        b._uploadedVersion = b._version;
+        b._textureBlank = alphas == 0;
+        // Only a picture this large can cover enough pixels to repay knowing where it is empty.
+        if (!b._solid && static_cast<double>(b._width) * b._height >= LARGE_PIXELS)
+            b._coverage.build(b._pixels.data(), b._width, b._height);
+        else
+            b._coverage.clear();
+        b.stopPreparing();
+        b.releaseUploadedPixels();
+    }
+
+    // A texture of a context that is gone is made again.
+    static void forgetLostTexture(BitmapData& b)
+    {
         if (b._texture != 0 && b._textureContext != detail::contextGeneration())
         {
             b._texture = 0;
             b._uploadedVersion = 0;
         }
+    }
+
+    unsigned upload(BitmapData& b)
+    {
+        if (b._pixels.empty() && !b._solid && !b._released)
+            return 0;
+        forgetLostTexture(b);
         b.markShown();
         const bool fresh = b._texture == 0;
         if (fresh)
-        {
-            glGenTextures(1, &b._texture);
-            b._textureContext = detail::contextGeneration();
-            b.listTexture();
-            bindHere(b._texture);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-            b._textureSmooth = false;
-            b._textureRepeat = false;
-            b._textureWidth = b._textureHeight = 0;
-        }
+            makeTexture(b);
         // A locked bitmap keeps its old texture until unlocked, unless it has none yet.
         if (b._uploadedVersion == b._version || (b._lockDepth > 0 && !fresh))
             return b._texture;
@@ -1181,20 +1228,7 @@ struct Renderer::Impl
         const int texW = b._solid ? 1 : b._width, texH = b._solid ? 1 : b._height;
         const std::span<const std::uint32_t> pixels = b._solid ? std::span<const std::uint32_t>(&b._fill, 1)
                                                                : std::span<const std::uint32_t>(b._pixels);
-        std::uint8_t* out = staging.reserve(pixels.size() * 4);
-        stagingUsed = true;
-        std::uint32_t alphas = 0;
-        for (const std::uint32_t p : pixels)
-        {
-            // Premultiplied on upload only, so read-back from the bitmap stays exact.
-            const std::uint32_t a = p >> 24;
-            alphas |= a;
-            out[0] = static_cast<std::uint8_t>((((p >> 16) & 0xFFu) * a + 127) / 255);
-            out[1] = static_cast<std::uint8_t>((((p >> 8) & 0xFFu) * a + 127) / 255);
-            out[2] = static_cast<std::uint8_t>(((p & 0xFFu) * a + 127) / 255);
-            out[3] = static_cast<std::uint8_t>(a);
-            out += 4;
-        }
+        const std::uint32_t alphas = premultiply(pixels);
         if (bound[activeUnit] != b._texture)
             bindHere(b._texture);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -1206,15 +1240,64 @@ struct Renderer::Impl
             b._textureWidth = texW;
             b._textureHeight = texH;
         }
-        b._uploadedVersion = b._version;
-        b._textureBlank = alphas == 0;
-        // Only a picture this large can cover enough pixels to repay knowing where it is empty.
-        if (!b._solid && static_cast<double>(b._width) * b._height >= LARGE_PIXELS)
-            b._coverage.build(b._pixels.data(), b._width, b._height);
-        else
-            b._coverage.clear();
-        b.releaseUploadedPixels();
+        finishUpload(b, alphas);
         return b._texture;
+    }
+
+    // The textures asked for ahead, the next rows of each in the order asked, up to the frame's share of texels;
+    // run before anything of the frame is drawn. A picture that fits what is left of the share goes up whole.
+    void uploadAhead()
+    {
+        std::int64_t left = BitmapData::AHEAD_TEXELS_PER_FRAME;
+        std::vector<BitmapData*>& list = BitmapData::preparing();
+        while (!list.empty() && left > 0)
+        {
+            BitmapData& b = *list.front();
+            forgetLostTexture(b);
+            if (b._disposed || b._lockDepth > 0 || b._width < 1 || b.textureReady())
+            {
+                b.stopPreparing();
+                continue;
+            }
+            b.markShown();
+            const std::int64_t texels = b._solid ? 1 : std::int64_t{b._width} * b._height;
+            if (texels <= left)
+            {
+                upload(b);
+                b.stopPreparing();
+                left -= texels;
+                continue;
+            }
+            if (b._aheadVersion != b._version)
+            {
+                b._aheadVersion = b._version;
+                b._aheadRows = 0;
+                b._aheadAlphas = 0;
+            }
+            b.restorePixels();
+            if (b._texture == 0)
+                makeTexture(b);
+            else if (bound[activeUnit] != b._texture)
+                bindHere(b._texture);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            if (b._textureWidth != b._width || b._textureHeight != b._height)
+            {
+                glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, b._width, b._height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+                b._textureWidth = b._width;
+                b._textureHeight = b._height;
+            }
+            const int rows = static_cast<int>(
+                std::min<std::int64_t>(b._height - b._aheadRows, std::max<std::int64_t>(1, left / b._width)));
+            const std::size_t from = static_cast<std::size_t>(b._aheadRows) * static_cast<std::size_t>(b._width);
+            b._aheadAlphas |= premultiply(std::span<const std::uint32_t>(b._pixels).subspan(
+                from, static_cast<std::size_t>(rows) * static_cast<std::size_t>(b._width)));
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, b._aheadRows, b._width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                            staging.data());
+            b._aheadRows += rows;
+            left -= std::int64_t{rows} * b._width;
+            if (b._aheadRows == b._height)
+                finishUpload(b, b._aheadAlphas);
+        }
     }
 
     // A bitmap whose texture is all transparent (an empty text field, a solid clear bitmap) leaves every pixel
@@ -1844,9 +1927,12 @@ void Renderer::renderFrame(DisplayObject& root, int width, int height, std::uint
     if (!r.stagingUsed)
         r.releaseLargeStaging();
     r.stagingUsed = false;
-    BitmapData::countFrame();
-    if (BitmapData::framesMade % IDLE_CHECK_FRAMES == 0)
+    const double now = Lib::clockMs();
+    BitmapData::startFrame(now);
+    // A clock set back (a test's) starts the schedule again.
+    if (now >= r.nextIdleCheckMs || now < r.nextIdleCheckMs - IDLE_CHECK_MS)
     {
+        r.nextIdleCheckMs = now + IDLE_CHECK_MS;
 #ifdef __GLIBC__
         // The driver's texel stores of deleted textures lie among live blocks, and glibc hands such free pages
         // back to the system only when asked: at most once a second, after textures went.
@@ -1855,8 +1941,9 @@ void Renderer::renderFrame(DisplayObject& root, int width, int height, std::uint
 #endif
         r.texturesDeleted = false;
         // Pictures no frame has shown for a while give back their textures (deleted at the next frame).
-        BitmapData::dropIdleTextures(IDLE_TEXTURE_FRAMES);
+        BitmapData::dropIdleTextures(IDLE_TEXTURE_MS);
     }
+    r.uploadedTexels = 0;
     r.width = width;
     r.height = height;
     r.drawCalls = 0;
@@ -1876,6 +1963,7 @@ void Renderer::renderFrame(DisplayObject& root, int width, int height, std::uint
         GL::bindFramebuffer(GL::FRAMEBUFFER, target);
     }
     r.applyBaseState();
+    r.uploadAhead();
     r.clearPending = !target;
     std::copy(colour, colour + 4, r.clearColour);
     r.batchOpen = false;
@@ -1902,6 +1990,7 @@ void Renderer::renderFrame(DisplayObject& root, int width, int height, std::uint
     r.batchOpen = false;
     GL::bindFramebuffer(GL::FRAMEBUFFER, GLFramebuffer{});
     _drawCalls = r.drawCalls;
+    _uploadedTexels = r.uploadedTexels;
 }
 
 std::vector<std::uint32_t> Renderer::readPixels(int width, int height) const

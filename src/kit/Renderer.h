@@ -37,6 +37,8 @@ public:
     [[nodiscard]] std::vector<std::uint32_t> readPixels(int width, int height) const;
     /// Draw calls of the last frame.
     [[nodiscard]] int drawCalls() const { return _drawCalls; }
+    /// Texels of bitmaps uploaded in the last frame, ahead or when drawn (vector rasters not counted).
+    [[nodiscard]] std::int64_t uploadedTexels() const { return _uploadedTexels; }
     /// Vector runs rasterised since the renderer was made (a cached run drawn again does not count).
     [[nodiscard]] int vectorRasterizations() const;
 
@@ -48,5 +50,6 @@ private:
     struct Impl;
     std::unique_ptr<Impl> _impl;
     int _drawCalls = 0;
+    std::int64_t _uploadedTexels = 0;
 };
 } // namespace kit

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <unordered_map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,6 +43,9 @@ struct SlotText
 {
     std::string text;
     std::string fault; // empty when the text can be read back
+    struct stat info
+    {
+    };
 };
 
 SlotText readSlotFile(const std::string& path)
@@ -79,6 +84,7 @@ SlotText readSlotFile(const std::string& path)
         return {{}, tooLarge};
     }
     SlotText read;
+    read.info = info;
     char buffer[8192];
     while (read.text.size() <= SharedObject::MAX_FILE_BYTES)
     {
@@ -101,6 +107,64 @@ SlotText readSlotFile(const std::string& path)
     if (read.text.size() > SharedObject::MAX_FILE_BYTES)
         return {{}, tooLarge};
     return read;
+}
+
+// What this process last read from or wrote to each slot file, and which file that was: a flush whose text
+// equals it, while the same file stands there unchanged since, has nothing to write. Another store object of
+// the same slot, or another program, that changed the file since makes the flush write.
+struct KnownFile
+{
+    std::string text;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+};
+
+struct KnownFiles
+{
+    std::mutex lock;
+    std::unordered_map<std::string, KnownFile> byPath;
+    std::uint64_t writes = 0;
+};
+
+KnownFiles& knownFiles()
+{
+    static KnownFiles known;
+    return known;
+}
+
+bool sameFile(const KnownFile& known, const struct stat& info)
+{
+    return known.device == info.st_dev && known.inode == info.st_ino && known.size == info.st_size &&
+           known.modified.tv_sec == info.st_mtim.tv_sec && known.modified.tv_nsec == info.st_mtim.tv_nsec;
+}
+
+void remember(const std::string& path, const std::string& text, const struct stat& info)
+{
+    KnownFiles& known = knownFiles();
+    const std::lock_guard<std::mutex> hold(known.lock);
+    known.byPath[path] = KnownFile{text, info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+}
+
+void forget(const std::string& path)
+{
+    KnownFiles& known = knownFiles();
+    const std::lock_guard<std::mutex> hold(known.lock);
+    known.byPath.erase(path);
+}
+
+bool alreadyHolds(const std::string& path, const std::string& text)
+{
+    KnownFiles& known = knownFiles();
+    const std::lock_guard<std::mutex> hold(known.lock);
+    const auto it = known.byPath.find(path);
+    if (it == known.byPath.end() || it->second.text != text)
+        return false;
+    struct stat info
+    {
+    };
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && sameFile(it->second, info);
 }
 
 void makeFolders(const std::string& folder)
@@ -168,6 +232,7 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, co
     }
     if (file.text.empty())
         return store;
+    remember(store->_path, file.text, file.info);
     try
     {
         core::Dynamic read = core::Unserializer::run(file.text);
@@ -194,6 +259,9 @@ SharedObjectFlushStatus SharedObject::flush(int)
     if (text.size() > MAX_FILE_BYTES)
         throw core::Error(_path + ": not written: the record takes " + std::to_string(text.size()) +
                           " bytes, more than the " + std::to_string(MAX_FILE_BYTES >> 20) + " MiB a slot holds");
+    // Unchanged since it was read or written: the file already holds it, and is not written again.
+    if (alreadyHolds(_path, text))
+        return SharedObjectFlushStatus::FLUSHED;
     makeFolders(_folder);
 
     // The new text is complete and on disk before it takes the slot's name.
@@ -224,12 +292,23 @@ SharedObjectFlushStatus SharedObject::flush(int)
         ::unlink(temporary.c_str());
         fail(temporary, "cannot close", error);
     }
+    forget(_path);
     if (::rename(temporary.c_str(), _path.c_str()) != 0)
     {
         const int error = errno;
         ::unlink(temporary.c_str());
         fail(_path, "cannot replace", error);
     }
+    {
+        KnownFiles& known = knownFiles();
+        const std::lock_guard<std::mutex> hold(known.lock);
+        ++known.writes;
+    }
+    struct stat written
+    {
+    };
+    if (::stat(_path.c_str(), &written) == 0)
+        remember(_path, text, written);
     // The rename itself lives in the folder: sync it so the new name survives a power loss.
     const int folderFd = ::open(_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0)
@@ -242,7 +321,14 @@ SharedObjectFlushStatus SharedObject::flush(int)
 
 void SharedObject::clear()
 {
+    forget(_path);
     if (::unlink(_path.c_str()) != 0 && errno != ENOENT)
         fail(_path, "cannot delete", errno);
+}
+std::uint64_t SharedObject::filesWritten()
+{
+    KnownFiles& known = knownFiles();
+    const std::lock_guard<std::mutex> hold(known.lock);
+    return known.writes;
 }
 } // namespace kit

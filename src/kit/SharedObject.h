@@ -5,6 +5,7 @@
 #include "core/Dynamic.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -36,8 +37,11 @@ public:
 
     /// Writes data whole: temporary file, sync, rename over the slot's file, sync of the folder. Creates
     /// missing folders. Throws core::Error naming the file when any step fails or the text would be larger than
-    /// MAX_FILE_BYTES; the old file then stays.
+    /// MAX_FILE_BYTES; the old file then stays. Writes nothing when the file already holds the same text, as
+    /// this process last read or wrote it, and has not been replaced or changed since.
     SharedObjectFlushStatus flush(int minDiskSpace = 0);
+    /// Slot files written by flush since start-up (flushes that found nothing to write do not count).
+    [[nodiscard]] static std::uint64_t filesWritten();
     /// Deletes the slot's file when it exists; data is not touched. Throws core::Error when it cannot.
     void clear();
 

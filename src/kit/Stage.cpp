@@ -344,4 +344,9 @@ int Stage::lastDrawCalls() const
 {
     return _platform->renderer->drawCalls();
 }
+
+std::int64_t Stage::lastUploadedTexels() const
+{
+    return _platform->renderer->uploadedTexels();
+}
 } // namespace kit

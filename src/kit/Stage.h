@@ -113,6 +113,8 @@ public:
     [[nodiscard]] std::uint64_t framesDrawn() const;
     /// GL draw calls issued by the last render().
     [[nodiscard]] int lastDrawCalls() const;
+    /// Texels of bitmaps uploaded as textures in the last frame drawn.
+    [[nodiscard]] std::int64_t lastUploadedTexels() const;
 
 private:
     struct Platform;

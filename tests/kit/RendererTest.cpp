@@ -1745,12 +1745,16 @@ TEST(Renderer, VectorRastersOutlivingTheirContextAreMadeAgainInTheNext)
     EXPECT_EQ(second.pixel(24, 8), Argb{0xFFFF0000});
 }
 
-// A picture no frame has shown for ten seconds of frames gives back its texture when its pixels can be had
-// again, and is uploaded again, to the same pixels, exactly when drawn again. One shown all along keeps its
-// texture, and so does one shown only through the kept picture beneath a resting mark.
+// A picture no frame has shown for ten seconds of the kit's clock gives back its texture when its pixels can
+// be had again, and is uploaded again, to the same pixels, exactly when drawn again; however many frames are
+// drawn in less time, it keeps it. One shown all along keeps its texture, and so does one shown only through
+// the kept picture beneath a resting mark.
 TEST(Renderer, PicturesNotShownForAWhileGiveBackTheirTexturesAndAreUploadedAgainWhenDrawn)
 {
-    constexpr int IDLE_FRAMES = 700; // past the 600 frames, and a check after
+    constexpr int MANY_FRAMES = 700;   // more than ten seconds' worth at 60 a second, drawn in 0.7 s
+    constexpr double FAST_MS = 1;      // between those frames
+    constexpr double IDLE_MS = 10000;  // unseen this long, a picture gives its texture back
+    constexpr double SLOW_MS = 100;    // between the frames after them
     const EncodedPicture picture = encodedPicture();
     const struct
     {
@@ -1798,15 +1802,27 @@ TEST(Renderer, PicturesNotShownForAWhileGiveBackTheirTexturesAndAreUploadedAgain
         ASSERT_TRUE(idle->hasTexture()) << c.label;
         shownThenHidden->set_visible(false);
         // Once kept, the picture stays in use: nothing beneath it is given back and made again.
-        int kept = 0, redrawn = 0;
-        for (int i = 0; i < IDLE_FRAMES; ++i)
+        int kept = 0, redrawn = 0, frames = 0;
+        const double hidden = h.now();
+        const auto frame = [&](double stepMs)
         {
+            h.advance(stepMs);
             scene.issue(true);
             h.frame();
-            if (i == 10)
+            if (frames == 10)
                 kept = h.stage().lastDrawCalls();
-            redrawn += i > 10 && h.stage().lastDrawCalls() != kept;
-        }
+            redrawn += frames > 10 && h.stage().lastDrawCalls() != kept;
+            ++frames;
+        };
+        for (int i = 0; i < MANY_FRAMES; ++i)
+            frame(FAST_MS);
+        EXPECT_TRUE(idle->hasTexture()) << c.label << ": unseen for less than ten seconds";
+        while (h.now() < hidden + IDLE_MS - SLOW_MS)
+            frame(SLOW_MS);
+        EXPECT_TRUE(idle->hasTexture()) << c.label << ": unseen for " << h.now() - hidden << " ms";
+        // The check runs once a second, so within a second of the ten.
+        while (h.now() < hidden + IDLE_MS + 1000 + SLOW_MS)
+            frame(SLOW_MS);
         EXPECT_EQ(redrawn, 0) << c.label;
         EXPECT_EQ(idle->hasTexture(), !c.givenBack) << c.label;
         EXPECT_TRUE(always->hasTexture()) << c.label;
@@ -1816,5 +1832,73 @@ TEST(Renderer, PicturesNotShownForAWhileGiveBackTheirTexturesAndAreUploadedAgain
         h.frame();
         EXPECT_TRUE(idle->hasTexture()) << c.label;
         EXPECT_EQ(h.pixels(), expected) << c.label;
+    }
+}
+
+// A picture asked to be made ahead goes up a band of rows a frame, never more texels a frame than the share,
+// before any frame draws it; the frame that first shows it uploads nothing, and shows what a picture uploaded
+// whole would. Drawn before it is done, or written to while it goes up, it still shows its pixels as they are.
+TEST(Renderer, APictureMadeAheadGoesUpInBandsBeforeTheFrameThatShowsIt)
+{
+    constexpr int W = 1024; // three frames' share, rows whole
+    constexpr int H = static_cast<int>(3 * BitmapData::AHEAD_TEXELS_PER_FRAME / W);
+    const auto pattern = [](int x, int y) -> std::uint32_t
+    {
+        const std::uint32_t a = static_cast<std::uint32_t>((x * 7 + y * 3) % 256);
+        return a << 24 | static_cast<std::uint32_t>(x % 256) << 16 | static_cast<std::uint32_t>(y % 256) << 8 | 0x40;
+    };
+    const auto makePicture = [&]
+    {
+        auto b = std::make_shared<BitmapData>(W, H, true, 0);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                b->setPixel32(x, y, pattern(x, y));
+        return b;
+    };
+    const struct
+    {
+        const char* label;
+        int framesBeforeShown; // frames drawn after the ask, before the picture joins the display list
+        bool writtenMidway;    // a pixel written after the first band: it goes up again from the top
+        bool readyWhenShown;
+    } CASES[] = {
+        {"ready before it shows", 3, false, true},
+        {"shown before it is done", 1, false, false},
+        {"written while it goes up", 3, true, false},
+        {"written, then given time", 4, true, true},
+    };
+    // What the picture uploaded whole when drawn shows.
+    std::vector<std::uint32_t> whole;
+    {
+        KitHarness h(W, H, 0x203040);
+        h.root()->addChild(std::make_shared<kit::Bitmap>(makePicture()));
+        h.frame();
+        EXPECT_EQ(h.stage().lastUploadedTexels(), W * H);
+        whole = h.pixels();
+    }
+    for (const auto& c : CASES)
+    {
+        KitHarness h(W, H, 0x203040);
+        const auto picture = makePicture();
+        std::vector<std::uint32_t> expected = whole;
+        picture->prepareTexture();
+        std::int64_t ahead = 0;
+        for (int i = 0; i < c.framesBeforeShown; ++i)
+        {
+            h.frame();
+            EXPECT_LE(h.stage().lastUploadedTexels(), BitmapData::AHEAD_TEXELS_PER_FRAME) << c.label;
+            ahead += h.stage().lastUploadedTexels();
+            if (i == 0 && c.writtenMidway)
+                picture->setPixel32(5, H - 10, 0xFFFF0000);
+        }
+        const bool ready = picture->textureReady();
+        EXPECT_EQ(ready, c.readyWhenShown) << c.label;
+        h.root()->addChild(std::make_shared<kit::Bitmap>(picture));
+        h.frame();
+        EXPECT_EQ(h.stage().lastUploadedTexels() == 0, ready) << c.label;
+        if (c.writtenMidway)
+            expected[static_cast<std::size_t>((H - 10) * W + 5)] = 0xFFFF0000;
+        EXPECT_EQ(h.pixels(), expected) << c.label;
+        EXPECT_GT(ahead, 0) << c.label;
     }
 }

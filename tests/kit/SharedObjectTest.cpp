@@ -90,6 +90,49 @@ TEST_F(SharedObjectFixture, FlushWritesTheRecordWholeAndANewOpenReadsIt)
     EXPECT_EQ(again->data["volume"].asFloat(), 1.0);
 }
 
+// A flush whose record the file already holds writes nothing; one that changes it, one over a file changed
+// or replaced since, and one after another opening wrote the slot, write it.
+TEST_F(SharedObjectFixture, AFlushWritesOnlyWhatTheFileDoesNotHoldAlready)
+{
+    const struct
+    {
+        const char* label;
+        std::function<void(SharedObject&)> between; // after a flush, before the next one
+        bool written;
+    } CASES[] = {
+        {"nothing changed", [](SharedObject&) {}, false},
+        {"a field changed", [](SharedObject& s) { s.data.set("volume", 0.25); }, true},
+        {"a field set to what it held", [](SharedObject& s) { s.data.set("volume", 0.5); }, false},
+        {"the file replaced by another program",
+         [this](SharedObject&) { writeFile("gx", "oy6:volumed0.9g"); }, true},
+        {"the file deleted", [this](SharedObject&) { fs::remove(folder / "gx.sol"); }, true},
+        {"another opening of the slot wrote it",
+         [](SharedObject&)
+         {
+             auto other = SharedObject::getLocal("gx");
+             other->data.set("volume", 0.75);
+             other->flush();
+         },
+         true},
+    };
+    for (const auto& c : CASES)
+    {
+        auto store = SharedObject::getLocal("gx");
+        store->data.set("volume", 0.5);
+        store->flush();
+        c.between(*store);
+        const std::uint64_t writes = SharedObject::filesWritten();
+        EXPECT_EQ(store->flush(), kit::SharedObjectFlushStatus::FLUSHED) << c.label;
+        EXPECT_EQ(SharedObject::filesWritten() - writes, c.written ? 1u : 0u) << c.label;
+        EXPECT_EQ(readFile("gx"), core::Serializer::run(store->data)) << c.label;
+    }
+    // A slot opened from its file and flushed unchanged, as every title screen does, is not written.
+    auto reopened = SharedObject::getLocal("gx");
+    const std::uint64_t writes = SharedObject::filesWritten();
+    reopened->flush();
+    EXPECT_EQ(SharedObject::filesWritten(), writes);
+}
+
 TEST_F(SharedObjectFixture, ReadsWhatTheFileHolds)
 {
     const struct

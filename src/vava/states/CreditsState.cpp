@@ -2,8 +2,11 @@
 
 #include "vava/Reg.h"
 
+#include "kit/BitmapData.h"
+
 #include "gx/GxG.h"
 #include "gx/GxSprite.h"
+#include "gx/graphics/GxGraphic.h"
 #include "gx/input/keyboard/GxKeyList.h"
 #include "gx/input/keyboard/GxKeyboard.h"
 #include "gx/input/mouse/GxMouse.h"
@@ -34,6 +37,9 @@ CreditsState::CreditsState()
     bg->makeGraphic(GxG::width + 400, GxG::height + 400, 0xFF786B64);
     bg->set_alpha(0);
     newspaper = std::make_shared<GxSprite>(114, 1100, CREDITS_IMG);
+    // Below the screen while the veil fades in: its texture goes up a band a frame before it slides in.
+    if (const std::shared_ptr<GxGraphic>& graphic = newspaper->get_graphic(); graphic && graphic->bitmap)
+        graphic->bitmap->prepareTexture();
     add(bg);
     add(newspaper);
 

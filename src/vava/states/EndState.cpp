@@ -262,6 +262,8 @@ void EndState::backToTitle()
 void EndState::update(double elapsed)
 {
     VavaState::update(elapsed);
+    if (_leaving)
+        TitleState::prepareReturn();
     if (_destroyed || fadingIn || (endingTypeTxt && endingTypeTxt->typing))
         return;
     const bool released = GxG::mouse->get_justReleased();

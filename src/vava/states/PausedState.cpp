@@ -113,6 +113,8 @@ void PausedState::update(double elapsed)
 {
     VavaSubState::update(elapsed);
     updateHitboxes();
+    if (_toTitle)
+        TitleState::prepareReturn();
     if (tweening)
         return;
     if (GxG::keys->justPressed->get_P() || GxG::keys->justPressed->get_ESCAPE())
@@ -238,6 +240,7 @@ void PausedState::openSettings()
 void PausedState::backToTitle()
 {
     tweening = true;
+    _toTitle = true;
     GxTweenOptions fade;
     fade.ease = &GxEase::quadOut;
     fade.onComplete = GxTweenCallback::bind(this, &PausedState::fadeToTitle);

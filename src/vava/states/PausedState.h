@@ -100,5 +100,6 @@ private:
     LayerAtPause _layers[2];
     /// The settings screen was opened from here; it sets the heard layer to the full music setting.
     bool _settingsOpened = false;
+    bool _toTitle = false; // fading out to the title
 };
 } // namespace vava

@@ -11,6 +11,8 @@
 
 #include "gx/GxG.h"
 #include "gx/GxSprite.h"
+#include "gx/graphics/GxGraphic.h"
+#include "gx/system/frontEnds/BitmapFrontEnd.h"
 #include "gx/input/mouse/GxMouse.h"
 #include "gx/system/GxSound.h"
 #include "gx/system/frontEnds/SoundFrontEnd.h"
@@ -20,9 +22,12 @@
 #include "gx/ui/GxButton.h"
 #include "gx/util/GxSave.h"
 
+#include "kit/BitmapData.h"
 #include "kit/System.h"
 
 #include <initializer_list>
+#include <iterator>
+#include <vector>
 #include <string>
 #include <utility>
 
@@ -41,7 +46,36 @@ void setEventVolume(const GxButtonEvent& event, double volume)
     if (event.sound)
         event.sound->set_volume(volume);
 }
+// The title's pictures kept, decoded and uploaded ahead, for its next opening: the largest first.
+struct ReturnPictures
+{
+    std::vector<std::shared_ptr<GxGraphic>> kept;
+};
+
+ReturnPictures& returnPictures()
+{
+    static ReturnPictures pictures;
+    return pictures;
+}
 } // namespace
+
+void TitleState::prepareReturn()
+{
+    static constexpr const char* PICTURES[] = {TITLE_BG,     TITLE_TOP,  TITLE_LOGO,    TITLE_BOARD,
+                                               TITLE_PIGS_A, TITLE_PIGS_B, TITLE_PLAY, TITLE_OPTIONS,
+                                               TITLE_EXIT,   TITLE_CREDITS};
+    std::vector<std::shared_ptr<GxGraphic>>& kept = returnPictures().kept;
+    if (kept.size() >= std::size(PICTURES))
+        return;
+    std::shared_ptr<GxGraphic> graphic = GxG::bitmap->add(std::string(PICTURES[kept.size()]));
+    if (!graphic)
+        return;
+    // Through the switch's clearing of the cache, until the title has taken it.
+    graphic->persist = true;
+    if (graphic->bitmap)
+        graphic->bitmap->prepareTexture();
+    kept.push_back(std::move(graphic));
+}
 
 TitleState::TitleState(bool fadeIn) : VavaState(), transitionIn(fadeIn) {}
 
@@ -138,6 +172,10 @@ void TitleState::create()
     // The layers of a finished game keep looping silently unless they are stopped before they are dropped.
     Util::releaseMusic(Reg::musicGameLayer01);
     Util::releaseMusic(Reg::musicGameLayer02);
+    // The pictures made ready ahead are the cache's again (the board and the pigs find them there).
+    for (const std::shared_ptr<GxGraphic>& graphic : returnPictures().kept)
+        graphic->persist = false;
+    returnPictures().kept.clear();
 }
 
 void TitleState::update(double elapsed)

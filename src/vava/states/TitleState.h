@@ -58,6 +58,11 @@ public:
     /// The pictures of the board and the pig figures, which then show.
     void loadOffScreenPictures();
 
+    /// For a screen about to go back to the title, once a frame while it fades out: decodes the next of the
+    /// title's pictures and asks for its texture ahead, keeping it through the switch, so that the title's
+    /// first frames find their pictures decoded and uploaded. The title lets them go once it has them.
+    static void prepareReturn();
+
     /// Binds a new master save, flushes it and checks it.
     void initSaveFiles();
     /// Writes the first-run values when the slot is new, then loads the settings and applies the window.

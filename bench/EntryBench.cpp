@@ -1,0 +1,275 @@
+// Entering a screen: from the frame the player's action is handled in, through the way out of the screen
+// before (its fade), to two seconds after the new screen's first frame, each frame on the stepped clock in the
+// stage's own loop step with a GL finish, at 1920 x 1080. Per screen it prints the worst frame of that
+// stretch beside the median frame of the new screen's first two seconds, process CPU (all threads, the GL
+// raster threads included), and the worst wall time (waits off the CPU show there); medians of the rounds,
+// the screens alternated within each round.
+//   vava_entry_bench [rounds [only the screens whose name holds this]]
+#include "GameScreens.h"
+
+#include "support/FullHdDisplay.h"
+
+#include "vava/Reg.h"
+#include "vava/entities/Region.h"
+#include "vava/entities/hud/Pin.h"
+#include "vava/states/CreditsState.h"
+#include "vava/states/EndState.h"
+#include "vava/states/GameState.h"
+#include "vava/states/NewspaperState.h"
+#include "vava/states/PausedState.h"
+#include "vava/states/SettingsState.h"
+#include "vava/states/StoryState.h"
+#include "vava/states/TitleState.h"
+#include "vava/util/TypeText.h"
+#include "vava/util/Util.h"
+
+#include "kit/GL.h"
+#include "kit/Stage.h"
+
+#include "gx/GxG.h"
+#include "gx/input/keyboard/GxKey.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace
+{
+using vava::Reg;
+
+constexpr int SCREEN_FRAMES = 120;  // two seconds of the new screen
+constexpr int MAX_WAY_FRAMES = 180; // the way out of the screen before, at most
+
+// A screen reached just before the action that enters the next one.
+struct Entry
+{
+    std::unique_ptr<support::GameDriver> driver;
+    std::function<void()> act;     // the player's action, handled in the first measured frame
+    std::function<bool()> arrived; // whether the new screen shows
+    std::function<void()> then;    // before the second measured frame, if anything (a button's release)
+};
+
+struct EntryRecipe
+{
+    std::string name;
+    std::function<Entry()> reach;
+};
+
+template <typename T> T* innermostAs(support::GameDriver& driver)
+{
+    return dynamic_cast<T*>(driver.innermost());
+}
+
+void require(bool reached, const std::string& what)
+{
+    if (!reached)
+        throw std::runtime_error("benchmark: " + what + " not reached");
+}
+
+template <typename T> std::function<bool()> shows(support::GameDriver& driver)
+{
+    return [&driver] { return innermostAs<T>(driver) != nullptr; };
+}
+
+Entry titleAtRest()
+{
+    auto driver = std::make_unique<support::GameDriver>(nullptr, true);
+    require(driver->runUntil([] { return dynamic_cast<vava::TitleState*>(GxG::get_state().get()) != nullptr; }, 30),
+            "title");
+    driver->step(180);
+    return {std::move(driver), {}, {}, {}};
+}
+
+// The map at rest, the game begun from the title as a player begins it, so the title's pictures have been
+// shown (and, ten seconds later, given back).
+Entry mapAtRest()
+{
+    return {bench::mapAtRest(true), {}, {}, {}};
+}
+
+Entry titleFromEnding()
+{
+    Reg::playerOne = "Pigs";
+    auto driver = std::make_unique<support::GameDriver>(&vava::EndState::CLASS_INFO(), true);
+    auto* end = dynamic_cast<vava::EndState*>(GxG::get_state().get());
+    require(end != nullptr && driver->runUntil([&] { return !end->fadingIn && end->endingTypeTxt->typing; }, 30),
+            "ending text");
+    driver->step(60);
+    Entry entry{std::move(driver), [end] { end->backToTitle(); }, {}, {}};
+    entry.arrived = shows<vava::TitleState>(*entry.driver);
+    return entry;
+}
+
+Entry titleFromPause()
+{
+    bench::GameScreen story = bench::storyWhileTyping(true);
+    support::GameDriver& driver = *story.driver;
+    driver.pressKey(GxKey::P);
+    require(driver.runUntil([&] { return innermostAs<vava::PausedState>(driver) != nullptr; }, 2), "pause");
+    driver.step(90);
+    auto* paused = innermostAs<vava::PausedState>(driver);
+    Entry entry{std::move(story.driver), [paused] { paused->backToTitle(); }, {}, {}};
+    entry.arrived = shows<vava::TitleState>(*entry.driver);
+    return entry;
+}
+
+Entry overTitle(bool credits)
+{
+    Entry entry = titleAtRest();
+    auto* title = dynamic_cast<vava::TitleState*>(GxG::get_state().get());
+    if (credits)
+    {
+        entry.act = [title] { title->showCredits(); };
+        entry.arrived = shows<vava::CreditsState>(*entry.driver);
+    }
+    else
+    {
+        entry.act = [title] { title->showSettings(); };
+        entry.arrived = shows<vava::SettingsState>(*entry.driver);
+    }
+    return entry;
+}
+
+Entry storyFromMap()
+{
+    Entry entry = mapAtRest();
+    support::GameDriver& driver = *entry.driver;
+    auto* map = innermostAs<vava::GameState>(driver);
+    const auto& pin = map->lake->pin;
+    const double x = pin->x + pin->width / 2, y = pin->y + pin->height / 2;
+    driver.moveMouse(x, y);
+    driver.step(10);
+    entry.act = [&driver, x, y] { driver.queueButton(x, y, true); };
+    entry.then = [&driver, x, y] { driver.queueButton(x, y, false); };
+    entry.arrived = shows<vava::StoryState>(driver);
+    return entry;
+}
+
+Entry newspaperFromMap()
+{
+    Entry entry = mapAtRest();
+    support::GameDriver& driver = *entry.driver;
+    entry.act = [&driver]
+    {
+        Reg::curDay = 1;
+        Reg::turnsTaken = 2;
+        Reg::openedNewspaper = true;
+        innermostAs<vava::GameState>(driver)->openSubState(std::make_shared<vava::NewspaperState>());
+        Reg::curDay = 2;
+    };
+    entry.arrived = shows<vava::NewspaperState>(driver);
+    return entry;
+}
+
+struct Figures
+{
+    double worstCpu = 0, medianCpu = 0, worstWall = 0;
+    int wayFrames = 0;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+Figures enter(Entry& entry)
+{
+    support::GameDriver& driver = *entry.driver;
+    kit::Stage& stage = driver.harness().stage();
+    double now = static_cast<double>(driver.frames()) * support::GameDriver::STEP_MS;
+    std::vector<double> cpu, wall;
+    const auto frame = [&](const std::function<void()>& before)
+    {
+        const double cpuStart = bench::processCpuSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        if (before)
+            before();
+        now += support::GameDriver::STEP_MS;
+        driver.harness().setTime(now);
+        stage.tick();
+        kit::GL::finish();
+        cpu.push_back((bench::processCpuSeconds() - cpuStart) * 1000);
+        wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    };
+    frame(entry.act);
+    if (entry.then)
+        frame(entry.then);
+    while (!entry.arrived() && static_cast<int>(cpu.size()) < MAX_WAY_FRAMES)
+        frame(nullptr);
+    require(entry.arrived(), "the new screen");
+    Figures f;
+    f.wayFrames = static_cast<int>(cpu.size()) - 1;
+    const std::size_t first = cpu.size() - 1; // the screen's first frame
+    while (cpu.size() < first + SCREEN_FRAMES)
+        frame(nullptr);
+    f.worstCpu = *std::max_element(cpu.begin(), cpu.end());
+    f.worstWall = *std::max_element(wall.begin(), wall.end());
+    f.medianCpu = median(std::vector<double>(cpu.begin() + static_cast<std::ptrdiff_t>(first), cpu.end()));
+    return f;
+}
+
+void quietGame()
+{
+    Reg::resetForTests();
+    support::useFullHdDisplay();
+    Reg::soundVolume = 0;
+    Reg::musicVolume = 0;
+    vava::TitleState::exitProgram = [](int) {};
+    vava::PausedState::exitProgram = [](int) {};
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
+    const std::string only = argc > 2 ? argv[2] : "";
+    support::GameDriver::soundOnRealClock = true;
+    const std::vector<EntryRecipe> recipes = {
+        {"title from ending", titleFromEnding},
+        {"title from pause", titleFromPause},
+        {"credits", [] { return overTitle(true); }},
+        {"settings", [] { return overTitle(false); }},
+        {"story screen", storyFromMap},
+        {"newspaper", newspaperFromMap},
+    };
+    std::vector<std::vector<Figures>> measured(recipes.size());
+    const double loadBefore = bench::loadAverage();
+    for (int r = 0; r < rounds; ++r)
+        for (std::size_t i = 0; i < recipes.size(); ++i)
+        {
+            if (recipes[i].name.find(only) == std::string::npos)
+                continue;
+            quietGame();
+            Entry entry = recipes[i].reach();
+            measured[i].push_back(enter(entry));
+        }
+    std::printf("load average %.1f then %.1f; medians of %d rounds, CPU milliseconds per frame\n", loadBefore,
+                bench::loadAverage(), rounds);
+    std::printf("%-20s %9s %9s %6s %9s %5s\n", "screen", "worst 2 s", "median", "ratio", "wall max", "way");
+    for (std::size_t i = 0; i < recipes.size(); ++i)
+    {
+        if (measured[i].empty())
+            continue;
+        std::vector<double> worst, mid, wall, ratio;
+        for (const Figures& f : measured[i])
+        {
+            worst.push_back(f.worstCpu);
+            mid.push_back(f.medianCpu);
+            wall.push_back(f.worstWall);
+            ratio.push_back(f.worstCpu / f.medianCpu);
+        }
+        std::printf("%-20s %9.1f %9.1f %6.2f %9.1f %5d\n", recipes[i].name.c_str(), median(worst), median(mid),
+                    median(ratio), median(wall), measured[i].front().wayFrames);
+        std::fflush(stdout);
+    }
+    return 0;
+}
