@@ -365,6 +365,7 @@ void GamePlayer::onPause(GxState& screen)
     }
     if (_options.mayAbandon && chance(0.02))
     {
+        ++_record.backToTitle;
         clickOn(pause.toTitleTxt.get());
         return;
     }

@@ -44,6 +44,8 @@ public:
         std::int32_t settings = 0;
         std::int32_t credits = 0;
         std::int32_t endings = 0;
+        /// Times the player chose Back to Title in the pause.
+        std::int32_t backToTitle = 0;
         std::int32_t highestDay = 0;
         /// Names of the screens in the order they opened.
         std::vector<std::string> screens;

@@ -168,6 +168,10 @@ void GxKeyManager::update()
 
 void GxKeyManager::reset()
 {
+    // A tapped key whose release is still held is up already: released at once, as the mouse's buttons are,
+    // rather than seen going up in the next state. Keys still down go up in the next step.
+    for (GxInput* key : _releasesHeld)
+        key->reset();
     _releasesHeld.clear();
     for (const auto& key : _keyListArray)
         key->release();

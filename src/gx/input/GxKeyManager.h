@@ -59,7 +59,7 @@ public:
 
     /// Settles every key.
     void update() override;
-    /// Releases every key (held keys become just released).
+    /// Releases every key: keys held down become just released, a tap whose release is still held released.
     void reset() override;
     void onFocus() override {}
     /// As reset().

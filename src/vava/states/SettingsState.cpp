@@ -3,6 +3,7 @@
 #include "vava/GameAssets.h"
 #include "vava/Reg.h"
 #include "vava/enumeration/EResolution.h"
+#include "vava/states/PausedState.h"
 #include "vava/states/ScreenUtil.h"
 #include "vava/util/SaveFileUtil.h"
 #include "vava/util/Util.h"
@@ -225,8 +226,11 @@ void SettingsState::update(double elapsed)
     GxSound* music = type == ESettingsType::Title ? Reg::musicTitle.get()
                      : Reg::inStoryState          ? Reg::musicGameLayer02.get()
                                                   : Reg::musicGameLayer01.get();
+    // Opened from the pause, the game stays paused: its music is heard at the setting times the pause factor,
+    // which the resume divides out again.
+    const double factor = type == ESettingsType::Game && Reg::paused ? PausedState::PAUSED_VOLUME : 1.0;
     if (music != nullptr)
-        music->set_volume(Util::getMusicVolume());
+        music->set_volume(Util::getMusicVolume() * factor);
 
     if (GxG::keys->justPressed->get_ESCAPE())
     {

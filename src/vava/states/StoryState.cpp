@@ -173,8 +173,10 @@ void StoryState::create()
     storyTxtBox = std::make_shared<GxSprite>(276, 1280);
     storyTxtBox->loadGraphic(STORY_TEXT_BOX);
 
+    // The arrow completes its click in its own mouse-up listener, which an open pause does not stop: a press
+    // held across P and let go under the pause is no click of this screen.
     backBtn = std::make_shared<GxButton>(20, 998, std::string(), [self = weakSelf()] {
-        if (auto screen = self.lock(); screen && !screen->_screenDestroyed)
+        if (auto screen = self.lock(); screen && !screen->_screenDestroyed && !screen->subState)
             screen->backToMap();
     });
     backBtn->loadGraphic(BTN_BACK, true, BTN_BACK_WIDTH, BTN_BACK_HEIGHT);

@@ -5,6 +5,7 @@
 
 #include "gx/GxG.h"
 #include "gx/GxState.h"
+#include "gx/system/frontEnds/InputFrontEnd.h"
 #include "gx/ui/GxTypedButton.h"
 
 #include "kit/TouchEvent.h"
@@ -31,6 +32,8 @@ struct ButtonAction
         TOUCH_BEGIN,
         TOUCH_MOVE,
         TOUCH_END,
+        /// The inputs reset, as a state switch or a sub-state opening does.
+        RESET,
         STEP
     };
     Kind kind = STEP;
@@ -101,6 +104,9 @@ protected:
             case ButtonAction::TOUCH_END:
                 sendTouch(kit::TouchEvent::TOUCH_END, a.x, a.y);
                 break;
+            case ButtonAction::RESET:
+                GxG::inputs->reset();
+                break;
             case ButtonAction::STEP:
                 step();
                 note(".");
@@ -166,6 +172,10 @@ inline ButtonAction touchMove(int x, int y)
 inline ButtonAction touchEnd(int x, int y)
 {
     return {ButtonAction::TOUCH_END, x, y};
+}
+inline ButtonAction inputsReset()
+{
+    return {ButtonAction::RESET};
 }
 inline ButtonAction stepOnce()
 {

@@ -85,6 +85,16 @@ TEST_F(GxTypedButtonTest, StatusesFollowTheScriptedMouseAndTouches)
          {moveTo(IN_X, IN_Y), stepOnce(), pressAt(IN_X, IN_Y), releaseAt(IN_X, IN_Y), stepOnce(), stepOnce()},
          "over . down . up over .",
          SpriteButton::HIGHLIGHT},
+        // A reset after that step (a sub-state opening in it) drops the release the click still owes: the next
+        // press is held until it is let go, not released one step later.
+        {"a click within one step, a reset, then a press held",
+         true,
+         LEFT,
+         NO_LIMIT,
+         {moveTo(IN_X, IN_Y), stepOnce(), pressAt(IN_X, IN_Y), releaseAt(IN_X, IN_Y), stepOnce(), inputsReset(),
+          pressAt(IN_X, IN_Y), stepOnce(), stepOnce(), stepOnce(), releaseAt(IN_X, IN_Y), stepOnce()},
+         "over . down . down . . . up over .",
+         SpriteButton::HIGHLIGHT},
         {"pressed and released beside the button",
          true,
          LEFT,

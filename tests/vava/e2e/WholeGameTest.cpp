@@ -188,11 +188,14 @@ protected:
         GameTranscript::Coverage coverage;
         std::optional<GameEnd> end; // when the game reached its ending screen
         std::string failure;        // why the player gave up, when it did
-        bool played = false;        // back on the title with nothing open over it, the map gone
+        bool reachedMap = false;    // the game got as far as the map
+        bool leftForTitle = false;  // back on the title from the pause, without an ending
     };
 
-    /// Plays the player's seed from the title until the title is back (through the ending, or abandoned
-    /// on the way when the player may), checking the whole game when it reached its ending.
+    /// Plays the player's seed from the title until the title is back after the map was reached (through the
+    /// ending, or abandoned from the pause when the player may), checking the whole game when it reached its
+    /// ending. The credits or the settings over the title, or the player selection left for the title, are
+    /// no game: the player goes on from the title.
     SeededGame play(const GamePlayer::Options& options)
     {
         SCOPED_TRACE("seed " + std::to_string(options.seed));
@@ -206,26 +209,32 @@ protected:
                            (options.twoPlayers ? "two players" : "one player against the computer"));
         GamePlayer player(driver, options);
         std::weak_ptr<GxState> map;
-        bool leftTitle = false;
         const bool done = player.playUntil(
             [&] {
                 if (stopRequested != 0)
                     return true;
                 if (auto state = std::dynamic_pointer_cast<vava::GameState>(GxG::get_state()))
+                {
                     map = state;
+                    game.reachedMap = true;
+                }
                 if (vava::EndState* ending = onEnding(); ending != nullptr && !game.end)
                     game.end = endOf(*ending);
-                if (!onTitle())
-                    leftTitle = true;
-                return leftTitle && onTitle();
+                return game.reachedMap && onTitle();
             },
             3000);
         game.failure = player.failure();
         if (stopRequested != 0)
             return game;
         EXPECT_TRUE(done) << game.failure;
+        EXPECT_TRUE(game.reachedMap) << "seed " << options.seed << " never reached the map: it played no game";
         driver.step(10);
-        game.played = done && onTitle() && map.expired() && !Reg::paused;
+        game.leftForTitle = game.reachedMap && !game.end;
+        if (game.leftForTitle)
+        {
+            EXPECT_GT(player.record().backToTitle, 0)
+                << "back on the title without an ending, and the player never chose Back to Title";
+        }
         EXPECT_TRUE(onTitle()) << "back on the title with nothing open over it";
         EXPECT_TRUE(map.expired()) << "the map screen is gone once the title is back";
         EXPECT_FALSE(Reg::paused);
@@ -370,6 +379,7 @@ TEST_F(WholeGame, SeedsPlayWholeGamesByTheRules)
     GameTranscript::Coverage covered;
     std::uint32_t played = 0;
     std::int32_t endings = 0;
+    std::int32_t leftForTitle = 0;
     std::int32_t modes[2] = {0, 0};
     for (std::uint32_t seed = first; played < seeds && stopRequested == 0; ++seed)
     {
@@ -380,6 +390,7 @@ TEST_F(WholeGame, SeedsPlayWholeGamesByTheRules)
         report(game, seed, one.has_value());
         ++modes[playerFor(seed).twoPlayers ? 1 : 0];
         endings += game.end ? 1 : 0;
+        leftForTitle += game.leftForTitle ? 1 : 0;
         const GameTranscript::Coverage& c = game.coverage;
         covered.turns += c.turns;
         covered.threeBranchResults += c.threeBranchResults;
@@ -392,9 +403,10 @@ TEST_F(WholeGame, SeedsPlayWholeGamesByTheRules)
         if (::testing::Test::HasFailure())
             break;
     }
-    std::printf("played %u seeds from %u: %d one-player, %d two-player, %d endings, %d turns; %d three-branch and "
-                "%d high-low results, %d unlocks, %d fortunes, %d computer choices among two%s\n",
-                played, first, modes[0], modes[1], endings, covered.turns, covered.threeBranchResults,
+    std::printf("%d endings and %d games left for the title in %u seeds from %u (%d one-player, %d two-player), "
+                "%d turns; %d three-branch and %d high-low results, %d unlocks, %d fortunes, %d computer choices "
+                "among two%s\n",
+                endings, leftForTitle, played, first, modes[0], modes[1], covered.turns, covered.threeBranchResults,
                 covered.hiLowResults, covered.unlocks, covered.fortunes, covered.computerTwoChoiceSideChoices,
                 stopRequested != 0 ? " (stopped)" : "");
     if (one || count || stopRequested != 0 || ::testing::Test::HasFailure())

@@ -10,6 +10,7 @@
 
 #include "gx/GxSprite.h"
 #include "gx/text/GxText.h"
+#include "gx/ui/GxButton.h"
 
 using namespace vava;
 using screenstest::MapOverlayTest;
@@ -71,6 +72,8 @@ protected:
 
 // Where the options' texts rest.
 constexpr double OPTION_X = 977, RESUME_Y = 481, SETTINGS_Y = 541, TITLE_Y = 601, QUIT_Y = 661;
+// Away from the story screen's back arrow and from every option of the pause.
+constexpr double BESIDE_ARROW_X = 1700, BESIDE_ARROW_Y = 900;
 } // namespace
 
 TEST_F(PausedStateTest, OpensOnPOrEscapeWithTheMusicLowered)
@@ -182,25 +185,54 @@ TEST_F(PausedStateTest, OptionsLightUpAndSoundOncePerEntry)
     EXPECT_EQ(played(PausedState::SND_UI_HOVER), 2);
 }
 
-TEST_F(PausedStateTest, SettingsOpenOverThePauseAndTheResumeKeepsTheNewVolume)
+TEST_F(PausedStateTest, SettingsFromThePauseKeepTheMusicLoweredUntilTheResume)
 {
-    auto& p = openPause();
-    driver->click(977, 541);
-    EXPECT_EQ(played(PausedState::SND_UI_SELECT), 1);
-    auto* settings = innermost<SettingsState>();
-    ASSERT_NE(settings, nullptr);
-    EXPECT_EQ(settings->type, ESettingsType::Game);
-    run(0.6);
-    settings->musicVolume = 50;
-    driver->step(2);
-    EXPECT_DOUBLE_EQ(Reg::musicGameLayer01->get_volume(), 0.15) << "the map's layer follows the setting";
-    driver->pressKey(GxKey::ESCAPE);
-    ASSERT_TRUE(driver->runUntil([&] { return innermost<PausedState>() == &p; }, 1));
-    driver->step();
-    driver->pressKey(GxKey::P);
-    ASSERT_TRUE(driver->runUntil([this] { return innermost<GameState>() != nullptr; }, 1));
-    EXPECT_DOUBLE_EQ(Reg::musicGameLayer01->get_volume(), 0.15) << "not the setting divided by the pause factor";
-    EXPECT_DOUBLE_EQ(Reg::musicGameLayer02->get_volume(), 0);
+    // On the map the settings control the first layer, on the story screen (its cross-fade over) the second.
+    for (const bool onStory : {false, true})
+    {
+        const char* row = onStory ? "story screen" : "map";
+        PausedState* p = nullptr;
+        if (onStory)
+        {
+            openStory();
+            run(2);
+            driver->pressKey(GxKey::P);
+            p = &waitForPause();
+        }
+        else
+            p = &openPause();
+        const std::shared_ptr<GxSound> heard = onStory ? Reg::musicGameLayer02 : Reg::musicGameLayer01;
+        const std::shared_ptr<GxSound> silent = onStory ? Reg::musicGameLayer01 : Reg::musicGameLayer02;
+        const auto expectHeard = [&](double volume, const char* moment)
+        {
+            EXPECT_NEAR(heard->get_volume(), volume, 1e-9) << row << ", " << moment;
+            EXPECT_NEAR(silent->get_volume(), 0, 1e-9) << row << ", " << moment << ": the other layer stays silent";
+        };
+        const double paused = Util::getMusicVolume() * PausedState::PAUSED_VOLUME;
+        expectHeard(paused, "paused");
+
+        driver->click(OPTION_X, SETTINGS_Y);
+        auto* settings = innermost<SettingsState>();
+        ASSERT_NE(settings, nullptr) << row;
+        EXPECT_EQ(settings->type, ESettingsType::Game) << row;
+        run(0.6);
+        expectHeard(paused, "settings open");
+        settings->musicVolume = 50;
+        driver->step(2);
+        expectHeard(0.15 * PausedState::PAUSED_VOLUME, "a volume change in settings");
+
+        driver->pressKey(GxKey::ESCAPE);
+        ASSERT_TRUE(driver->runUntil([&] { return innermost<PausedState>() == p; }, 1)) << row;
+        run(0.5);
+        expectHeard(0.15 * PausedState::PAUSED_VOLUME, "settings closed, still paused");
+
+        driver->pressKey(GxKey::P);
+        ASSERT_TRUE(driver->runUntil([this] { return pause() == nullptr; }, 1)) << row;
+        driver->step();
+        expectHeard(0.15, "resumed: the new setting, not the setting divided by the pause factor");
+        Reg::resetForTests();
+        driver.reset();
+    }
 }
 
 TEST_F(PausedStateTest, BackToTitleFadesAndStopsTheMusic)
@@ -239,10 +271,14 @@ TEST_F(PausedStateTest, EveryTextRestsOnThePlainClothOfTheBanner)
 
 TEST_F(PausedStateTest, NoPauseIsTakenWhileTheStoryScreenClosesAndTheNextKeepsItsChoice)
 {
+    // How the screen is left, or, for the held back arrow, how it is not: the arrow pressed, P, the button let
+    // go away from it under the pause.
     enum class Closing
     {
         Escape,
-        EndOfTurn
+        EscapeAndPInOneStep,
+        EndOfTurn,
+        BackArrowHeldAcrossP
     };
     enum class Option
     {
@@ -250,52 +286,104 @@ TEST_F(PausedStateTest, NoPauseIsTakenWhileTheStoryScreenClosesAndTheNextKeepsIt
         BackToTitle,
         Quit
     };
-    const Closing CLOSINGS[] = {Closing::Escape, Closing::EndOfTurn};
+    const struct
+    {
+        Closing closing;
+        const char* label;
+    } CLOSINGS[] = {{Closing::Escape, "ESC"},
+                    {Closing::EscapeAndPInOneStep, "ESC and P in one update step"},
+                    {Closing::EndOfTurn, "end of turn"},
+                    {Closing::BackArrowHeldAcrossP, "back arrow held across P"}};
     const Option OPTIONS[] = {Option::Resume, Option::BackToTitle, Option::Quit};
-    for (const Closing closing : CLOSINGS)
+    for (const auto& c : CLOSINGS)
         for (const Option option : OPTIONS)
         {
-            const std::string row = std::string(closing == Closing::Escape ? "ESC" : "end of turn") + ", option " +
-                                    std::to_string(static_cast<int>(option));
+            const std::string row = std::string(c.label) + ", option " + std::to_string(static_cast<int>(option));
             StoryState& story = openStory();
-            if (closing == Closing::Escape)
+            const std::weak_ptr<GxBasic> storyAlive = story.weak_from_this();
+            const bool held = c.closing == Closing::BackArrowHeldAcrossP;
+            switch (c.closing)
             {
+            case Closing::Escape:
                 run(0.5);
                 driver->pressKey(GxKey::ESCAPE);
-                ASSERT_TRUE(story.goingBackToMap) << row;
-            }
-            else
-            {
+                break;
+            case Closing::EscapeAndPInOneStep:
+                run(0.5);
+                driver->queueKey(GxKey::ESCAPE, true);
+                driver->queueKey(GxKey::P, true);
+                driver->step();
+                driver->queueKey(GxKey::ESCAPE, false);
+                driver->queueKey(GxKey::P, false);
+                driver->step();
+                break;
+            case Closing::EndOfTurn:
                 playToOutro(story);
                 clickOn(*story.storyTxtBox);
                 ASSERT_TRUE(story.goingBackToGame) << row;
-            }
-            driver->pressKey(GxKey::P);
-            bool paused = false;
-            ASSERT_TRUE(driver->runUntil(
-                [&] {
-                    paused = paused || pause() != nullptr;
-                    return map().subState == nullptr || innermost<PlayerTurnState>() != nullptr;
-                },
-                2))
-                << row;
-            EXPECT_FALSE(paused) << row << ": the closing screen took no pause";
-            if (closing == Closing::EndOfTurn)
+                break;
+            case Closing::BackArrowHeldAcrossP:
             {
-                ASSERT_TRUE(waitFor<PlayerTurnState>(2)) << row << ": the other side's turn is announced";
-                dismissBanner();
+                run(0.5);
+                const auto [x, y] = middle(*story.backBtn);
+                driver->queueButton(x, y, true);
+                driver->step();
+                driver->pressKey(GxKey::P);
+                ASSERT_NE(pause(), nullptr) << row;
+                driver->queueButton(BESIDE_ARROW_X, BESIDE_ARROW_Y, false);
+                driver->step();
+                break;
             }
-            run(1);
-            EXPECT_NEAR(Reg::musicGameLayer01->get_volume(), Util::getMusicVolume(), 1e-9) << row;
-            EXPECT_DOUBLE_EQ(Reg::musicGameLayer02->get_volume(), 0) << row;
+            }
+            if (held)
+            {
+                EXPECT_FALSE(story.goingBackToMap) << row << ": the release under the pause is no click";
+                run(1);
+                ASSERT_FALSE(storyAlive.expired()) << row << ": the story screen stays under the pause";
+                EXPECT_EQ(map().subState.get(), &story) << row;
+                EXPECT_EQ(Reg::vavaChoices.size(), 1u) << row << ": the pick stands";
+            }
+            else
+            {
+                if (c.closing != Closing::EndOfTurn)
+                {
+                    ASSERT_TRUE(story.goingBackToMap) << row;
+                }
+                driver->pressKey(GxKey::P);
+                bool paused = false;
+                ASSERT_TRUE(driver->runUntil(
+                    [&] {
+                        paused = paused || pause() != nullptr;
+                        return map().subState == nullptr || innermost<PlayerTurnState>() != nullptr;
+                    },
+                    2))
+                    << row;
+                EXPECT_FALSE(paused) << row << ": the closing screen took no pause";
+                if (c.closing == Closing::EndOfTurn)
+                {
+                    ASSERT_TRUE(waitFor<PlayerTurnState>(2)) << row << ": the other side's turn is announced";
+                    dismissBanner();
+                }
+                run(1);
+                EXPECT_NEAR(Reg::musicGameLayer01->get_volume(), Util::getMusicVolume(), 1e-9) << row;
+                EXPECT_DOUBLE_EQ(Reg::musicGameLayer02->get_volume(), 0) << row;
+                // The player pauses again on the map.
+                driver->pressKey(GxKey::P);
+            }
 
-            // The player pauses again on the map, and what is chosen there holds.
-            driver->pressKey(GxKey::P);
+            // What is chosen in the pause holds.
             waitForPause();
             switch (option)
             {
             case Option::Resume:
                 driver->click(OPTION_X, RESUME_Y);
+                if (held)
+                {
+                    ASSERT_TRUE(driver->runUntil([this] { return innermost<StoryState>() != nullptr; }, 1)) << row;
+                    EXPECT_EQ(innermost<StoryState>(), &story) << row << ": the same turn goes on";
+                    EXPECT_FALSE(story.goingBackToMap) << row;
+                    break;
+                }
                 ASSERT_TRUE(driver->runUntil([this] { return innermost<GameState>() != nullptr; }, 1)) << row;
                 driver->step();
                 EXPECT_NEAR(Reg::musicGameLayer01->get_volume(), Util::getMusicVolume(), 1e-9) << row;

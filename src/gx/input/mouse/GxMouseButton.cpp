@@ -57,6 +57,14 @@ void GxMouseButton::onUp(kit::Event&)
     release();
 }
 
+void GxMouseButton::reset()
+{
+    // Owed to a press from before the reset, a held release would let go of the next press one step after it.
+    _releaseHeld = false;
+    _releasedLate = false;
+    GxInput::reset();
+}
+
 void GxMouseButton::destroy()
 {
     justPressedPosition = nullptr;

@@ -32,6 +32,8 @@ public:
     /// any update step saw the press is held, and the update after the step that saw it applies it.
     void onDown(kit::Event& event);
     void onUp(kit::Event& event);
+    /// Released at once, as GxInput::reset, and a held release is dropped: the next press is a press of its own.
+    void reset();
     /// Whether the last update applied a held release; the mouse then sends the release to the stage.
     [[nodiscard]] bool wasReleasedLate() const { return _releasedLate; }
     /// Drops the press position.

@@ -120,42 +120,52 @@ TEST_F(KeyboardTest, KeyListsAnswerByNameForOneStepPerEdge)
 
 TEST_F(KeyboardTest, AKeyTappedWithinOneStepIsSeenDownForOneStepThenUp)
 {
-    // Each case: what reaches the keyboard before the first step, then what each step sees of P.
+    // Each case: what reaches the keyboard, STEP for an update step, and what each step sees of P. A reset is a
+    // state switch or a focus loss: a tap already up reads released at once, as a mouse button does.
     enum Event
     {
         DOWN,
         UP,
-        RESET
+        RESET,
+        STEP
     };
     using S = GxInputStatus;
     const struct
     {
         const char* label;
-        std::vector<Event> before;
+        std::vector<Event> events;
         std::vector<std::int32_t> steps;
     } CASES[] = {
-        {"a tap", {DOWN, UP}, {S::JUST_PRESSED, S::JUST_RELEASED, S::RELEASED}},
-        {"down, up and down again: still down", {DOWN, UP, DOWN}, {S::JUST_PRESSED, S::PRESSED, S::PRESSED}},
-        {"a tap, then focus lost", {DOWN, UP, RESET}, {S::JUST_RELEASED, S::RELEASED}},
-        {"two taps count once", {DOWN, UP, DOWN, UP}, {S::JUST_PRESSED, S::JUST_RELEASED, S::RELEASED}},
+        {"a tap", {DOWN, UP, STEP, STEP, STEP}, {S::JUST_PRESSED, S::JUST_RELEASED, S::RELEASED}},
+        {"down, up and down again: still down", {DOWN, UP, DOWN, STEP, STEP, STEP},
+         {S::JUST_PRESSED, S::PRESSED, S::PRESSED}},
+        {"a tap, then focus lost", {DOWN, UP, RESET, STEP, STEP}, {S::RELEASED, S::RELEASED}},
+        {"a tap seen down, then a state switch", {DOWN, UP, STEP, RESET, STEP, STEP},
+         {S::JUST_PRESSED, S::RELEASED, S::RELEASED}},
+        {"held, then a state switch", {DOWN, STEP, RESET, STEP, STEP},
+         {S::JUST_PRESSED, S::JUST_RELEASED, S::RELEASED}},
+        {"two taps count once", {DOWN, UP, DOWN, UP, STEP, STEP, STEP},
+         {S::JUST_PRESSED, S::JUST_RELEASED, S::RELEASED}},
     };
     for (const auto& c : CASES)
     {
         keys = std::make_unique<GxKeyboard>();
-        for (const Event e : c.before)
+        std::vector<std::int32_t> seen;
+        for (const Event e : c.events)
         {
             if (e == DOWN)
                 keyDown(GxKey::P, 'p');
             else if (e == UP)
                 keyUp(GxKey::P, 'p');
-            else
+            else if (e == RESET)
                 keys->reset();
+            else
+            {
+                keys->update();
+                seen.push_back(state(GxKey::P));
+            }
         }
-        for (std::size_t step = 0; step < c.steps.size(); ++step)
-        {
-            keys->update();
-            EXPECT_EQ(state(GxKey::P), c.steps[step]) << c.label << ", step " << step + 1;
-        }
+        EXPECT_EQ(seen, c.steps) << c.label;
     }
 
     // A key held across steps is released at once, as before.

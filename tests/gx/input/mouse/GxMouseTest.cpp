@@ -146,6 +146,49 @@ TEST_F(MouseTest, AClickBetweenTwoStepsIsSeenPressedThenReleased)
     stage().removeEventListener(MouseEvent::MOUSE_UP, kit::EventDispatcher::Listener::bind(&ups, &Counter::onEvent));
 }
 
+TEST_F(MouseTest, AResetDropsTheReleaseAQuickClickStillOwes)
+{
+    // A quick click whose press one step has seen, then a reset in that step (a sub-state opening, a state
+    // switch) or the window's focus regained; then the button goes down again and stays down.
+    const struct
+    {
+        const char* label;
+        bool byFocus;
+    } RESETS[] = {{"reset", false}, {"focus regained", true}};
+    for (const auto& r : RESETS)
+    {
+        SCOPED_TRACE(r.label);
+        Counter ups;
+        const auto listener = kit::EventDispatcher::Listener::bind(&ups, &Counter::onEvent);
+        stage().addEventListener(MouseEvent::MOUSE_UP, listener);
+        send(MouseEvent::MOUSE_DOWN);
+        send(MouseEvent::MOUSE_UP);
+        step();
+        ASSERT_TRUE(mouse().get_justPressed());
+        if (r.byFocus)
+        {
+            focusOut();
+            focusIn();
+        }
+        else
+            mouse().reset();
+        EXPECT_EQ(mouse()._leftButton->current, GxInputStatus::RELEASED);
+        send(MouseEvent::MOUSE_DOWN);
+        for (int i = 0; i < 3; ++i)
+        {
+            step();
+            EXPECT_TRUE(mouse().get_pressed()) << "step " << i + 1 << ": the button is held";
+            EXPECT_FALSE(mouse().get_justReleased()) << "step " << i + 1;
+        }
+        EXPECT_EQ(ups.count, 1) << "only the kit's own release reached the stage";
+        send(MouseEvent::MOUSE_UP);
+        step();
+        EXPECT_TRUE(mouse().get_justReleased()) << "the real release";
+        step();
+        stage().removeEventListener(MouseEvent::MOUSE_UP, listener);
+    }
+}
+
 TEST_F(MouseTest, TheWheelLastsOneStep)
 {
     std::vector<std::int32_t> wheels;
