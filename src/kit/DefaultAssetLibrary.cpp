@@ -315,6 +315,12 @@ std::vector<std::string> DefaultAssetLibrary::list(std::optional<AssetType> type
 
 void DefaultAssetLibrary::loadManifest()
 {
+    _manifestFault.reset();
+    const auto fail = [this](const std::string& reason)
+    {
+        CORE_TRACE("Warning: Could not load asset manifest " + _manifestPath + " (" + reason + ")");
+        _manifestFault = _manifestPath + ": " + reason;
+    };
     const auto bytes = ByteArray::readFile(_manifestPath);
     if (!bytes)
     {
@@ -323,7 +329,7 @@ void DefaultAssetLibrary::loadManifest()
         const char* why = std::filesystem::is_directory(_manifestPath, ignored) ? "a folder, not a file"
                           : error == ENOENT                                     ? "no such file"
                                                                                 : std::strerror(error);
-        CORE_TRACE("Warning: Could not load asset manifest " + _manifestPath + " (" + why + ")");
+        fail(why);
         return;
     }
     try
@@ -334,14 +340,14 @@ void DefaultAssetLibrary::loadManifest()
         const std::string text = bytes->toString();
         const core::Dynamic records = core::Unserializer::run(text);
         if (!records.isArray())
-            throw core::Error(_manifestPath + ": expected an array of records, found " +
+            throw core::Error(std::string("expected an array of records, found ") +
                               core::Dynamic::kindName(records.kind()));
         if (records.size() == 0)
             throw core::Error("it lists no assets");
         for (std::size_t i = 0; i < records.size(); ++i)
         {
             const core::Dynamic& record = records[i];
-            const std::string where = _manifestPath + ": record " + std::to_string(i);
+            const std::string where = "record " + std::to_string(i);
             if (!record.isObject() || !record["id"].isString() || !record["path"].isString() ||
                 !record["type"].isString())
                 throw core::Error(where + ": expected string fields id, path and type");
@@ -363,7 +369,7 @@ void DefaultAssetLibrary::loadManifest()
     }
     catch (const core::Error& e)
     {
-        CORE_TRACE("Warning: Could not load asset manifest " + _manifestPath + " (" + e.what() + ")");
+        fail(e.what());
     }
 }
 

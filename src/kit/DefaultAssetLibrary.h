@@ -7,6 +7,7 @@
 #include <any>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -57,8 +58,11 @@ public:
     void loadText(const std::string& id, Handler<std::optional<std::string>> handler) override;
 
     /// Reads the manifest and adds its entries; a missing or malformed manifest, or one that lists nothing, is
-    /// traced and keeps what was registered before the fault.
+    /// traced and kept as manifestFault, and keeps what was registered before the fault.
     void loadManifest();
+    /// Why the last reading of the manifest failed, "<manifest path>: <reason>"; none after a good one. The
+    /// program has only part of its assets, or none, while there is one.
+    [[nodiscard]] const std::optional<std::string>& manifestFault() const { return _manifestFault; }
     /// Queues one request for the worker thread.
     void queueLoad(std::function<std::any()> getter, const std::string& id, std::function<void(std::any)> handler);
     /// Main thread, every time the stage polls its timers: delivers finished requests, starts the worker
@@ -86,6 +90,7 @@ private:
     void enter(const std::string& id, Known known);
 
     std::string _manifestPath;
+    std::optional<std::string> _manifestFault;
     mutable std::mutex _mapsLock; // the worker's getters read the maps while a reload may write them
     std::unordered_map<std::string, Known> _known;
     std::vector<std::string> _order; // ids in the order they first got a type
