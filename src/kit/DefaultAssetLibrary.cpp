@@ -313,6 +313,12 @@ std::vector<std::string> DefaultAssetLibrary::list(std::optional<AssetType> type
     return out;
 }
 
+void DefaultAssetLibrary::manifestFailed(const std::string& reason)
+{
+    CORE_TRACE("Warning: Could not load asset manifest " + _manifestPath + " (" + reason + ")");
+    _manifestFault = _manifestPath + ": " + reason;
+}
+
 void DefaultAssetLibrary::loadManifest()
 {
     const auto bytes = ByteArray::readFile(_manifestPath);
@@ -323,7 +329,8 @@ void DefaultAssetLibrary::loadManifest()
         const char* why = std::filesystem::is_directory(_manifestPath, ignored) ? "a folder, not a file"
                           : error == ENOENT                                     ? "no such file"
                                                                                 : std::strerror(error);
-        CORE_TRACE("Warning: Could not load asset manifest " + _manifestPath + " (" + why + ")");
+        _manifestFault.reset();
+        manifestFailed(why);
         return;
     }
     readManifest(bytes->toString());
@@ -331,6 +338,7 @@ void DefaultAssetLibrary::loadManifest()
 
 void DefaultAssetLibrary::readManifest(std::string_view text)
 {
+    _manifestFault.reset();
     try
     {
         // A manifest that lists nothing leaves the program without any of its assets: said, not passed over.
@@ -338,14 +346,14 @@ void DefaultAssetLibrary::readManifest(std::string_view text)
             throw core::Error("it lists no assets");
         const core::Dynamic records = core::Unserializer::run(text);
         if (!records.isArray())
-            throw core::Error(_manifestPath + ": expected an array of records, found " +
+            throw core::Error(std::string("expected an array of records, found ") +
                               core::Dynamic::kindName(records.kind()));
         if (records.size() == 0)
             throw core::Error("it lists no assets");
         for (std::size_t i = 0; i < records.size(); ++i)
         {
             const core::Dynamic& record = records[i];
-            const std::string where = _manifestPath + ": record " + std::to_string(i);
+            const std::string where = "record " + std::to_string(i);
             if (!record.isObject() || !record["id"].isString() || !record["path"].isString() ||
                 !record["type"].isString())
                 throw core::Error(where + ": expected string fields id, path and type");
@@ -367,7 +375,7 @@ void DefaultAssetLibrary::readManifest(std::string_view text)
     }
     catch (const core::Error& e)
     {
-        CORE_TRACE("Warning: Could not load asset manifest " + _manifestPath + " (" + e.what() + ")");
+        manifestFailed(e.what());
     }
 }
 

@@ -7,6 +7,7 @@
 #include <any>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -58,10 +59,13 @@ public:
     void loadText(const std::string& id, Handler<std::optional<std::string>> handler) override;
 
     /// Reads the manifest and adds its entries; a missing or malformed manifest, or one that lists nothing, is
-    /// traced and keeps what was registered before the fault.
+    /// traced and kept as manifestFault, and keeps what was registered before the fault.
     void loadManifest();
     /// The same for a manifest's bytes held in memory; faults are traced under the manifest's path.
     void readManifest(std::string_view text);
+    /// Why the last reading of the manifest failed, "<manifest path>: <reason>"; none after a good one. The
+    /// program has only part of its assets, or none, while there is one.
+    [[nodiscard]] const std::optional<std::string>& manifestFault() const { return _manifestFault; }
     /// Queues one request for the worker thread.
     void queueLoad(std::function<std::any()> getter, const std::string& id, std::function<void(std::any)> handler);
     /// Main thread, every time the stage polls its timers: delivers finished requests, starts the worker
@@ -87,8 +91,11 @@ private:
 
     [[nodiscard]] std::optional<Known> lookup(const std::string& id) const;
     void enter(const std::string& id, Known known);
+    /// Traces why the manifest could not be read and keeps it as manifestFault.
+    void manifestFailed(const std::string& reason);
 
     std::string _manifestPath;
+    std::optional<std::string> _manifestFault;
     mutable std::mutex _mapsLock; // the worker's getters read the maps while a reload may write them
     std::unordered_map<std::string, Known> _known;
     std::vector<std::string> _order; // ids in the order they first got a type

@@ -187,7 +187,7 @@ void Stage::pumpEvents()
     while (SDL_PollEvent(&e))
     {
         if (e.type == SDL_QUIT)
-            requestExit(0);
+            requestExit(_quitExitCode);
         else if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(_platform->window))
         {
             switch (e.window.event)

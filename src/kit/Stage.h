@@ -103,6 +103,9 @@ public:
     void present();
     /// Asks run() to end after the current pass with code.
     void requestExit(int code = 0);
+    /// The code a quit event (the window closed, SIGTERM or SIGINT) ends run() with: 0 unless a program that
+    /// can only show why it failed sets another, so closing its window does not report success.
+    void setQuitExitCode(int code) { _quitExitCode = code; }
     [[nodiscard]] bool isExitRequested() const { return _exitRequested; }
     [[nodiscard]] int exitCode() const { return _exitCode; }
     /// The last rendered frame as ARGB, top row first, stageWidth * stageHeight values (read before present()).
@@ -137,6 +140,7 @@ private:
     bool _focused = false;
     bool _exitRequested = false;
     int _exitCode = 0;
+    int _quitExitCode = 0;
     double _pointerX = 0, _pointerY = 0;
     int _windowedWidth = 0, _windowedHeight = 0; // window size before going full screen
 };

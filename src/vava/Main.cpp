@@ -11,6 +11,8 @@
 #include "gx/GxGame.h"
 #include "gx/system/GxAssets.h"
 
+#include "kit/Assets.h"
+#include "kit/DefaultAssetLibrary.h"
 #include "kit/Event.h"
 #include "kit/Lib.h"
 #include "kit/Stage.h"
@@ -79,27 +81,32 @@ void Main::init(kit::Event&)
     setupGame();
 }
 
+void Main::checkManifest()
+{
+    const auto catalogue = std::dynamic_pointer_cast<kit::DefaultAssetLibrary>(kit::Assets::getLibrary("default"));
+    if (catalogue && catalogue->manifestFault())
+        throw core::Error(*catalogue->manifestFault());
+}
+
 void Main::setupGame()
 {
+    // The manifest first: without it every story file reads as missing, which would name the wrong file.
+    try
+    {
+        checkManifest();
+    }
+    catch (const core::Error& e)
+    {
+        showStartFault("the asset manifest is faulty", e.what());
+        return;
+    }
     try
     {
         checkStoryFiles();
     }
     catch (const core::Error& e)
     {
-        const std::string message = e.what();
-        std::cerr << "Error: " << message << '\n';
-        // The window stays open and says why, in the engine's own font, which needs no file.
-        faultText = std::make_shared<kit::TextField>();
-        faultText->set_defaultTextFormat(kit::TextFormat(GxAssets::FONT_DEBUGGER, 28, 0xffffff));
-        faultText->set_multiline(true);
-        faultText->set_wordWrap(true);
-        faultText->set_width(1800);
-        faultText->set_height(900);
-        faultText->set_x(60);
-        faultText->set_y(60);
-        faultText->set_text("The Marrowick cannot start: a story file is faulty.\n\n" + message);
-        addChild(faultText);
+        showStartFault("a story file is faulty", e.what());
         return;
     }
     const kit::Stage* stage = kit::Lib::stage();
@@ -115,5 +122,24 @@ void Main::setupGame()
     }
     addChild(std::make_shared<GxGame>(gameWidth, gameHeight, initialState, zoom, framerate, framerate, skipSplash,
                                       startFullscreen));
+}
+
+void Main::showStartFault(const std::string& what, const std::string& message)
+{
+    std::cerr << "Error: " << message << '\n';
+    // The window stays open and says why, in the engine's own font, which needs no file.
+    faultText = std::make_shared<kit::TextField>();
+    faultText->set_defaultTextFormat(kit::TextFormat(GxAssets::FONT_DEBUGGER, 28, 0xffffff));
+    faultText->set_multiline(true);
+    faultText->set_wordWrap(true);
+    faultText->set_width(1800);
+    faultText->set_height(900);
+    faultText->set_x(60);
+    faultText->set_y(60);
+    faultText->set_text("The Marrowick cannot start: " + what + ".\n\n" + message);
+    addChild(faultText);
+    // The game never ran: closing the window (or a SIGTERM) ends the process as a failure, not a good run.
+    if (kit::Stage* stage = kit::Lib::stage())
+        stage->setQuitExitCode(1);
 }
 } // namespace vava

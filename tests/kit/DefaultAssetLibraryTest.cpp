@@ -222,14 +222,21 @@ TEST_F(CatalogueFixture, ManifestFaultsAreTracedAndKeepWhatCameBefore)
         const char* label;
         std::optional<std::string> text; // nullopt: no file at all
         std::string message;             // expected trace text, empty for none
+        std::string fault;               // what the catalogue keeps as the reason, after the manifest's path
     } CASES[] = {
-        {"no manifest", std::nullopt, "Warning: Could not load asset manifest " + manifest + " (no such file)\n"},
-        {"empty manifest", std::string(), "Warning: Could not load asset manifest " + manifest + " (it lists no assets)\n"},
-        {"an empty list", std::string("ah"), manifest + " (it lists no assets)\n"},
+        {"no manifest", std::nullopt, "Warning: Could not load asset manifest " + manifest + " (no such file)\n",
+         "no such file"},
+        {"empty manifest", std::string(),
+         "Warning: Could not load asset manifest " + manifest + " (it lists no assets)\n", "it lists no assets"},
+        {"an empty list", std::string("ah"), manifest + " (it lists no assets)\n", "it lists no assets"},
         {"not the serialisation", std::string("[{\"id\": 1}]"),
-         "Warning: Could not load asset manifest " + manifest + " (Invalid char '[' at position 0)\n"},
-        {"not an array", std::string("oy2:idy1:ag"), "Warning: Could not load asset manifest " + manifest + " ("},
-        {"a NUL where a value starts", std::string("a\0h", 3), "(Invalid char '\\x00' at position 1)\n"},
+         "Warning: Could not load asset manifest " + manifest + " (Invalid char '[' at position 0)\n",
+         "Invalid char '[' at position 0"},
+        {"not an array", std::string("oy2:idy1:ag"),
+         "Warning: Could not load asset manifest " + manifest + " (expected an array of records, found Object)\n",
+         "expected an array of records, found Object"},
+        {"a NUL where a value starts", std::string("a\0h", 3), "(Invalid char '\\x00' at position 1)\n",
+         "Invalid char '\\x00' at position 1"},
     };
     for (const auto& c : CASES)
     {
@@ -244,6 +251,7 @@ TEST_F(CatalogueFixture, ManifestFaultsAreTracedAndKeepWhatCameBefore)
         else
             EXPECT_NE(out.find(c.message), std::string::npos) << c.label << ": " << out;
         EXPECT_EQ(catalogue.list(std::nullopt).size(), 6u) << c.label;
+        EXPECT_EQ(catalogue.manifestFault(), manifest + ": " + c.fault) << c.label;
     }
 
     // A folder in the manifest's place.
@@ -266,6 +274,12 @@ TEST_F(CatalogueFixture, ManifestFaultsAreTracedAndKeepWhatCameBefore)
     EXPECT_TRUE(catalogue.exists("first", std::nullopt));
     EXPECT_FALSE(catalogue.exists("odd", std::nullopt));
     EXPECT_FALSE(catalogue.exists("later", std::nullopt));
+    EXPECT_EQ(catalogue.manifestFault(), manifest + ": record 1: unknown asset type \"PICTURE\"")
+        << "a manifest read in part is still a fault";
+
+    writeManifest("a" + record("first", "a", "TEXT") + "h");
+    catalogue.loadManifest();
+    EXPECT_EQ(catalogue.manifestFault(), std::nullopt) << "a good reading clears it";
 }
 
 TEST_F(CatalogueFixture, LiveReloadRereadsAManifestThatGrewNewer)

@@ -155,6 +155,15 @@ TEST(Stage, QuitEndsTheLoopCleanly)
     EXPECT_TRUE(h.stage().isExitRequested());
 }
 
+TEST(Stage, AQuitEndsTheLoopWithTheQuitCodeSet)
+{
+    // A program that can only show why it failed must not end as a good run when its window is closed.
+    KitHarness h;
+    h.stage().setQuitExitCode(1);
+    h.pushQuit();
+    EXPECT_EQ(h.stage().run(), 1);
+}
+
 struct Sink : kit::SdlEventSink
 {
     int userEvents = 0;

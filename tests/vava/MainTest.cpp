@@ -8,17 +8,23 @@
 
 #include "kit/AssetLibrary.h"
 #include "kit/Assets.h"
+#include "kit/DefaultAssetLibrary.h"
 #include "kit/Lib.h"
 #include "kit/Sprite.h"
 #include "kit/Stage.h"
 #include "kit/TextField.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -70,6 +76,17 @@ std::shared_ptr<vava::Main> mainOnStage(int stageWidth, int stageHeight, double 
     kit::Lib::current()->addChild(main);
     return main;
 }
+
+/// The status closing the window now would end the process with.
+int statusOnClose()
+{
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    kit::Stage* stage = kit::Lib::stage();
+    stage->pumpEvents();
+    return stage->exitCode();
+}
 } // namespace
 
 TEST(Main, StartsTheFullHdGameOnTheTitleState)
@@ -86,6 +103,7 @@ TEST(Main, StartsTheFullHdGameOnTheTitleState)
     EXPECT_FALSE(main->startFullscreen) << "the window opens as configured";
     EXPECT_TRUE(GxG::get_fullscreen()) << "on the first run the title screen goes full screen";
     EXPECT_FALSE(main->hasEventListener("addedToStage")) << "init unsubscribed itself";
+    EXPECT_EQ(statusOnClose(), 0) << "a good run";
     kit::Lib::current()->removeChild(main);
 }
 
@@ -127,6 +145,10 @@ TEST(Main, AFaultyStoryFileIsNamedInTheWindowBeforeAnythingIsPlayed)
         {"assets/story/lake/pigs.json", "{\"choiceOne\": \"" + std::string(1 << 20, 'a') + "\"}",
          "choiceOne: the text is 1048576 bytes"},
         {"assets/story/witchsHut/fortunesVava.json", std::string("[\"a\", "), "line 1"},
+        {"assets/story/barn/vava.json", std::string(R"({"choiceOne": 12345, "sideEvents": []})"),
+         "choiceOne: expected a text, found a number"},
+        {"assets/story/endings.json", std::string(R"([{"endingTxt": ["The end."]}])"),
+         "[0].endingTxt: expected a text, found an array"},
     };
     for (const auto& c : CASES)
     {
@@ -149,6 +171,52 @@ TEST(Main, AFaultyStoryFileIsNamedInTheWindowBeforeAnythingIsPlayed)
         EXPECT_NE(shown.find(std::string(c.file) + ": "), std::string::npos) << shown;
         EXPECT_NE(shown.find(c.reason), std::string::npos) << shown.substr(0, 300);
         EXPECT_NE(err.find(std::string("Error: ") + c.file), std::string::npos) << err.substr(0, 300);
+        EXPECT_EQ(statusOnClose(), 1) << c.file << ": closing the message is no good run";
         kit::Lib::current()->removeChild(main);
     }
+}
+
+TEST(Main, AFaultyManifestIsNamedWithItsReasonInsteadOfAStoryFile)
+{
+    // Without the manifest every story file reads as missing: the manifest is the fault to name.
+    const std::string manifest = ::testing::TempDir() + "marrowick-main-manifest-" + std::to_string(::getpid());
+    const struct
+    {
+        const char* label;
+        std::optional<std::string> text; // nullopt: no file
+        const char* reason;
+    } CASES[] = {
+        {"missing", std::nullopt, "no such file"},
+        {"empty", std::string(), "it lists no assets"},
+        {"damaged", std::string("[{\"id\": 1}]"), "Invalid char '[' at position 0"},
+    };
+    for (const auto& c : CASES)
+    {
+        std::filesystem::remove(manifest);
+        if (c.text)
+            std::ofstream(manifest, std::ios::binary) << *c.text;
+        kit::Assets::initialize();
+        const auto real = kit::Assets::getLibrary("default");
+        ::testing::internal::CaptureStdout();
+        kit::Assets::registerLibrary("default", std::make_shared<kit::DefaultAssetLibrary>(manifest));
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        kit::Assets::clearCache();
+        ::testing::internal::CaptureStderr();
+        auto main = mainOnStage(1920, 1080, 1.0);
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        kit::Assets::registerLibrary("default", real);
+        kit::Assets::clearCache();
+
+        const std::string fault = manifest + ": " + c.reason;
+        ASSERT_NE(main->faultText, nullptr) << c.label << ": the game started";
+        const std::string shown = main->faultText->get_text();
+        EXPECT_NE(shown.find("the asset manifest is faulty"), std::string::npos) << c.label << ": " << shown;
+        EXPECT_NE(shown.find(fault), std::string::npos) << c.label << ": " << shown;
+        EXPECT_EQ(shown.find("story"), std::string::npos) << c.label << ": " << shown;
+        EXPECT_EQ(err, "Error: " + fault + "\n") << c.label;
+        EXPECT_NE(out.find("Warning: Could not load asset manifest"), std::string::npos) << c.label << ": " << out;
+        EXPECT_EQ(statusOnClose(), 1) << c.label;
+        kit::Lib::current()->removeChild(main);
+    }
+    std::filesystem::remove(manifest);
 }

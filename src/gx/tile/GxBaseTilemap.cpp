@@ -286,9 +286,6 @@ GxBaseTilemap& GxBaseTilemap::loadMapFromGraphic(const GxImageSource& mapGraphic
     const std::shared_ptr<kit::BitmapData> bitmap = GxAssets::resolveBitmapData(mapGraphic);
     if (!bitmap)
         throw core::Error(mapGraphic.toString() + ": no image to read a tile map from");
-    if (colorMap != nullptr)
-        for (std::uint32_t& colour : *colorMap)
-            colour &= 0xFFFFFFu;
     const std::string csv = GxStringUtil::bitmapToCSV(*bitmap, invert, scale, colorMap);
     parseCsv(csv, {});
     loadMapHelper(tileGraphic, tileWidth, tileHeight, autoTile, startingIndex, drawIndex, collideIndex);

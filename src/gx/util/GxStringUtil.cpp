@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace
 {
@@ -271,7 +272,7 @@ std::string GxStringUtil::getDebugString(std::initializer_list<LabelValuePair*> 
 }
 
 std::string GxStringUtil::imageToCSV(const std::string& assetId, bool invert, std::int32_t scale,
-                                     const std::vector<std::uint32_t>* colorMap)
+                                     std::vector<std::uint32_t>* colorMap)
 {
     if (!kit::Assets::exists(assetId))
         throw core::Error("imageToCSV: no asset \"" + assetId + "\"");
@@ -367,6 +368,300 @@ std::vector<std::string>& GxStringUtil::sortAlphabetically(std::vector<std::stri
 bool GxStringUtil::isNullOrEmpty(const std::optional<std::string>& text)
 {
     return !text || text->empty();
+}
+
+namespace
+{
+// The arguments of one call by name, each read by its position as the typed operation takes it.
+class Arguments
+{
+public:
+    Arguments(std::string_view operation, const std::vector<core::Dynamic>& values,
+              std::initializer_list<const char*> names)
+        : _operation(operation), _values(values), _names(names)
+    {
+        if (values.size() > names.size())
+            throw core::Error("GxStringUtil." + std::string(operation) + ": takes at most " +
+                              std::to_string(names.size()) + " arguments, given " + std::to_string(values.size()));
+    }
+
+    [[nodiscard]] const core::Dynamic& at(std::size_t i) const
+    {
+        static const core::Dynamic NONE;
+        return i < _values.size() ? _values[i] : NONE;
+    }
+    [[nodiscard]] double number(std::size_t i, double fallback = 0) const
+    {
+        const core::Dynamic& value = at(i);
+        if (value.isNull())
+            return fallback;
+        if (!value.isNumber())
+            wrong(i, "a number");
+        return value.asFloat();
+    }
+    [[nodiscard]] std::int32_t int32(std::size_t i, std::int32_t fallback = 0) const
+    {
+        return at(i).isNull() ? fallback : core::toInt32(number(i));
+    }
+    [[nodiscard]] bool boolean(std::size_t i, bool fallback = false) const
+    {
+        const core::Dynamic& value = at(i);
+        if (value.isNull())
+            return fallback;
+        if (!value.isBool())
+            wrong(i, "true or false");
+        return value.asBool();
+    }
+    [[nodiscard]] std::optional<std::string> optionalText(std::size_t i) const
+    {
+        const core::Dynamic& value = at(i);
+        if (value.isNull())
+            return std::nullopt;
+        if (!value.isString())
+            wrong(i, "a text");
+        return value.asString();
+    }
+    [[nodiscard]] std::string text(std::size_t i) const { return optionalText(i).value_or(std::string()); }
+    /// An array, or null.
+    [[nodiscard]] const core::Dynamic& array(std::size_t i) const
+    {
+        const core::Dynamic& value = at(i);
+        if (!value.isNull() && !value.isArray())
+            wrong(i, "an array");
+        return value;
+    }
+    /// The elements of an array of numbers as integers; empty for null.
+    [[nodiscard]] std::vector<std::int32_t> integers(std::size_t i) const
+    {
+        std::vector<std::int32_t> out;
+        for (const core::Dynamic& element : array(i).elements())
+        {
+            if (!element.isNumber())
+                wrong(i, "an array of numbers");
+            out.push_back(element.asInt());
+        }
+        return out;
+    }
+    [[noreturn]] void wrong(std::size_t i, const char* wanted) const
+    {
+        throw core::Error("GxStringUtil." + std::string(_operation) + ": " + _names[i] + " (argument " +
+                          std::to_string(i + 1) + "): expected " + wanted + ", found " +
+                          core::Dynamic::kindName(at(i).kind()));
+    }
+
+private:
+    std::string_view _operation;
+    const std::vector<core::Dynamic>& _values;
+    std::vector<const char*> _names;
+};
+
+// The class of a dynamic value as the class names read it: texts and arrays have one, other values none.
+std::optional<std::string> classOfValue(const core::Dynamic& value)
+{
+    if (value.isString())
+        return std::string("String");
+    if (value.isArray())
+        return std::string("Array");
+    return std::nullopt;
+}
+
+core::Dynamic orNull(const std::optional<std::string>& text)
+{
+    return text ? core::Dynamic(*text) : core::Dynamic();
+}
+
+template <typename T> core::Dynamic listOf(const std::optional<std::vector<T>>& values)
+{
+    if (!values)
+        return {};
+    core::Dynamic list = core::Dynamic::array();
+    for (const T value : *values)
+        list.push(value);
+    return list;
+}
+
+// imageToCSV and bitmapToCSV by name: the picture by its asset id. The map's entries are written back reduced.
+core::Dynamic imageTable(std::string_view operation, const std::vector<core::Dynamic>& values)
+{
+    const Arguments a(operation, values,
+                      {operation == "bitmapToCSV" ? "Bitmap" : "Image", "Invert", "Scale", "ColorMap"});
+    if (!a.at(0).isString())
+        a.wrong(0, "an asset id");
+    std::vector<std::uint32_t> map;
+    for (const std::int32_t colour : a.integers(3))
+        map.push_back(static_cast<std::uint32_t>(colour));
+    const std::string table =
+        GxStringUtil::imageToCSV(a.at(0).asString(), a.boolean(1), a.int32(2, 1), a.at(3).isNull() ? nullptr : &map);
+    core::Dynamic shared = a.at(3);
+    for (std::size_t i = 0; i < map.size(); ++i)
+        shared.setAt(i, static_cast<std::int32_t>(map[i]));
+    return table;
+}
+
+core::Dynamic debugStringOf(std::string_view operation, const std::vector<core::Dynamic>& values)
+{
+    const Arguments a(operation, values, {"Pairs"});
+    const core::Dynamic& records = a.array(0);
+    // Every record is checked before a pair is taken, so a refused call leaves none out of the pool.
+    for (const core::Dynamic& record : records.elements())
+        if (!record.isObject() || !(record["label"].isNull() || record["label"].isString()))
+            a.wrong(0, "an array of records {label, value}");
+    std::vector<LabelValuePair*> pairs;
+    for (const core::Dynamic& record : records.elements())
+        pairs.push_back(
+            LabelValuePair::weak(record["label"].isNull() ? "null" : record["label"].asString(), record["value"]));
+    return GxStringUtil::getDebugString(pairs);
+}
+
+core::Dynamic sortedInPlace(std::string_view operation, const std::vector<core::Dynamic>& values)
+{
+    const Arguments a(operation, values, {"List"});
+    core::Dynamic list = a.array(0);
+    if (list.isNull())
+        return list;
+    std::vector<std::string> texts;
+    for (const core::Dynamic& element : list.elements())
+    {
+        if (!element.isString())
+            a.wrong(0, "an array of texts");
+        texts.push_back(element.asString());
+    }
+    GxStringUtil::sortAlphabetically(texts);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        list.setAt(i, std::move(texts[i]));
+    return list;
+}
+
+using ByName = core::Dynamic (*)(std::string_view operation, const std::vector<core::Dynamic>& values);
+
+// Every operation of the class, as the typed ones take their arguments.
+const std::pair<std::string_view, ByName> OPERATIONS[] = {
+    {"formatTicks",
+     [](std::string_view op, const std::vector<core::Dynamic>& v) -> core::Dynamic
+     {
+         const Arguments a(op, v, {"Start", "End"});
+         return GxStringUtil::formatTicks(a.int32(0), a.int32(1));
+     }},
+    {"formatTime",
+     [](std::string_view op, const std::vector<core::Dynamic>& v) -> core::Dynamic
+     {
+         const Arguments a(op, v, {"Seconds", "WithHundredths"});
+         return GxStringUtil::formatTime(a.number(0), a.boolean(1));
+     }},
+    {"formatArray",
+     [](std::string_view op, const std::vector<core::Dynamic>& v) -> core::Dynamic
+     {
+         const Arguments a(op, v, {"List"});
+         return GxStringUtil::formatArray(a.array(0));
+     }},
+    {"formatStringMap",
+     [](std::string_view op, const std::vector<core::Dynamic>& v) -> core::Dynamic
+     {
+         const Arguments a(op, v, {"Map"});
+         if (!a.at(0).isNull() && !a.at(0).isObject())
+             a.wrong(0, "a record");
+         return GxStringUtil::formatStringMap(a.at(0));
+     }},
+    {"formatMoney",
+     [](std::string_view op, const std::vector<core::Dynamic>& v) -> core::Dynamic
+     {
+         const Arguments a(op, v, {"Amount", "Decimals", "English"});
+         return GxStringUtil::formatMoney(a.number(0), a.boolean(1, true), a.boolean(2, true));
+     }},
+    {"formatBytes",
+     [](std::string_view op, const std::vector<core::Dynamic>& v) -> core::Dynamic
+     {
+         const Arguments a(op, v, {"Count", "Precision"});
+         return GxStringUtil::formatBytes(a.number(0), a.int32(1, 2));
+     }},
+    {"filterDigits",
+     [](std::string_view op, const std::vector<core::Dynamic>& v) -> core::Dynamic
+     {
+         const Arguments a(op, v, {"Input"});
+         return GxStringUtil::filterDigits(a.text(0));
+     }},
+    {"htmlFormat",
+     [](std::string_view op, const std::vector<core::Dynamic>& v) -> core::Dynamic
+     {
+         const Arguments a(op, v, {"Text", "Size", "Color", "Bold", "Italic", "Underline"});
+         return GxStringUtil::htmlFormat(a.text(0), a.int32(1, 12), a.optionalText(2), a.boolean(3), a.boolean(4),
+                                         a.boolean(5));
+     }},
+    {"getClassName",
+     [](std::string_view op, const std::vector<core::Dynamic>& v) -> core::Dynamic
+     {
+         const Arguments a(op, v, {"ObjectOrClass", "Simple"});
+         (void)a.boolean(1);
+         return orNull(classOfValue(a.at(0)));
+     }},
+    {"sameClassName",
+     [](std::string_view op, const std::vector<core::Dynamic>& v) -> core::Dynamic
+     {
+         const Arguments a(op, v, {"First", "Second", "Simple"});
+         (void)a.boolean(2, true);
+         return classOfValue(a.at(0)) == classOfValue(a.at(1));
+     }},
+    {"getDomain",
+     [](std::string_view op, const std::vector<core::Dynamic>& v) -> core::Dynamic
+     {
+         const Arguments a(op, v, {"Url"});
+         return GxStringUtil::getDomain(a.text(0));
+     }},
+    {"toIntArray",
+     [](std::string_view op, const std::vector<core::Dynamic>& v) -> core::Dynamic
+     {
+         const Arguments a(op, v, {"Data"});
+         return listOf(GxStringUtil::toIntArray(a.text(0)));
+     }},
+    {"toFloatArray",
+     [](std::string_view op, const std::vector<core::Dynamic>& v) -> core::Dynamic
+     {
+         const Arguments a(op, v, {"Data"});
+         return listOf(GxStringUtil::toFloatArray(a.text(0)));
+     }},
+    {"arrayToCSV",
+     [](std::string_view op, const std::vector<core::Dynamic>& v) -> core::Dynamic
+     {
+         const Arguments a(op, v, {"Data", "Width", "Invert"});
+         return GxStringUtil::arrayToCSV(a.integers(0), a.int32(1), a.boolean(2));
+     }},
+    {"bitmapToCSV", imageTable},
+    {"imageToCSV", imageTable},
+    {"getDebugString", debugStringOf},
+    {"contains",
+     [](std::string_view op, const std::vector<core::Dynamic>& v) -> core::Dynamic
+     {
+         const Arguments a(op, v, {"Text", "Part"});
+         return GxStringUtil::contains(a.text(0), a.text(1));
+     }},
+    {"remove",
+     [](std::string_view op, const std::vector<core::Dynamic>& v) -> core::Dynamic
+     {
+         const Arguments a(op, v, {"Text", "Part"});
+         return GxStringUtil::remove(a.text(0), a.text(1));
+     }},
+    {"insert",
+     [](std::string_view op, const std::vector<core::Dynamic>& v) -> core::Dynamic
+     {
+         const Arguments a(op, v, {"Text", "Position", "Insertion"});
+         return GxStringUtil::insert(a.text(0), a.int32(1), a.text(2));
+     }},
+    {"sortAlphabetically", sortedInPlace},
+    {"isNullOrEmpty",
+     [](std::string_view op, const std::vector<core::Dynamic>& v) -> core::Dynamic
+     {
+         const Arguments a(op, v, {"Text"});
+         return GxStringUtil::isNullOrEmpty(a.optionalText(0));
+     }},
+};
+} // namespace
+
+core::Dynamic GxStringUtil::callByName(std::string_view name, const std::vector<core::Dynamic>& arguments)
+{
+    for (const auto& [operation, call] : OPERATIONS)
+        if (operation == name)
+            return call(operation, arguments);
+    throw core::Error("GxStringUtil has no operation named \"" + std::string(name) + "\"");
 }
 
 const core::ClassInfo& GxStringUtil::CLASS_INFO()

@@ -99,17 +99,16 @@ public:
 
     /// One value per pixel, rows as in arrayToCSV: the pixel's index in colorMap (-1 when absent) when a map is
     /// given, else 1 for black (for non-black when inverted) and 0 otherwise. Scale > 1 repeats every pixel in a
-    /// scale x scale block. Colours compare by their low 24 bits; the caller's map is left as it is.
+    /// scale x scale block. Every entry of the caller's map is reduced to its low 24 bits, in place.
     template <typename Bitmap>
     [[nodiscard]] static std::string bitmapToCSV(const Bitmap& bitmap, bool invert = false, std::int32_t scale = 1,
-                                                 const std::vector<std::uint32_t>* colorMap = nullptr)
+                                                 std::vector<std::uint32_t>* colorMap = nullptr)
     {
         if (scale < 1)
             scale = 1;
-        std::vector<std::uint32_t> map;
         if (colorMap != nullptr)
-            for (const std::uint32_t colour : *colorMap)
-                map.push_back(colour & 0xFFFFFFu);
+            for (std::uint32_t& colour : *colorMap)
+                colour &= 0xFFFFFFu;
         const std::int64_t width = static_cast<std::int64_t>(sizeOf(bitmap, true)) * scale;
         const std::int64_t height = static_cast<std::int64_t>(sizeOf(bitmap, false)) * scale;
         std::string out;
@@ -125,8 +124,8 @@ public:
                 if (colorMap != nullptr)
                 {
                     value = -1;
-                    for (std::size_t i = 0; i < map.size(); ++i)
-                        if (map[i] == rgb)
+                    for (std::size_t i = 0; i < colorMap->size(); ++i)
+                        if ((*colorMap)[i] == rgb)
                         {
                             value = static_cast<std::int32_t>(i);
                             break;
@@ -147,13 +146,13 @@ public:
     /// The bitmapToCSV of the image the asset library has under assetId. An id the library lacks, or one that
     /// loads no bitmap, is an error (core::Error naming the id), not an empty table.
     [[nodiscard]] static std::string imageToCSV(const std::string& assetId, bool invert = false, std::int32_t scale = 1,
-                                                const std::vector<std::uint32_t>* colorMap = nullptr);
+                                                std::vector<std::uint32_t>* colorMap = nullptr);
     /// The bitmapToCSV of the bitmap carried by a new object from makeImage (its bitmapData, a field or a
     /// getter). An object or bitmap that is null is an error (core::Error).
     template <typename Factory>
         requires std::invocable<Factory&>
     [[nodiscard]] static std::string imageToCSV(Factory&& makeImage, bool invert = false, std::int32_t scale = 1,
-                                                const std::vector<std::uint32_t>* colorMap = nullptr)
+                                                std::vector<std::uint32_t>* colorMap = nullptr)
     {
         const auto image = makeImage(); // held while its pixels are read
         const auto* bitmap = image ? carriedBitmap(*image) : nullptr;
@@ -178,6 +177,15 @@ public:
     static std::vector<std::string>& sortAlphabetically(std::vector<std::string>& list);
     /// Whether text is null or empty.
     [[nodiscard]] static bool isNullOrEmpty(const std::optional<std::string>& text);
+
+    /// Calls the operation of that name ("formatTime", "bitmapToCSV", ...) with its arguments as dynamic values, in
+    /// the typed operation's order. A missing or null argument takes its default, or 0, false or an empty text
+    /// where it has none. A value no dynamic value can hold is given by what stands for it: a bitmap or image by
+    /// its asset id, a label/value pair as a record {label, value}; getClassName and sameClassName name the class
+    /// of the dynamic value itself ("String", "Array"; null for values of no class). A colour map and a list to
+    /// sort are dynamic arrays, changed in place. An unknown name, too many arguments or one of the wrong kind is
+    /// an error (core::Error naming the operation and the argument).
+    static core::Dynamic callByName(std::string_view name, const std::vector<core::Dynamic>& arguments = {});
 
     /// This class's registry entry, "gx.util.GxStringUtil".
     [[nodiscard]] static const core::ClassInfo& CLASS_INFO();

@@ -53,6 +53,63 @@ const RegionRow* findRegion(const std::string& key)
     return nullptr;
 }
 
+using Holds = StoryFiles::Holds;
+
+// Every field of the story file's records, with what it holds.
+constexpr StoryFiles::FieldRule STORY_FIELDS[] = {
+    {"choiceOne", Holds::Text},
+    {"choiceTwo", Holds::Text},
+    {"choiceOneResult", Holds::Text},
+    {"choiceTwoResult", Holds::Text},
+};
+constexpr StoryFiles::FieldRule SIDE_EVENT_FIELDS[] = {
+    {"sideEventId", Holds::TextOrNumber}, {"isLocked", Holds::Boolean}, {"sideEventTxt", Holds::Text},
+    {"choiceOne", Holds::Text},           {"choiceTwo", Holds::Text},   {"choiceThree", Holds::Text},
+    {"resultOne", Holds::Record},         {"resultTwo", Holds::Record}, {"resultThree", Holds::Record},
+    {"sideEventUnlocker", Holds::Record},
+};
+constexpr StoryFiles::FieldRule RESULT_FIELDS[] = {
+    {"resultType", Holds::Text},          {"resultTxt", Holds::Text},
+    {"resultHighStatTxt", Holds::Text},   {"resultLowStatTxt", Holds::Text},
+    {"statCheck", Holds::Text},           {"statVal", Holds::Number},
+    {"resultHighBranchTxt", Holds::Text}, {"resultModerateBranchTxt", Holds::Text},
+    {"resultLowBranchTxt", Holds::Text},  {"reaction", Holds::Text},
+    {"sideEventUnlocker", Holds::Record},
+};
+constexpr StoryFiles::FieldRule UNLOCKER_FIELDS[] = {
+    {"unlocksAtRegion", Holds::Text},
+    {"unlocksForCharacter", Holds::Text},
+    {"unlocksId", Holds::TextOrNumber},
+};
+
+void checkUnlocker(const core::Dynamic& record, const std::string& path, const std::string& at)
+{
+    if (record.has("sideEventUnlocker"))
+        StoryFiles::checkFields(record["sideEventUnlocker"], UNLOCKER_FIELDS, path, at + ".sideEventUnlocker");
+}
+
+// The story screen shows a number or a record where it wants a text as what its text form happens to be, or
+// not at all: such a field is refused when the file is read.
+void checkStoryFields(const core::Dynamic& story, const std::string& path)
+{
+    StoryFiles::checkFields(story, STORY_FIELDS, path, "");
+    const core::Dynamic& events = story["sideEvents"];
+    for (std::size_t i = 0; i < events.size(); ++i)
+    {
+        const std::string at = "sideEvents[" + std::to_string(i) + "]";
+        const core::Dynamic& event = events[i];
+        StoryFiles::expectRecord(event, path, at);
+        StoryFiles::checkFields(event, SIDE_EVENT_FIELDS, path, at);
+        checkUnlocker(event, path, at);
+        for (const char* result : {"resultOne", "resultTwo", "resultThree"})
+            if (event.has(result))
+            {
+                StoryFiles::checkFields(event[result], RESULT_FIELDS, path, at + "." + result);
+                checkUnlocker(event[result], path, at + "." + result);
+            }
+    }
+}
+
 std::string replaceAll(std::string text, const std::string& from, const std::string& to)
 {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
@@ -128,6 +185,7 @@ core::Dynamic Region::readStory(const std::string& path)
         throw core::Error(path + ": (file): expected an object");
     if (!story["sideEvents"].isArray())
         throw core::Error(path + ": sideEvents: expected an array");
+    checkStoryFields(story, path);
     return story;
 }
 

@@ -61,7 +61,8 @@ public:
     ~Region() override;
 
     /// One region's story file, read and checked as the map reads it (StoryFiles::read, then an object with a
-    /// sideEvents array); throws core::Error naming the file.
+    /// sideEvents array of records, and every field of its records of the type it is read as); throws
+    /// core::Error naming the file and the field.
     [[nodiscard]] static core::Dynamic readStory(const std::string& path);
     /// Reads both story files into storyVava and storyPigs and shuffles their side events.
     void parseStoryText(const std::string& storyJson);

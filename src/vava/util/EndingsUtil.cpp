@@ -49,6 +49,19 @@ core::Dynamic EndingsUtil::readEndings()
     if (!parsed.isArray())
         throw core::Error(ENDINGS_JSON + ": expected an array of endings, found " +
                           core::Dynamic::kindName(parsed.kind()));
+    // Every field is a text; a number would be typed as its digits or show nothing.
+    using Holds = StoryFiles::Holds;
+    static constexpr StoryFiles::FieldRule ENDING_FIELDS[] = {
+        {"statOne", Holds::Text},      {"statOneCheck", Holds::Text}, {"statTwo", Holds::Text},
+        {"statTwoCheck", Holds::Text}, {"statOneImg", Holds::Text},   {"statTwoImg", Holds::Text},
+        {"statOneSnd", Holds::Text},   {"statTwoSnd", Holds::Text},   {"endingTxt", Holds::Text},
+    };
+    for (std::size_t i = 0; i < parsed.size(); ++i)
+    {
+        const std::string at = "[" + std::to_string(i) + "]";
+        StoryFiles::expectRecord(parsed[i], ENDINGS_JSON, at);
+        StoryFiles::checkFields(parsed[i], ENDING_FIELDS, ENDINGS_JSON, at);
+    }
     return parsed;
 }
 

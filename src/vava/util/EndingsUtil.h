@@ -36,7 +36,8 @@ public:
         {"VavaNeutral", "assets/sounds/ogg/event_vava_neutral.ogg"},
     }};
 
-    /// ENDINGS_JSON, read and checked (StoryFiles::read, then an array); throws core::Error naming it.
+    /// ENDINGS_JSON, read and checked (StoryFiles::read, then an array of records whose fields are texts); throws
+    /// core::Error naming it and the field.
     [[nodiscard]] static core::Dynamic readEndings();
     /// Reads ENDINGS_JSON and chooses the ending from Reg::stats. A missing or malformed file throws
     /// core::Error naming it.

@@ -17,6 +17,66 @@ bool isChoiceField(std::string_view key)
     return key == "choiceOne" || key == "choiceTwo" || key == "choiceThree";
 }
 
+// A value's kind as a fault message names it.
+std::string kindOf(const core::Dynamic& value)
+{
+    switch (value.kind())
+    {
+    case core::Dynamic::Kind::Null:
+        return "null";
+    case core::Dynamic::Kind::Bool:
+        return "true or false";
+    case core::Dynamic::Kind::Int:
+    case core::Dynamic::Kind::Float:
+        return "a number";
+    case core::Dynamic::Kind::String:
+        return "a text";
+    case core::Dynamic::Kind::Array:
+        return "an array";
+    case core::Dynamic::Kind::Object:
+        return "a record";
+    case core::Dynamic::Kind::Function:
+        break;
+    }
+    return "a function";
+}
+
+bool holds(const core::Dynamic& value, StoryFiles::Holds what)
+{
+    switch (what)
+    {
+    case StoryFiles::Holds::Text:
+        return value.isString();
+    case StoryFiles::Holds::Number:
+        return value.isNumber();
+    case StoryFiles::Holds::Boolean:
+        return value.isBool();
+    case StoryFiles::Holds::Record:
+        return value.isObject();
+    case StoryFiles::Holds::TextOrNumber:
+        break;
+    }
+    return value.isString() || value.isNumber();
+}
+
+const char* nameOf(StoryFiles::Holds what)
+{
+    switch (what)
+    {
+    case StoryFiles::Holds::Text:
+        return "a text";
+    case StoryFiles::Holds::Number:
+        return "a number";
+    case StoryFiles::Holds::Boolean:
+        return "true or false";
+    case StoryFiles::Holds::Record:
+        return "a record";
+    case StoryFiles::Holds::TextOrNumber:
+        break;
+    }
+    return "a text or a number";
+}
+
 void checkValue(const core::Dynamic& value, const std::string& field, bool choice, const std::string& id)
 {
     if (value.isString())
@@ -65,5 +125,23 @@ core::Dynamic StoryFiles::read(const std::string& id)
 void StoryFiles::checkTexts(const core::Dynamic& document, const std::string& id)
 {
     checkValue(document, std::string(), false, id);
+}
+
+void StoryFiles::checkFields(const core::Dynamic& record, std::span<const FieldRule> rules, const std::string& id,
+                             const std::string& at)
+{
+    for (const FieldRule& rule : rules)
+    {
+        const core::Dynamic& value = record[rule.name];
+        if (!value.isNull() && !holds(value, rule.holds))
+            throw core::Error(id + ": " + (at.empty() ? std::string() : at + ".") + rule.name + ": expected " +
+                              nameOf(rule.holds) + ", found " + kindOf(value));
+    }
+}
+
+void StoryFiles::expectRecord(const core::Dynamic& value, const std::string& id, const std::string& at)
+{
+    if (!value.isObject())
+        throw core::Error(id + ": " + at + ": expected a record, found " + kindOf(value));
 }
 } // namespace vava

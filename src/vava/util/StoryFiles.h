@@ -6,6 +6,7 @@
 #include "core/Json.h"
 
 #include <cstddef>
+#include <span>
 #include <string>
 
 namespace vava
@@ -29,5 +30,27 @@ public:
     [[nodiscard]] static core::Dynamic read(const std::string& id);
     /// Throws as read does for the first text of the document over its bound.
     static void checkTexts(const core::Dynamic& document, const std::string& id);
+
+    /// What a field of a record holds.
+    enum class Holds
+    {
+        Text,
+        Number,
+        Boolean,
+        Record,
+        TextOrNumber
+    };
+    struct FieldRule
+    {
+        const char* name;
+        Holds holds;
+    };
+    /// Throws core::Error "<id>: <at>.<field>: expected <what it holds>, found <kind>" for the first field of the
+    /// record, in the rules' order, that holds anything else; at is the record's place in the file ("" at the
+    /// top). An absent or null field passes: it reads as null.
+    static void checkFields(const core::Dynamic& record, std::span<const FieldRule> rules, const std::string& id,
+                            const std::string& at);
+    /// Throws core::Error "<id>: <at>: expected a record, found <kind>" unless value is a record.
+    static void expectRecord(const core::Dynamic& value, const std::string& id, const std::string& at);
 };
 } // namespace vava

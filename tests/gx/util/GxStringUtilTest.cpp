@@ -179,10 +179,12 @@ TEST(GxStringUtil, BitmapToCSV)
     EXPECT_EQ(GxStringUtil::bitmapToCSV(bitmap, true), "0, 1\n1, 0");
     EXPECT_EQ(GxStringUtil::bitmapToCSV(bitmap, false, 2), "1, 1, 0, 0\n1, 1, 0, 0\n0, 0, 1, 1\n0, 0, 1, 1");
 
-    // Map entries compare by their low 24 bits; a colour missing from the map is -1.
-    const std::vector<std::uint32_t> map{0x12FFFFFFu, 0x00000000u};
+    // Map entries compare by their low 24 bits, to which the caller's map is reduced; a colour missing from the
+    // map is -1.
+    std::vector<std::uint32_t> map{0x12FFFFFFu, 0xFF000000u, 0x00FF0001u};
     EXPECT_EQ(GxStringUtil::bitmapToCSV(bitmap, false, 1, &map), "1, 0\n-1, 1");
-    EXPECT_EQ(map[0], 0x12FFFFFFu) << "the caller's map is left as it was";
+    EXPECT_EQ(map, (std::vector<std::uint32_t>{0x00FFFFFFu, 0x00000000u, 0x00FF0001u})) << "reduced in place";
+    EXPECT_EQ(GxStringUtil::bitmapToCSV(bitmap, false, 2, &map), "1, 1, 0, 0\n1, 1, 0, 0\n-1, -1, 1, 1\n-1, -1, 1, 1");
 }
 
 namespace
@@ -226,8 +228,9 @@ TEST_F(ImageToCSV, AnIdTheLibraryHasGivesItsBitmapsTable)
     EXPECT_EQ(GxStringUtil::imageToCSV(OneImageLibrary::IMAGE, true), "0, 1\n1, 0");
     EXPECT_EQ(GxStringUtil::imageToCSV(OneImageLibrary::IMAGE, false, 2),
               "1, 1, 0, 0\n1, 1, 0, 0\n0, 0, 1, 1\n0, 0, 1, 1");
-    const std::vector<std::uint32_t> map{WHITE, BLACK};
+    std::vector<std::uint32_t> map{WHITE, BLACK};
     EXPECT_EQ(GxStringUtil::imageToCSV(OneImageLibrary::IMAGE, false, 1, &map), "1, 0\n0, 1");
+    EXPECT_EQ(map, (std::vector<std::uint32_t>{0x00FFFFFFu, 0x00000000u}));
 }
 
 TEST_F(ImageToCSV, AnIdWithoutAnImageIsAnErrorNamingIt)
@@ -313,4 +316,94 @@ TEST(GxStringUtil, SortAlphabeticallyIgnoresCaseAndIsStable)
     // Lower-cased before the byte comparison: "Z" sorts after "_".
     std::vector<std::string> bytes{"Z", "_", "a"};
     EXPECT_EQ(GxStringUtil::sortAlphabetically(bytes), (std::vector<std::string>{"_", "a", "Z"}));
+}
+
+TEST_F(ImageToCSV, EveryOperationIsCalledByNameWithDynamicArguments)
+{
+    using core::Dynamic;
+    const Dynamic list = Dynamic::array({"b", "B", "a"});
+    const Dynamic colours = Dynamic::array({static_cast<double>(WHITE), static_cast<int>(BLACK)});
+    const struct
+    {
+        const char* name;
+        std::vector<Dynamic> arguments;
+        Dynamic result;
+    } CASES[] = {
+        {"formatTicks", {0, 1500}, "1.5s"},
+        {"formatTime", {65.5, true}, "1:05.50"},
+        {"formatTime", {75}, "1:15"},
+        {"formatTime", {75, nullptr}, "1:15"}, // null takes the default
+        {"formatArray", {Dynamic::array({1, "a", 2.5})}, "1, a, 2.5"},
+        {"formatArray", {nullptr}, ""},
+        {"formatStringMap", {Dynamic::object({{"z", 1}, {"y", 2}})}, "z, y"},
+        {"formatMoney", {-1234.5, true, false}, "-1.234,50"},
+        {"formatMoney", {1001001, false}, "1,001,001"},
+        {"formatBytes", {1536}, "1.5kB"},
+        {"formatBytes", {123456789, 1}, "117.7MB"},
+        {"filterDigits", {"a1b2c3"}, "123"},
+        {"htmlFormat", {"Hi", nullptr, nullptr, true, true}, "<i><b><font size='12' color='#FFFFFF'>Hi</font></b></i>"},
+        {"getClassName", {"text"}, "String"},
+        {"getClassName", {Dynamic::array(), true}, "Array"},
+        {"getClassName", {12}, nullptr},
+        {"sameClassName", {"a", "b"}, true},
+        {"sameClassName", {"a", Dynamic::array()}, false},
+        {"getDomain", {"http://www.example.com:8080/path"}, "example.com"},
+        {"getDomain", {}, "local"},
+        {"toIntArray", {"1,x,0x10"}, Dynamic::array({1, 0, 16})},
+        {"toIntArray", {""}, nullptr},
+        {"toFloatArray", {"1.5,2e3"}, Dynamic::array({1.5, 2000.0})},
+        {"arrayToCSV", {Dynamic::array({1, 0, 2, 1, 0, 1, 9}), 3, true}, "0, 1, 2\n0, 1, 0"},
+        {"bitmapToCSV", {OneImageLibrary::IMAGE, true}, "0, 1\n1, 0"},
+        {"imageToCSV", {OneImageLibrary::IMAGE, false, 2}, "1, 1, 0, 0\n1, 1, 0, 0\n0, 0, 1, 1\n0, 0, 1, 1"},
+        {"imageToCSV", {OneImageLibrary::IMAGE, nullptr, nullptr, colours}, "1, 0\n0, 1"},
+        {"getDebugString",
+         {Dynamic::array({Dynamic::object({{"label", "x"}, {"value", 1.5}}), Dynamic::object({{"label", "y"}})})},
+         "(x: 1.5 | y: null)"},
+        {"getDebugString", {Dynamic::array()}, "()"},
+        {"contains", {"banana", "nan"}, true},
+        {"remove", {"banana", "an"}, "ba"},
+        {"insert", {"Hello", 2, "XX"}, "HeXXllo"},
+        {"sortAlphabetically", {list}, list},
+        {"isNullOrEmpty", {nullptr}, true},
+        {"isNullOrEmpty", {"x"}, false},
+    };
+    for (const auto& c : CASES)
+    {
+        const Dynamic result = GxStringUtil::callByName(c.name, c.arguments);
+        EXPECT_TRUE(result.deepEquals(c.result)) << c.name << ": " << result.toString();
+    }
+    EXPECT_TRUE(list.deepEquals(Dynamic::array({"a", "b", "B"}))) << "sorted in place: " << list.toString();
+    EXPECT_TRUE(colours.deepEquals(Dynamic::array({0xFFFFFF, 0}))) << "reduced in place: " << colours.toString();
+}
+
+TEST(GxStringUtil, ACallByNameNamesWhatItRefuses)
+{
+    using core::Dynamic;
+    const struct
+    {
+        const char* name;
+        std::vector<Dynamic> arguments;
+        const char* message;
+    } CASES[] = {
+        {"formatTim", {75}, "GxStringUtil has no operation named \"formatTim\""},
+        {"formatTime", {"75"}, "GxStringUtil.formatTime: Seconds (argument 1): expected a number, found String"},
+        {"formatTime", {75, 1}, "GxStringUtil.formatTime: WithHundredths (argument 2): expected true or false"},
+        {"formatTicks", {0, 1, 2}, "GxStringUtil.formatTicks: takes at most 2 arguments, given 3"},
+        {"arrayToCSV", {Dynamic::array({1, "0"}), 2}, "GxStringUtil.arrayToCSV: Data (argument 1): expected an array"},
+        {"imageToCSV", {12}, "GxStringUtil.imageToCSV: Image (argument 1): expected an asset id"},
+        {"getDebugString", {Dynamic::array({1})}, "Pairs (argument 1): expected an array of records {label, value}"},
+        {"sortAlphabetically", {Dynamic::array({"a", 1})}, "List (argument 1): expected an array of texts"},
+    };
+    for (const auto& c : CASES)
+    {
+        try
+        {
+            (void)GxStringUtil::callByName(c.name, c.arguments);
+            ADD_FAILURE() << c.name << ": no error";
+        }
+        catch (const core::Error& e)
+        {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
 }

@@ -1,8 +1,13 @@
 #include "vava/util/StoryFiles.h"
 
+#include "vava/entities/Region.h"
+#include "vava/util/EndingsUtil.h"
+
 #include "TextAssets.h"
 
+#include "core/Dynamic.h"
 #include "core/Error.h"
+#include "core/Json.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +15,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 using vava::StoryFiles;
 
@@ -132,4 +138,172 @@ TEST_F(StoryFilesTest, AMissingFileOrOneOverTheCapIsNamedWithoutReadingIt)
         EXPECT_STREQ(e.what(), (FILE_ID + ": (file): larger than 64 MiB").c_str());
     }
     std::filesystem::remove(path);
+}
+
+namespace
+{
+using core::Dynamic;
+
+// A region story of every field the game reads, each of the type it is read as.
+const char* const WELL_TYPED_STORY = R"({
+  "choiceOne": "Knock", "choiceTwo": "Wait", "choiceOneResult": "You knock. {+1PR}", "choiceTwoResult": "You wait.",
+  "sideEvents": [
+    {"sideEventId": 1, "isLocked": false, "sideEventTxt": "A pig.", "choiceOne": "Yes", "choiceTwo": "No",
+     "choiceThree": "Maybe",
+     "resultOne": {"resultType": "HiLowStat", "statCheck": "PigRep", "statVal": 5, "resultHighStatTxt": "High.",
+                   "resultLowStatTxt": "Low.", "reaction": "Good",
+                   "sideEventUnlocker": {"unlocksAtRegion": "Lake", "unlocksForCharacter": "Pigs", "unlocksId": 7}},
+     "resultTwo": {"resultType": "ThreeBranch", "statCheck": "VavaWealth", "resultHighBranchTxt": "H.",
+                   "resultModerateBranchTxt": "M.", "resultLowBranchTxt": "L.", "reaction": "Bad"},
+     "resultThree": {"resultTxt": "Plain.", "reaction": "Neutral"},
+     "sideEventUnlocker": {"unlocksAtRegion": "Barn", "unlocksForCharacter": "Vava", "unlocksId": 2}},
+    {"sideEventId": 2, "isLocked": true, "sideEventTxt": "Later.", "choiceOne": "A", "choiceTwo": "B",
+     "resultOne": {"resultTxt": "a", "reaction": "Good"}, "resultTwo": {"resultTxt": "b", "reaction": "Bad"}}
+  ]
+})";
+
+const char* const WELL_TYPED_ENDINGS = R"([
+  {"statOne": "PigRep", "statOneCheck": "High", "statTwo": "VavaWealth", "statTwoCheck": "Low",
+   "statOneImg": "assets/images/a.png", "statTwoImg": "assets/images/b.png", "statOneSnd": "PigsGood",
+   "statTwoSnd": "VavaBad", "endingTxt": "The end."},
+  {"statOne": "VavaRep", "statOneCheck": "Low", "statTwo": "PigWealth", "statTwoCheck": "High",
+   "statOneImg": "assets/images/c.png", "statOneSnd": "VavaNeutral", "statTwoSnd": "PigsBad",
+   "endingTxt": "Another end."}
+])";
+
+/// A text field of a record: where it is, and its place in the file as a fault names it.
+struct TextSlot
+{
+    Dynamic holder; // shares the record with the document
+    std::string key;
+    std::string path;
+};
+
+void collectTexts(const Dynamic& node, const std::string& at, std::vector<TextSlot>& out)
+{
+    if (node.isArray())
+        for (std::size_t i = 0; i < node.size(); ++i)
+            collectTexts(node[i], at + "[" + std::to_string(i) + "]", out);
+    if (node.isObject())
+        for (const auto& [key, member] : node.fields())
+        {
+            const std::string path = at.empty() ? key : at + "." + key;
+            if (member.isString())
+                out.push_back({node, key, path});
+            else
+                collectTexts(member, path, out);
+        }
+}
+
+struct StoryReader
+{
+    const char* label;
+    const std::string* id;
+    const char* wellTyped;
+    void (*read)(const std::string& id);
+};
+
+const StoryReader READERS[] = {
+    {"a region story", &FILE_ID, WELL_TYPED_STORY, [](const std::string& id) { (void)vava::Region::readStory(id); }},
+    {"the endings", &vava::EndingsUtil::ENDINGS_JSON, WELL_TYPED_ENDINGS,
+     [](const std::string&) { (void)vava::EndingsUtil::readEndings(); }},
+};
+} // namespace
+
+TEST_F(StoryFilesTest, EveryTextFieldOfARegionStoryOrTheEndingsRefusesAnotherType)
+{
+    const struct
+    {
+        Dynamic value;
+        const char* found;
+    } WRONG[] = {
+        {12345, "a number"},
+        {2.5, "a number"},
+        {Dynamic::object({{"text", "x"}}), "a record"},
+        {Dynamic::array({"x"}), "an array"},
+        {true, "true or false"},
+    };
+    for (const StoryReader& reader : READERS)
+    {
+        const auto faultOfText = [&](const std::string& text) -> std::string
+        {
+            assets->texts[*reader.id] = text;
+            try
+            {
+                reader.read(*reader.id);
+                return {};
+            }
+            catch (const core::Error& e)
+            {
+                return e.what();
+            }
+        };
+        EXPECT_EQ(faultOfText(reader.wellTyped), "") << reader.label;
+        const Dynamic document = core::parseJson(reader.wellTyped, *reader.id);
+        std::vector<TextSlot> texts;
+        collectTexts(document, "", texts);
+        ASSERT_GE(texts.size(), 9u) << reader.label;
+        for (TextSlot& field : texts)
+        {
+            const Dynamic kept = field.holder[field.key];
+            for (const auto& wrong : WRONG)
+            {
+                field.holder.set(field.key, wrong.value);
+                EXPECT_EQ(faultOfText(core::toJson(document)),
+                          *reader.id + ": " + field.path + ": expected a text, found " + wrong.found);
+            }
+            // Null reads as no text, as a field left out does.
+            field.holder.set(field.key, nullptr);
+            EXPECT_EQ(faultOfText(core::toJson(document)), "") << field.path;
+            field.holder.set(field.key, kept);
+        }
+    }
+}
+
+TEST_F(StoryFilesTest, TheOtherFieldsOfARegionStoryOrTheEndingsHoldTheirTypes)
+{
+    const struct
+    {
+        std::size_t reader; // in READERS
+        const char* label;
+        void (*damage)(Dynamic& document);
+        std::string fault; // after "<file>: "
+    } CASES[] = {
+        {0, "a side event that is no record", [](Dynamic& d) { Dynamic(d["sideEvents"]).setAt(1, 5); },
+         "sideEvents[1]: expected a record, found a number"},
+        {0, "a record as a side event's id",
+         [](Dynamic& d) { Dynamic(d["sideEvents"][0]).set("sideEventId", Dynamic::object()); },
+         "sideEvents[0].sideEventId: expected a text or a number, found a record"},
+        {0, "a text as the lock", [](Dynamic& d) { Dynamic(d["sideEvents"][1]).set("isLocked", "true"); },
+         "sideEvents[1].isLocked: expected true or false, found a text"},
+        {0, "a result that is no record", [](Dynamic& d) { Dynamic(d["sideEvents"][0]).set("resultTwo", 5); },
+         "sideEvents[0].resultTwo: expected a record, found a number"},
+        {0, "a text as the threshold", [](Dynamic& d) { Dynamic(d["sideEvents"][0]["resultOne"]).set("statVal", "5"); },
+         "sideEvents[0].resultOne.statVal: expected a number, found a text"},
+        {0, "an unlocker that is no record",
+         [](Dynamic& d) { Dynamic(d["sideEvents"][0]).set("sideEventUnlocker", "Barn"); },
+         "sideEvents[0].sideEventUnlocker: expected a record, found a text"},
+        {0, "an array as a result unlocker's id",
+         [](Dynamic& d)
+         { Dynamic(d["sideEvents"][0]["resultOne"]["sideEventUnlocker"]).set("unlocksId", Dynamic::array()); },
+         "sideEvents[0].resultOne.sideEventUnlocker.unlocksId: expected a text or a number, found an array"},
+        {1, "an ending that is no record", [](Dynamic& d) { d.setAt(1, "The end."); },
+         "[1]: expected a record, found a text"},
+    };
+    for (const auto& c : CASES)
+    {
+        const StoryReader& reader = READERS[c.reader];
+        Dynamic document = core::parseJson(reader.wellTyped, *reader.id);
+        c.damage(document);
+        assets->texts[*reader.id] = core::toJson(document);
+        try
+        {
+            reader.read(*reader.id);
+            ADD_FAILURE() << c.label << ": read";
+        }
+        catch (const core::Error& e)
+        {
+            EXPECT_EQ(std::string(e.what()), *reader.id + ": " + c.fault) << c.label;
+        }
+    }
 }

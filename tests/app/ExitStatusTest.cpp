@@ -1,0 +1,203 @@
+// The real game process, started from a copy of the built game folder with one file damaged: it names the fault
+// and, whether its window is closed or it is sent SIGTERM, ends as a failure, never with the status of a good run.
+#include "core/Dynamic.h"
+#include "core/Json.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace
+{
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// The executable, the manifest and every asset, hard-linked where the file system allows (the copy lives beside
+/// the build), so that a copy costs no space; a damaged file is written anew, never through its link.
+class GameFolderCopy
+{
+public:
+    explicit GameFolderCopy(const std::string& name)
+        : _root(fs::path(MARROWICK_GAME_DIR) / ("game-copy-" + name + "-" + std::to_string(::getpid())))
+    {
+        const fs::path game(MARROWICK_GAME_DIR);
+        fs::remove_all(_root);
+        fs::create_directories(_root);
+        place(MARROWICK_GAME, _root / "marrowick");
+        place(game / "manifest", _root / "manifest");
+        for (const auto& entry : fs::recursive_directory_iterator(game / "assets"))
+        {
+            const fs::path to = _root / fs::relative(entry.path(), game);
+            if (entry.is_directory())
+                fs::create_directories(to);
+            else
+                place(entry.path(), to);
+        }
+    }
+    ~GameFolderCopy()
+    {
+        std::error_code ignored;
+        fs::remove_all(_root, ignored);
+    }
+    GameFolderCopy(const GameFolderCopy&) = delete;
+    GameFolderCopy& operator=(const GameFolderCopy&) = delete;
+
+    [[nodiscard]] const fs::path& root() const { return _root; }
+    /// Replaces the file (relative to the folder) by text, or removes it for none.
+    void write(const std::string& file, const std::optional<std::string>& text) const
+    {
+        fs::remove(_root / file);
+        if (text)
+            std::ofstream(_root / file, std::ios::binary) << *text;
+    }
+
+private:
+    static void place(const fs::path& from, const fs::path& to)
+    {
+        std::error_code error;
+        fs::create_hard_link(from, to, error);
+        if (error)
+            fs::copy_file(from, to);
+    }
+
+    fs::path _root;
+};
+
+struct GameRun
+{
+    bool faultShown = false; // the fault reached standard error before the process was stopped
+    int status = -1;         // as waitpid gives it
+    std::string out, err;
+};
+
+/// Starts the copied game headless, waits until it names a fault on standard error, then sends SIGTERM.
+GameRun runUntilFault(const GameFolderCopy& copy)
+{
+    const fs::path outPath = copy.root() / "stdout.txt", errPath = copy.root() / "stderr.txt";
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e)
+    {
+        const std::string entry = *e;
+        if (!entry.starts_with("SDL_VIDEODRIVER=") && !entry.starts_with("SDL_AUDIODRIVER=") &&
+            !entry.starts_with("XDG_DATA_HOME="))
+            env.push_back(entry);
+    }
+    env.push_back("SDL_VIDEODRIVER=offscreen");
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    env.push_back("XDG_DATA_HOME=" + (copy.root() / "data").string()); // the master save stays in the copy
+    std::vector<char*> envp;
+    for (std::string& entry : env)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::string program = (copy.root() / "marrowick").string();
+    char* argv[] = {program.data(), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    GameRun run;
+    if (spawned != 0)
+    {
+        ADD_FAILURE() << "could not start " << program;
+        return run;
+    }
+    // A loaded machine (sanitizers, parallel suites) can take long to open the window.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    bool exited = false;
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        if (::waitpid(pid, &run.status, WNOHANG) == pid)
+        {
+            exited = true;
+            break;
+        }
+        if (readFile(errPath).find("Error: ") != std::string::npos)
+        {
+            run.faultShown = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (!exited)
+    {
+        ::kill(pid, SIGTERM);
+        ::waitpid(pid, &run.status, 0);
+    }
+    run.out = readFile(outPath);
+    run.err = readFile(errPath);
+    return run;
+}
+
+std::string withChoiceAsNumber(const std::string& storyText)
+{
+    core::Dynamic story = core::parseJson(storyText, "story");
+    story.set("choiceOne", 12345);
+    return core::toJson(story);
+}
+} // namespace
+
+TEST(ExitStatus, AFaultNamedAtStartEndsTheProcessWithStatusOneOnSigterm)
+{
+    const std::string barn = "assets/story/barn/vava.json";
+    const struct
+    {
+        const char* label;
+        std::string file;
+        std::function<std::optional<std::string>(const std::string& original)> damage;
+        std::string error;   // the start of the line on standard error
+        std::string warning; // on standard output, "" for none looked for
+    } CASES[] = {
+        {"a story file that is no JSON", barn, [](const std::string&) { return std::string("{"); },
+         "Error: " + barn + ": line 1", ""},
+        {"a number where a story file wants a text", barn, withChoiceAsNumber,
+         "Error: " + barn + ": choiceOne: expected a text, found a number", ""},
+        {"no manifest", "manifest", [](const std::string&) { return std::nullopt; }, "Error: manifest: no such file",
+         "Warning: Could not load asset manifest manifest (no such file)"},
+        {"an empty manifest", "manifest", [](const std::string&) { return std::string(); },
+         "Error: manifest: it lists no assets", ""},
+        {"a damaged manifest", "manifest", [](const std::string&) { return std::string("[{"); },
+         "Error: manifest: Invalid char '[' at position 0", ""},
+    };
+    for (const auto& c : CASES)
+    {
+        const GameFolderCopy copy(std::to_string(&c - CASES));
+        copy.write(c.file, c.damage(readFile(copy.root() / c.file)));
+        const GameRun run = runUntilFault(copy);
+        EXPECT_TRUE(run.faultShown) << c.label << ": " << run.err.substr(0, 500);
+        EXPECT_TRUE(run.err.starts_with(c.error)) << c.label << ": " << run.err.substr(0, 500);
+        if (!c.warning.empty())
+        {
+            EXPECT_NE(run.out.find(c.warning), std::string::npos) << c.label << ": " << run.out.substr(0, 500);
+        }
+        ASSERT_TRUE(WIFEXITED(run.status)) << c.label << ": ended by a signal, not by the game";
+        EXPECT_EQ(WEXITSTATUS(run.status), 1) << c.label << ": a fault must not end as a good run";
+    }
+}
