@@ -275,6 +275,8 @@ TEST_F(HudTest, EveryTextStaysOnItsPlateAtEveryValueTheGameCanShow)
             run(0.2);
             // Each text with the plate it belongs on, found from a point of that plate (screen coordinates): the
             // cream strip left of the dark wealth tag, or the tag.
+            GxSprite& vavaFrame = vava->hudVava->visible ? *vava->hudVava : *vava->hudVavaInactive;
+            GxSprite& pigsFrame = pigs->hudPigs->visible ? *pigs->hudPigs : *pigs->hudPigsInactive;
             const struct
             {
                 const char* name;
@@ -282,18 +284,12 @@ TEST_F(HudTest, EveryTextStaysOnItsPlateAtEveryValueTheGameCanShow)
                 GxText& text;
                 int plateX, plateY, tolerance;
             } TEXTS[] = {
-                {"Vava REP:", vava->hudVava->visible ? *vava->hudVava : *vava->hudVavaInactive, *vava->vavaRep, 270,
-                 113, 30},
-                {"Vava reputation", vava->hudVava->visible ? *vava->hudVava : *vava->hudVavaInactive, *vava->vavaRepVal,
-                 270, 113, 30},
-                {"Vava wealth", vava->hudVava->visible ? *vava->hudVava : *vava->hudVavaInactive, *vava->vavaWealth,
-                 400, 98, 20},
-                {"Pigs REP:", pigs->hudPigs->visible ? *pigs->hudPigs : *pigs->hudPigsInactive, *pigs->pigsRep, 1575,
-                 92, 30},
-                {"Pigs reputation", pigs->hudPigs->visible ? *pigs->hudPigs : *pigs->hudPigsInactive, *pigs->pigsRepVal,
-                 1575, 92, 30},
-                {"Pigs wealth", pigs->hudPigs->visible ? *pigs->hudPigs : *pigs->hudPigsInactive, *pigs->pigsWealth,
-                 1724, 124, 20},
+                {"Vava REP:", vavaFrame, *vava->vavaRep, 270, 113, 30},
+                {"Vava reputation", vavaFrame, *vava->vavaRepVal, 270, 113, 30},
+                {"Vava wealth", vavaFrame, *vava->vavaWealth, 400, 98, 20},
+                {"Pigs REP:", pigsFrame, *pigs->pigsRep, 1575, 92, 30},
+                {"Pigs reputation", pigsFrame, *pigs->pigsRepVal, 1575, 92, 30},
+                {"Pigs wealth", pigsFrame, *pigs->pigsWealth, 1724, 124, 20},
             };
             for (const auto& t : TEXTS)
             {

@@ -143,6 +143,20 @@ protected:
 
     /// The Vava's whole turn at the Barn in a two-player game, texts advanced by clicks or by ENTER.
     void playHumanTurn(bool useEnter);
+
+    /// Takes the first main choice once the boxes are in and clicks through its result until the side event's
+    /// choices have come in.
+    bool reachSideEventChoices(const std::shared_ptr<StoryState>& story)
+    {
+        runSeconds(0.5);
+        click(CHOICE_ONE_X, CHOICE_ONE_Y);
+        if (!runUntil([&] { return story->state == EState::StoryComplete; }, 3) ||
+            !advanceUntil(story, EState::SideEventWrite) ||
+            !runUntil([&] { return story->state == EState::SideEventChoices; }, 3))
+            return false;
+        runSeconds(0.5);
+        return true;
+    }
 };
 
 void StoryScreen::playHumanTurn(bool useEnter)
@@ -380,13 +394,8 @@ TEST_F(StoryScreen, SideEventLayoutByChoiceCountAndTextBytes)
     EXPECT_EQ(story->seTxtThree->get_size(), 40);
     EXPECT_DOUBLE_EQ(story->seTxtOne->x, StoryState::SE_TXT_X_OFFSET);
 
-    runSeconds(0.5);
-    click(CHOICE_ONE_X, CHOICE_ONE_Y);
     // "Fine" has no final mark: one piece, straight to the end of the main result.
-    ASSERT_TRUE(runUntil([&] { return story->state == EState::StoryComplete; }, 3));
-    ASSERT_TRUE(advanceUntil(story, EState::SideEventWrite));
-    ASSERT_TRUE(runUntil([&] { return story->state == EState::SideEventChoices; }, 3));
-    runSeconds(0.5);
+    ASSERT_TRUE(reachSideEventChoices(story));
     const struct
     {
         const char* label;
@@ -448,12 +457,7 @@ TEST_F(StoryScreen, SideEventBoxesStandClearOfTheFrameOnBothSides)
         setStory(*map().barn, "Vava", *json);
         auto story = openStory("Barn");
         ASSERT_NE(story, nullptr);
-        runSeconds(0.5);
-        click(CHOICE_ONE_X, CHOICE_ONE_Y);
-        ASSERT_TRUE(runUntil([&] { return story->state == EState::StoryComplete; }, 3));
-        ASSERT_TRUE(advanceUntil(story, EState::SideEventWrite));
-        ASSERT_TRUE(runUntil([&] { return story->state == EState::SideEventChoices; }, 3));
-        runSeconds(0.5);
+        ASSERT_TRUE(reachSideEventChoices(story));
         const GxSprite& frame = *story->storyFrame;
         const auto framePixels = frame.get_pixels();
         ASSERT_NE(framePixels, nullptr);
