@@ -377,7 +377,7 @@ void Region::draw()
     GxSprite::draw();
     if (pin)
         pin->draw();
-    if (regionLabel)
+    if (regionLabel && drawsLabel)
         regionLabel->draw();
 }
 

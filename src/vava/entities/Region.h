@@ -90,7 +90,7 @@ public:
     /// Appends the side event to the side's story ("Vava", else the Pigs'); it is drawn next time.
     void putBackSideEvent(const core::Dynamic& sideEvent, const std::string& character);
 
-    /// The picture, then the pin, then the label.
+    /// The picture, then the pin, then the label unless the map draws it above everything on the map.
     void draw() override;
     /// The pin and the label, then the sprite.
     void destroy() override;
@@ -123,6 +123,8 @@ public:
     std::shared_ptr<Pin> pin;
     /// Owned.
     std::shared_ptr<RegionLabel> regionLabel;
+    /// False once the map draws the label itself, above every region, stamp and decoration.
+    bool drawsLabel = true;
     bool pixelPerfect = false;
 
 private:

@@ -4,6 +4,7 @@
 #include "vava/entities/Decoration.h"
 #include "vava/entities/Region.h"
 #include "vava/entities/hud/PigsHud.h"
+#include "vava/entities/hud/RegionLabel.h"
 #include "vava/entities/hud/VavaHud.h"
 #include "vava/states/NewspaperState.h"
 #include "vava/states/PausedState.h"
@@ -106,9 +107,12 @@ void GameState::create()
                                     282);
     cityHall = std::make_shared<Region>("CityHall", ImgCityHall, HoverCityHall, LabelCityHall, jsonCityHall, 1095, 362,
                                         PinCitX, PinCitY, 1160, 605);
-    culinaryInstitute =
-        std::make_shared<Region>("CulinaryInstitute", ImgCulinaryInstitute, HoverCulinaryInstitute,
-                                 LabelCulinaryInstitute, jsonCulinaryInstitute, 950, 85, PinCulX, PinCulY, 858, 18);
+    culinaryInstitute = std::make_shared<Region>("CulinaryInstitute", ImgCulinaryInstitute, HoverCulinaryInstitute,
+                                                 LabelCulinaryInstitute, jsonCulinaryInstitute, 950, 85, PinCulX,
+                                                 PinCulY, CulinaryLabelX, CulinaryLabelY);
+    // Enlarged from its corner, which the position names.
+    culinaryInstitute->regionLabel->origin->set(0, 0);
+    culinaryInstitute->regionLabel->scale->set(CulinaryLabelScale, CulinaryLabelScale);
     groceryStore = std::make_shared<Region>("GroceryStore", ImgGroceryStore, HoverGroceryStore, LabelGroceryStore,
                                             jsonGroceryStore, 645, 215, PinGroX, PinGroY, 565, 190);
     lake = std::make_shared<Region>("Lake", ImgLake, HoverLake, LabelLake, jsonLake, 195, 480, PinLakX, PinLakY, 365,
@@ -149,6 +153,14 @@ void GameState::create()
 
     vavaPaw = std::make_shared<GxSprite>(0, -1400, VavaPaw);
 
+    regionLabels = std::make_shared<GxTypedGroup<GxSprite>>();
+    regionLabels->active = false;
+    for (const std::shared_ptr<Region>& region : allRegions())
+    {
+        region->drawsLabel = false;
+        regionLabels->add(region->regionLabel);
+    }
+
     add(bg);
     add(cityHall);
     add(badSide);
@@ -167,6 +179,7 @@ void GameState::create()
     add(wheat);
     add(vavaHud);
     add(pigsHud);
+    add(regionLabels);
     add(vavaPaw);
     add(transitionSprite);
 
@@ -498,6 +511,7 @@ void GameState::destroy()
     witchsHut = nullptr;
     marrowick = nullptr;
     vavaPaw = nullptr;
+    regionLabels = nullptr;
     regionMap.clear();
     storyState.reset();
     VavaState::destroy();

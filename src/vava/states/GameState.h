@@ -4,6 +4,7 @@
 #pragma once
 #include "vava/states/VavaState.h"
 
+#include "gx/group/GxTypedGroup.h"
 #include "gx/math/GxPoint.h"
 
 #include <cstdint>
@@ -88,6 +89,13 @@ public:
     static constexpr std::int32_t CpuIconMoves = 3;
     /// Shift of a stamp placed on the other stamp's point, both axes.
     static constexpr std::int32_t IconOffset = 40;
+    /// The Culinary Institute's picture letters its long name smaller than the other labels; drawn this much
+    /// larger, its letters are the size of theirs.
+    static constexpr double CulinaryLabelScale = 1.38;
+    /// Where that label's enlarged picture stands, so its plate starts right of the day ribbon (x 1068) at the
+    /// top of the map.
+    static constexpr std::int32_t CulinaryLabelX = 778;
+    static constexpr std::int32_t CulinaryLabelY = 6;
 
     static constexpr std::int32_t PinBadX = 1385;
     static constexpr std::int32_t PinBadY = 650;
@@ -199,6 +207,9 @@ public:
     std::shared_ptr<Decoration> flour;
     std::shared_ptr<Decoration> herb;
     std::shared_ptr<Decoration> wheat;
+    /// The nine regions' labels, drawn above every region, pin, stamp, decoration and panel so that a hovered
+    /// region's name is never covered; never updated here (each region updates its own label).
+    std::shared_ptr<GxTypedGroup<GxSprite>> regionLabels;
     /// The story screen opened last; not owned (the engine owns open overlays), so it reads null once closed.
     std::weak_ptr<StoryState> storyState;
     /// True until the opening sequence has ended; no pause meanwhile.

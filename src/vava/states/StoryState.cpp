@@ -51,7 +51,6 @@ const std::string WITCHS_HUT = "WitchsHut";
 const std::string VAVA = "Vava";
 
 constexpr std::uint32_t WHITE = 0xFFFFFFFF;
-constexpr std::uint32_t CHOICE_HOVER_COLOR = 0xFFE96D61;
 constexpr std::uint32_t SE_TEXT_COLOR = 0xFFFBEAC7;
 constexpr std::uint32_t STORY_TEXT_COLOR = 0xFFE1D4A4;
 /// Side-event choice texts this many bytes long or longer are set smaller and lower.
@@ -155,10 +154,10 @@ void StoryState::create()
 
     const auto makeChoice = [&](double boxY, double textY, const char* field, std::shared_ptr<GxSprite>& box,
                                 std::shared_ptr<GxText>& text) {
-        box = std::make_shared<GxSprite>(430, boxY);
+        box = std::make_shared<GxSprite>(CHOICE_X, boxY);
         box->loadGraphic(CHOICE_BOX);
         box->set_alpha(0);
-        text = std::make_shared<GxText>(430, textY, 1120, textOf(story[field]));
+        text = std::make_shared<GxText>(CHOICE_X, textY, 1120, textOf(story[field]));
         text->setFormat(GameAssets::FONT_ARIAL, 32, WHITE, std::string("center"));
         text->set_alpha(0);
     };

@@ -4,12 +4,20 @@
 #include "vava/entities/hud/PigsHud.h"
 #include "vava/entities/hud/VavaHud.h"
 #include "vava/util/StatsUtil.h"
+#include "vava/util/StoryFiles.h"
 
 #include "gx/graphics/GxGraphic.h"
 #include "gx/math/GxPoint.h"
 #include "gx/text/GxText.h"
 
+#include "kit/BitmapData.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+#include <vector>
 
 using vava::PigsHud;
 using vava::Reg;
@@ -30,6 +38,67 @@ std::string shown(const GxSprite& sprite)
 class HudTest : public vavatest::EntityFixture
 {
 };
+
+// The widest wealths a game can reach. A side's wealth starts at 10 and only stat tokens move it, by at most 9
+// each; a token takes at least 6 bytes ("{9WWE}") of a text no longer than the game reads. Each of the 14 turns of
+// a game applies a main result, at the Witch's Hut with a fortune appended, and a side-event result.
+constexpr int TOKENS_PER_TEXT = static_cast<int>(vava::StoryFiles::MAX_TEXT_BYTES / 6);
+constexpr int TURNS = 2 * Reg::DAYS_PER_GAME;
+constexpr int REACH = 9 * 3 * TOKENS_PER_TEXT * TURNS;
+constexpr int LOWEST_WEALTH = 10 - REACH;
+constexpr int HIGHEST_WEALTH = 10 + REACH;
+
+/// The pixels of a picture joined to the seed whose every channel lies within tolerance of the seed's: the plate
+/// the seed lies on, up to its outline.
+std::vector<bool> plateAt(const kit::BitmapData& picture, int seedX, int seedY, int tolerance)
+{
+    const int w = picture.get_width(), h = picture.get_height();
+    std::vector<bool> plate(static_cast<std::size_t>(w * h), false);
+    const std::uint32_t seed = picture.getPixel32(seedX, seedY);
+    const auto near = [&](std::uint32_t argb)
+    {
+        if ((argb >> 24) != 0xFF)
+            return false;
+        for (int shift : {0, 8, 16})
+            if (std::abs(static_cast<int>((argb >> shift) & 0xFF) - static_cast<int>((seed >> shift) & 0xFF)) >
+                tolerance)
+                return false;
+        return true;
+    };
+    std::vector<std::pair<int, int>> open{{seedX, seedY}};
+    while (!open.empty())
+    {
+        const auto [x, y] = open.back();
+        open.pop_back();
+        if (x < 0 || y < 0 || x >= w || y >= h || plate[static_cast<std::size_t>(y * w + x)] ||
+            !near(picture.getPixel32(x, y)))
+            continue;
+        plate[static_cast<std::size_t>(y * w + x)] = true;
+        open.insert(open.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
+    }
+    return plate;
+}
+
+/// Where a text's solid pixels (alpha from 128) are drawn on the screen: each pixel's middle through the text's
+/// place less its offset, turned about its origin, as a sprite draws.
+std::vector<std::pair<double, double>> drawnPoints(GxText& text)
+{
+    (void)text.get_height(); // renders the text
+    const auto pixels = text.get_pixels();
+    std::vector<std::pair<double, double>> points;
+    const double turn = text.angle * std::numbers::pi / 180;
+    const double c = std::cos(turn), s = std::sin(turn);
+    for (int v = 0; v < pixels->get_height(); ++v)
+        for (int u = 0; u < pixels->get_width(); ++u)
+            if ((pixels->getPixel32(u, v) >> 24) >= 128)
+            {
+                const double dx = (u + 0.5 - text.origin->x) * text.scale->x;
+                const double dy = (v + 0.5 - text.origin->y) * text.scale->y;
+                points.emplace_back(text.x - text.offset->x + text.origin->x + dx * c - dy * s,
+                                    text.y - text.offset->y + text.origin->y + dx * s + dy * c);
+            }
+    return points;
+}
 } // namespace
 
 TEST(HudValues, ReputationWealthAndDayTexts)
@@ -160,9 +229,9 @@ TEST_F(HudTest, TheDropLandsThePanelsAndOnlyThenTheStarsComeIn)
     {
         const GxSprite* sprite;
         double y;
-    } RESTING[] = {{vava->hudVava.get(), -40},   {vava->hudVavaInactive.get(), -5}, {vava->vavaRep.get(), 84},
-                   {vava->vavaRepVal.get(), 69}, {vava->vavaWealth.get(), 53},      {pigs->hudPigs.get(), -45},
-                   {pigs->hudPigsInactive.get(), -10}, {pigs->pigsRep.get(), 87},   {pigs->pigsRepVal.get(), 100},
+    } RESTING[] = {{vava->hudVava.get(), -40},   {vava->hudVavaInactive.get(), -5}, {vava->vavaRep.get(), 71},
+                   {vava->vavaRepVal.get(), 62}, {vava->vavaWealth.get(), 53},      {pigs->hudPigs.get(), -45},
+                   {pigs->hudPigsInactive.get(), -10}, {pigs->pigsRep.get(), 86},   {pigs->pigsRepVal.get(), 98},
                    {pigs->pigsWealth.get(), 116}};
     for (const auto& r : RESTING)
         EXPECT_DOUBLE_EQ(r.sprite->y, r.y);
@@ -179,4 +248,73 @@ TEST_F(HudTest, TheDropLandsThePanelsAndOnlyThenTheStarsComeIn)
     vava->tweenInDay();
     run(0.3);
     EXPECT_DOUBLE_EQ(vava->curDay->alpha, 1);
+}
+
+TEST_F(HudTest, EveryTextStaysOnItsPlateAtEveryValueTheGameCanShow)
+{
+    ASSERT_EQ(VavaHud::wealthText(LOWEST_WEALTH), "$-257786") << "the widest wealth";
+    // Reputations are kept to 0..20; -20 would show the widest reputation text.
+    const struct
+    {
+        int rep, wealth;
+    } VALUES[] = {{5, 10}, {20, LOWEST_WEALTH}, {-20, HIGHEST_WEALTH}, {0, 0}, {13, -99}};
+    for (const char* player : {"Vava", "Pigs"})
+        for (const auto& value : VALUES)
+        {
+            SCOPED_TRACE(std::string(player) + " on turn, reputation " + std::to_string(value.rep) + ", wealth " +
+                         std::to_string(value.wealth));
+            Reg::curPlayer = player;
+            Reg::stats->repVava = Reg::stats->repPigs = value.rep;
+            Reg::stats->wealthVava = Reg::stats->wealthPigs = value.wealth;
+            auto vava = std::make_shared<VavaHud>();
+            auto pigs = std::make_shared<PigsHud>();
+            map().add(vava);
+            map().add(pigs);
+            vava->tween(0.05, 0);
+            pigs->tween(0.05, 0);
+            run(0.2);
+            // Each text with the plate it belongs on, found from a point of that plate (screen coordinates): the
+            // cream strip left of the dark wealth tag, or the tag.
+            GxSprite& vavaFrame = vava->hudVava->visible ? *vava->hudVava : *vava->hudVavaInactive;
+            GxSprite& pigsFrame = pigs->hudPigs->visible ? *pigs->hudPigs : *pigs->hudPigsInactive;
+            const struct
+            {
+                const char* name;
+                GxSprite& frame;
+                GxText& text;
+                int plateX, plateY, tolerance;
+            } TEXTS[] = {
+                {"Vava REP:", vavaFrame, *vava->vavaRep, 270, 113, 30},
+                {"Vava reputation", vavaFrame, *vava->vavaRepVal, 270, 113, 30},
+                {"Vava wealth", vavaFrame, *vava->vavaWealth, 400, 98, 20},
+                {"Pigs REP:", pigsFrame, *pigs->pigsRep, 1575, 92, 30},
+                {"Pigs reputation", pigsFrame, *pigs->pigsRepVal, 1575, 92, 30},
+                {"Pigs wealth", pigsFrame, *pigs->pigsWealth, 1724, 124, 20},
+            };
+            for (const auto& t : TEXTS)
+            {
+                const auto picture = t.frame.get_pixels();
+                ASSERT_NE(picture, nullptr) << t.name;
+                const int w = picture->get_width();
+                const std::vector<bool> plate = plateAt(*picture, static_cast<int>(t.plateX - t.frame.x),
+                                                        static_cast<int>(t.plateY - t.frame.y), t.tolerance);
+                int outside = 0;
+                std::string first;
+                for (const auto& [sx, sy] : drawnPoints(t.text))
+                {
+                    const int px = static_cast<int>(std::floor(sx - t.frame.x));
+                    const int py = static_cast<int>(std::floor(sy - t.frame.y));
+                    const bool on = px >= 0 && py >= 0 && px < w && py < picture->get_height() &&
+                                    plate[static_cast<std::size_t>(py * w + px)];
+                    if (!on && outside++ == 0)
+                        first = std::to_string(static_cast<int>(sx)) + "," + std::to_string(static_cast<int>(sy));
+                }
+                EXPECT_EQ(outside, 0) << t.name << " \"" << t.text.get_text() << "\" at size " << t.text.get_size()
+                                      << " leaves its plate, first at " << first;
+            }
+            map().remove(vava, true);
+            map().remove(pigs, true);
+            vava->destroy();
+            pigs->destroy();
+        }
 }

@@ -471,3 +471,37 @@ TEST(NewspaperCheck, EachRuleNamesTheFileAndThePage)
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_EQ(missing[0].message, "missing or unreadable");
 }
+
+TEST_F(NewspaperTest, TheDayPictureStandsMidwayBetweenThePagesColumnRules)
+{
+    for (int day = 1; day <= 7; ++day)
+    {
+        SCOPED_TRACE("day " + std::to_string(day));
+        Reg::curDay = day;
+        const auto page = addPage();
+        run(0.6);
+        const GxSprite& paper = *page->newspaperBg;
+        const GxSprite& picture = *page->headlinePic;
+        const auto pixels = paper.get_pixels();
+        ASSERT_NE(pixels, nullptr);
+        // The rules are the dark columns of the paper nearest the picture on either side, at its middle row.
+        const int row = static_cast<int>(picture.y + picture.get_height() / 2 - paper.y);
+        const auto rule = [&](int from, int step)
+        {
+            for (int x = from; x >= 0 && x < pixels->get_width(); x += step)
+            {
+                const std::uint32_t argb = pixels->getPixel32(x, row);
+                const int sum = static_cast<int>(((argb >> 16) & 0xFF) + ((argb >> 8) & 0xFF) + (argb & 0xFF));
+                if ((argb >> 24) == 0xFF && sum < 300)
+                    return x;
+            }
+            return -1;
+        };
+        const int left = static_cast<int>(picture.x - paper.x);
+        const int right = left + static_cast<int>(picture.get_width()) - 1;
+        const int leftRule = rule(left - 1, -1), rightRule = rule(right + 1, 1);
+        ASSERT_GE(leftRule, 0);
+        ASSERT_GE(rightRule, 0);
+        EXPECT_NEAR(left - leftRule - 1, rightRule - right - 1, 1) << "room left and right of the picture";
+    }
+}

@@ -5,7 +5,11 @@
 #include "support/GameDriver.h"
 
 #include "vava/Reg.h"
+#include "vava/entities/Decoration.h"
 #include "vava/entities/Region.h"
+#include "vava/entities/hud/PigsHud.h"
+#include "vava/entities/hud/Pin.h"
+#include "vava/entities/hud/RegionLabel.h"
 #include "vava/states/NewspaperState.h"
 #include "vava/states/PausedState.h"
 #include "vava/states/PlayerTurnState.h"
@@ -14,10 +18,16 @@
 #include "gx/GxG.h"
 #include "gx/GxSprite.h"
 #include "gx/input/keyboard/GxKey.h"
+#include "gx/math/GxPoint.h"
+
+#include "kit/BitmapData.h"
+#include "kit/Stage.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <set>
@@ -437,3 +447,126 @@ TEST(MapShuffle, EveryComputerTurnDrawsFromAllNineRegions)
     GameState::random = nullptr;
 }
 } // namespace
+
+namespace
+{
+/// Rows of a label's picture that hold its cream letters, times its scale: the height its letters are drawn at.
+double letterHeight(const vava::RegionLabel& label)
+{
+    const auto pixels = label.get_pixels();
+    int top = pixels->get_height(), bottom = -1;
+    for (int y = 0; y < pixels->get_height(); ++y)
+        for (int x = 0; x < pixels->get_width(); ++x)
+        {
+            const std::uint32_t argb = pixels->getPixel32(x, y);
+            const bool cream = (argb >> 24) == 0xFF && ((argb >> 16) & 0xFF) >= 0xF0 && ((argb >> 8) & 0xFF) >= 0xE4 &&
+                               (argb & 0xFF) >= 0xC8;
+            if (cream)
+            {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    return (bottom - top + 1) * label.scale->y;
+}
+} // namespace
+
+TEST_F(MapTest, EveryHoverLabelIsWholeAndReadableAboveThePicturesAndStamps)
+{
+    playOpening();
+    std::vector<std::pair<std::string, double>> heights;
+    for (const auto& region : map().allRegions())
+    {
+        SCOPED_TRACE(region->regionEnum);
+        vava::RegionLabel& label = *region->regionLabel;
+        // Drawn by the map after every region, pin, stamp, decoration and panel.
+        EXPECT_FALSE(region->drawsLabel);
+        const auto& members = map().members;
+        const auto at = [&](const std::shared_ptr<GxBasic>& member)
+        { return std::find(members.begin(), members.end(), member) - members.begin(); };
+        const auto labels = at(map().regionLabels);
+        for (const std::shared_ptr<GxBasic>& below :
+             {std::shared_ptr<GxBasic>(region), std::shared_ptr<GxBasic>(map().vavaIcon),
+              std::shared_ptr<GxBasic>(map().pigsIcon), std::shared_ptr<GxBasic>(map().wheat),
+              std::shared_ptr<GxBasic>(map().pigsHud)})
+            EXPECT_LT(at(below), labels);
+
+        // Both stamps on the region, then the pointer on a point of it that no other region or pin takes.
+        map().displayIcon("Vava", region->regionEnum);
+        map().displayIcon("Pigs", region->regionEnum);
+        std::optional<std::pair<int, int>> spot;
+        GxPoint point;
+        for (int y = static_cast<int>(region->y); !spot && y < region->y + region->get_height(); y += 6)
+            for (int x = static_cast<int>(region->x); !spot && x < region->x + region->get_width(); x += 6)
+            {
+                point.set(x, y);
+                // The pointer's picture, drawn last, must not lie on the label.
+                const bool onLabel = x > label.x - 60 && x < label.x + label.get_width() * label.scale->x + 10 &&
+                                     y > label.y - 60 && y < label.y + label.get_height() * label.scale->y + 10;
+                if (onLabel || !region->checkHover(point))
+                    continue;
+                bool alone = true;
+                for (const auto& other : map().allRegions())
+                    if (other != region && (other->checkHover(point) || other->pin->pixelsOverlapPoint(&point)))
+                        alone = false;
+                if (alone)
+                    spot = std::pair{x, y};
+            }
+        ASSERT_TRUE(spot.has_value());
+        driver->moveMouse(spot->first, spot->second);
+        ASSERT_TRUE(driver->runUntil(
+            [&]
+            {
+                for (const auto& other : map().allRegions())
+                    if (other != region && other->regionLabel->alpha != 0)
+                        return false;
+                return label.alpha == 1 && !label.tweening;
+            },
+            2));
+
+        // Every solid pixel of the label, where its picture is even around it, shows on the screen as it is.
+        driver->harness().stage().render();
+        const std::vector<std::uint32_t> screen = driver->harness().pixels();
+        const auto picture = label.get_pixels();
+        int checked = 0, covered = 0;
+        for (int v = 1; v + 1 < picture->get_height(); ++v)
+            for (int u = 1; u + 1 < picture->get_width(); ++u)
+            {
+                const std::uint32_t argb = picture->getPixel32(u, v);
+                bool even = (argb >> 24) == 0xFF;
+                for (int dv = -1; even && dv <= 1; ++dv)
+                    for (int du = -1; even && du <= 1; ++du)
+                        even = picture->getPixel32(u + du, v + dv) == argb;
+                if (!even)
+                    continue;
+                const int sx = static_cast<int>(std::floor(label.x - label.offset->x + label.origin->x +
+                                                           (u + 0.5 - label.origin->x) * label.scale->x));
+                const int sy = static_cast<int>(std::floor(label.y - label.offset->y + label.origin->y +
+                                                           (v + 0.5 - label.origin->y) * label.scale->y));
+                if (sx < 0 || sy < 0 || sx >= 1920 || sy >= 1080)
+                    continue;
+                const std::uint32_t shown = screen[static_cast<std::size_t>(sy) * 1920 + static_cast<std::size_t>(sx)];
+                ++checked;
+                for (int shift : {0, 8, 16})
+                    if (std::abs(static_cast<int>((shown >> shift) & 0xFF) - static_cast<int>((argb >> shift) & 0xFF)) >
+                        12)
+                    {
+                        ++covered;
+                        break;
+                    }
+            }
+        ASSERT_GT(checked, 1000);
+        EXPECT_LE(covered, checked / 100) << covered << " of " << checked << " label pixels are covered";
+        heights.emplace_back(region->regionEnum, letterHeight(label));
+    }
+    std::vector<double> sorted;
+    for (const auto& [key, height] : heights)
+        sorted.push_back(height);
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    for (const auto& [key, height] : heights)
+    {
+        EXPECT_GE(height, 0.8 * median) << key << " letters against the others'";
+        EXPECT_LE(height, 1.25 * median) << key << " letters against the others'";
+    }
+}

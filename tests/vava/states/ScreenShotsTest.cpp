@@ -3,10 +3,14 @@
 #include "MapOverlayFixture.h"
 
 #include "vava/entities/ClickIcon.h"
+#include "vava/entities/hud/Pin.h"
+#include "vava/entities/hud/RegionLabel.h"
 #include "vava/states/IntroState.h"
 #include "vava/states/NewspaperState.h"
 #include "vava/states/PlayerSelectState.h"
 #include "vava/states/SettingsState.h"
+#include "vava/states/StoryState.h"
+#include "vava/util/StatsUtil.h"
 
 #include "gx/GxSprite.h"
 #include "gx/ui/GxButton.h"
@@ -76,4 +80,49 @@ TEST_F(ScreenShots, MapOverlays)
     map().openSubState(std::make_shared<NewspaperState>());
     run(1.2);
     shot("newspaper");
+}
+
+TEST_F(ScreenShots, MapHoversPanelsAtTheirExtremesAndStoryChoices)
+{
+    openMap("Vava", false);
+    dismissBanner();
+    const struct
+    {
+        const char* name;
+        int rep, wealth;
+    } PANELS[] = {{"panels_full", 20, -257786}, {"panels_empty", 0, 257806}};
+    for (const auto& p : PANELS)
+    {
+        Reg::stats->repVava = Reg::stats->repPigs = p.rep;
+        Reg::stats->wealthVava = Reg::stats->wealthPigs = p.wealth;
+        run(0.1);
+        shot(p.name);
+    }
+    for (const auto& region : map().allRegions())
+    {
+        map().displayIcon("Vava", region->regionEnum);
+        map().displayIcon("Pigs", region->regionEnum);
+        driver->moveMouse(region->pin->x + 22, region->pin->y + 22);
+        run(0.8);
+        shot("hover_" + region->regionEnum);
+    }
+    driver->moveMouse(1800, 1000);
+    run(0.5);
+    map().showStoryState("Barn", map().barn);
+    run(0.8);
+    auto* story = innermost<StoryState>();
+    ASSERT_NE(story, nullptr);
+    moveOnto(*story->choiceTwoBox);
+    run(0.2);
+    shot("story_choice_hovered");
+    clickOn(*story->choiceTwoBox);
+    for (int i = 0; i < 60 && story->state != vava::EState::SideEventChoices; ++i)
+    {
+        run(0.5);
+        driver->click(1800, 1000);
+    }
+    run(0.8);
+    moveOnto(*story->seBoxOne);
+    run(0.2);
+    shot("story_side_event");
 }

@@ -22,7 +22,12 @@
 #include "gx/tweens/misc/NumTween.h"
 #include "gx/ui/GxButton.h"
 
+#include "kit/BitmapData.h"
+
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -65,6 +70,64 @@ std::string shownPicture(const GxSprite& sprite)
 }
 
 std::size_t savedCount(const char* key) { return vava::SaveFileUtil::data()[key].size(); }
+
+/// The first and last screen column in which a sprite's picture draws something solid (alpha from 128).
+std::pair<double, double> solidColumns(const GxSprite& sprite, int row = -1)
+{
+    const auto pixels = sprite.get_pixels();
+    if (!pixels)
+        return {0, -1};
+    int first = pixels->get_width(), last = -1;
+    for (int y = row < 0 ? 0 : row; y < (row < 0 ? pixels->get_height() : row + 1); ++y)
+        for (int x = 0; x < pixels->get_width(); ++x)
+            if ((pixels->getPixel32(x, y) >> 24) >= 128)
+            {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    return {sprite.x + first, sprite.x + last};
+}
+
+/// WCAG relative luminance of an RGB colour.
+double luminance(std::uint32_t rgb)
+{
+    const auto channel = [rgb](int shift)
+    {
+        const double c = ((rgb >> shift) & 0xFF) / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(16) + 0.7152 * channel(8) + 0.0722 * channel(0);
+}
+
+double contrast(std::uint32_t a, std::uint32_t b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+/// The colour a box shows behind its text: the most common solid colour of its picture in the rows of the text.
+std::uint32_t colourBehind(const GxSprite& box, GxText& text)
+{
+    const auto pixels = box.get_pixels();
+    std::map<std::uint32_t, int> counts;
+    const int top = std::max(0, static_cast<int>(text.y - box.y));
+    const int bottom = std::min(pixels->get_height(), static_cast<int>(text.y + text.get_height() - box.y));
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < pixels->get_width(); ++x)
+            if (const std::uint32_t argb = pixels->getPixel32(x, y); (argb >> 24) == 0xFF)
+                ++counts[argb & 0xFFFFFF];
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == counts.end() ? 0 : most->first;
+}
+
+/// The text of a choice box reads on it: at least 4.5:1 against the box's colour behind it.
+void expectReadable(const char* state, const GxSprite& box, GxText& text)
+{
+    const std::uint32_t behind = colourBehind(box, text);
+    EXPECT_GE(contrast(text.color & 0xFFFFFF, behind), 4.5) << state << ": text " << std::hex << (text.color & 0xFFFFFF)
+                                                            << " on " << behind << " (" << shownPicture(box) << ")";
+}
 } // namespace
 
 class StoryScreen : public StoryFixture
@@ -80,6 +143,20 @@ protected:
 
     /// The Vava's whole turn at the Barn in a two-player game, texts advanced by clicks or by ENTER.
     void playHumanTurn(bool useEnter);
+
+    /// Takes the first main choice once the boxes are in and clicks through its result until the side event's
+    /// choices have come in.
+    bool reachSideEventChoices(const std::shared_ptr<StoryState>& story)
+    {
+        runSeconds(0.5);
+        click(CHOICE_ONE_X, CHOICE_ONE_Y);
+        if (!runUntil([&] { return story->state == EState::StoryComplete; }, 3) ||
+            !advanceUntil(story, EState::SideEventWrite) ||
+            !runUntil([&] { return story->state == EState::SideEventChoices; }, 3))
+            return false;
+        runSeconds(0.5);
+        return true;
+    }
 };
 
 void StoryScreen::playHumanTurn(bool useEnter)
@@ -103,7 +180,7 @@ void StoryScreen::playHumanTurn(bool useEnter)
 
         moveMouse(CHOICE_TWO_X, CHOICE_TWO_Y);
         EXPECT_EQ(shownPicture(*story->choiceTwoBox), StoryState::CHOICE_BOX_HOVER);
-        EXPECT_EQ(story->choiceTwoTxt->color & 0xFFFFFF, 0xE96D61u);
+        EXPECT_EQ(story->choiceTwoTxt->color, StoryState::CHOICE_HOVER_COLOR);
         EXPECT_EQ(shownPicture(*story->choiceOneBox), StoryState::CHOICE_BOX);
 
         click(CHOICE_TWO_X, CHOICE_TWO_Y);
@@ -317,13 +394,8 @@ TEST_F(StoryScreen, SideEventLayoutByChoiceCountAndTextBytes)
     EXPECT_EQ(story->seTxtThree->get_size(), 40);
     EXPECT_DOUBLE_EQ(story->seTxtOne->x, StoryState::SE_TXT_X_OFFSET);
 
-    runSeconds(0.5);
-    click(CHOICE_ONE_X, CHOICE_ONE_Y);
     // "Fine" has no final mark: one piece, straight to the end of the main result.
-    ASSERT_TRUE(runUntil([&] { return story->state == EState::StoryComplete; }, 3));
-    ASSERT_TRUE(advanceUntil(story, EState::SideEventWrite));
-    ASSERT_TRUE(runUntil([&] { return story->state == EState::SideEventChoices; }, 3));
-    runSeconds(0.5);
+    ASSERT_TRUE(reachSideEventChoices(story));
     const struct
     {
         const char* label;
@@ -345,6 +417,107 @@ TEST_F(StoryScreen, SideEventLayoutByChoiceCountAndTextBytes)
     ASSERT_EQ(story->state, EState::SideEventResult);
     EXPECT_TRUE(story->seReaction->tweened);
     EXPECT_EQ(shownPicture(*story->seReaction), vava::SideEventReaction::VAVA_NEUTRAL);
+}
+
+TEST_F(StoryScreen, MainChoicesStandUnderTheMiddleOfTheRegionPicture)
+{
+    for (const std::string& key : vava::GameState::regionKeys())
+    {
+        SCOPED_TRACE(key);
+        auto story = openStory(key);
+        ASSERT_NE(story, nullptr);
+        runSeconds(0.5);
+        const auto [pictureLeft, pictureRight] = solidColumns(*story->regionChoice);
+        const double pictureMiddle = (pictureLeft + pictureRight) / 2;
+        for (const auto& [box, text] :
+             {std::pair{story->choiceOneBox, story->choiceOneTxt}, std::pair{story->choiceTwoBox, story->choiceTwoTxt}})
+        {
+            const auto [left, right] = solidColumns(*box);
+            EXPECT_NEAR((left + right) / 2, pictureMiddle, 2) << "box";
+            EXPECT_NEAR(text->x + text->get_fieldWidth() / 2, pictureMiddle, 2) << "text";
+        }
+        pressEscape();
+        ASSERT_TRUE(runUntil([&] { return !isOpen(story); }, 2));
+    }
+}
+
+TEST_F(StoryScreen, SideEventBoxesStandClearOfTheFrameOnBothSides)
+{
+    const std::string two =
+        R"({"choiceOne": "A", "choiceTwo": "B", "choiceOneResult": "Fine", "choiceTwoResult": "Fine",
+        "sideEvents": [{"sideEventId": 1, "sideEventTxt": "Pick", "choiceOne": "Short", "choiceTwo": ")" +
+        std::string(45, 'w') + R"(", "resultOne": {"resultTxt": "x"}, "resultTwo": {"resultTxt": "y"}}]})";
+    const std::string three =
+        R"({"choiceOne": "A", "choiceTwo": "B", "choiceOneResult": "Fine", "choiceTwoResult": "Fine",
+        "sideEvents": [{"sideEventId": 1, "sideEventTxt": "Pick", "choiceOne": "One", "choiceTwo": "Two",
+          "choiceThree": "Three", "resultOne": {"resultTxt": "x"}, "resultTwo": {"resultTxt": "y"},
+          "resultThree": {"resultTxt": "z"}}]})";
+    for (const std::string* json : {&two, &three})
+    {
+        setStory(*map().barn, "Vava", *json);
+        auto story = openStory("Barn");
+        ASSERT_NE(story, nullptr);
+        ASSERT_TRUE(reachSideEventChoices(story));
+        const GxSprite& frame = *story->storyFrame;
+        const auto framePixels = frame.get_pixels();
+        ASSERT_NE(framePixels, nullptr);
+        for (const auto& box : {story->seBoxOne, story->seBoxTwo, story->seBoxThree})
+        {
+            if (!box)
+                continue;
+            for (const std::string& picture : {StoryState::SE_CHOICE_BOX, StoryState::SE_CHOICE_BOX_HOVER})
+            {
+                SCOPED_TRACE(picture + " at y " + std::to_string(box->y));
+                box->loadGraphic(picture);
+                const int middleRow = static_cast<int>(box->get_height() / 2);
+                const auto [left, right] = solidColumns(*box, middleRow);
+                // The frame's window at that row: clear from the middle out to the frame's inner edges.
+                const int row = static_cast<int>(box->y + middleRow - frame.y);
+                int inner = framePixels->get_width() / 2, outer = inner;
+                while (inner > 0 && (framePixels->getPixel32(inner - 1, row) >> 24) < 128)
+                    --inner;
+                while (outer < framePixels->get_width() - 1 && (framePixels->getPixel32(outer + 1, row) >> 24) < 128)
+                    ++outer;
+                const double leftMargin = left - (frame.x + inner);
+                const double rightMargin = frame.x + outer - right;
+                EXPECT_GE(leftMargin, 16);
+                EXPECT_GE(rightMargin, 16);
+                EXPECT_NEAR(leftMargin, rightMargin, 3) << "centred in the window";
+            }
+        }
+        map().closeSubState();
+        runSeconds(0.1);
+    }
+}
+
+TEST_F(StoryScreen, ChoiceTextsReadOnTheirBoxesInEveryState)
+{
+    auto story = openStory("Barn");
+    ASSERT_NE(story, nullptr);
+    runSeconds(0.5);
+    expectReadable("main, normal", *story->choiceOneBox, *story->choiceOneTxt);
+    expectReadable("main, normal", *story->choiceTwoBox, *story->choiceTwoTxt);
+    moveMouse(CHOICE_TWO_X, CHOICE_TWO_Y);
+    ASSERT_EQ(shownPicture(*story->choiceTwoBox), StoryState::CHOICE_BOX_HOVER);
+    expectReadable("main, hovered", *story->choiceTwoBox, *story->choiceTwoTxt);
+    sdltest::pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, CHOICE_TWO_X, CHOICE_TWO_Y);
+    step();
+    expectReadable("main, pressed", *story->choiceTwoBox, *story->choiceTwoTxt);
+    sdltest::pushButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, CHOICE_TWO_X, CHOICE_TWO_Y);
+    step();
+    ASSERT_EQ(story->state, EState::StoryWrite);
+    moveMouse(REST_X, REST_Y);
+    ASSERT_TRUE(advanceUntil(story, EState::SideEventWrite));
+    ASSERT_TRUE(runUntil([&] { return story->state == EState::SideEventChoices; }, 3));
+    runSeconds(0.5);
+    expectReadable("side, normal", *story->seBoxOne, *story->seTxtOne);
+    expectReadable("side, normal", *story->seBoxTwo, *story->seTxtTwo);
+    moveMouse(SIDE_X, StoryState::SE_BOX_Y_01 + 40);
+    ASSERT_EQ(shownPicture(*story->seBoxOne), StoryState::SE_CHOICE_BOX_HOVER);
+    expectReadable("side, hovered", *story->seBoxOne, *story->seTxtOne);
+    sdltest::pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, SIDE_X, StoryState::SE_BOX_Y_01 + 40);
+    step();
+    expectReadable("side, pressed", *story->seBoxOne, *story->seTxtOne);
 }
 
 TEST_F(StoryScreen, WitchsHutHandsOutTheLastFortuneOnChoiceTwoOnly)
@@ -543,6 +716,29 @@ TEST_F(StoryComputerTurn, ChoosesBothOnScheduleAndIgnoresTheHumansChoiceInput)
     runSeconds(1.0);
     EXPECT_FALSE(isOpen(story));
     EXPECT_EQ(Reg::turnsTaken, 1);
+}
+
+TEST_F(StoryComputerTurn, ChoiceTextsReadOnBoxesItTurnsOffAndLightsUp)
+{
+    auto story = openStory("Barn", true);
+    ASSERT_NE(story, nullptr);
+    runSeconds(0.45);
+    ASSERT_FALSE(story->choiceOneBox->active);
+    expectReadable("main, switched off", *story->choiceOneBox, *story->choiceOneTxt);
+    expectReadable("main, switched off", *story->choiceTwoBox, *story->choiceTwoTxt);
+    ASSERT_TRUE(runUntil([&] { return story->removedPaws; }, 3));
+    const auto& chosen = *story->cpuMainChoice == EChoice::One ? story->choiceOneBox : story->choiceTwoBox;
+    const auto& chosenText = *story->cpuMainChoice == EChoice::One ? story->choiceOneTxt : story->choiceTwoTxt;
+    ASSERT_EQ(shownPicture(*chosen), StoryState::CHOICE_BOX_HOVER);
+    expectReadable("main, lit by the computer", *chosen, *chosenText);
+    ASSERT_TRUE(runUntil([&] { return story->state == EState::StoryWrite; }, 3));
+    ASSERT_TRUE(advanceUntil(story, EState::SideEventWrite));
+    ASSERT_TRUE(runUntil([&] { return story->state == EState::SideEventChoices; }, 3));
+    ASSERT_TRUE(runUntil([&] { return story->cpuSideChoice.has_value() && story->removedPaws; }, 5));
+    const auto& side = *story->cpuSideChoice == EChoice::One ? story->seBoxOne : story->seBoxTwo;
+    const auto& sideText = *story->cpuSideChoice == EChoice::One ? story->seTxtOne : story->seTxtTwo;
+    ASSERT_EQ(shownPicture(*side), StoryState::SE_CHOICE_BOX_HOVER);
+    expectReadable("side, lit by the computer", *side, *sideText);
 }
 
 TEST_F(StoryComputerTurn, SideChoicesAreOnlyThoseTheEventOffers)

@@ -3,7 +3,10 @@
 #include "vava/GameAssets.h"
 
 #include "gx/graphics/GxGraphic.h"
+#include "gx/math/GxPoint.h"
 #include "gx/text/GxText.h"
+
+#include "kit/TextField.h"
 
 #include <charconv>
 
@@ -43,6 +46,28 @@ const std::string& HudText::writeWealth(std::string& buffer, std::int32_t wealth
     buffer.push_back('$');
     appendInt(buffer, wealth);
     return buffer;
+}
+
+void HudText::setFitted(GxText& text, const std::string& value, double maxWidth)
+{
+    if (text.get_text() == value)
+        return;
+    text.set_text(value);
+    fit(text, maxWidth);
+}
+
+void HudText::fit(GxText& text, double maxWidth)
+{
+    if (!text.textField)
+        return;
+    std::int32_t size = TEXT_SIZE;
+    text.set_size(size);
+    const double fullHeight = text.textField->get_textHeight();
+    while (size > MIN_SIZE && text.textField->get_textWidth() > maxWidth)
+        text.set_size(--size);
+    // The text turns about the middle of its bitmap: drawn lower by half the height it lost, the line keeps its
+    // middle, and the text its start.
+    text.offset->y = (text.textField->get_textHeight() - fullHeight) / 2;
 }
 
 void HudText::show(GxSprite& sprite, const std::string& picture)

@@ -23,9 +23,13 @@ PigsHud::PigsHud()
     hudPigsInactive = std::make_shared<GxSprite>(1475, -360);
     hudPigsInactive->loadGraphic(HUD_PIGS_INACTIVE);
     updatePigsHud();
-    pigsRep = HudText::make(1505, -263, REP, HudText::TEXT_SIZE, HudText::REP_COLOR, TEXT_ANGLE);
-    pigsRepVal = HudText::make(1585, -250, getPigsRepVal(), HudText::TEXT_SIZE, HudText::REPVAL_COLOR, TEXT_ANGLE);
+    pigsRep =
+        HudText::make(PIG_REP_X, PIG_REP_Y - TWEEN_OFFSET, REP, HudText::TEXT_SIZE, HudText::REP_COLOR, TEXT_ANGLE);
+    pigsRepVal = HudText::make(PIG_REPVAL_X, PIG_REPVAL_Y - TWEEN_OFFSET, getPigsRepVal(), HudText::TEXT_SIZE,
+                               HudText::REPVAL_COLOR, TEXT_ANGLE);
+    HudText::fit(*pigsRepVal, PIG_REPVAL_WIDTH);
     pigsWealth = HudText::make(1680, -234, getPigsWealthVal(), HudText::TEXT_SIZE, HudText::WEALTH_COLOR, TEXT_ANGLE);
+    HudText::fit(*pigsWealth, PIG_WEALTH_WIDTH);
     add(hudPigs);
     add(hudPigsInactive);
     add(pigsRep);
@@ -54,8 +58,8 @@ std::string PigsHud::getPigsWealthVal() const
 
 void PigsHud::updateStats()
 {
-    pigsRepVal->set_text(HudText::writeRep(_repBuffer, Reg::stats->repPigs));
-    pigsWealth->set_text(HudText::writeWealth(_wealthBuffer, Reg::stats->wealthPigs));
+    HudText::setFitted(*pigsRepVal, HudText::writeRep(_repBuffer, Reg::stats->repPigs), PIG_REPVAL_WIDTH);
+    HudText::setFitted(*pigsWealth, HudText::writeWealth(_wealthBuffer, Reg::stats->wealthPigs), PIG_WEALTH_WIDTH);
 }
 
 void PigsHud::tween(double durationSeconds, double startDelaySeconds, std::int32_t offset)

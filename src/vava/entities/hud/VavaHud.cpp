@@ -47,9 +47,13 @@ VavaHud::VavaHud()
     hudVavaInactive->loadGraphic(HUD_VAVA_INACTIVE);
     updateVavaHud();
     curDay = getCurDayText();
-    vavaRep = HudText::make(185, -266, REP, HudText::TEXT_SIZE, HudText::REP_COLOR, TEXT_ANGLE);
-    vavaRepVal = HudText::make(270, -281, getVavaRepVal(), HudText::TEXT_SIZE, HudText::REPVAL_COLOR, TEXT_ANGLE);
+    vavaRep =
+        HudText::make(VAVA_REP_X, VAVA_REP_Y - TWEEN_OFFSET, REP, HudText::TEXT_SIZE, HudText::REP_COLOR, TEXT_ANGLE);
+    vavaRepVal = HudText::make(270, VAVA_REPVAL_Y - TWEEN_OFFSET, getVavaRepVal(), HudText::TEXT_SIZE,
+                               HudText::REPVAL_COLOR, TEXT_ANGLE);
+    HudText::fit(*vavaRepVal, VAVA_REPVAL_WIDTH);
     vavaWealth = HudText::make(363, -297, getVavaWealthVal(), HudText::TEXT_SIZE, HudText::WEALTH_COLOR, TEXT_ANGLE);
+    HudText::fit(*vavaWealth, VAVA_WEALTH_WIDTH);
     static constexpr double STAR_PLACES[5][2] = {{30, 136}, {59, 153}, {93, 157}, {127, 147}, {147, 122}};
     std::shared_ptr<GxSprite>* starFields[5] = {&star01, &star02, &star03, &star04, &star05};
     for (std::size_t k = 0; k < 5; ++k)
@@ -98,8 +102,8 @@ std::string VavaHud::getVavaWealthVal() const
 
 void VavaHud::updateStats()
 {
-    vavaRepVal->set_text(HudText::writeRep(_repBuffer, Reg::stats->repVava));
-    vavaWealth->set_text(HudText::writeWealth(_wealthBuffer, Reg::stats->wealthVava));
+    HudText::setFitted(*vavaRepVal, HudText::writeRep(_repBuffer, Reg::stats->repVava), VAVA_REPVAL_WIDTH);
+    HudText::setFitted(*vavaWealth, HudText::writeWealth(_wealthBuffer, Reg::stats->wealthVava), VAVA_WEALTH_WIDTH);
     updateStars();
 }
 
