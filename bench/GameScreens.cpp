@@ -15,6 +15,8 @@
 #include "vava/util/TypeText.h"
 #include "vava/util/Util.h"
 
+#include "support/FullHdDisplay.h"
+
 #include "kit/Bitmap.h"
 #include "kit/BitmapData.h"
 #include "kit/Sprite.h"
@@ -51,24 +53,12 @@ template <typename T> T* innermostAs(support::GameDriver& driver)
     return dynamic_cast<T*>(driver.innermost());
 }
 
-void useFullHdDisplay()
-{
-    auto state = std::make_shared<kit::StageDisplayState>(kit::StageDisplayState::NORMAL);
-    vava::Util::Display display;
-    display.screenWidth = [] { return 1920.0; };
-    display.screenHeight = [] { return 1080.0; };
-    display.displayState = [state] { return *state; };
-    display.setDisplayState = [state](kit::StageDisplayState s) { *state = s; };
-    display.resizeWindow = [](std::int32_t, std::int32_t) {};
-    vava::Util::setDisplay(std::move(display));
-}
-
 void quietGame()
 {
     Reg::resetForTests();
     Reg::soundVolume = 0;
     Reg::musicVolume = 0;
-    useFullHdDisplay();
+    support::useFullHdDisplay();
     vava::TitleState::exitProgram = [](int) {};
     vava::PausedState::exitProgram = [](int) {};
 }
