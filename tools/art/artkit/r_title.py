@@ -171,19 +171,19 @@ def credits_page(entry):
     d.add(ui.parchment(d, 20, 20, w - 40, h - 40))
     d.add(lettering("CREDITS", w / 2, 112, 76, C["red_dark"], spacing=6))
     d.add(stroke(d, [(w / 2 - 260, 134), (w / 2 + 260, 134)], 4, INK, 1.5))
-    d.add(lettering("Story, pictures, music, sounds and code by the Marrowick team", w / 2, 176, 28, INK,
+    d.add(lettering("Story, pictures, music, sounds and code by the Marrowick team", w / 2, 172, 28, INK,
                     weight="normal", style="italic"))
-    d.add(lettering("Every licence in full: NOTICES.md, beside the game's source", w / 2, 208, 21, INK,
+    d.add(lettering("Every licence in full: NOTICES.md, beside the game's source", w / 2, 204, 21, INK,
                     weight="normal"))
     left, right = 110, 900
-    d.add(lettering("TYPEFACES", left, 238, 32, C["wood_dark"], anchor="start", spacing=2))
-    d.add(lettering("LIBRARIES", right, 238, 32, C["wood_dark"], anchor="start", spacing=2))
+    d.add(lettering("TYPEFACES", left, 254, 32, C["wood_dark"], anchor="start", spacing=2))
+    d.add(lettering("LIBRARIES", right, 254, 32, C["wood_dark"], anchor="start", spacing=2))
     for i, (name, who) in enumerate(CREDIT_FACES):
-        y = 284 + i * 66
+        y = 298 + i * 64
         d.add(lettering(name, left, y, 26, INK, anchor="start"))
         d.add(lettering(who, left + 18, y + 26, 21, INK, weight="normal", anchor="start"))
     for i, (name, lic) in enumerate(CREDIT_LIBRARIES):
-        y = 284 + i * 41
+        y = 298 + i * 41
         d.add(lettering(name, right, y, 25, INK, anchor="start"))
         d.add(lettering(lic, right + 300, y, 23, INK, weight="normal", anchor="start"))
     d.add(stroke(d, [(left, 738), (w - left, 738)], 2, INK, 1.0, opacity=0.6))
