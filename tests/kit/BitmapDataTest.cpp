@@ -3,9 +3,12 @@
 #include "core/Error.h"
 
 #include <gtest/gtest.h>
+#include <stb_image_write.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -527,6 +530,52 @@ TEST(BitmapData, BadImagesThrowNamingTheSourceAndLeaveTheBitmapAlone)
             EXPECT_EQ(std::string(e.what()).find("()"), std::string::npos) << size << " bytes: " << e.what();
         }
     }
+}
+
+// A picture file is read whole, however many reads that takes; an empty file and a folder are no pictures.
+TEST(BitmapData, LoadsAPictureFileWholeAndRefusesWhatIsNone)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("kit-bitmap-load-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+    // Noise compresses badly: a file of some hundred KiB, many times a stream's buffer.
+    constexpr int SIDE = 300;
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(SIDE) * SIDE * 4);
+    std::uint32_t state = 7;
+    for (std::uint8_t& c : rgba)
+    {
+        state = state * 1664525u + 1013904223u;
+        c = static_cast<std::uint8_t>(state >> 24);
+    }
+    const std::string picture = (folder / "noise.png").string();
+    ASSERT_NE(stbi_write_png(picture.c_str(), SIDE, SIDE, 4, rgba.data(), SIDE * 4), 0);
+    ASSERT_GT(fs::file_size(picture), 100'000u);
+    const auto b = BitmapData::load(picture);
+    ASSERT_EQ(b->get_width(), SIDE);
+    ASSERT_EQ(b->get_height(), SIDE);
+    for (const int at : {0, SIDE * SIDE / 2 + 17, SIDE * SIDE - 1})
+    {
+        const std::uint8_t* p = &rgba[static_cast<std::size_t>(at) * 4];
+        const std::uint32_t argb = static_cast<std::uint32_t>(p[3]) << 24 | static_cast<std::uint32_t>(p[0]) << 16 |
+                                   static_cast<std::uint32_t>(p[1]) << 8 | p[2];
+        EXPECT_ARGB(b->getPixel32(at % SIDE, at / SIDE), argb) << "pixel " << at;
+    }
+
+    const std::string empty = (folder / "empty.png").string();
+    std::ofstream{empty};
+    for (const std::string& none : {empty, folder.string()})
+    {
+        try
+        {
+            static_cast<void>(BitmapData::load(none));
+            ADD_FAILURE() << none << ": no error";
+        }
+        catch (const core::Error& e)
+        {
+            EXPECT_NE(std::string(e.what()).find(none), std::string::npos) << e.what();
+        }
+    }
+    fs::remove_all(folder);
 }
 TEST(BitmapData, ABitmapOfOneColourBehavesAsOneHoldingEveryPixel)
 {
