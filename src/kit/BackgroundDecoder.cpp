@@ -6,6 +6,7 @@
 #include "core/Error.h"
 
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <iterator>
@@ -105,7 +106,9 @@ struct Worker
         thread = std::thread([this] { loop(); });
     }
 
-    ~Worker()
+    // At exit: a decode under way is finished, the queue dropped. Jobs still held are taken (decoded by the
+    // caller) or dropped as before.
+    void stop()
     {
         {
             const std::lock_guard<std::mutex> held(lock);
@@ -113,7 +116,8 @@ struct Worker
             queue.clear();
         }
         wake.notify_all();
-        thread.join();
+        if (thread.joinable())
+            thread.join();
     }
 
     Worker(const Worker&) = delete;
@@ -162,6 +166,9 @@ struct Worker
     {
         {
             const std::lock_guard<std::mutex> held(lock);
+            // Once stopped, a job stays queued for its taker to decode.
+            if (stopping)
+                return job;
             queue.push_back(job);
         }
         wake.notify_one();
@@ -169,10 +176,17 @@ struct Worker
     }
 };
 
+// Never destroyed: bitmaps held by other static objects may drop their jobs after it has stopped. Its thread
+// stops at exit, before the objects made earlier (the kept blocks' pool among them) are destroyed.
 Worker& worker()
 {
-    static Worker w;
-    return w;
+    static Worker* const w = []
+    {
+        auto* made = new Worker();
+        std::atexit([] { worker().stop(); });
+        return made;
+    }();
+    return *w;
 }
 } // namespace
 
@@ -237,6 +251,6 @@ void BackgroundDecoder::drain()
 {
     Worker& w = worker();
     std::unique_lock<std::mutex> held(w.lock);
-    w.settled.wait(held, [&w] { return !w.busy && w.queue.empty(); });
+    w.settled.wait(held, [&w] { return w.stopping || (!w.busy && w.queue.empty()); });
 }
 } // namespace kit
