@@ -2,8 +2,8 @@
 // before (its fade), to two seconds after the new screen's first frame, each frame on the stepped clock in the
 // stage's own loop step with a GL finish, at 1920 x 1080. Per screen it prints the worst frame of that
 // stretch beside the median frame of the new screen's first two seconds, process CPU (all threads, the GL
-// raster threads included), and the worst wall time (waits off the CPU show there); medians of the rounds,
-// the screens alternated within each round.
+// raster threads included), the worst wall time (waits off the CPU show there) and the pictures the main
+// thread decoded in those frames; medians of the rounds, the screens alternated within each round.
 //   vava_entry_bench [rounds [only the screens whose name holds this]]
 #include "GameScreens.h"
 
@@ -24,10 +24,13 @@
 #include "vava/util/Util.h"
 
 #include "kit/GL.h"
+#include "kit/ImageDecoder.h"
 #include "kit/Stage.h"
 
 #include "gx/GxG.h"
 #include "gx/input/keyboard/GxKey.h"
+#include "gx/text/GxText.h"
+#include "gx/ui/GxButton.h"
 
 #include <algorithm>
 #include <chrono>
@@ -37,6 +40,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -93,6 +97,19 @@ Entry mapAtRest()
     return {bench::mapAtRest(true), {}, {}, {}};
 }
 
+// Frames of the stepped clock paced as the stage's own loop paces them: a pointer resting on something before
+// a click rests for real time, which work off the main thread can use.
+void hover(support::GameDriver& driver, int frames)
+{
+    for (int i = 0; i < frames; ++i)
+    {
+        const auto due = std::chrono::steady_clock::now() +
+                         std::chrono::microseconds(static_cast<long long>(support::GameDriver::STEP_MS * 1000));
+        driver.step();
+        std::this_thread::sleep_until(due);
+    }
+}
+
 Entry titleFromEnding()
 {
     Reg::playerOne = "Pigs";
@@ -113,26 +130,35 @@ Entry titleFromPause()
     driver.pressKey(GxKey::P);
     require(driver.runUntil([&] { return innermostAs<vava::PausedState>(driver) != nullptr; }, 2), "pause");
     driver.step(90);
-    auto* paused = innermostAs<vava::PausedState>(driver);
-    Entry entry{std::move(story.driver), [paused] { paused->backToTitle(); }, {}, {}};
-    entry.arrived = shows<vava::TitleState>(*entry.driver);
+    // A click on "Back to Title", the pointer resting on it for ten frames first.
+    const GxText& option = *innermostAs<vava::PausedState>(driver)->toTitleTxt;
+    const double x = option.x + option.get_width() / 2, y = option.y + option.get_height() / 2;
+    driver.moveMouse(x, y);
+    hover(driver, 10);
+    Entry entry{std::move(story.driver), {}, {}, {}};
+    support::GameDriver& moved = *entry.driver;
+    entry.act = [&moved, x, y] { moved.queueButton(x, y, true); };
+    entry.then = [&moved, x, y] { moved.queueButton(x, y, false); };
+    entry.arrived = shows<vava::TitleState>(moved);
     return entry;
 }
 
+// A click on the title's button: the pointer rests on it for ten frames, then presses and lets go.
 Entry overTitle(bool credits)
 {
     Entry entry = titleAtRest();
+    support::GameDriver& driver = *entry.driver;
     auto* title = dynamic_cast<vava::TitleState*>(GxG::get_state().get());
+    const GxButton& button = credits ? *title->btnCredits : *title->btnOptions;
+    const double x = button.x + button.get_width() / 2, y = button.y + button.get_height() / 2;
+    driver.moveMouse(x, y);
+    hover(driver, 10);
+    entry.act = [&driver, x, y] { driver.queueButton(x, y, true); };
+    entry.then = [&driver, x, y] { driver.queueButton(x, y, false); };
     if (credits)
-    {
-        entry.act = [title] { title->showCredits(); };
-        entry.arrived = shows<vava::CreditsState>(*entry.driver);
-    }
+        entry.arrived = shows<vava::CreditsState>(driver);
     else
-    {
-        entry.act = [title] { title->showSettings(); };
-        entry.arrived = shows<vava::SettingsState>(*entry.driver);
-    }
+        entry.arrived = shows<vava::SettingsState>(driver);
     return entry;
 }
 
@@ -144,7 +170,7 @@ Entry storyFromMap()
     const auto& pin = map->lake->pin;
     const double x = pin->x + pin->width / 2, y = pin->y + pin->height / 2;
     driver.moveMouse(x, y);
-    driver.step(10);
+    hover(driver, 10);
     entry.act = [&driver, x, y] { driver.queueButton(x, y, true); };
     entry.then = [&driver, x, y] { driver.queueButton(x, y, false); };
     entry.arrived = shows<vava::StoryState>(driver);
@@ -171,6 +197,7 @@ struct Figures
 {
     double worstCpu = 0, medianCpu = 0, worstWall = 0;
     int wayFrames = 0;
+    std::int64_t mainDecodes = 0; // pictures decoded on the main thread in the measured frames
 };
 
 double median(std::vector<double> values)
@@ -185,6 +212,7 @@ Figures enter(Entry& entry)
     kit::Stage& stage = driver.harness().stage();
     double now = static_cast<double>(driver.frames()) * support::GameDriver::STEP_MS;
     std::vector<double> cpu, wall;
+    const std::int64_t decodesBefore = kit::ImageDecoder::decodesOnThisThread();
     const auto frame = [&](const std::function<void()>& before)
     {
         const double cpuStart = bench::processCpuSeconds();
@@ -211,6 +239,7 @@ Figures enter(Entry& entry)
         frame(nullptr);
     f.worstCpu = *std::max_element(cpu.begin(), cpu.end());
     f.worstWall = *std::max_element(wall.begin(), wall.end());
+    f.mainDecodes = kit::ImageDecoder::decodesOnThisThread() - decodesBefore;
     f.medianCpu = median(std::vector<double>(cpu.begin() + static_cast<std::ptrdiff_t>(first), cpu.end()));
     return f;
 }
@@ -254,7 +283,8 @@ int main(int argc, char** argv)
         }
     std::printf("load average %.1f then %.1f; medians of %d rounds, CPU milliseconds per frame\n", loadBefore,
                 bench::loadAverage(), rounds);
-    std::printf("%-20s %9s %9s %6s %9s %5s\n", "screen", "worst 2 s", "median", "ratio", "wall max", "way");
+    std::printf("%-20s %9s %9s %6s %9s %5s %8s\n", "screen", "worst 2 s", "median", "ratio", "wall max", "way",
+                "decodes");
     for (std::size_t i = 0; i < recipes.size(); ++i)
     {
         if (measured[i].empty())
@@ -267,8 +297,11 @@ int main(int argc, char** argv)
             wall.push_back(f.worstWall);
             ratio.push_back(f.worstCpu / f.medianCpu);
         }
-        std::printf("%-20s %9.1f %9.1f %6.2f %9.1f %5d\n", recipes[i].name.c_str(), median(worst), median(mid),
-                    median(ratio), median(wall), measured[i].front().wayFrames);
+        std::vector<double> decodes;
+        for (const Figures& f : measured[i])
+            decodes.push_back(static_cast<double>(f.mainDecodes));
+        std::printf("%-20s %9.1f %9.1f %6.2f %9.1f %5d %8.0f\n", recipes[i].name.c_str(), median(worst), median(mid),
+                    median(ratio), median(wall), measured[i].front().wayFrames, median(decodes));
         std::fflush(stdout);
     }
     return 0;

@@ -16,6 +16,8 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <mutex>
+#include <utility>
 
 namespace kit
 {
@@ -120,7 +122,21 @@ void BitmapData::restorePixels() const
         return;
     // The same bytes through the same decoder give the same pixels; the version stays, so does the texture.
     int w = 0, h = 0;
-    std::vector<std::uint32_t> decoded = ImageDecoder::decodeArgb(*_encoded->bytes, _encoded->sourceName, w, h);
+    std::vector<std::uint32_t> decoded;
+    if (_decodeAhead)
+    {
+        const std::shared_ptr<BackgroundDecoder::Job> job = std::move(_decodeAhead);
+        auto& list = decodingAhead();
+        list.erase(std::find(list.begin(), list.end(), this));
+        BackgroundDecoder::Decoded ahead = BackgroundDecoder::take(*job);
+        if (!ahead.error.empty())
+            throw core::Error(ahead.error);
+        w = ahead.width;
+        h = ahead.height;
+        decoded = std::move(ahead.pixels);
+    }
+    else
+        decoded = ImageDecoder::decodeArgb(*_encoded->bytes, _encoded->sourceName, w, h);
     if (w != _width || h != _height)
         throw core::Error(_encoded->sourceName + ": the image decodes to another size than before");
     holdPixels(std::move(decoded));
@@ -171,6 +187,41 @@ void BitmapData::prepareTexture()
     _preparing = true;
     markShown();
     preparing().push_back(this);
+    if (_released && !_decodeAhead)
+    {
+        _decodeAhead = BackgroundDecoder::decodeBytes(_encoded->bytes, _encoded->sourceName);
+        decodingAhead().push_back(this);
+    }
+}
+
+std::vector<const BitmapData*>& BitmapData::decodingAhead()
+{
+    static std::vector<const BitmapData*> list;
+    return list;
+}
+
+void BitmapData::dropDecodeAhead() const
+{
+    if (!_decodeAhead)
+        return;
+    BackgroundDecoder::cancel(*_decodeAhead);
+    _decodeAhead.reset();
+    auto& list = decodingAhead();
+    list.erase(std::find(list.begin(), list.end(), this));
+}
+
+bool BitmapData::awaitingDecode() const
+{
+    return _decodeAhead && !BackgroundDecoder::finished(*_decodeAhead);
+}
+
+void BitmapData::collectDecoded()
+{
+    auto& list = decodingAhead();
+    // Backwards: taking one back removes it from the list.
+    for (std::size_t i = list.size(); i-- > 0;)
+        if (i < list.size() && !list[i]->awaitingDecode())
+            list[i]->restorePixels();
 }
 
 void BitmapData::stopPreparing()
@@ -201,13 +252,112 @@ void BitmapData::dropIdleTextures(double idleMs)
 
 BitmapData::~BitmapData()
 {
+    dropDecodeAhead();
     stopPreparing();
     releaseTextureName();
     heldBytes.fetch_sub(static_cast<std::int64_t>(_pixels.size()) * 4, std::memory_order_relaxed);
 }
 
+namespace
+{
+// Files asked for ahead and not loaded yet, the oldest first; loads happen on the asset loader's thread too.
+struct PreparedLoad
+{
+    std::string path;
+    std::shared_ptr<BackgroundDecoder::Job> job;
+    double askedMs = 0; // the kit clock's time of the frame it was asked in
+};
+
+struct PreparedLoads
+{
+    std::mutex lock;
+    std::vector<PreparedLoad> jobs;
+};
+
+PreparedLoads& preparedLoads()
+{
+    static PreparedLoads prepared;
+    return prepared;
+}
+
+std::shared_ptr<BackgroundDecoder::Job> takePreparedLoad(const std::string& path)
+{
+    PreparedLoads& prepared = preparedLoads();
+    const std::lock_guard<std::mutex> held(prepared.lock);
+    const auto found = std::find_if(prepared.jobs.begin(), prepared.jobs.end(),
+                                    [&path](const PreparedLoad& entry) { return entry.path == path; });
+    if (found == prepared.jobs.end())
+        return nullptr;
+    std::shared_ptr<BackgroundDecoder::Job> job = std::move(found->job);
+    prepared.jobs.erase(found);
+    return job;
+}
+} // namespace
+
+void BitmapData::prepareLoad(const std::string& path)
+{
+    PreparedLoads& prepared = preparedLoads();
+    std::shared_ptr<BackgroundDecoder::Job> dropped;
+    {
+        const std::lock_guard<std::mutex> held(prepared.lock);
+        for (PreparedLoad& entry : prepared.jobs)
+            if (entry.path == path)
+            {
+                entry.askedMs = frameMs;
+                return;
+            }
+        if (prepared.jobs.size() >= PREPARED_LOADS)
+        {
+            dropped = std::move(prepared.jobs.front().job);
+            prepared.jobs.erase(prepared.jobs.begin());
+        }
+        prepared.jobs.push_back({path, BackgroundDecoder::decodeFile(path), frameMs});
+    }
+    if (dropped)
+        BackgroundDecoder::cancel(*dropped);
+}
+
+bool BitmapData::loadWaits(const std::string& path)
+{
+    PreparedLoads& prepared = preparedLoads();
+    const std::lock_guard<std::mutex> held(prepared.lock);
+    for (const PreparedLoad& entry : prepared.jobs)
+        if (entry.path == path)
+            return !BackgroundDecoder::finished(*entry.job);
+    return false;
+}
+
+void BitmapData::dropUntakenLoads()
+{
+    std::vector<std::shared_ptr<BackgroundDecoder::Job>> dropped;
+    {
+        PreparedLoads& prepared = preparedLoads();
+        const std::lock_guard<std::mutex> held(prepared.lock);
+        // A clock set back (a test's) counts from now.
+        const auto stale = [](const PreparedLoad& entry)
+        { return frameMs - entry.askedMs >= PREPARED_LOAD_MS || frameMs < entry.askedMs; };
+        if (std::none_of(prepared.jobs.begin(), prepared.jobs.end(), stale))
+            return;
+        for (PreparedLoad& entry : prepared.jobs)
+            if (stale(entry))
+                dropped.push_back(std::move(entry.job));
+        std::erase_if(prepared.jobs, [](const PreparedLoad& entry) { return !entry.job; });
+    }
+    for (const std::shared_ptr<BackgroundDecoder::Job>& job : dropped)
+        BackgroundDecoder::cancel(*job);
+}
+
 std::shared_ptr<BitmapData> BitmapData::load(const std::string& path)
 {
+    if (const std::shared_ptr<BackgroundDecoder::Job> job = takePreparedLoad(path))
+    {
+        BackgroundDecoder::Decoded decoded = BackgroundDecoder::take(*job);
+        if (!decoded.error.empty())
+            throw core::Error(decoded.error);
+        auto b = std::make_shared<BitmapData>(0, 0, true, 0);
+        b->adoptDecoded(std::move(decoded.bytes), path, decoded.width, decoded.height, std::move(decoded.pixels));
+        return b;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw core::Error(path + ": cannot open the image file");
@@ -244,6 +394,12 @@ void BitmapData::decodeHeld(std::shared_ptr<const std::vector<std::uint8_t>> byt
     int w = 0, h = 0;
     std::vector<std::uint32_t> decoded = ImageDecoder::decodeArgb(*bytes, sourceName, w, h);
     // Only now, after the decode succeeded, does this bitmap change.
+    adoptDecoded(std::move(bytes), sourceName, w, h, std::move(decoded));
+}
+
+void BitmapData::adoptDecoded(std::shared_ptr<const std::vector<std::uint8_t>> bytes, const std::string& sourceName,
+                              int w, int h, std::vector<std::uint32_t> decoded)
+{
     _transparent = true;
     _disposed = false;
     _released = false;

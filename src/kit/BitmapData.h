@@ -3,6 +3,7 @@
 // decoded picture whose pixels nothing has read or written lets go of them once uploaded and decodes its file's
 // bytes again, to the same pixels, when they are next needed.
 #pragma once
+#include "kit/BackgroundDecoder.h"
 #include "kit/BlendMode.h"
 #include "kit/ColorTransform.h"
 #include "kit/Matrix.h"
@@ -43,6 +44,15 @@ public:
 
     /// Decodes a PNG or JPG file. Throws core::Error "path: reason" when it cannot be read or decoded.
     [[nodiscard]] static std::shared_ptr<BitmapData> load(const std::string& path);
+    /// Asks the background decoder to read and decode the file ahead, for a load() of the same path to come:
+    /// that load takes the pixels, waiting only for a decode under way, and throws what load() would. Pictures
+    /// asked for and not loaded are held, at most PREPARED_LOADS of them, the oldest dropped first, and for
+    /// PREPARED_LOAD_MS of the kit's clock after the last ask (the screens ask on a hover that may lead nowhere).
+    static void prepareLoad(const std::string& path);
+    static constexpr std::size_t PREPARED_LOADS = 24;
+    static constexpr double PREPARED_LOAD_MS = 30000;
+    /// Whether a load() of path now would wait for a decode asked for ahead and not finished.
+    [[nodiscard]] static bool loadWaits(const std::string& path);
     /// Decodes PNG or JPG bytes; sourceName names them in the error thrown on failure.
     [[nodiscard]] static std::shared_ptr<BitmapData> fromBytes(std::span<const std::uint8_t> bytes,
                                                                const std::string& sourceName);
@@ -129,7 +139,9 @@ public:
     /// Asks for the texture to be made before a frame draws the bitmap: at the start of each frame the renderer
     /// uploads the next rows of the pictures asked for, at most AHEAD_TEXELS_PER_FRAME texels, so a large picture
     /// that is to come on screen costs no frame of its own. A bitmap drawn before it is done is uploaded whole
-    /// then, as any other. Until done, it counts as shown (its texture is not given back as idle).
+    /// then, as any other. Until done, it counts as shown (its texture is not given back as idle). A picture
+    /// whose pixels were let go of is decoded again on the background decoder first; its rows go up once the
+    /// pixels are back (picked up at a frame's start), or it is waited for when drawn before.
     void prepareTexture();
     /// Whether its texture holds its current pixels.
     [[nodiscard]] bool textureReady() const { return _texture != 0 && _uploadedVersion == _version; }
@@ -147,6 +159,8 @@ private:
     {
         _version = nextVersion();
         _encoded.reset();
+        if (_decodeAhead)
+            dropDecodeAhead();
     }
     static std::uint64_t nextVersion();
     [[nodiscard]] bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < _width && y < _height; }
@@ -159,6 +173,19 @@ private:
     /// Decodes the file's bytes again into the pixels let go of; the version stays.
     void restorePixels() const;
     void decodeHeld(std::shared_ptr<const std::vector<std::uint8_t>> bytes, const std::string& sourceName);
+    /// Takes decoded pixels and the bytes they came from as this bitmap's.
+    void adoptDecoded(std::shared_ptr<const std::vector<std::uint8_t>> bytes, const std::string& sourceName,
+                      int width, int height, std::vector<std::uint32_t> pixels);
+    /// Drops the decode asked of the background decoder; its result, if any, is thrown away.
+    void dropDecodeAhead() const;
+    /// The bitmaps whose pixels are being decoded again on the background decoder.
+    static std::vector<const BitmapData*>& decodingAhead();
+    /// At a frame's start: the pictures the background decoder has finished take their pixels back.
+    static void collectDecoded();
+    /// At a frame's start: files asked for ahead and not loaded within PREPARED_LOAD_MS are let go of.
+    static void dropUntakenLoads();
+    /// Whether a decode asked ahead is still under way or queued.
+    [[nodiscard]] bool awaitingDecode() const;
     /// Queues the texture for deletion when it belongs to the current GL context; forgets it either way.
     void releaseTextureName();
     /// A new texture name joins the list of textured bitmaps the idle check walks.
@@ -208,5 +235,7 @@ private:
     std::optional<Encoded> _encoded;
     mutable bool _released = false;   // _pixels let go of; _encoded decodes to them
     mutable bool _pixelsRead = false; // something asked for the pixels: they stay
+    // The decode again of pixels let go of, asked of the background decoder; null when none is.
+    mutable std::shared_ptr<BackgroundDecoder::Job> _decodeAhead;
 };
 } // namespace kit

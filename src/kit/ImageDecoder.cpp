@@ -22,9 +22,20 @@
 
 namespace kit
 {
+namespace
+{
+thread_local std::int64_t decodesHere = 0;
+} // namespace
+
+std::int64_t ImageDecoder::decodesOnThisThread()
+{
+    return decodesHere;
+}
+
 std::vector<std::uint32_t> ImageDecoder::decodeArgb(std::span<const std::uint8_t> bytes,
                                                     const std::string& sourceName, int& width, int& height)
 {
+    ++decodesHere;
     if (bytes.empty())
         throw core::Error(sourceName + ": no image data");
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))

@@ -17,5 +17,7 @@ public:
     /// The pixels of the file's bytes, width times height of them; throws core::Error "sourceName: reason".
     static std::vector<std::uint32_t> decodeArgb(std::span<const std::uint8_t> bytes, const std::string& sourceName,
                                                  int& width, int& height);
+    /// Decodes begun on the calling thread since it started (a frame's count shows what the main thread decodes).
+    [[nodiscard]] static std::int64_t decodesOnThisThread();
 };
 } // namespace kit

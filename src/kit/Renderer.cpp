@@ -1250,9 +1250,11 @@ struct Renderer::Impl
     {
         std::int64_t left = BitmapData::AHEAD_TEXELS_PER_FRAME;
         std::vector<BitmapData*>& list = BitmapData::preparing();
-        while (!list.empty() && left > 0)
+        // Those still being decoded on the background decoder wait their turn in the list.
+        std::size_t next = 0;
+        while (next < list.size() && left > 0)
         {
-            BitmapData& b = *list.front();
+            BitmapData& b = *list[next];
             forgetLostTexture(b);
             if (b._disposed || b._lockDepth > 0 || b._width < 1 || b.textureReady())
             {
@@ -1260,6 +1262,11 @@ struct Renderer::Impl
                 continue;
             }
             b.markShown();
+            if (b.awaitingDecode())
+            {
+                ++next;
+                continue;
+            }
             const std::int64_t texels = b._solid ? 1 : std::int64_t{b._width} * b._height;
             if (texels <= left)
             {
@@ -1929,6 +1936,8 @@ void Renderer::renderFrame(DisplayObject& root, int width, int height, std::uint
     r.stagingUsed = false;
     const double now = Lib::clockMs();
     BitmapData::startFrame(now);
+    BitmapData::collectDecoded();
+    BitmapData::dropUntakenLoads();
     // A clock set back (a test's) starts the schedule again.
     if (now >= r.nextIdleCheckMs || now < r.nextIdleCheckMs - IDLE_CHECK_MS)
     {

@@ -8,6 +8,7 @@
 
 #include "gx/GxG.h"
 #include "gx/system/GxSound.h"
+#include "gx/system/frontEnds/BitmapFrontEnd.h"
 #include "gx/system/frontEnds/SoundFrontEnd.h"
 #include "gx/text/GxText.h"
 #include "gx/tweens/GxTween.h"
@@ -88,6 +89,15 @@ Newspaper::Newspaper(double startDelaySeconds)
 }
 
 Newspaper::~Newspaper() = default;
+
+void Newspaper::preparePictures()
+{
+    const std::string leader = Reg::stats ? Reg::stats->getHeadlinePerStats() : std::string();
+    const Page page = pageFor(Reg::curDay, leader);
+    for (const std::string* picture : {&NEWSPAPER_BG, &page.picture, &VAVA_PAWS, &SUB_HEADLINE_A_01, &SUB_HEADLINE_B_01})
+        if (!picture->empty())
+            GxG::bitmap->prepare(*picture);
+}
 
 void Newspaper::loadHeadline()
 {

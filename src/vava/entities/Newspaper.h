@@ -78,6 +78,9 @@ public:
         std::int32_t articleSize = 32;
     };
 
+    /// Asks for the pictures of the page for Reg::curDay and the leader of Reg::stats ahead (the story screen
+    /// fading out before the day's page): they are decoded off the main thread for the page to come.
+    static void preparePictures();
     /// Builds the page for Reg::curDay and the leader of Reg::stats, starts the day-4 music change where it
     /// applies, slides in after startDelay seconds and plays the appear sound. Reg::stats must be set.
     /// Throws core::Error naming the articles file when it is missing or malformed.

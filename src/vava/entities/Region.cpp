@@ -4,6 +4,7 @@
 #include "vava/entities/hud/Pin.h"
 #include "vava/entities/hud/RegionLabel.h"
 #include "vava/states/GameState.h"
+#include "vava/states/StoryState.h"
 #include "vava/util/StoryFiles.h"
 
 #include "gx/GxG.h"
@@ -307,6 +308,8 @@ void Region::update(double elapsed)
                 regionSnd->play();
             }
             Reg::lastHoverRegion = regionEnum;
+            // A click may follow: the story screen's pictures are decoded ahead, off the main thread.
+            StoryState::preparePictures(regionEnum);
         }
     }
 

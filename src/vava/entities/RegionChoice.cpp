@@ -39,6 +39,12 @@ RegionChoice::RegionChoice(const std::string& regionKey, double choiceX, double 
     set_y(y + getRegionOffset());
 }
 
+const std::string* RegionChoice::pictureOf(const std::string& regionKey)
+{
+    const RegionPicture* row = findRegion(regionKey);
+    return row != nullptr ? row->picture : nullptr;
+}
+
 std::int32_t RegionChoice::getRegionOffset() const
 {
     const RegionPicture* row = findRegion(region);

@@ -24,6 +24,9 @@ public:
     /// The region key's picture at (x, y + offset); a key outside the nine shows no picture of its own.
     RegionChoice(const std::string& regionKey, double choiceX, double choiceY);
 
+    /// The picture of the region key; null for a key outside the nine.
+    [[nodiscard]] static const std::string* pictureOf(const std::string& regionKey);
+
     /// Pixels added to y for the region key; 0 for a key outside the nine.
     [[nodiscard]] std::int32_t getRegionOffset() const;
 

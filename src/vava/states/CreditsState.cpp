@@ -10,6 +10,7 @@
 #include "gx/input/keyboard/GxKeyList.h"
 #include "gx/input/keyboard/GxKeyboard.h"
 #include "gx/input/mouse/GxMouse.h"
+#include "gx/system/frontEnds/BitmapFrontEnd.h"
 #include "gx/system/frontEnds/SoundFrontEnd.h"
 #include "gx/tweens/GxEase.h"
 #include "gx/tweens/GxTween.h"
@@ -36,10 +37,11 @@ CreditsState::CreditsState()
     bg = std::make_shared<GxSprite>(-200, -200);
     bg->makeGraphic(GxG::width + 400, GxG::height + 400, 0xFF786B64);
     bg->set_alpha(0);
-    newspaper = std::make_shared<GxSprite>(114, 1100, CREDITS_IMG);
-    // Below the screen while the veil fades in: its texture goes up a band a frame before it slides in.
-    if (const std::shared_ptr<GxGraphic>& graphic = newspaper->get_graphic(); graphic && graphic->bitmap)
-        graphic->bitmap->prepareTexture();
+    // Below the screen while the veil fades in: its picture is decoded on the kit's background decoder (asked for
+    // when the pointer went over the button, or now), then its texture goes up a band a frame before it slides in.
+    newspaper = std::make_shared<GxSprite>(114, 1100);
+    newspaper->visible = false;
+    preparePictures();
     add(bg);
     add(newspaper);
 
@@ -68,8 +70,28 @@ void CreditsState::track(std::shared_ptr<GxTween> tween)
         }
 }
 
+void CreditsState::preparePictures()
+{
+    GxG::bitmap->prepare(CREDITS_IMG);
+}
+
+void CreditsState::takePage()
+{
+    if (_pageTaken || !newspaper)
+        return;
+    _pageTaken = true;
+    newspaper->loadGraphic(CREDITS_IMG);
+    newspaper->visible = true;
+    if (const std::shared_ptr<GxGraphic>& graphic = newspaper->get_graphic(); graphic && graphic->bitmap)
+        graphic->bitmap->prepareTexture();
+}
+
 void CreditsState::update(double elapsed)
 {
+    // Taken once decoded, and at the latest halfway through the veil's fade: its bands go up before it slides in.
+    _openSeconds += elapsed;
+    if (!_pageTaken && (!GxG::bitmap->waitsForDecode(CREDITS_IMG) || _openSeconds >= tweenDur / 2))
+        takePage();
     VavaSubState::update(elapsed);
     if (_destroyed || tweeningIn || tweeningOut)
         return;

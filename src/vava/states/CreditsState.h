@@ -22,6 +22,9 @@ public:
     CreditsState();
     ~CreditsState() override;
 
+    /// Asks for the overlay's pictures ahead (the pointer over the title's Credits button).
+    static void preparePictures();
+
     /// Input once the page is up.
     void update(double elapsed) override;
     /// Stops the running slides, drops the references, then the sub-state's destroy.
@@ -47,7 +50,11 @@ public:
 private:
     /// The slides not finished yet; a closed or dropped overlay stops them so none reaches it afterwards.
     void track(std::shared_ptr<GxTween> tween);
+    /// The page's picture, decoded ahead, goes onto its sprite.
+    void takePage();
     std::shared_ptr<GxTween> _tweens[4];
     bool _destroyed = false;
+    bool _pageTaken = false;
+    double _openSeconds = 0;
 };
 } // namespace vava

@@ -190,6 +190,8 @@ void EndState::showEnding(GxTween&)
 void EndState::showEnding()
 {
     fadingIn = false;
+    // The only way on from here is back to the title: its pictures are decoded while the ending is read.
+    TitleState::preparePictures();
     const core::Dynamic& text = endingsUtil ? endingsUtil->ending["endingTxt"] : core::Dynamic();
     endingSentences.clear();
     // Blank pieces (the empty one after a final closing character, a lone line break) would never report
@@ -242,6 +244,8 @@ void EndState::hideButton()
 void EndState::endingDone()
 {
     canGoBackToTitle = true;
+    // Again, in case the ending took longer to read than asked-for pictures are held.
+    TitleState::preparePictures();
 }
 
 void EndState::backToTitle()

@@ -139,6 +139,10 @@ void PausedState::update(double elapsed)
             {
                 *o.hover = true;
                 ScreenUtil::playEffect(SND_UI_HOVER);
+                if (o.text == settingsTxt.get())
+                    SettingsState::preparePictures();
+                else if (o.text == toTitleTxt.get())
+                    TitleState::preparePictures();
             }
             o.text->set_color(OPTION_HOVER_COLOR);
             // Once a way out has started (a key this frame, or an earlier option), clicks change nothing.

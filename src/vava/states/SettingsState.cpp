@@ -14,6 +14,7 @@
 #include "gx/input/keyboard/GxKeyboard.h"
 #include "gx/input/mouse/GxMouse.h"
 #include "gx/system/GxSound.h"
+#include "gx/system/frontEnds/BitmapFrontEnd.h"
 #include "gx/system/frontEnds/CameraFrontEnd.h"
 #include "gx/system/frontEnds/SoundFrontEnd.h"
 #include "gx/text/GxText.h"
@@ -63,6 +64,12 @@ bool isGrey(const GxSprite& sprite)
 } // namespace
 
 SettingsState::SettingsState(ESettingsType settingsType) : VavaSubState(), type(settingsType) {}
+
+void SettingsState::preparePictures()
+{
+    for (const char* picture : {SETTINGS_BG, BTN_CLOSE, BTN_CANCEL, SLIDER_BG, SLIDER_DRAGGER, SLIDER_ARROW})
+        GxG::bitmap->prepare(std::string(picture));
+}
 
 void SettingsState::create()
 {

@@ -53,6 +53,10 @@ public:
     /// Create with std::make_shared.
     explicit SettingsState(ESettingsType settingsType);
 
+    /// Asks for the screen's pictures ahead (the pointer over a button that opens it): its panel shows from
+    /// its second frame.
+    static void preparePictures();
+
     /// Settings loaded, widgets built, opening started.
     void create() override;
     /// Settings from the save (full screen from the stage) into the registry and the orig fields.

@@ -4,6 +4,7 @@
 #include "vava/Reg.h"
 #include "vava/entities/ClickIcon.h"
 #include "vava/entities/Region.h"
+#include "vava/entities/Newspaper.h"
 #include "vava/entities/RegionChoice.h"
 #include "vava/entities/SideEventReaction.h"
 #include "vava/states/GameState.h"
@@ -25,6 +26,7 @@
 #include "gx/math/GxPoint.h"
 #include "gx/math/GxRandom.h"
 #include "gx/system/GxSound.h"
+#include "gx/system/frontEnds/BitmapFrontEnd.h"
 #include "gx/system/frontEnds/SoundFrontEnd.h"
 #include "gx/text/GxText.h"
 #include "gx/tweens/GxEase.h"
@@ -135,6 +137,16 @@ StoryState::StoryState(std::string regionKey, std::shared_ptr<Region> storyRegio
 }
 
 // ---------------------------------------------------------------- building
+
+void StoryState::preparePictures(const std::string& regionKey)
+{
+    // What the first frames show first: the region's picture, the choice boxes and the back arrow.
+    if (const std::string* picture = RegionChoice::pictureOf(regionKey))
+        GxG::bitmap->prepare(*picture);
+    for (const std::string* picture : {&CHOICE_BOX, &BTN_BACK, &STORY_FRAME, &STORY_FRAME_BG, &STORY_TEXT_BOX,
+                                       &SE_CHOICE_BOX, &PIGS_HOOF, &VAVA_PAW})
+        GxG::bitmap->prepare(*picture);
+}
 
 void StoryState::create()
 {
@@ -720,6 +732,9 @@ void StoryState::backToGameState()
         return;
     Reg::switchPlayer = true;
     goingBackToGame = true;
+    // The turn that ends the day opens its page once this screen has faded out.
+    if ((Reg::turnsTaken + 1) % Reg::PLAYERS_PER_TURN == 0)
+        Newspaper::preparePictures();
 
     fadeLayerIn(Reg::musicGameLayer01, 0.75);
     fadeLayerOut(Reg::musicGameLayer02, 0.75);

@@ -98,6 +98,9 @@ public:
     void update(double elapsed) override;
     /// Builds the whole screen over the map (the current state, which must be a GameState).
     void create() override;
+    /// Asks for the pictures the screen of that region builds itself with, ahead (the pointer over the region or
+    /// its pin): create() then finds them decoded.
+    static void preparePictures(const std::string& regionKey);
 
     /// The region picture has arrived: clicks beside the choices count from now on.
     void transitionDone(GxTween& tween);

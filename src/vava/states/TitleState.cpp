@@ -50,7 +50,15 @@ void setEventVolume(const GxButtonEvent& event, double volume)
 struct ReturnPictures
 {
     std::vector<std::shared_ptr<GxGraphic>> kept;
+    bool asked = false;  // their decodes asked for ahead
+    bool waited = false; // a frame passed waiting for the next one's decode
 };
+
+// The title's pictures, the largest first.
+constexpr const char* RETURN_PICTURES[] = {TitleState::TITLE_BG,     TitleState::TITLE_TOP,    TitleState::TITLE_LOGO,
+                                           TitleState::TITLE_BOARD,  TitleState::TITLE_PIGS_A, TitleState::TITLE_PIGS_B,
+                                           TitleState::TITLE_PLAY,   TitleState::TITLE_OPTIONS, TitleState::TITLE_EXIT,
+                                           TitleState::TITLE_CREDITS};
 
 ReturnPictures& returnPictures()
 {
@@ -59,15 +67,34 @@ ReturnPictures& returnPictures()
 }
 } // namespace
 
+void TitleState::preparePictures()
+{
+    for (const char* path : RETURN_PICTURES)
+        GxG::bitmap->prepare(std::string(path));
+}
+
 void TitleState::prepareReturn()
 {
-    static constexpr const char* PICTURES[] = {TITLE_BG,     TITLE_TOP,  TITLE_LOGO,    TITLE_BOARD,
-                                               TITLE_PIGS_A, TITLE_PIGS_B, TITLE_PLAY, TITLE_OPTIONS,
-                                               TITLE_EXIT,   TITLE_CREDITS};
     std::vector<std::shared_ptr<GxGraphic>>& kept = returnPictures().kept;
-    if (kept.size() >= std::size(PICTURES))
+    if (kept.size() >= std::size(RETURN_PICTURES))
         return;
-    std::shared_ptr<GxGraphic> graphic = GxG::bitmap->add(std::string(PICTURES[kept.size()]));
+    // Decoded on the kit's background decoder, asked for at the first call if not before; each is taken once
+    // done, in order.
+    if (!returnPictures().asked)
+    {
+        preparePictures();
+        returnPictures().asked = true;
+    }
+    // A worker behind the fade is waited for (or its queued picture decoded here) after one frame: the ten
+    // pictures are taken within twenty frames, the shortest fade, so their textures still go up ahead.
+    const std::string next(RETURN_PICTURES[kept.size()]);
+    if (GxG::bitmap->waitsForDecode(next) && !returnPictures().waited)
+    {
+        returnPictures().waited = true;
+        return;
+    }
+    returnPictures().waited = false;
+    std::shared_ptr<GxGraphic> graphic = GxG::bitmap->add(next);
     if (!graphic)
         return;
     // Through the switch's clearing of the cache, until the title has taken it.
@@ -115,6 +142,12 @@ void TitleState::create()
     btnCredits = makeButton(
         1305, 1191, TITLE_CREDITS, BTN_CREDITS_WIDTH, BTN_CREDITS_HEIGHT, [this] { showCredits(); },
         SND_UI_SEL_SETTINGS);
+
+    // The pointer over a button, or a press of it, asks for the pictures of the overlay it opens.
+    for (GxButtonEvent* event : {&btnOptions->onOver, &btnOptions->onDown})
+        event->callback = [] { SettingsState::preparePictures(); };
+    for (GxButtonEvent* event : {&btnCredits->onOver, &btnCredits->onDown})
+        event->callback = [] { CreditsState::preparePictures(); };
 
     transitionSprite = std::make_shared<GxSprite>(0, 0);
     transitionSprite->makeGraphic(GxG::width, GxG::height, 0xff000000);
@@ -176,6 +209,8 @@ void TitleState::create()
     for (const std::shared_ptr<GxGraphic>& graphic : returnPictures().kept)
         graphic->persist = false;
     returnPictures().kept.clear();
+    returnPictures().asked = false;
+    returnPictures().waited = false;
 }
 
 void TitleState::update(double elapsed)

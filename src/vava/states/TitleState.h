@@ -62,6 +62,9 @@ public:
     /// title's pictures and asks for its texture ahead, keeping it through the switch, so that the title's
     /// first frames find their pictures decoded and uploaded. The title lets them go once it has them.
     static void prepareReturn();
+    /// Asks for the title's pictures ahead, for a way back to the title that may come (the ending shown, the
+    /// pointer over the pause's way back).
+    static void preparePictures();
 
     /// Binds a new master save, flushes it and checks it.
     void initSaveFiles();

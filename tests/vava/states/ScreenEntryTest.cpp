@@ -6,17 +6,28 @@
 
 #include "vava/Reg.h"
 #include "vava/states/CreditsState.h"
+#include "vava/entities/Region.h"
+#include "vava/entities/RegionChoice.h"
+#include "vava/entities/hud/Pin.h"
 #include "vava/states/EndState.h"
+#include "vava/states/GameState.h"
+#include "vava/states/PlayerTurnState.h"
+#include "vava/states/SettingsState.h"
+#include "vava/states/StoryState.h"
 #include "vava/states/TitleState.h"
 #include "vava/util/TypeText.h"
 #include "vava/util/Util.h"
 
+#include "kit/BackgroundDecoder.h"
 #include "kit/BitmapData.h"
+#include "kit/ImageDecoder.h"
 #include "kit/Stage.h"
 
 #include "gx/GxG.h"
 #include "gx/GxSprite.h"
 #include "gx/graphics/GxGraphic.h"
+#include "gx/input/keyboard/GxKey.h"
+#include "gx/ui/GxButton.h"
 
 #include <gtest/gtest.h>
 
@@ -36,9 +47,144 @@ struct Entry
     std::function<bool(const GxSprite&)> onScreen; // whether the frame just drawn showed it
 };
 
+template <typename T> T* innermost()
+{
+    GxState* state = GxG::get_state().get();
+    while (state != nullptr && state->subState != nullptr)
+        state = state->subState.get();
+    return dynamic_cast<T*>(state);
+}
+
 kit::BitmapData& bitmapOf(const GxSprite& sprite)
 {
     return *sprite.get_graphic()->bitmap;
+}
+
+// The pictures a screen asks for ahead are decoded on the kit's background decoder: with the worker given the
+// time it needs (waited for before each frame), the way into the screen, the frame that first shows its large
+// picture included, decodes none of them on the main thread.
+TEST(ScreenEntry, TheWayIntoAScreenDecodesNoneOfItsPicturesOnTheMainThread)
+{
+    const struct
+    {
+        const char* label;
+        const core::ClassInfo* first; // the game's first state (null: the title)
+        std::function<Entry(support::GameDriver&)> reach;
+        // Small pictures of the engine's own, decoded where they are made: the default picture a button or a
+        // sprite is made over before it takes its own, the cursor. The screen's own pictures add to these.
+        int builtIn = 0;
+    } CASES[] = {
+        {"the title from the ending", &vava::EndState::CLASS_INFO(),
+         [](support::GameDriver& driver)
+         {
+             auto* end = dynamic_cast<vava::EndState*>(GxG::get_state().get());
+             EXPECT_TRUE(driver.runUntil([&] { return !end->fadingIn && end->endingTypeTxt->typing; }, 30));
+             return Entry{[end] { end->backToTitle(); },
+                          []() -> GxSprite*
+                          {
+                              auto* title = dynamic_cast<vava::TitleState*>(GxG::get_state().get());
+                              return title ? title->bg.get() : nullptr;
+                          },
+                          [](const GxSprite&) { return true; }};
+         },
+         6},
+        {"the credits' page, no pointer over the button", nullptr,
+         [](support::GameDriver& driver)
+         {
+             driver.step(120);
+             auto* title = dynamic_cast<vava::TitleState*>(GxG::get_state().get());
+             return Entry{[title] { title->showCredits(); },
+                          []() -> GxSprite*
+                          {
+                              auto* credits = dynamic_cast<vava::CreditsState*>(GxG::get_state()->subState.get());
+                              return credits ? credits->newspaper.get() : nullptr;
+                          },
+                          [](const GxSprite& page) { return page.y < 1080; }};
+         }},
+        {"the settings' panel, the pointer over the button first", nullptr,
+         [](support::GameDriver& driver)
+         {
+             driver.step(120);
+             auto* title = dynamic_cast<vava::TitleState*>(GxG::get_state().get());
+             const GxButton& button = *title->btnOptions;
+             driver.moveMouse(button.x + button.get_width() / 2, button.y + button.get_height() / 2);
+             driver.step(2);
+             return Entry{[title] { title->showSettings(); },
+                          []() -> GxSprite*
+                          {
+                              auto* settings = dynamic_cast<vava::SettingsState*>(GxG::get_state()->subState.get());
+                              return settings ? settings->settingsBox.get() : nullptr;
+                          },
+                          [](const GxSprite& panel) { return panel.alpha > 0; }};
+         },
+         3},
+        {"the story screen's region, the pointer over its pin first", &vava::GameState::CLASS_INFO(),
+         [](support::GameDriver& driver)
+         {
+             EXPECT_TRUE(driver.runUntil([&] { return innermost<vava::PlayerTurnState>() != nullptr; }, 5));
+             driver.step(60);
+             driver.pressKey(GxKey::ENTER);
+             EXPECT_TRUE(driver.runUntil([&] { return innermost<vava::GameState>() != nullptr; }, 3));
+             driver.step(60);
+             auto* map = innermost<vava::GameState>();
+             const auto& pin = map->lake->pin;
+             const double x = pin->x + pin->width / 2, y = pin->y + pin->height / 2;
+             driver.moveMouse(x, y);
+             driver.step(2);
+             return Entry{[&driver, x, y]
+                          {
+                              driver.queueButton(x, y, true);
+                              driver.step();
+                              driver.queueButton(x, y, false);
+                          },
+                          []() -> GxSprite*
+                          {
+                              auto* story = innermost<vava::StoryState>();
+                              return story ? story->regionChoice.get() : nullptr;
+                          },
+                          [](const GxSprite& region) { return region.alpha > 0; }};
+         },
+         3},
+    };
+    for (const auto& c : CASES)
+    {
+        Reg::resetForTests();
+        Reg::soundVolume = 0;
+        Reg::musicVolume = 0;
+        Reg::playerOne = c.first == &vava::GameState::CLASS_INFO() ? "Vava" : "Pigs";
+        Reg::playerTwo = "Pigs";
+        support::useFullHdDisplay();
+        support::GameDriver driver(c.first, true);
+        if (!c.first)
+        {
+            ASSERT_TRUE(
+                driver.runUntil([] { return dynamic_cast<vava::TitleState*>(GxG::get_state().get()) != nullptr; }, 60))
+                << c.label;
+        }
+        const Entry entry = c.reach(driver);
+        kit::BackgroundDecoder::drain();
+        const std::int64_t acting = kit::ImageDecoder::decodesOnThisThread();
+        entry.act();
+        GxSprite* shown = nullptr;
+        std::int64_t showing = -1;
+        for (int frame = 0; frame < 120 && !shown; ++frame)
+        {
+            kit::BackgroundDecoder::drain();
+            const std::int64_t before = kit::ImageDecoder::decodesOnThisThread();
+            driver.step();
+            if (GxSprite* picture = entry.picture(); picture && entry.onScreen(*picture))
+            {
+                shown = picture;
+                showing = kit::ImageDecoder::decodesOnThisThread() - before;
+            }
+        }
+        ASSERT_NE(shown, nullptr) << c.label;
+        EXPECT_LE(showing, c.builtIn) << c.label;
+        EXPECT_EQ(kit::ImageDecoder::decodesOnThisThread() - acting, c.builtIn) << c.label << ": the way in";
+        EXPECT_TRUE(bitmapOf(*shown).textureReady()) << c.label;
+        Reg::resetForTests();
+        vava::Util::useRealDisplay();
+    }
 }
 
 TEST(ScreenEntry, ALargePictureIsUploadedBeforeTheFrameThatFirstShowsIt)

@@ -6,6 +6,8 @@
 #include "gx/math/GxPoint.h"
 #include "gx/math/GxRect.h"
 
+#include "kit/AssetType.h"
+#include "kit/Assets.h"
 #include "kit/BitmapData.h"
 #include "kit/GL.h"
 
@@ -30,6 +32,28 @@ std::shared_ptr<GxGraphic> BitmapFrontEnd::add(const GxImageSource& source, bool
     if (const core::ClassInfo* imageClass = source.imageClass())
         return GxGraphic::fromClass(*imageClass, unique, key, true);
     return GxGraphic::fromAssetKey(source.toString(), unique, key, true);
+}
+
+void BitmapFrontEnd::prepare(const std::string& assetId) const
+{
+    if (const std::shared_ptr<GxGraphic> cached = get(assetId))
+    {
+        if (cached->bitmap)
+            cached->bitmap->prepareTexture();
+        return;
+    }
+    if (!kit::Assets::exists(assetId, kit::AssetType::IMAGE))
+        return;
+    if (const std::optional<std::string> path = kit::Assets::getPath(assetId))
+        kit::BitmapData::prepareLoad(*path);
+}
+
+bool BitmapFrontEnd::waitsForDecode(const std::string& assetId) const
+{
+    if (get(assetId) != nullptr)
+        return false;
+    const std::optional<std::string> path = kit::Assets::getPath(assetId);
+    return path && kit::BitmapData::loadWaits(*path);
 }
 
 std::shared_ptr<GxGraphic> BitmapFrontEnd::create(std::int32_t width, std::int32_t height, std::uint32_t argb,

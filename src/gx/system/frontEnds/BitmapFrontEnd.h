@@ -37,6 +37,12 @@ public:
     /// an asset id (any other source by its text form); nullptr for a missing asset.
     std::shared_ptr<GxGraphic> add(const GxImageSource& source, bool unique = false,
                                    const std::optional<std::string>& key = std::nullopt);
+    /// For a picture a screen is about to show, by asset id: a cached one has its texture made ahead (its pixels
+    /// decoded again on the kit's background decoder first, if it let go of them); any other is read and
+    /// decoded there, for the add() to come.
+    void prepare(const std::string& assetId) const;
+    /// Whether add(assetId) now would wait for a decode asked for ahead.
+    [[nodiscard]] bool waitsForDecode(const std::string& assetId) const;
     /// A cached graphic of that size filled with argb, under "<w>x<h>:<argb as signed decimal>" or the given
     /// key (made unique when asked); an existing graphic under the key is returned as it is.
     std::shared_ptr<GxGraphic> create(std::int32_t width, std::int32_t height, std::uint32_t argb, bool unique = false,

@@ -1,0 +1,221 @@
+#include "kit/BackgroundDecoder.h"
+#include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
+#include "kit/ImageDecoder.h"
+#include "kit/Stage.h"
+
+#include "core/Error.h"
+
+#include "support/KitHarness.h"
+
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using kit::BackgroundDecoder;
+using kit::BitmapData;
+using kit::ImageDecoder;
+using kit::test::KitHarness;
+
+// A picture of w x h with every pixel different, as PNG bytes.
+std::vector<std::uint8_t> pngOf(int w, int h)
+{
+    std::vector<std::uint8_t> rgba;
+    for (int i = 0; i < w * h; ++i)
+        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i >> 3),
+                                 static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(64 + i % 192)});
+    std::vector<std::uint8_t> png;
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size)
+        {
+            auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+            const auto* bytes = static_cast<const std::uint8_t*>(data);
+            out->insert(out->end(), bytes, bytes + size);
+        },
+        &png, w, h, 4, rgba.data(), w * 4);
+    return png;
+}
+
+std::vector<std::uint32_t> pixelsOf(const BitmapData& b)
+{
+    const auto span = b.pixels();
+    return {span.begin(), span.end()};
+}
+
+// A file of its own for each test, removed after it.
+struct TempFile
+{
+    std::string path;
+    explicit TempFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
+        : path((std::filesystem::temp_directory_path() / name).string())
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    ~TempFile() { std::filesystem::remove(path); }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+};
+
+std::string failureOf(const std::function<void()>& load)
+{
+    try
+    {
+        load();
+    }
+    catch (const core::Error& e)
+    {
+        return e.what();
+    }
+    return "";
+}
+
+// A picture shown once, let go of, and given back its texture after 10 s unseen: drawing it again needs a decode.
+struct LetGoOf
+{
+    KitHarness h{32, 32, 0x102030};
+    std::shared_ptr<BitmapData> picture;
+    std::vector<std::uint32_t> shown;
+
+    explicit LetGoOf(const std::vector<std::uint8_t>& png)
+    {
+        picture = BitmapData::fromBytes(png, "pattern.png");
+        h.setTime(0);
+        h.root()->addChild(std::make_shared<kit::Bitmap>(picture));
+        h.frame();
+        shown = h.pixels();
+        h.root()->removeChildren();
+        h.setTime(11000);
+        h.frame();
+        h.advance(16);
+        h.frame();
+    }
+};
+} // namespace
+
+// The pixels a prepared picture needs come from the worker: the frame that draws it decodes nothing on the main
+// thread and shows what drawing it afresh shows.
+TEST(BackgroundDecoder, PreparedPicturesAreDecodedOffTheMainThread)
+{
+    const std::vector<std::uint8_t> png = pngOf(32, 32);
+    LetGoOf let(png);
+    ASSERT_TRUE(let.picture->pixelsReleased());
+    ASSERT_FALSE(let.picture->hasTexture()) << "given back after 10 s unseen";
+
+    const std::int64_t before = ImageDecoder::decodesOnThisThread();
+    let.picture->prepareTexture();
+    BackgroundDecoder::drain();
+    let.h.advance(16);
+    let.h.frame();
+    EXPECT_TRUE(let.picture->textureReady());
+    let.h.root()->addChild(std::make_shared<kit::Bitmap>(let.picture));
+    let.h.advance(16);
+    let.h.frame();
+    EXPECT_EQ(ImageDecoder::decodesOnThisThread(), before);
+    EXPECT_EQ(let.h.stage().lastUploadedTexels(), 0);
+    EXPECT_EQ(let.h.pixels(), let.shown);
+    EXPECT_TRUE(let.picture->pixelsReleased()) << "let go of again once uploaded";
+
+    // A picture drawn before its decode is taken waits for it, or decodes it here if the worker had not begun:
+    // once either way, to the same pixels.
+    LetGoOf again(png);
+    const std::int64_t beforeAgain = ImageDecoder::decodesOnThisThread();
+    again.picture->prepareTexture();
+    again.h.root()->addChild(std::make_shared<kit::Bitmap>(again.picture));
+    again.h.advance(16);
+    again.h.frame();
+    EXPECT_EQ(again.h.pixels(), let.shown);
+    EXPECT_LE(ImageDecoder::decodesOnThisThread(), beforeAgain + 1);
+}
+
+// Files asked for ahead load without a decode on the main thread, and a load fails as it would have.
+TEST(BackgroundDecoder, FilesAskedForAheadLoadAsTheyWouldHave)
+{
+    const std::vector<std::uint8_t> png = pngOf(24, 16);
+    std::vector<std::uint8_t> damaged = png;
+    damaged.resize(damaged.size() / 2);
+    const TempFile good("marrowick-ahead-good.png", png);
+    const TempFile cut("marrowick-ahead-cut.png", damaged);
+    const std::string missing = (std::filesystem::temp_directory_path() / "marrowick-ahead-missing.png").string();
+
+    const std::int64_t before = ImageDecoder::decodesOnThisThread();
+    BitmapData::prepareLoad(good.path);
+    BackgroundDecoder::drain();
+    EXPECT_FALSE(BitmapData::loadWaits(good.path));
+    const std::shared_ptr<BitmapData> loaded = BitmapData::load(good.path);
+    EXPECT_EQ(ImageDecoder::decodesOnThisThread(), before);
+    EXPECT_EQ(loaded->get_width(), 24);
+    EXPECT_EQ(pixelsOf(*loaded), pixelsOf(*BitmapData::fromBytes(png, good.path)));
+
+    for (const std::string& path : {cut.path, missing})
+    {
+        const std::string plain = failureOf([&] { (void)BitmapData::load(path); });
+        ASSERT_FALSE(plain.empty()) << path;
+        BitmapData::prepareLoad(path);
+        BackgroundDecoder::drain();
+        EXPECT_EQ(failureOf([&] { (void)BitmapData::load(path); }), plain);
+    }
+}
+
+// The worker never writes into a bitmap: one destroyed, written or disposed while its decode is queued or under
+// way stays correct, and the result is dropped.
+TEST(BackgroundDecoder, BitmapsChangedOrDestroyedDuringADecodeStayCorrect)
+{
+    // Large enough that the worker is often still at it when the main thread moves on.
+    const std::vector<std::uint8_t> png = pngOf(512, 512);
+    const std::vector<std::uint32_t> decoded = pixelsOf(*BitmapData::fromBytes(png, "large.png"));
+    const struct
+    {
+        const char* label;
+        std::function<void(std::shared_ptr<BitmapData>&)> change;
+        std::function<void(const BitmapData&)> check;
+    } CASES[] = {
+        {"destroyed", [](std::shared_ptr<BitmapData>& b) { b.reset(); }, nullptr},
+        {"written",
+         [](std::shared_ptr<BitmapData>& b) { b->setPixel32(3, 2, 0xFF00FF00); },
+         [&](const BitmapData& b)
+         {
+             std::vector<std::uint32_t> expected = decoded;
+             expected[2 * 512 + 3] = 0xFF00FF00;
+             EXPECT_EQ(pixelsOf(b), expected);
+         }},
+        {"disposed", [](std::shared_ptr<BitmapData>& b) { b->dispose(); },
+         [](const BitmapData& b) { EXPECT_EQ(b.pixels().size(), 0u); }},
+        {"replaced by another decode",
+         [](std::shared_ptr<BitmapData>& b) { b->decode(pngOf(4, 4), "small.png"); },
+         [](const BitmapData& b) { EXPECT_EQ(pixelsOf(b), pixelsOf(*BitmapData::fromBytes(pngOf(4, 4), "s.png"))); }},
+    };
+    for (const auto& c : CASES)
+        for (int round = 0; round < 4; ++round)
+        {
+            KitHarness h(16, 16, 0);
+            h.setTime(0);
+            std::shared_ptr<BitmapData> picture = BitmapData::fromBytes(png, "large.png");
+            auto shown = std::make_shared<kit::Bitmap>(picture);
+            h.root()->addChild(shown);
+            h.frame();
+            h.root()->removeChildren();
+            shown.reset();
+            h.setTime(11000);
+            h.frame();
+            ASSERT_TRUE(picture->pixelsReleased()) << c.label;
+            picture->prepareTexture();
+            c.change(picture);
+            if (c.check)
+                c.check(*picture);
+            BackgroundDecoder::drain();
+            h.advance(16);
+            h.frame();
+            if (c.check)
+                c.check(*picture);
+        }
+}
