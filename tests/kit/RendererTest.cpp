@@ -415,7 +415,7 @@ TEST(Renderer, AWarmFrameAllocatesNothing)
 {
     // Every C++ allocation of this program is counted (bench/AllocationCounter.cpp), except under
     // AddressSanitizer, which owns operator new.
-#ifdef __SANITIZE_ADDRESS__
+#ifdef MARROWICK_SANITIZE
     GTEST_SKIP() << "the sanitizer replaces operator new";
 #else
     KitHarness h(64, 64, 0x000000);
