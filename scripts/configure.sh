@@ -1,5 +1,5 @@
 # Sourced by scripts/test and scripts/fuzz: configures one build folder.
-#   marrowick_configure BUILD plain|sanitize ASSETS_FROM
+#   marrowick_configure BUILD plain|sanitize ASSETS_FROM     (the caller sets root, the tree)
 # The sanitized build is the fuzz build too: clang, ASan and UBSan at -O1, every object with libFuzzer's
 # coverage hooks, so the fuzz targets link against the same libraries the sanitized suites test and nothing is
 # compiled a third time.
@@ -13,8 +13,8 @@ marrowick_configure() {
             -DMARROWICK_BUILD_BENCH=OFF)
   fi
   # Debug information is line tables only (-g1): enough for stack traces, and a quarter less compile time.
-  flags+=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=$optimise -g1 -DNDEBUG" "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$optimise -g1 -DNDEBUG"
-          "-DMARROWICK_ASSETS_FROM=$assets_from")
+  flags+=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=$optimise -g1 -DNDEBUG"
+          "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$optimise -g1 -DNDEBUG" "-DMARROWICK_ASSETS_FROM=$assets_from")
   if command -v ld.lld >/dev/null; then
     # lld links a test program in half the CPU time of the default linker, and a quarter of the wall time.
     flags+=(-DCMAKE_EXE_LINKER_FLAGS=-fuse-ld=lld -DCMAKE_SHARED_LINKER_FLAGS=-fuse-ld=lld)
