@@ -1,6 +1,6 @@
 # Sourced by scripts/test and scripts/fuzz: configures one build folder.
 #   marrowick_configure BUILD plain|sanitize ASSETS_FROM     (the caller sets root, the tree)
-# The sanitized build is the fuzz build too: clang, ASan and UBSan at -O1, every object with libFuzzer's
+# The sanitized build is the fuzz build too: clang, ASan and UBSan at -O1, the readers' code with libFuzzer's
 # coverage hooks, so the fuzz targets link against the same libraries the sanitized suites test and nothing is
 # compiled a third time.
 marrowick_configure() {
