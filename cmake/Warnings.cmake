@@ -13,10 +13,29 @@ if(MARROWICK_SANITIZE)
   add_link_options(-fsanitize=address,undefined,float-cast-overflow)
 endif()
 
-# The fuzz build: every library carries libFuzzer's coverage hooks and the sanitizers; the fuzz targets link
-# libFuzzer itself (marrowick_fuzz).
+# The fuzz build: everything carries the sanitizers; the fuzz targets link libFuzzer itself (marrowick_fuzz).
+# libFuzzer's coverage hooks go only into the readers' code (marrowick_fuzz_coverage): on every object they
+# made a sanitized whole-game test run five times as long, in code no fuzz target reaches.
 if(MARROWICK_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-                      -fno-sanitize-recover=undefined)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# marrowick_fuzz_coverage(TARGETS targets... SOURCES target:file...): the coverage hooks on whole targets and on
+# single files of others (a file given from the project's root, after its target's name and a colon).
+function(marrowick_fuzz_coverage)
+  if(NOT MARROWICK_FUZZ)
+    return()
+  endif()
+  cmake_parse_arguments(C "" "" "TARGETS;SOURCES" ${ARGN})
+  foreach(target ${C_TARGETS})
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endforeach()
+  foreach(entry ${C_SOURCES})
+    string(REPLACE ":" ";" parts "${entry}")
+    list(GET parts 0 target)
+    list(GET parts 1 file)
+    set_source_files_properties(${PROJECT_SOURCE_DIR}/${file} TARGET_DIRECTORY ${target}
+                                PROPERTIES COMPILE_OPTIONS -fsanitize=fuzzer-no-link)
+  endforeach()
+endfunction()

@@ -56,8 +56,9 @@ protected:
         const auto escaped = [](const std::string& text)
         {
             std::string out;
-            for (unsigned char c : text)
+            for (const char ch : text)
             {
+                const auto c = static_cast<unsigned char>(ch);
                 const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                                    c == '-' || c == '.' || c == '_';
                 char hex[4];

@@ -31,8 +31,6 @@ using kit::test::KitHarness;
 using kit::test::quadrantSheet;
 using kit::test::RECT_2X2_ALPHA;
 
-constexpr double PI = 3.141592653589793;
-
 std::shared_ptr<Sprite> filled(std::uint32_t rgb, double alpha, double x, double y, double w, double h)
 {
     auto s = std::make_shared<Sprite>();
@@ -396,9 +394,9 @@ TEST(Renderer, TheDisplayListDrawsIntoTheFramebufferAViewCapturedDuringTheFrame)
     ASSERT_TRUE(framebuffer);
     // As a post-processing pass does: bind and clear its framebuffer while the game draws.
     h.stage().addEventListener(kit::Event::ENTER_FRAME, kit::EventDispatcher::Listener(
-                                                            [&](kit::Event&)
+                                                            [target = framebuffer](kit::Event&)
                                                             {
-                                                                GL::bindFramebuffer(GL::FRAMEBUFFER, framebuffer);
+                                                                GL::bindFramebuffer(GL::FRAMEBUFFER, target);
                                                                 GL::clearColor(0, 0, 0, 1);
                                                                 GL::clear(GL::COLOR_BUFFER_BIT | GL::DEPTH_BUFFER_BIT);
                                                             }));
@@ -417,7 +415,7 @@ TEST(Renderer, AWarmFrameAllocatesNothing)
 {
     // Every C++ allocation of this program is counted (bench/AllocationCounter.cpp), except under
     // AddressSanitizer, which owns operator new.
-#ifdef __SANITIZE_ADDRESS__
+#ifdef MARROWICK_SANITIZE
     GTEST_SKIP() << "the sanitizer replaces operator new";
 #else
     KitHarness h(64, 64, 0x000000);
@@ -808,7 +806,8 @@ TEST(Renderer, AnOpaqueCoverClearsTheFramebufferTheFrameDrawsInto)
     ASSERT_TRUE(framebuffer);
     h.stage().addEventListener(
         kit::Event::ENTER_FRAME,
-        kit::EventDispatcher::Listener([&](kit::Event&) { GL::bindFramebuffer(GL::FRAMEBUFFER, framebuffer); }));
+        kit::EventDispatcher::Listener([target = framebuffer](kit::Event&)
+                                       { GL::bindFramebuffer(GL::FRAMEBUFFER, target); }));
     // A GL view first: the cover after it still hides what it drew.
     auto view = std::make_shared<kit::OpenGLView>();
     view->render = [](const Rectangle&)

@@ -20,7 +20,7 @@ TEST(GxColor, KeepsItsBitsAsSignedAndUnsignedIntegers)
     EXPECT_EQ(static_cast<std::uint32_t>(GxColor::fromInt(-1)), 0xFFFFFFFFu);
     EXPECT_EQ(GxColor::WHITE.toInt32(), -1);
     EXPECT_EQ(GxColor::ORANGE.toInt32(), -23296);
-    const std::int32_t asSigned = GxColor::WHITE;
+    const auto asSigned = static_cast<std::int32_t>(GxColor::WHITE);
     EXPECT_EQ(asSigned, -1);
     EXPECT_EQ(GxColor::WHITE.get_alpha(), 255);
     EXPECT_DOUBLE_EQ(GxColor::WHITE.get_alphaFloat(), 1.0);

@@ -195,7 +195,7 @@ TEST(GxSignal, ListenerRemovingItselfRunsToItsEnd)
     std::string seen;
     Listener self;
     self = Listener(
-        [&signal, &self, &seen, captured]
+        [&signal, &seen, captured]
         {
             signal.removeAll();
             seen = captured;
