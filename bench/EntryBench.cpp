@@ -177,18 +177,29 @@ Entry storyFromMap()
     return entry;
 }
 
-Entry newspaperFromMap()
+// The newspaper opens only at the end of a day, after the day's last story screen has faded out to the map: the
+// story screen of the day's second turn, at rest, left as the player leaves it.
+Entry newspaperAfterStory()
 {
-    Entry entry = mapAtRest();
+    Entry entry = storyFromMap();
     support::GameDriver& driver = *entry.driver;
-    entry.act = [&driver]
-    {
-        Reg::curDay = 1;
-        Reg::turnsTaken = 2;
-        Reg::openedNewspaper = true;
-        innermostAs<vava::GameState>(driver)->openSubState(std::make_shared<vava::NewspaperState>());
-        Reg::curDay = 2;
-    };
+    entry.act();
+    driver.step();
+    entry.then();
+    vava::StoryState* story = nullptr;
+    require(driver.runUntil(
+                [&]
+                {
+                    story = innermostAs<vava::StoryState>(driver);
+                    return story != nullptr && !story->transitioning;
+                },
+                5),
+            "the story screen at rest");
+    driver.step(60);
+    Reg::curDay = 1;
+    Reg::turnsTaken = Reg::PLAYERS_PER_TURN - 1;
+    entry.act = [story] { story->backToGameState(); };
+    entry.then = nullptr;
     entry.arrived = shows<vava::NewspaperState>(driver);
     return entry;
 }
@@ -268,7 +279,7 @@ int main(int argc, char** argv)
         {"credits", [] { return overTitle(true); }},
         {"settings", [] { return overTitle(false); }},
         {"story screen", storyFromMap},
-        {"newspaper", newspaperFromMap},
+        {"newspaper", newspaperAfterStory},
     };
     std::vector<std::vector<Figures>> measured(recipes.size());
     const double loadBefore = bench::loadAverage();

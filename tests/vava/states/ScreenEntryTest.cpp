@@ -60,6 +60,52 @@ kit::BitmapData& bitmapOf(const GxSprite& sprite)
     return *sprite.get_graphic()->bitmap;
 }
 
+// Silent, at full HD, the Vava playing first where the game starts on the map.
+void setUpGame(const core::ClassInfo* first)
+{
+    Reg::resetForTests();
+    Reg::soundVolume = 0;
+    Reg::musicVolume = 0;
+    Reg::playerOne = first == &vava::GameState::CLASS_INFO() ? "Vava" : "Pigs";
+    Reg::playerTwo = "Pigs";
+    support::useFullHdDisplay();
+}
+
+// A game started from the title (no first state) has reached it.
+bool firstStateShows(support::GameDriver& driver, const core::ClassInfo* first)
+{
+    return first != nullptr ||
+           driver.runUntil([] { return dynamic_cast<vava::TitleState*>(GxG::get_state().get()) != nullptr; }, 60);
+}
+
+// The credits opened from the title at rest; the page shows once it has risen into the screen.
+Entry creditsFromTheTitle(support::GameDriver& driver)
+{
+    driver.step(120);
+    auto* title = dynamic_cast<vava::TitleState*>(GxG::get_state().get());
+    return Entry{[title] { title->showCredits(); },
+                 []() -> GxSprite*
+                 {
+                     auto* credits = dynamic_cast<vava::CreditsState*>(GxG::get_state()->subState.get());
+                     return credits ? credits->newspaper.get() : nullptr;
+                 },
+                 [](const GxSprite& page) { return page.y < 1080; }};
+}
+
+// Back to the title from the ending while its text types; the title's background shows in its first frame.
+Entry titleFromTheEnding(support::GameDriver& driver)
+{
+    auto* end = dynamic_cast<vava::EndState*>(GxG::get_state().get());
+    EXPECT_TRUE(driver.runUntil([&] { return !end->fadingIn && end->endingTypeTxt->typing; }, 30));
+    return Entry{[end] { end->backToTitle(); },
+                 []() -> GxSprite*
+                 {
+                     auto* title = dynamic_cast<vava::TitleState*>(GxG::get_state().get());
+                     return title ? title->bg.get() : nullptr;
+                 },
+                 [](const GxSprite&) { return true; }};
+}
+
 // The pictures a screen asks for ahead are decoded on the kit's background decoder: with the worker given the
 // time it needs (waited for before each frame), the way into the screen, the frame that first shows its large
 // picture included, decodes none of them on the main thread.
@@ -74,33 +120,8 @@ TEST(ScreenEntry, TheWayIntoAScreenDecodesNoneOfItsPicturesOnTheMainThread)
         // sprite is made over before it takes its own, the cursor. The screen's own pictures add to these.
         int builtIn = 0;
     } CASES[] = {
-        {"the title from the ending", &vava::EndState::CLASS_INFO(),
-         [](support::GameDriver& driver)
-         {
-             auto* end = dynamic_cast<vava::EndState*>(GxG::get_state().get());
-             EXPECT_TRUE(driver.runUntil([&] { return !end->fadingIn && end->endingTypeTxt->typing; }, 30));
-             return Entry{[end] { end->backToTitle(); },
-                          []() -> GxSprite*
-                          {
-                              auto* title = dynamic_cast<vava::TitleState*>(GxG::get_state().get());
-                              return title ? title->bg.get() : nullptr;
-                          },
-                          [](const GxSprite&) { return true; }};
-         },
-         6},
-        {"the credits' page, no pointer over the button", nullptr,
-         [](support::GameDriver& driver)
-         {
-             driver.step(120);
-             auto* title = dynamic_cast<vava::TitleState*>(GxG::get_state().get());
-             return Entry{[title] { title->showCredits(); },
-                          []() -> GxSprite*
-                          {
-                              auto* credits = dynamic_cast<vava::CreditsState*>(GxG::get_state()->subState.get());
-                              return credits ? credits->newspaper.get() : nullptr;
-                          },
-                          [](const GxSprite& page) { return page.y < 1080; }};
-         }},
+        {"the title from the ending", &vava::EndState::CLASS_INFO(), titleFromTheEnding, 6},
+        {"the credits' page, no pointer over the button", nullptr, creditsFromTheTitle},
         {"the settings' panel, the pointer over the button first", nullptr,
          [](support::GameDriver& driver)
          {
@@ -148,19 +169,9 @@ TEST(ScreenEntry, TheWayIntoAScreenDecodesNoneOfItsPicturesOnTheMainThread)
     };
     for (const auto& c : CASES)
     {
-        Reg::resetForTests();
-        Reg::soundVolume = 0;
-        Reg::musicVolume = 0;
-        Reg::playerOne = c.first == &vava::GameState::CLASS_INFO() ? "Vava" : "Pigs";
-        Reg::playerTwo = "Pigs";
-        support::useFullHdDisplay();
+        setUpGame(c.first);
         support::GameDriver driver(c.first, true);
-        if (!c.first)
-        {
-            ASSERT_TRUE(
-                driver.runUntil([] { return dynamic_cast<vava::TitleState*>(GxG::get_state().get()) != nullptr; }, 60))
-                << c.label;
-        }
+        ASSERT_TRUE(firstStateShows(driver, c.first)) << c.label;
         const Entry entry = c.reach(driver);
         kit::BackgroundDecoder::drain();
         const std::int64_t acting = kit::ImageDecoder::decodesOnThisThread();
@@ -195,47 +206,14 @@ TEST(ScreenEntry, ALargePictureIsUploadedBeforeTheFrameThatFirstShowsIt)
         const core::ClassInfo* first; // the game's first state (null: the title)
         std::function<Entry(support::GameDriver&)> reach;
     } CASES[] = {
-        {"the credits' page over the title", nullptr,
-         [](support::GameDriver& driver)
-         {
-             driver.step(120);
-             auto* title = dynamic_cast<vava::TitleState*>(GxG::get_state().get());
-             return Entry{[title] { title->showCredits(); },
-                          []() -> GxSprite*
-                          {
-                              auto* credits = dynamic_cast<vava::CreditsState*>(GxG::get_state()->subState.get());
-                              return credits ? credits->newspaper.get() : nullptr;
-                          },
-                          [](const GxSprite& page) { return page.y < 1080; }};
-         }},
-        {"the title's background after the ending", &vava::EndState::CLASS_INFO(),
-         [](support::GameDriver& driver)
-         {
-             auto* end = dynamic_cast<vava::EndState*>(GxG::get_state().get());
-             EXPECT_TRUE(driver.runUntil([&] { return !end->fadingIn && end->endingTypeTxt->typing; }, 30));
-             return Entry{[end] { end->backToTitle(); },
-                          []() -> GxSprite*
-                          {
-                              auto* title = dynamic_cast<vava::TitleState*>(GxG::get_state().get());
-                              return title ? title->bg.get() : nullptr;
-                          },
-                          [](const GxSprite&) { return true; }};
-         }},
+        {"the credits' page over the title", nullptr, creditsFromTheTitle},
+        {"the title's background after the ending", &vava::EndState::CLASS_INFO(), titleFromTheEnding},
     };
     for (const auto& c : CASES)
     {
-        Reg::resetForTests();
-        Reg::soundVolume = 0;
-        Reg::musicVolume = 0;
-        Reg::playerOne = "Pigs";
-        support::useFullHdDisplay();
+        setUpGame(c.first);
         support::GameDriver driver(c.first, true);
-        if (!c.first)
-        {
-            ASSERT_TRUE(
-                driver.runUntil([] { return dynamic_cast<vava::TitleState*>(GxG::get_state().get()) != nullptr; }, 60))
-                << c.label;
-        }
+        ASSERT_TRUE(firstStateShows(driver, c.first)) << c.label;
         const Entry entry = c.reach(driver);
         kit::Stage& stage = driver.harness().stage();
         entry.act();
