@@ -8,8 +8,6 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <new>
 #include <thread>
@@ -53,16 +51,7 @@ BackgroundDecoder::Decoded run(const BackgroundDecoder::Job& job)
     {
         std::shared_ptr<const std::vector<std::uint8_t>> bytes = job.bytes;
         if (!bytes)
-        {
-            std::ifstream in(job.path, std::ios::binary);
-            if (!in)
-            {
-                out.error = job.path + ": cannot open the image file";
-                return out;
-            }
-            bytes = std::make_shared<const std::vector<std::uint8_t>>((std::istreambuf_iterator<char>(in)),
-                                                                      std::istreambuf_iterator<char>());
-        }
+            bytes = std::make_shared<const std::vector<std::uint8_t>>(ImageDecoder::readFile(job.path));
         out.pixels = ImageDecoder::decodeArgb(*bytes, job.sourceName, out.width, out.height);
         out.bytes = std::move(bytes);
     }

@@ -12,9 +12,6 @@
 #include <atomic>
 #include <cassert>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <mutex>
 #include <utility>
@@ -358,20 +355,7 @@ std::shared_ptr<BitmapData> BitmapData::load(const std::string& path)
         b->adoptDecoded(std::move(decoded.bytes), path, decoded.width, decoded.height, std::move(decoded.pixels));
         return b;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw core::Error(path + ": cannot open the image file");
-    // Read whole in one call (a picture is read again each time a screen loads it), not a stream buffer at a
-    // time; a folder or a device opens but has no size and is no image file.
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error)
-        throw core::Error(path + ": cannot read the image file");
-    if (size > static_cast<std::uintmax_t>(std::numeric_limits<int>::max()))
-        throw core::Error(path + ": image data too large");
-    auto bytes = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(size)))
-        throw core::Error(path + ": cannot read the image file");
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(ImageDecoder::readFile(path));
     auto b = std::make_shared<BitmapData>(0, 0, true, 0);
     b->decodeHeld(std::move(bytes), path);
     return b;

@@ -5,6 +5,8 @@
 #include "core/Error.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <memory>
 
@@ -30,6 +32,25 @@ thread_local std::int64_t decodesHere = 0;
 std::int64_t ImageDecoder::decodesOnThisThread()
 {
     return decodesHere;
+}
+
+std::vector<std::uint8_t> ImageDecoder::readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw core::Error(path + ": cannot open the image file");
+    // Read whole in one call (a picture is read again each time a screen loads it), not a stream buffer at a
+    // time.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error)
+        throw core::Error(path + ": cannot read the image file");
+    if (size > static_cast<std::uintmax_t>(std::numeric_limits<int>::max()))
+        throw core::Error(path + ": image data too large");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
+        throw core::Error(path + ": cannot read the image file");
+    return bytes;
 }
 
 std::vector<std::uint32_t> ImageDecoder::decodeArgb(std::span<const std::uint8_t> bytes,

@@ -14,6 +14,9 @@ class ImageDecoder
 public:
     ImageDecoder() = delete;
 
+    /// A picture file's bytes, read in one call; throws core::Error "path: reason" when it cannot be read (a
+    /// folder or a device opens, but has no size and is no image file).
+    static std::vector<std::uint8_t> readFile(const std::string& path);
     /// The pixels of the file's bytes, width times height of them; throws core::Error "sourceName: reason".
     static std::vector<std::uint32_t> decodeArgb(std::span<const std::uint8_t> bytes, const std::string& sourceName,
                                                  int& width, int& height);
