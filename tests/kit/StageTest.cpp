@@ -210,6 +210,7 @@ std::shared_ptr<kit::Sprite> redSquare(KitHarness& h)
 TEST(Stage, TheLoopKeepsAFrameThatRepeatsThePictureShownAndDrawsOneThatDiffers)
 {
     KitHarness h(32, 24);
+    h.settleWindow();
     Counter frames;
     h.stage().addEventListener(Event::ENTER_FRAME, EventDispatcher::Listener::bind(&frames, &Counter::onEvent));
     const auto square = redSquare(h);
@@ -232,6 +233,7 @@ TEST(Stage, TheLoopKeepsAFrameThatRepeatsThePictureShownAndDrawsOneThatDiffers)
 TEST(Stage, AKeptFrameReadsBackAsThePictureShown)
 {
     KitHarness h(32, 24, 0x00FF00);
+    h.settleWindow();
     const auto square = redSquare(h);
     h.tick();
     // The back buffer gets another picture, never shown: the screen still shows the square.
@@ -251,6 +253,7 @@ TEST(Stage, AKeptFrameReadsBackAsThePictureShown)
 TEST(Stage, AGlViewACaptureOrAnExposedWindowAlwaysGetsTheFrameDrawn)
 {
     KitHarness h(32, 24);
+    h.settleWindow();
     redSquare(h);
     h.tick();
     SDL_Event exposed{};

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace kit::test
 {
@@ -66,6 +67,38 @@ void KitHarness::pumpEvents()
 bool KitHarness::tick()
 {
     return _stage->tick();
+}
+
+void KitHarness::settleWindow()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::string_view(driver) != "x11")
+        return;
+    // Real time, not the fake clock: the server's events come when a loaded machine gets to them. Settled once
+    // the window has been exposed and no window event came for a while.
+    struct Seen
+    {
+        bool exposed = false;
+        Uint32 lastMs = 0;
+    } seen{false, SDL_GetTicks()};
+    const SDL_EventFilter watch = [](void* data, SDL_Event* e) {
+        if (e->type == SDL_WINDOWEVENT)
+        {
+            auto& s = *static_cast<Seen*>(data);
+            s.exposed = s.exposed || e->window.event == SDL_WINDOWEVENT_EXPOSED;
+            s.lastMs = SDL_GetTicks();
+        }
+        return 1;
+    };
+    SDL_AddEventWatch(watch, &seen);
+    const Uint32 start = SDL_GetTicks();
+    constexpr Uint32 QUIET_MS = 100, LIMIT_MS = 5000;
+    while (!(seen.exposed && SDL_GetTicks() - seen.lastMs >= QUIET_MS) && SDL_GetTicks() - start < LIMIT_MS)
+    {
+        _stage->pumpEvents();
+        SDL_Delay(5);
+    }
+    SDL_DelEventWatch(watch, &seen);
 }
 
 std::vector<std::uint32_t> KitHarness::pixels() const

@@ -45,6 +45,9 @@ public:
     void pumpEvents();
     /// The stage's own loop step (paced by the clock; shows the frame, so do not read pixels after it).
     bool tick();
+    /// On a real window system, handles the window's map and expose events, which the server sends when it gets
+    /// to them: a test that counts drawn frames starts after them, or a late expose redraws a kept frame.
+    void settleWindow();
 
     /// The last rendered frame, ARGB, top row first.
     [[nodiscard]] std::vector<std::uint32_t> pixels() const;
