@@ -11,6 +11,6 @@ public:
     void TearDown() override { GxG::releaseStatics(); }
 };
 
-[[maybe_unused]] ::testing::Environment* const ENVIRONMENT =
+[[maybe_unused]] ::testing::Environment* const RELEASE_ENGINE =
     ::testing::AddGlobalTestEnvironment(new ReleaseEngineEnvironment);
 } // namespace

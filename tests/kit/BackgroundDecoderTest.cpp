@@ -7,9 +7,9 @@
 #include "core/Error.h"
 
 #include "support/KitHarness.h"
+#include "support/TestImages.h"
 
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +25,7 @@ using kit::BackgroundDecoder;
 using kit::BitmapData;
 using kit::ImageDecoder;
 using kit::test::KitHarness;
+using kit::test::pixelsOf;
 
 // A picture of w x h with every pixel different, as PNG bytes.
 std::vector<std::uint8_t> pngOf(int w, int h)
@@ -33,22 +34,7 @@ std::vector<std::uint8_t> pngOf(int w, int h)
     for (int i = 0; i < w * h; ++i)
         rgba.insert(rgba.end(), {static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i >> 3),
                                  static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(64 + i % 192)});
-    std::vector<std::uint8_t> png;
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size)
-        {
-            auto* out = static_cast<std::vector<std::uint8_t>*>(context);
-            const auto* bytes = static_cast<const std::uint8_t*>(data);
-            out->insert(out->end(), bytes, bytes + size);
-        },
-        &png, w, h, 4, rgba.data(), w * 4);
-    return png;
-}
-
-std::vector<std::uint32_t> pixelsOf(const BitmapData& b)
-{
-    const auto span = b.pixels();
-    return {span.begin(), span.end()};
+    return kit::test::encodePng(w, h, 4, rgba);
 }
 
 // A file of its own for each test, removed after it.

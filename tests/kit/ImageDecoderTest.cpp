@@ -4,9 +4,10 @@
 
 #include "core/Error.h"
 
+#include "support/TestImages.h"
+
 #include <gtest/gtest.h>
 #include <stb_image.h>
-#include <stb_image_write.h>
 
 #include <cstdint>
 #include <cstring>
@@ -125,15 +126,7 @@ std::vector<std::uint8_t> png(int width, int height, int channels)
         // Mostly smooth, now and then a speck.
         raw[i] = static_cast<std::uint8_t>((seed >> 28) == 0 ? seed >> 16 : i / 7 % 256);
     }
-    std::vector<std::uint8_t> out;
-    const auto append = [](void* context, void* data, int size)
-    {
-        auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
-        const auto* begin = static_cast<const std::uint8_t*>(data);
-        bytes->insert(bytes->end(), begin, begin + size);
-    };
-    EXPECT_NE(stbi_write_png_to_func(append, &out, width, height, channels, raw.data(), width * channels), 0);
-    return out;
+    return kit::test::encodePng(width, height, channels, raw);
 }
 } // namespace
 

@@ -9,10 +9,10 @@
 
 #include "bench/AllocationCounter.h"
 #include "support/KitHarness.h"
+#include "support/TestImages.h"
 #include "support/TestSheets.h"
 
 #include <gtest/gtest.h>
-#include <stb_image_write.h>
 
 #include <functional>
 #include <memory>
@@ -28,6 +28,7 @@ using kit::Sprite;
 using kit::Tilesheet;
 using kit::test::Argb;
 using kit::test::KitHarness;
+using kit::test::pixelsOf;
 using kit::test::quadrantSheet;
 using kit::test::RECT_2X2_ALPHA;
 
@@ -1497,21 +1498,8 @@ EncodedPicture encodedPicture()
         rgba.insert(rgba.end(), {static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
                                  static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(a)});
     }
-    stbi_write_png_to_func(
-        [](void* context, void* data, int size)
-        {
-            auto* out = static_cast<std::vector<std::uint8_t>*>(context);
-            const auto* bytes = static_cast<const std::uint8_t*>(data);
-            out->insert(out->end(), bytes, bytes + size);
-        },
-        &picture.png, 16, 16, 4, rgba.data(), 16 * 4);
+    picture.png = kit::test::encodePng(16, 16, 4, rgba);
     return picture;
-}
-
-std::vector<std::uint32_t> pixelsOf(const BitmapData& b)
-{
-    const auto span = b.pixels();
-    return {span.begin(), span.end()};
 }
 } // namespace
 

@@ -11,18 +11,18 @@
 namespace
 {
 // Points are pooled; every test returns what it takes so the pool stays usable for the next.
-struct Pooled
+struct PooledPoint
 {
     GxPoint* p;
-    explicit Pooled(double x = 0, double y = 0) : p(GxPoint::get(x, y)) {}
-    ~Pooled() { p->put(); }
+    explicit PooledPoint(double x = 0, double y = 0) : p(GxPoint::get(x, y)) {}
+    ~PooledPoint() { p->put(); }
     GxPoint* operator->() const { return p; }
 };
 } // namespace
 
 TEST(GxPoint, DistanceToAWeakPointReturnsItToThePool)
 {
-    Pooled a(3, 4);
+    PooledPoint a(3, 4);
     GxPoint* weak = GxPoint::weak(0, 0);
     EXPECT_DOUBLE_EQ(a->distanceTo(weak), 5);
     EXPECT_TRUE(weak->_inPool);
@@ -53,7 +53,7 @@ TEST(GxPoint, MethodsPutBackWeakArgumentsButLeaveOwnedOnes)
     };
     for (const auto& m : METHODS)
     {
-        Pooled self(1, 1);
+        PooledPoint self(1, 1);
         GxPoint* weak = GxPoint::weak(2, 3);
         m.call(self.p, weak);
         EXPECT_TRUE(weak->_inPool) << m.name << " keeps a weak argument";
@@ -67,7 +67,7 @@ TEST(GxPoint, MethodsPutBackWeakArgumentsButLeaveOwnedOnes)
 
 TEST(GxPoint, CopyToAndInRectKeepTheirArguments)
 {
-    Pooled self(1, 2);
+    PooledPoint self(1, 2);
     GxPoint* weak = GxPoint::weak();
     EXPECT_EQ(self->copyTo(weak), weak);
     EXPECT_FALSE(weak->_inPool);
@@ -113,14 +113,14 @@ TEST(GxPoint, AngleBetweenIsApproximateDegreesFromStraightUp)
         {-1, -1, -45}, {-1, 1, -135}, {2, -1, 60}, // the exact direction is about 63.43
         {0, 0, 0},
     };
-    Pooled origin;
+    PooledPoint origin;
     for (const auto& c : CASES)
         EXPECT_NEAR(origin->angleBetween(GxPoint::weak(c.x, c.y)), c.degrees, 1e-9) << "to " << c.x << ',' << c.y;
 }
 
 TEST(GxPoint, EqualsWithinEpsilon)
 {
-    Pooled origin;
+    PooledPoint origin;
     EXPECT_TRUE(origin->equals(GxPoint::weak(1e-7, 0)));
     EXPECT_TRUE(origin->equals(GxPoint::weak(0, -1e-7)));
     EXPECT_FALSE(origin->equals(GxPoint::weak(2e-7, 0)));
@@ -141,7 +141,7 @@ TEST(GxPoint, RoundingTakesHalvesUpwardAndWrapsOutOfRange)
     };
     for (const auto& c : CASES)
     {
-        Pooled p(c.x, c.y);
+        PooledPoint p(c.x, c.y);
         c.op(p.p);
         EXPECT_EQ(p->x, c.ex) << c.name;
         EXPECT_EQ(p->y, c.ey) << c.name;
@@ -150,7 +150,7 @@ TEST(GxPoint, RoundingTakesHalvesUpwardAndWrapsOutOfRange)
 
 TEST(GxPoint, RotateUsesTheFastSineAndCosine)
 {
-    Pooled p(1, 0);
+    PooledPoint p(1, 0);
     p->rotate(GxPoint::weak(0, 0), 90);
     EXPECT_NEAR(p->x, 0, 1e-9);
     EXPECT_NEAR(p->y, 1, 1e-9);
@@ -168,7 +168,7 @@ TEST(GxPoint, RotateUsesTheFastSineAndCosine)
 
 TEST(GxPoint, TransformComputesBothCoordinatesFromTheOldOnes)
 {
-    Pooled p(1, 2);
+    PooledPoint p(1, 2);
     kit::Matrix quarter{0, 1, -1, 0, 10, 20};
     p->transform(quarter);
     EXPECT_EQ(p->x, -2 + 10);
@@ -177,7 +177,7 @@ TEST(GxPoint, TransformComputesBothCoordinatesFromTheOldOnes)
 
 TEST(GxPoint, CopyToWithoutTargetLendsANewPoint)
 {
-    Pooled p(4, 5);
+    PooledPoint p(4, 5);
     GxPoint* copy = p->copyTo();
     EXPECT_NE(copy, p.p);
     EXPECT_EQ(copy->x, 4);
@@ -188,7 +188,7 @@ TEST(GxPoint, CopyToWithoutTargetLendsANewPoint)
 
 TEST(GxPoint, InCoordsCountsEdgesAsInside)
 {
-    Pooled p(10, 10);
+    PooledPoint p(10, 10);
     EXPECT_TRUE(p->inCoords(0, 0, 10, 10));
     p->set(10.5, 10);
     EXPECT_FALSE(p->inCoords(0, 0, 10, 10));
@@ -196,7 +196,7 @@ TEST(GxPoint, InCoordsCountsEdgesAsInside)
 
 TEST(GxPoint, ArithmeticChains)
 {
-    Pooled p(1, 2);
+    PooledPoint p(1, 2);
     p->add(3, 4)->subtract(1, 1)->scale(2);
     EXPECT_EQ(p->x, 6);
     EXPECT_EQ(p->y, 10);
@@ -204,7 +204,7 @@ TEST(GxPoint, ArithmeticChains)
 
 TEST(GxPoint, ToStringRoundsToThreeDecimalsAndReturnsItsPairs)
 {
-    Pooled p(1.5, 2);
+    PooledPoint p(1.5, 2);
     EXPECT_EQ(p->toString(), "(x: 1.5 | y: 2)");
     const auto warm = LabelValuePair::get_pool().get_length();
     p->set(1.23456, -0.0004);
@@ -214,7 +214,7 @@ TEST(GxPoint, ToStringRoundsToThreeDecimalsAndReturnsItsPairs)
 
 TEST(GxPoint, ExchangesWithKitPoints)
 {
-    Pooled p(1, 2);
+    PooledPoint p(1, 2);
     kit::Point k{10, 20};
     p->addToFlash(k);
     EXPECT_EQ(k.x, 11);

@@ -8,11 +8,11 @@
 
 namespace
 {
-struct Pooled
+struct PooledRect
 {
     GxRect* r;
-    explicit Pooled(double x = 0, double y = 0, double w = 0, double h = 0) : r(GxRect::get(x, y, w, h)) {}
-    ~Pooled() { r->put(); }
+    explicit PooledRect(double x = 0, double y = 0, double w = 0, double h = 0) : r(GxRect::get(x, y, w, h)) {}
+    ~PooledRect() { r->put(); }
     GxRect* operator->() const { return r; }
 };
 
@@ -38,17 +38,17 @@ TEST(GxRect, OverlapIsStrict)
         {-5, 2, 5, 5, false},  // touches the left edge
         {2, 2, 1, 1, true},    // inside
     };
-    Pooled a(0, 0, 10, 10);
+    PooledRect a(0, 0, 10, 10);
     for (const auto& c : CASES)
         EXPECT_EQ(a->overlaps(GxRect::weak(c.x, c.y, c.w, c.h)), c.overlaps) << c.x << ',' << c.y;
 
-    Pooled dot(0, 0, 0, 0);
+    PooledRect dot(0, 0, 0, 0);
     EXPECT_TRUE(dot->overlaps(GxRect::weak(-1, -1, 2, 2))) << "a zero-size rectangle strictly inside overlaps";
 }
 
 TEST(GxRect, ContainsPointCountsEdges)
 {
-    Pooled a(0, 0, 10, 10);
+    PooledRect a(0, 0, 10, 10);
     EXPECT_TRUE(a->containsPoint(GxPoint::weak(10, 10)));
     EXPECT_TRUE(a->containsPoint(GxPoint::weak(0, 0)));
     EXPECT_FALSE(a->containsPoint(GxPoint::weak(10.01, 5)));
@@ -56,7 +56,7 @@ TEST(GxRect, ContainsPointCountsEdges)
 
 TEST(GxRect, IntersectionOfTouchingRectanglesLeavesTheResultAlone)
 {
-    Pooled a(0, 0, 10, 10);
+    PooledRect a(0, 0, 10, 10);
     GxRect* overlap = a->intersection(GxRect::weak(5, 5, 10, 10));
     expectRect(*overlap, 5, 5, 5, 5, "overlap");
     overlap->put();
@@ -65,19 +65,19 @@ TEST(GxRect, IntersectionOfTouchingRectanglesLeavesTheResultAlone)
     expectRect(*none, 0, 0, 0, 0, "new result");
     none->put();
 
-    Pooled given(1, 2, 3, 4);
+    PooledRect given(1, 2, 3, 4);
     EXPECT_EQ(a->intersection(GxRect::weak(10, 0, 5, 5), given.r), given.r);
     expectRect(*given.r, 1, 2, 3, 4, "given result");
 
     // A gap in y only: the test on x passes, the one on y stops it.
-    Pooled other(7, 7, 7, 7);
+    PooledRect other(7, 7, 7, 7);
     a->intersection(GxRect::weak(0, 10, 10, 5), other.r);
     expectRect(*other.r, 7, 7, 7, 7, "gap in y");
 }
 
 TEST(GxRect, UnionsAndCorners)
 {
-    Pooled a(0, 0, 1, 1);
+    PooledRect a(0, 0, 1, 1);
     a->union_(GxRect::weak(5, 5, 1, 1));
     expectRect(*a.r, 0, 0, 6, 6, "union");
 
@@ -90,7 +90,7 @@ TEST(GxRect, UnionsAndCorners)
 
 TEST(GxRect, EdgeSettersKeepTheOppositeEdge)
 {
-    Pooled a(0, 0, 10, 10);
+    PooledRect a(0, 0, 10, 10);
     a->set_left(2);
     expectRect(*a.r, 2, 0, 8, 10, "left");
     a->set_right(4);
@@ -112,7 +112,7 @@ TEST(GxRect, EmptyMeansAZeroSide)
 
 TEST(GxRect, RoundTakesHalvesUpward)
 {
-    Pooled a(0.5, -0.5, 2.5, 1.49);
+    PooledRect a(0.5, -0.5, 2.5, 1.49);
     a->round();
     expectRect(*a.r, 1, 0, 3, 1, "round");
     a->set(-0.5, 1.9, 2.1, -2.1)->floor();
@@ -123,13 +123,13 @@ TEST(GxRect, RoundTakesHalvesUpward)
 
 TEST(GxRect, ToStringUsesShortLabels)
 {
-    Pooled a(1, 2, 3.25, 4);
+    PooledRect a(1, 2, 3.25, 4);
     EXPECT_EQ(a->toString(), "(x: 1 | y: 2 | w: 3.25 | h: 4)");
 }
 
 TEST(GxRect, EqualsWithinEpsilon)
 {
-    Pooled a(0, 0, 10, 10);
+    PooledRect a(0, 0, 10, 10);
     EXPECT_TRUE(a->equals(GxRect::weak(1e-7, 0, 10, 10 + 5e-8)));
     EXPECT_FALSE(a->equals(GxRect::weak(0, 0, 10, 10.001)));
 }
@@ -155,7 +155,7 @@ TEST(GxRect, WeakArgumentsGoBackOwnedOnesStay)
     };
     for (const auto& m : METHODS)
     {
-        Pooled self(0, 0, 4, 4);
+        PooledRect self(0, 0, 4, 4);
         GxRect* weak = GxRect::weak(1, 1, 2, 2);
         m.call(self.r, weak);
         EXPECT_TRUE(weak->_inPool) << m.name;
@@ -168,8 +168,8 @@ TEST(GxRect, WeakArgumentsGoBackOwnedOnesStay)
 
 TEST(GxRect, CopiesAndExchangesWithKitRectangles)
 {
-    Pooled a(1, 2, 3, 4);
-    Pooled b;
+    PooledRect a(1, 2, 3, 4);
+    PooledRect b;
     a->copyTo(b.r);
     expectRect(*b.r, 1, 2, 3, 4, "copyTo");
     const kit::Rectangle k = a->copyToFlash();

@@ -36,7 +36,7 @@ protected:
     std::vector<Pair> pairs;
 };
 
-std::shared_ptr<GxObject> box(double x, double y, double width, double height)
+std::shared_ptr<GxObject> settledBox(double x, double y, double width, double height)
 {
     auto object = std::make_shared<GxObject>(x, y, width, height);
     object->last->set(x, y);
@@ -59,7 +59,7 @@ TEST_F(GxQuadTreeTest, TheGameWorldIsAtMostFourLevelsDeep)
     GxQuadTree::divisions = 6;
     GxQuadTree* root = GxQuadTree::recycle(-10, -10, 1940, 1100);
     EXPECT_EQ(GxQuadTree::_min, 253);
-    auto tiny = box(0, 0, 1, 1);
+    auto tiny = settledBox(0, 0, 1, 1);
     root->load(tiny.get());
     ASSERT_NE(root->_northWestTree, nullptr);
     ASSERT_NE(root->_northWestTree->_northWestTree, nullptr);
@@ -76,9 +76,9 @@ TEST_F(GxQuadTreeTest, FilingFollowsTheQuadrantsAnObjectOverlaps)
 {
     GxQuadTree::divisions = 10;
     GxQuadTree* root = GxQuadTree::recycle(0, 0, 100, 100);
-    auto straddling = box(40, 10, 20, 10);
-    auto edgeOnly = box(10, 10, 40, 30); // its right edge is the midpoint
-    auto cover = box(-5, -5, 200, 200);
+    auto straddling = settledBox(40, 10, 20, 10);
+    auto edgeOnly = settledBox(10, 10, 40, 30); // its right edge is the midpoint
+    auto cover = settledBox(-5, -5, 200, 200);
     root->load(straddling.get());
     ASSERT_NE(root->_northWestTree, nullptr);
     ASSERT_NE(root->_northEastTree, nullptr);
@@ -100,8 +100,8 @@ TEST_F(GxQuadTreeTest, FilingFollowsTheQuadrantsAnObjectOverlaps)
 TEST_F(GxQuadTreeTest, APairInTwoNodesIsReportedTwice)
 {
     GxTypedGroup<GxObject> group;
-    auto a = group.add(box(190, 10, 20, 10));
-    auto b = group.add(box(190, 10, 20, 10));
+    auto a = group.add(settledBox(190, 10, 20, 10));
+    auto b = group.add(settledBox(190, 10, 20, 10));
     EXPECT_TRUE(query(&group, nullptr, 400, 2));
     EXPECT_EQ(GxQuadTree::_min, 200);
     EXPECT_EQ(pairs, (std::vector<Pair>{{a.get(), b.get()}, {a.get(), b.get()}}));
@@ -110,9 +110,9 @@ TEST_F(GxQuadTreeTest, APairInTwoNodesIsReportedTwice)
 TEST_F(GxQuadTreeTest, OneListPairsEachTwoOnceAndNeverItself)
 {
     GxTypedGroup<GxObject> group;
-    auto a = group.add(box(0, 0, 10, 10));
-    auto b = group.add(box(5, 5, 10, 10));
-    auto c = group.add(box(8, 8, 10, 10));
+    auto a = group.add(settledBox(0, 0, 10, 10));
+    auto b = group.add(settledBox(5, 5, 10, 10));
+    auto c = group.add(settledBox(8, 8, 10, 10));
     EXPECT_TRUE(query(&group, nullptr, 400, 1));
     EXPECT_EQ(pairs, (std::vector<Pair>{{a.get(), b.get()}, {a.get(), c.get()}, {b.get(), c.get()}}));
 }
@@ -120,27 +120,27 @@ TEST_F(GxQuadTreeTest, OneListPairsEachTwoOnceAndNeverItself)
 TEST_F(GxQuadTreeTest, TwoListsNeverTestWithinAList)
 {
     GxTypedGroup<GxObject> left, right;
-    auto a = left.add(box(0, 0, 10, 10));
-    auto b = left.add(box(1, 1, 10, 10));
-    right.add(box(50, 50, 10, 10));
-    auto d = right.add(box(5, 5, 10, 10));
+    auto a = left.add(settledBox(0, 0, 10, 10));
+    auto b = left.add(settledBox(1, 1, 10, 10));
+    right.add(settledBox(50, 50, 10, 10));
+    auto d = right.add(settledBox(5, 5, 10, 10));
     EXPECT_TRUE(query(&left, &right, 400, 1));
     EXPECT_EQ(pairs, (std::vector<Pair>{{a.get(), d.get()}, {b.get(), d.get()}}));
 }
 
 TEST_F(GxQuadTreeTest, AFastObjectIsTestedOverItsSweptBox)
 {
-    auto fast = box(100, 0, 10, 10);
+    auto fast = settledBox(100, 0, 10, 10);
     fast->last->set(0, 0);
-    auto standing = box(50, 0, 10, 10);
+    auto standing = settledBox(50, 0, 10, 10);
     EXPECT_TRUE(query(fast.get(), standing.get(), 400, 1));
     EXPECT_EQ(pairs.size(), 1u);
 }
 
 TEST_F(GxQuadTreeTest, TheProcessingCallbackDecides)
 {
-    auto a = box(0, 0, 10, 10);
-    auto b = box(5, 5, 10, 10);
+    auto a = settledBox(0, 0, 10, 10);
+    auto b = settledBox(5, 5, 10, 10);
     EXPECT_FALSE(query(a.get(), b.get(), 400, 1, false));
     EXPECT_TRUE(pairs.empty());
 
@@ -153,8 +153,8 @@ TEST_F(GxQuadTreeTest, TheProcessingCallbackDecides)
 
 TEST_F(GxQuadTreeTest, ObjectsThatDoNotCollideAreLeftOut)
 {
-    auto a = box(0, 0, 10, 10);
-    auto b = box(5, 5, 10, 10);
+    auto a = settledBox(0, 0, 10, 10);
+    auto b = settledBox(5, 5, 10, 10);
     b->set_allowCollisions(GxObject::NONE);
     EXPECT_FALSE(query(a.get(), b.get(), 400, 1));
     b->set_solid(true);
@@ -166,7 +166,7 @@ TEST_F(GxQuadTreeTest, ARepeatedQueryMakesNoNewTrees)
 {
     GxTypedGroup<GxObject> group;
     for (int i = 0; i < 20; ++i)
-        group.add(box(i * 37.0, i * 11.0, 30, 30));
+        group.add(settledBox(i * 37.0, i * 11.0, 30, 30));
     (void)query(&group, nullptr, 1000, 6);
     const std::int32_t trees = GxQuadTree::_NUM_CACHED_QUAD_TREES;
     const std::int32_t nodes = GxLinkedList::_NUM_CACHED_GX_LIST;
@@ -177,8 +177,8 @@ TEST_F(GxQuadTreeTest, ARepeatedQueryMakesNoNewTrees)
 
 TEST_F(GxQuadTreeTest, ZeroDivisionsKeepEverythingInTheRoot)
 {
-    auto a = box(0, 0, 10, 10);
-    auto b = box(5, 5, 10, 10);
+    auto a = settledBox(0, 0, 10, 10);
+    auto b = settledBox(5, 5, 10, 10);
     GxQuadTree::divisions = 0;
     GxQuadTree* root = GxQuadTree::recycle(0, 0, 400, 400);
     EXPECT_FALSE(root->_canSubdivide);
@@ -225,9 +225,9 @@ protected:
 
 TEST_F(GxGOverlapTest, OverlapReportsOnlyTouchingPairsOfTheTwoArguments)
 {
-    auto a = box(100, 100, 20, 20);
-    auto b = box(110, 110, 20, 20);
-    auto far = box(900, 900, 20, 20);
+    auto a = settledBox(100, 100, 20, 20);
+    auto b = settledBox(110, 110, 20, 20);
+    auto far = settledBox(900, 900, 20, 20);
     int calls = 0;
     EXPECT_TRUE(GxG::overlap(a.get(), b.get(), [&calls](GxObject*, GxObject*) { ++calls; }));
     EXPECT_EQ(calls, 1);
@@ -238,8 +238,8 @@ TEST_F(GxGOverlapTest, OverlapReportsOnlyTouchingPairsOfTheTwoArguments)
 
 TEST_F(GxGOverlapTest, CollideSeparatesTheOverlappingPair)
 {
-    auto mover = box(0, 100, 20, 20);
-    auto wall = box(25, 100, 20, 20);
+    auto mover = settledBox(0, 100, 20, 20);
+    auto wall = settledBox(25, 100, 20, 20);
     wall->set_immovable(true);
     mover->last->set(0, 100);
     mover->x = 10; // moved 10 to the right this step, 5 into the wall

@@ -83,7 +83,7 @@ public:
         std::signal(SIGTERM, requestStop);
     }
 };
-[[maybe_unused]] ::testing::Environment* const ENVIRONMENT = ::testing::AddGlobalTestEnvironment(new WholeGameEnvironment);
+[[maybe_unused]] ::testing::Environment* const WHOLE_GAME = ::testing::AddGlobalTestEnvironment(new WholeGameEnvironment);
 
 std::optional<std::uint32_t> seedFromEnvironment(const char* name)
 {

@@ -11,7 +11,9 @@
 
 #include "gx/GxG.h"
 #include "gx/GxGame.h"
+#include "gx/GxSprite.h"
 #include "gx/GxState.h"
+#include "gx/graphics/GxGraphic.h"
 
 #include "kit/BuiltInAssets.h"
 #include "kit/Lib.h"
@@ -20,9 +22,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace vavatest
 {
+/// The picture a sprite shows, by its asset key.
+inline std::string shown(const GxSprite& sprite)
+{
+    return sprite.graphic && sprite.graphic->assetsKey ? *sprite.graphic->assetsKey : std::string("(none)");
+}
+
 /// The map screen without its own set-up or turn flow: only its members update.
 class BareMap : public vava::GameState
 {

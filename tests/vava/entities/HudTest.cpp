@@ -21,6 +21,7 @@
 
 using vava::PigsHud;
 using vava::Reg;
+using vavatest::shown;
 using vava::VavaHud;
 
 namespace
@@ -28,11 +29,6 @@ namespace
 std::string star(int n)
 {
     return "assets/images/gameState/hud/star0" + std::to_string(n) + ".png";
-}
-
-std::string shown(const GxSprite& sprite)
-{
-    return sprite.graphic && sprite.graphic->assetsKey ? *sprite.graphic->assetsKey : std::string("(none)");
 }
 
 class HudTest : public vavatest::EntityFixture

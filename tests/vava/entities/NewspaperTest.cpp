@@ -29,6 +29,7 @@
 
 using vava::Newspaper;
 using vava::Reg;
+using vavatest::shown;
 
 namespace
 {
@@ -105,11 +106,6 @@ protected:
         return page;
     }
 };
-
-std::string shown(const GxSprite& sprite)
-{
-    return sprite.graphic && sprite.graphic->assetsKey ? *sprite.graphic->assetsKey : std::string("(none)");
-}
 } // namespace
 
 TEST(NewspaperPages, TheDayAndTheLeaderChooseThePage)

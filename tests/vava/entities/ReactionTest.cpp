@@ -14,14 +14,10 @@
 #include <gtest/gtest.h>
 
 using vava::Reg;
+using vavatest::shown;
 
 namespace
 {
-std::string shown(const GxSprite& sprite)
-{
-    return sprite.graphic && sprite.graphic->assetsKey ? *sprite.graphic->assetsKey : std::string("(none)");
-}
-
 class PicturesTest : public vavatest::EntityFixture
 {
 };
