@@ -7,12 +7,15 @@
 #include "vava/util/Util.h"
 
 #include "gx/GxG.h"
+#include "gx/graphics/GxGraphic.h"
 #include "gx/system/GxSound.h"
 #include "gx/system/frontEnds/BitmapFrontEnd.h"
 #include "gx/system/frontEnds/SoundFrontEnd.h"
 #include "gx/text/GxText.h"
 #include "gx/tweens/GxTween.h"
 #include "gx/tweens/misc/VarTween.h"
+
+#include "kit/BitmapData.h"
 
 #include "core/Error.h"
 
@@ -83,6 +86,11 @@ Newspaper::Newspaper(double startDelaySeconds)
     add(headlineTxt);
     add(articleTxt);
     add(paws);
+    // The page slides in whole once its delay is over: its pictures go up a share a frame while it waits,
+    // in the order they come into view, not all in the frame that first shows them.
+    for (const std::shared_ptr<GxSprite>& picture : {newspaperBg, paws, headlinePic, subHeadlineA, subHeadlineB})
+        if (picture->visible && picture->get_graphic() && picture->get_graphic()->bitmap)
+            picture->get_graphic()->bitmap->prepareTexture();
     checkMusic();
     slide(SLIDE_SECONDS, startDelaySeconds, true);
     playOnce(SND_APPEAR);
