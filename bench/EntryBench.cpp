@@ -5,6 +5,8 @@
 // raster threads included), the worst wall time (waits off the CPU show there) and the pictures the main
 // thread decoded in those frames; medians of the rounds, the screens alternated within each round.
 //   vava_entry_bench [rounds [only the screens whose name holds this]]
+// With VAVA_ENTRY_BENCH_FRAMES set it prints every frame: process CPU, the main thread's CPU, wall time, texels
+// uploaded and whether the frame was kept.
 #include "GameScreens.h"
 
 #include "support/FullHdDisplay.h"
@@ -36,6 +38,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -224,8 +227,17 @@ Figures enter(Entry& entry)
     double now = static_cast<double>(driver.frames()) * support::GameDriver::STEP_MS;
     std::vector<double> cpu, wall;
     const std::int64_t decodesBefore = kit::ImageDecoder::decodesOnThisThread();
+    const bool perFrame = std::getenv("VAVA_ENTRY_BENCH_FRAMES") != nullptr;
+    const auto threadMs = []
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) * 1000 + static_cast<double>(ts.tv_nsec) / 1e6;
+    };
     const auto frame = [&](const std::function<void()>& before)
     {
+        const double mainStart = threadMs();
+        const std::uint64_t drawnBefore = stage.framesDrawn();
         const double cpuStart = bench::processCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         if (before)
@@ -236,6 +248,13 @@ Figures enter(Entry& entry)
         kit::GL::finish();
         cpu.push_back((bench::processCpuSeconds() - cpuStart) * 1000);
         wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (perFrame)
+        {
+            std::printf("frame %3zu: %6.1f ms CPU, main thread %6.1f, wall %6.1f, %lld texels uploaded%s\n",
+                        cpu.size() - 1, cpu.back(), threadMs() - mainStart, wall.back(),
+                        static_cast<long long>(stage.lastUploadedTexels()),
+                        stage.framesDrawn() == drawnBefore ? ", kept" : "");
+        }
     };
     frame(entry.act);
     if (entry.then)
