@@ -10,6 +10,7 @@
 #include "GameScreens.h"
 
 #include "support/FullHdDisplay.h"
+#include "support/GamePlayer.h"
 
 #include "vava/Reg.h"
 #include "vava/entities/Region.h"
@@ -181,28 +182,34 @@ Entry storyFromMap()
 }
 
 // The newspaper opens only at the end of a day, after the day's last story screen has faded out to the map: the
-// story screen of the day's second turn, at rest, left as the player leaves it.
+// story screen of the day's second turn, played by a seeded player to its last text, which is read for a second
+// (paced in real time) before the click that leaves it.
 Entry newspaperAfterStory()
 {
     Entry entry = storyFromMap();
     support::GameDriver& driver = *entry.driver;
+    Reg::curDay = 1;
+    Reg::turnsTaken = Reg::PLAYERS_PER_TURN - 1;
     entry.act();
     driver.step();
     entry.then();
     vava::StoryState* story = nullptr;
-    require(driver.runUntil(
+    support::GamePlayer::Options options;
+    options.mischief = false;
+    support::GamePlayer player(driver, options);
+    require(player.playUntil(
                 [&]
                 {
                     story = innermostAs<vava::StoryState>(driver);
-                    return story != nullptr && !story->transitioning;
+                    return story != nullptr && story->state == vava::EState::Outro && !story->goingBackToGame &&
+                           !story->storyTypeTxt->typing;
                 },
-                5),
-            "the story screen at rest");
-    driver.step(60);
-    Reg::curDay = 1;
-    Reg::turnsTaken = Reg::PLAYERS_PER_TURN - 1;
-    entry.act = [story] { story->backToGameState(); };
-    entry.then = nullptr;
+                180),
+            "the story screen's last text");
+    hover(driver, 60);
+    const double x = GxG::width / 2.0, y = GxG::height / 2.0;
+    entry.act = [&driver, x, y] { driver.queueButton(x, y, true); };
+    entry.then = [&driver, x, y] { driver.queueButton(x, y, false); };
     entry.arrived = shows<vava::NewspaperState>(driver);
     return entry;
 }
@@ -238,6 +245,7 @@ Figures enter(Entry& entry)
     {
         const double mainStart = threadMs();
         const std::uint64_t drawnBefore = stage.framesDrawn();
+        const std::int64_t decodedBefore = kit::ImageDecoder::decodesOnThisThread();
         const double cpuStart = bench::processCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         if (before)
@@ -250,10 +258,12 @@ Figures enter(Entry& entry)
         wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
         if (perFrame)
         {
-            std::printf("frame %3zu: %6.1f ms CPU, main thread %6.1f, wall %6.1f, %lld texels uploaded%s\n",
-                        cpu.size() - 1, cpu.back(), threadMs() - mainStart, wall.back(),
-                        static_cast<long long>(stage.lastUploadedTexels()),
-                        stage.framesDrawn() == drawnBefore ? ", kept" : "");
+            std::printf(
+                "frame %3zu: %6.1f ms CPU, main thread %6.1f, wall %6.1f, %lld texels uploaded, %lld decoded%s\n",
+                cpu.size() - 1, cpu.back(), threadMs() - mainStart, wall.back(),
+                static_cast<long long>(stage.lastUploadedTexels()),
+                static_cast<long long>(kit::ImageDecoder::decodesOnThisThread() - decodedBefore),
+                stage.framesDrawn() == drawnBefore ? ", kept" : "");
         }
     };
     frame(entry.act);
