@@ -5,9 +5,12 @@
 // raster threads included), the worst wall time (waits off the CPU show there) and the pictures the main
 // thread decoded in those frames; medians of the rounds, the screens alternated within each round.
 //   vava_entry_bench [rounds [only the screens whose name holds this]]
+// With VAVA_ENTRY_BENCH_FRAMES set it prints every frame: process CPU, the main thread's CPU, wall time, texels
+// uploaded and whether the frame was kept.
 #include "GameScreens.h"
 
 #include "support/FullHdDisplay.h"
+#include "support/GamePlayer.h"
 
 #include "vava/Reg.h"
 #include "vava/entities/Region.h"
@@ -36,6 +39,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -178,28 +182,34 @@ Entry storyFromMap()
 }
 
 // The newspaper opens only at the end of a day, after the day's last story screen has faded out to the map: the
-// story screen of the day's second turn, at rest, left as the player leaves it.
+// story screen of the day's second turn, played by a seeded player to its last text, which is read for a second
+// (paced in real time) before the click that leaves it.
 Entry newspaperAfterStory()
 {
     Entry entry = storyFromMap();
     support::GameDriver& driver = *entry.driver;
+    Reg::curDay = 1;
+    Reg::turnsTaken = Reg::PLAYERS_PER_TURN - 1;
     entry.act();
     driver.step();
     entry.then();
     vava::StoryState* story = nullptr;
-    require(driver.runUntil(
+    support::GamePlayer::Options options;
+    options.mischief = false;
+    support::GamePlayer player(driver, options);
+    require(player.playUntil(
                 [&]
                 {
                     story = innermostAs<vava::StoryState>(driver);
-                    return story != nullptr && !story->transitioning;
+                    return story != nullptr && story->state == vava::EState::Outro && !story->goingBackToGame &&
+                           !story->storyTypeTxt->typing;
                 },
-                5),
-            "the story screen at rest");
-    driver.step(60);
-    Reg::curDay = 1;
-    Reg::turnsTaken = Reg::PLAYERS_PER_TURN - 1;
-    entry.act = [story] { story->backToGameState(); };
-    entry.then = nullptr;
+                180),
+            "the story screen's last text");
+    hover(driver, 60);
+    const double x = GxG::width / 2.0, y = GxG::height / 2.0;
+    entry.act = [&driver, x, y] { driver.queueButton(x, y, true); };
+    entry.then = [&driver, x, y] { driver.queueButton(x, y, false); };
     entry.arrived = shows<vava::NewspaperState>(driver);
     return entry;
 }
@@ -224,8 +234,18 @@ Figures enter(Entry& entry)
     double now = static_cast<double>(driver.frames()) * support::GameDriver::STEP_MS;
     std::vector<double> cpu, wall;
     const std::int64_t decodesBefore = kit::ImageDecoder::decodesOnThisThread();
+    const bool perFrame = std::getenv("VAVA_ENTRY_BENCH_FRAMES") != nullptr;
+    const auto threadMs = []
+    {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return static_cast<double>(ts.tv_sec) * 1000 + static_cast<double>(ts.tv_nsec) / 1e6;
+    };
     const auto frame = [&](const std::function<void()>& before)
     {
+        const double mainStart = threadMs();
+        const std::uint64_t drawnBefore = stage.framesDrawn();
+        const std::int64_t decodedBefore = kit::ImageDecoder::decodesOnThisThread();
         const double cpuStart = bench::processCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         if (before)
@@ -236,6 +256,15 @@ Figures enter(Entry& entry)
         kit::GL::finish();
         cpu.push_back((bench::processCpuSeconds() - cpuStart) * 1000);
         wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (perFrame)
+        {
+            std::printf(
+                "frame %3zu: %6.1f ms CPU, main thread %6.1f, wall %6.1f, %lld texels uploaded, %lld decoded%s\n",
+                cpu.size() - 1, cpu.back(), threadMs() - mainStart, wall.back(),
+                static_cast<long long>(stage.lastUploadedTexels()),
+                static_cast<long long>(kit::ImageDecoder::decodesOnThisThread() - decodedBefore),
+                stage.framesDrawn() == drawnBefore ? ", kept" : "");
+        }
     };
     frame(entry.act);
     if (entry.then)

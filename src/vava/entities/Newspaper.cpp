@@ -7,12 +7,15 @@
 #include "vava/util/Util.h"
 
 #include "gx/GxG.h"
+#include "gx/graphics/GxGraphic.h"
 #include "gx/system/GxSound.h"
 #include "gx/system/frontEnds/BitmapFrontEnd.h"
 #include "gx/system/frontEnds/SoundFrontEnd.h"
 #include "gx/text/GxText.h"
 #include "gx/tweens/GxTween.h"
 #include "gx/tweens/misc/VarTween.h"
+
+#include "kit/BitmapData.h"
 
 #include "core/Error.h"
 
@@ -187,6 +190,23 @@ void Newspaper::tweenOut(double durationSeconds)
 void Newspaper::update(double elapsed)
 {
     GxTypedGroup<GxSprite>::update(elapsed);
+    // Asked from the page's first update, not while it is built: the frame that builds it also lays out and
+    // draws its texts, and the first band of a full-size picture makes the texture's whole storage, which the
+    // driver fills with zeros (some 1,650 fresh pages faulted in, 20-60 ms on software GL).
+    if (!_texturesAsked)
+    {
+        _texturesAsked = true;
+        prepareTextures();
+    }
+}
+
+void Newspaper::prepareTextures()
+{
+    // The page slides in whole once its delay is over: its pictures go up a share a frame while it waits,
+    // in the order they come into view, not all in the frame that first shows them.
+    for (const std::shared_ptr<GxSprite>& picture : {newspaperBg, paws, headlinePic, subHeadlineA, subHeadlineB})
+        if (picture && picture->visible && picture->get_graphic() && picture->get_graphic()->bitmap)
+            picture->get_graphic()->bitmap->prepareTexture();
 }
 
 void Newspaper::destroy()

@@ -121,9 +121,12 @@ public:
 
 private:
     void slide(double durationSeconds, double startDelaySeconds, bool shown);
+    /// Asks for the textures of the page's pictures ahead, in the order they come into view.
+    void prepareTextures();
 
     /// Lives as long as the page; the music callbacks, set up while the page is still being built (before any
     /// shared owner exists), hold it weakly and do nothing once the page is gone.
     std::shared_ptr<int> _alive = std::make_shared<int>(0);
+    bool _texturesAsked = false;
 };
 } // namespace vava

@@ -724,7 +724,19 @@ void StoryState::showSideEventResult(const core::Dynamic& result)
     state = EState::SideEventResult;
 }
 
-void StoryState::sideEventResultDone() { state = EState::Outro; }
+void StoryState::sideEventResultDone()
+{
+    state = EState::Outro;
+    // Only a click is left before the page: its pictures are decoded while the result is read, on frames the
+    // resting screen keeps, instead of beside the fade's.
+    if (endsTheDay())
+        Newspaper::preparePictures();
+}
+
+bool StoryState::endsTheDay()
+{
+    return (Reg::turnsTaken + 1) % Reg::PLAYERS_PER_TURN == 0;
+}
 
 void StoryState::backToGameState()
 {
@@ -733,7 +745,7 @@ void StoryState::backToGameState()
     Reg::switchPlayer = true;
     goingBackToGame = true;
     // The turn that ends the day opens its page once this screen has faded out.
-    if ((Reg::turnsTaken + 1) % Reg::PLAYERS_PER_TURN == 0)
+    if (endsTheDay())
         Newspaper::preparePictures();
 
     fadeLayerIn(Reg::musicGameLayer01, 0.75);

@@ -133,7 +133,8 @@ public:
     void seTweenComplete(GxTween& tween);
     /// Plays a side-event result record: unlocker, text by the stats, reaction, tokens, typing.
     void showSideEventResult(const core::Dynamic& result);
-    /// Final callback of the side-event result.
+    /// Final callback of the side-event result: the screen waits to be left; on the day's last turn the page
+    /// that follows is asked for ahead.
     void sideEventResultDone();
     /// Ends the turn: music back to the map's layer, everything slides away, the map switches players.
     void backToGameState();
@@ -199,6 +200,8 @@ public:
     bool goingBackToMap = false;
 
 private:
+    /// Whether this turn is the day's last, so leaving the screen opens the day's page.
+    [[nodiscard]] static bool endsTheDay();
     /// The side's story record for the current player.
     [[nodiscard]] const core::Dynamic& sideStory() const;
     /// The map under this screen; throws core::Error("Invalid Cast") when the current state is not one.

@@ -6,11 +6,13 @@
 
 #include "vava/Reg.h"
 #include "vava/states/CreditsState.h"
+#include "vava/entities/Newspaper.h"
 #include "vava/entities/Region.h"
 #include "vava/entities/RegionChoice.h"
 #include "vava/entities/hud/Pin.h"
 #include "vava/states/EndState.h"
 #include "vava/states/GameState.h"
+#include "vava/states/NewspaperState.h"
 #include "vava/states/PlayerTurnState.h"
 #include "vava/states/SettingsState.h"
 #include "vava/states/StoryState.h"
@@ -106,6 +108,59 @@ Entry titleFromTheEnding(support::GameDriver& driver)
                  [](const GxSprite&) { return true; }};
 }
 
+// The story screen of the lake, clicked on the map once the first turn's banner is gone, the pointer resting
+// on the pin first; its region picture shows once it fades in.
+Entry storyFromThePin(support::GameDriver& driver)
+{
+    EXPECT_TRUE(driver.runUntil([&] { return innermost<vava::PlayerTurnState>() != nullptr; }, 5));
+    driver.step(60);
+    driver.pressKey(GxKey::ENTER);
+    EXPECT_TRUE(driver.runUntil([&] { return innermost<vava::GameState>() != nullptr; }, 3));
+    driver.step(60);
+    auto* map = innermost<vava::GameState>();
+    const auto& pin = map->lake->pin;
+    const double x = pin->x + pin->width / 2, y = pin->y + pin->height / 2;
+    driver.moveMouse(x, y);
+    driver.step(2);
+    return Entry{[&driver, x, y]
+                 {
+                     driver.queueButton(x, y, true);
+                     driver.step();
+                     driver.queueButton(x, y, false);
+                 },
+                 []() -> GxSprite*
+                 {
+                     auto* story = innermost<vava::StoryState>();
+                     return story ? story->regionChoice.get() : nullptr;
+                 },
+                 [](const GxSprite& region) { return region.alpha > 0; }};
+}
+
+// The day's page, opened as in play once the story screen of the day's last turn, at rest, has faded out to
+// the map; the page slides in after its delay, its paper coming up from below the screen.
+Entry newspaperAfterTheDaysLastStory(support::GameDriver& driver)
+{
+    storyFromThePin(driver).act();
+    vava::StoryState* story = nullptr;
+    EXPECT_TRUE(driver.runUntil(
+        [&]
+        {
+            story = innermost<vava::StoryState>();
+            return story != nullptr && !story->transitioning;
+        },
+        5));
+    driver.step(60);
+    Reg::curDay = 1;
+    Reg::turnsTaken = Reg::PLAYERS_PER_TURN - 1;
+    return Entry{[story] { story->backToGameState(); },
+                 []() -> GxSprite*
+                 {
+                     auto* paper = innermost<vava::NewspaperState>();
+                     return paper && paper->newspaper ? paper->newspaper->newspaperBg.get() : nullptr;
+                 },
+                 [](const GxSprite& page) { return page.y < 1080; }};
+}
+
 // The pictures a screen asks for ahead are decoded on the kit's background decoder: with the worker given the
 // time it needs (waited for before each frame), the way into the screen, the frame that first shows its large
 // picture included, decodes none of them on the main thread.
@@ -139,32 +194,7 @@ TEST(ScreenEntry, TheWayIntoAScreenDecodesNoneOfItsPicturesOnTheMainThread)
                           [](const GxSprite& panel) { return panel.alpha > 0; }};
          },
          3},
-        {"the story screen's region, the pointer over its pin first", &vava::GameState::CLASS_INFO(),
-         [](support::GameDriver& driver)
-         {
-             EXPECT_TRUE(driver.runUntil([&] { return innermost<vava::PlayerTurnState>() != nullptr; }, 5));
-             driver.step(60);
-             driver.pressKey(GxKey::ENTER);
-             EXPECT_TRUE(driver.runUntil([&] { return innermost<vava::GameState>() != nullptr; }, 3));
-             driver.step(60);
-             auto* map = innermost<vava::GameState>();
-             const auto& pin = map->lake->pin;
-             const double x = pin->x + pin->width / 2, y = pin->y + pin->height / 2;
-             driver.moveMouse(x, y);
-             driver.step(2);
-             return Entry{[&driver, x, y]
-                          {
-                              driver.queueButton(x, y, true);
-                              driver.step();
-                              driver.queueButton(x, y, false);
-                          },
-                          []() -> GxSprite*
-                          {
-                              auto* story = innermost<vava::StoryState>();
-                              return story ? story->regionChoice.get() : nullptr;
-                          },
-                          [](const GxSprite& region) { return region.alpha > 0; }};
-         },
+        {"the story screen's region, the pointer over its pin first", &vava::GameState::CLASS_INFO(), storyFromThePin,
          3},
     };
     for (const auto& c : CASES)
@@ -208,6 +238,8 @@ TEST(ScreenEntry, ALargePictureIsUploadedBeforeTheFrameThatFirstShowsIt)
     } CASES[] = {
         {"the credits' page over the title", nullptr, creditsFromTheTitle},
         {"the title's background after the ending", &vava::EndState::CLASS_INFO(), titleFromTheEnding},
+        {"the newspaper's page after the day's last story screen", &vava::GameState::CLASS_INFO(),
+         newspaperAfterTheDaysLastStory},
     };
     for (const auto& c : CASES)
     {

@@ -4,6 +4,7 @@
 
 #include "vava/GameAssets.h"
 #include "vava/entities/ClickIcon.h"
+#include "vava/entities/Newspaper.h"
 #include "vava/entities/RegionChoice.h"
 #include "vava/entities/SideEventReaction.h"
 #include "vava/states/PausedState.h"
@@ -22,7 +23,10 @@
 #include "gx/tweens/misc/NumTween.h"
 #include "gx/ui/GxButton.h"
 
+#include "kit/Assets.h"
+#include "kit/BackgroundDecoder.h"
 #include "kit/BitmapData.h"
+#include "kit/ImageDecoder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -254,6 +258,29 @@ TEST_F(StoryScreen, HumanTurnAdvancedByClicks)
 TEST_F(StoryScreen, HumanTurnAdvancedByEnter)
 {
     playHumanTurn(true);
+}
+
+// On the day's last turn only a click is left once the result is typed: the day's page is decoded off the
+// main thread while the result is read, so its pictures then load without a decode there.
+TEST_F(StoryScreen, TheDaysLastTurnHasItsPageDecodedWhileTheResultIsRead)
+{
+    setStory(*map().barn, "Vava",
+             R"({"choiceOne": "A", "choiceTwo": "B", "choiceOneResult": "Fine", "choiceTwoResult": "Fine",
+             "sideEvents": [{"sideEventId": 1, "sideEventTxt": "Pick", "choiceOne": "One", "choiceTwo": "Two",
+               "resultOne": {"resultTxt": "Done"}, "resultTwo": {"resultTxt": "Done"}}]})");
+    Reg::turnsTaken = Reg::PLAYERS_PER_TURN - 1;
+    auto story = openStory("Barn");
+    ASSERT_NE(story, nullptr);
+    ASSERT_TRUE(reachSideEventChoices(story));
+    click(SIDE_X, StoryState::SE_BOX_Y_01 + 40);
+    moveMouse(REST_X, REST_Y);
+    ASSERT_TRUE(advanceUntil(story, EState::Outro));
+    ASSERT_FALSE(story->goingBackToGame);
+    kit::BackgroundDecoder::drain();
+    const std::int64_t before = kit::ImageDecoder::decodesOnThisThread();
+    for (const std::string& picture : {vava::Newspaper::NEWSPAPER_BG, vava::Newspaper::VAVA_PAWS})
+        EXPECT_NE(kit::BitmapData::load(kit::Assets::getPath(picture).value_or(picture)), nullptr) << picture;
+    EXPECT_EQ(kit::ImageDecoder::decodesOnThisThread() - before, 0);
 }
 
 TEST_F(StoryScreen, LeavingWithoutChoosingUndoesThePick)
