@@ -1352,6 +1352,9 @@ struct Renderer::Impl
             const int rows = static_cast<int>(
                 std::min<std::int64_t>(b._height - b._aheadRows, std::max<std::int64_t>(1, left / b._width)));
             const std::size_t from = static_cast<std::size_t>(b._aheadRows) * static_cast<std::size_t>(b._width);
+            // The whole share at once, which lies on a huge page and is kept: bands of a little less each, one
+            // after the other, would fault a fresh buffer in.
+            staging.reserve(static_cast<std::size_t>(BitmapData::AHEAD_TEXELS_PER_FRAME) * 4);
             b._aheadAlphas |= premultiply(std::span<const std::uint32_t>(b._pixels).subspan(
                 from, static_cast<std::size_t>(rows) * static_cast<std::size_t>(b._width)));
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, b._aheadRows, b._width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
