@@ -224,6 +224,9 @@ Figures enter(Entry& entry)
     double now = static_cast<double>(driver.frames()) * support::GameDriver::STEP_MS;
     std::vector<double> cpu, wall;
     const std::int64_t decodesBefore = kit::ImageDecoder::decodesOnThisThread();
+    // The frames that reached the screen were flushed, not finished: the last one's rasterising is not the first
+    // measured frame's.
+    kit::GL::finish();
     const auto frame = [&](const std::function<void()>& before)
     {
         const double cpuStart = bench::processCpuSeconds();
