@@ -150,7 +150,7 @@ public:
     static constexpr std::int64_t AHEAD_TEXELS_PER_FRAME = std::int64_t{1} << 18;
     /// Bytes of a large picture's texture storage made present in one frame before the texture is made, on
     /// software GL (which zero-fills the storage as it makes it), a byte on a huge page counted as a sixteenth:
-    /// at most about 4-7 ms of a core in first-touch faults.
+    /// 4-7 ms of a core in first-touch faults on a machine at a load of 5.
     static constexpr std::size_t AHEAD_STORAGE_BYTES_PER_FRAME = std::size_t{1} << 20;
 
 protected:
