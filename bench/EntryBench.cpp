@@ -241,6 +241,9 @@ Figures enter(Entry& entry)
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
         return static_cast<double>(ts.tv_sec) * 1000 + static_cast<double>(ts.tv_nsec) / 1e6;
     };
+    // The frames that reached the screen were flushed, not finished: the last one's rasterising is not the first
+    // measured frame's.
+    kit::GL::finish();
     const auto frame = [&](const std::function<void()>& before)
     {
         const double mainStart = threadMs();

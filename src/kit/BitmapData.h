@@ -145,8 +145,13 @@ public:
     void prepareTexture();
     /// Whether its texture holds its current pixels.
     [[nodiscard]] bool textureReady() const { return _texture != 0 && _uploadedVersion == _version; }
-    /// Texels the renderer uploads ahead in one frame: about 15 ms of a core on software GL.
+    /// Texels the renderer uploads ahead in one frame: about 1 ms of a core on software GL, once the texture's
+    /// storage is made.
     static constexpr std::int64_t AHEAD_TEXELS_PER_FRAME = std::int64_t{1} << 18;
+    /// Bytes of a large picture's texture storage made present in one frame before the texture is made, on
+    /// software GL (which zero-fills the storage as it makes it), a byte on a huge page counted as a sixteenth:
+    /// 4-7 ms of a core in first-touch faults on a machine at a load of 5.
+    static constexpr std::size_t AHEAD_STORAGE_BYTES_PER_FRAME = std::size_t{1} << 20;
 
 protected:
     /// Replaces size and pixels (for subclasses filled from built-in resources).

@@ -3,6 +3,7 @@
 #include "kit/LoaderInfo.h"
 #include "kit/Sprite.h"
 #include "kit/Stage.h"
+#include "kit/StorageReserve.h"
 
 #include "core/Error.h"
 
@@ -70,7 +71,8 @@ std::shared_ptr<Stage> Lib::createStage(int width, int height, double frameRate,
     // And it hands the top of the heap back as soon as 128 KiB lie free there, so every picture decoded after
     // one was let go faulted its pages in afresh (most of a game's page faults, a fifth of its CPU in the
     // kernel): 32 MiB of free top are kept.
-    static const bool fixedThreshold = mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1 && mallopt(M_TOP_PAD, 32 << 20) == 1;
+    static const bool fixedThreshold =
+        mallopt(M_MMAP_THRESHOLD, StorageReserve::MAPPING_THRESHOLD_BYTES) == 1 && mallopt(M_TOP_PAD, 32 << 20) == 1;
     static_cast<void>(fixedThreshold);
 #endif
     static_cast<void>(clockMs()); // the clock counts from here at the latest

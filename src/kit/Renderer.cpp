@@ -11,6 +11,7 @@
 #include "kit/KitMath.h"
 #include "kit/Lib.h"
 #include "kit/OpenGLView.h"
+#include "kit/StorageReserve.h"
 #include "kit/TextureRelease.h"
 #include "kit/TileReader.h"
 #include "kit/UploadBuffer.h"
@@ -103,6 +104,15 @@ constexpr double IDLE_CHECK_MS = 1000;
 constexpr std::size_t KEPT_STAGING_BYTES = std::size_t{1} << 20;
 // What a draw call of its own costs the software rasteriser, in texture samples of one pixel each.
 constexpr double DRAW_PIXELS = 128.0 * 128.0;
+// Mesa's llvmpipe keeps an RGBA texture's texels in the process's heap: rows of 4 x 4 blocks, each row whole
+// 64-byte cache lines, allocated with that alignment.
+constexpr std::size_t STORAGE_ALIGNMENT = 64;
+std::size_t softwareStorageBytes(int width, int height)
+{
+    const auto rowBytes = (static_cast<std::size_t>((width + 3) / 4 * 4) * 4 + STORAGE_ALIGNMENT - 1) /
+                          STORAGE_ALIGNMENT * STORAGE_ALIGNMENT;
+    return rowBytes * static_cast<std::size_t>((height + 3) / 4 * 4);
+}
 
 // Slots shared by every program, so all draws use one vertex layout.
 constexpr GLuint POSITION = 0, TEX_COORD = 1, COLOR = 2, UNIT = 3;
@@ -421,6 +431,8 @@ struct Renderer::Impl
     std::vector<Draw> draws;                  // recorded, not yet issued
     std::vector<TextureRun> runs;             // unit switches of the recorded and the open draw
     UploadBuffer staging;                     // texture uploads
+    StorageReserve storageReserve;            // pages of the next texture made ahead
+    bool heapStorage = false;                 // the driver keeps texels in this process's heap, zero-filled
     double nextIdleCheckMs = 0;               // when idle textures are looked for next
     std::int64_t uploadedTexels = 0;          // texels of bitmaps uploaded in this frame
     bool stagingUsed = false;                 // by an upload since the frame began
@@ -477,6 +489,8 @@ struct Renderer::Impl
         const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
         const bool es3 = version && std::strstr(version, "OpenGL ES 3") != nullptr;
         const bool uintIndices = es3 || (extensions && std::strstr(extensions, "GL_OES_element_index_uint"));
+        const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        heapStorage = rendererName && std::strstr(rendererName, "llvmpipe") != nullptr;
         glGenBuffers(1, &vertexBuffer);
         glGenBuffers(1, &indexBuffer);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
@@ -1244,10 +1258,51 @@ struct Renderer::Impl
         return b._texture;
     }
 
+    // Whether b's texture storage is made ahead of its rows: a large picture on software GL whose texture has no
+    // storage of its size yet.
+    bool makesStorageAhead(const BitmapData& b) const
+    {
+        return heapStorage && !b._solid && static_cast<double>(b._width) * b._height >= LARGE_PIXELS &&
+               (b._texture == 0 || b._textureWidth != b._width || b._textureHeight != b._height);
+    }
+
+    // The storage of the textures asked for ahead, in the order asked: the pages of the next one's are touched,
+    // at most the frame's share of bytes, and once all are it is made, on them. Software GL zero-fills a new
+    // texture's storage as it makes it, and on fresh pages a full-screen picture's faults had cost that frame
+    // 25-60 ms.
+    void prepareStorage()
+    {
+        std::size_t left = BitmapData::AHEAD_STORAGE_BYTES_PER_FRAME;
+        for (BitmapData* listed : BitmapData::preparing())
+        {
+            BitmapData& b = *listed;
+            forgetLostTexture(b);
+            if (b._disposed || b._lockDepth > 0 || b._width < 1 || b.textureReady() || !makesStorageAhead(b))
+                continue;
+            const std::size_t bytes = softwareStorageBytes(b._width, b._height);
+            left -= std::min(left, storageReserve.prepare(bytes, STORAGE_ALIGNMENT, left));
+            if (!storageReserve.isReady(bytes, STORAGE_ALIGNMENT))
+                return;
+            if (b._texture == 0)
+                makeTexture(b);
+            else if (bound[activeUnit] != b._texture)
+                bindHere(b._texture);
+            storageReserve.release();
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, b._width, b._height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            b._textureWidth = b._width;
+            b._textureHeight = b._height;
+            if (left == 0)
+                return;
+        }
+        // None is waiting for its storage: the pages go back.
+        storageReserve.release();
+    }
+
     // The textures asked for ahead, the next rows of each in the order asked, up to the frame's share of texels;
     // run before anything of the frame is drawn. A picture that fits what is left of the share goes up whole.
     void uploadAhead()
     {
+        prepareStorage();
         std::int64_t left = BitmapData::AHEAD_TEXELS_PER_FRAME;
         std::vector<BitmapData*>& list = BitmapData::preparing();
         // Those still being decoded on the background decoder wait their turn in the list.
@@ -1262,7 +1317,8 @@ struct Renderer::Impl
                 continue;
             }
             b.markShown();
-            if (b.awaitingDecode())
+            // Its storage not yet made, it waits its turn as well.
+            if (b.awaitingDecode() || makesStorageAhead(b))
             {
                 ++next;
                 continue;
@@ -1296,6 +1352,9 @@ struct Renderer::Impl
             const int rows = static_cast<int>(
                 std::min<std::int64_t>(b._height - b._aheadRows, std::max<std::int64_t>(1, left / b._width)));
             const std::size_t from = static_cast<std::size_t>(b._aheadRows) * static_cast<std::size_t>(b._width);
+            // The whole share at once, which lies on a huge page and is kept: bands of a little less each, one
+            // after the other, would fault a fresh buffer in.
+            staging.reserve(static_cast<std::size_t>(BitmapData::AHEAD_TEXELS_PER_FRAME) * 4);
             b._aheadAlphas |= premultiply(std::span<const std::uint32_t>(b._pixels).subspan(
                 from, static_cast<std::size_t>(rows) * static_cast<std::size_t>(b._width)));
             glTexSubImage2D(GL_TEXTURE_2D, 0, 0, b._aheadRows, b._width, rows, GL_RGBA, GL_UNSIGNED_BYTE,

@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -1825,10 +1828,13 @@ TEST(Renderer, PicturesNotShownForAWhileGiveBackTheirTexturesAndAreUploadedAgain
 // A picture asked to be made ahead goes up a band of rows a frame, never more texels a frame than the share,
 // before any frame draws it; the frame that first shows it uploads nothing, and shows what a picture uploaded
 // whole would. Drawn before it is done, or written to while it goes up, it still shows its pixels as they are.
+// Frames that make its storage present first (software GL) upload nothing and are not counted.
 TEST(Renderer, APictureMadeAheadGoesUpInBandsBeforeTheFrameThatShowsIt)
 {
     constexpr int W = 1024; // three frames' share, rows whole
     constexpr int H = static_cast<int>(3 * BitmapData::AHEAD_TEXELS_PER_FRAME / W);
+    constexpr int STORAGE_FRAMES_AT_MOST =
+        static_cast<int>(std::size_t{W} * H * 4 / BitmapData::AHEAD_STORAGE_BYTES_PER_FRAME) + 1;
     const auto pattern = [](int x, int y) -> std::uint32_t
     {
         const std::uint32_t a = static_cast<std::uint32_t>((x * 7 + y * 3) % 256);
@@ -1870,9 +1876,15 @@ TEST(Renderer, APictureMadeAheadGoesUpInBandsBeforeTheFrameThatShowsIt)
         std::vector<std::uint32_t> expected = whole;
         picture->prepareTexture();
         std::int64_t ahead = 0;
+        int storageFrames = 0;
         for (int i = 0; i < c.framesBeforeShown; ++i)
         {
             h.frame();
+            while (ahead == 0 && h.stage().lastUploadedTexels() == 0 && storageFrames < STORAGE_FRAMES_AT_MOST)
+            {
+                ++storageFrames;
+                h.frame();
+            }
             EXPECT_LE(h.stage().lastUploadedTexels(), BitmapData::AHEAD_TEXELS_PER_FRAME) << c.label;
             ahead += h.stage().lastUploadedTexels();
             if (i == 0 && c.writtenMidway)
@@ -1887,5 +1899,43 @@ TEST(Renderer, APictureMadeAheadGoesUpInBandsBeforeTheFrameThatShowsIt)
             expected[static_cast<std::size_t>((H - 10) * W + 5)] = 0xFFFF0000;
         EXPECT_EQ(h.pixels(), expected) << c.label;
         EXPECT_GT(ahead, 0) << c.label;
+        EXPECT_LT(storageFrames, STORAGE_FRAMES_AT_MOST) << c.label;
     }
+}
+
+// Software GL zero-fills a new texture's storage in the call that makes it, and each 4 KiB page the process never
+// held faults there: a full-screen picture's 2,025 pages had cost the frame that began its bands 25-60 ms. Made
+// ahead, its storage's pages are made present a share a frame before, so no frame faults in half of them.
+TEST(Renderer, AFullScreenPictureMadeAheadFaultsInItsStorageOverSeveralFrames)
+{
+    constexpr int W = 1920, H = 1080;
+    constexpr long STORAGE_PAGES = static_cast<long>(W) * H * 4 / 4096;
+    const auto faults = []
+    {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_minflt + usage.ru_majflt;
+    };
+    KitHarness h(64, 64, 0x203040);
+    auto picture = std::make_shared<BitmapData>(W, H, true, 0);
+    // Written, so it is no one-colour bitmap of one texel; its pixels are in memory before the frames count.
+    for (int y = 0; y < H; y += 7)
+        picture->setPixel32(y % W, y, 0xFF000000u | static_cast<std::uint32_t>(y));
+    picture->prepareTexture();
+    long worst = 0;
+    int frames = 0;
+    while (!picture->textureReady() && frames < 60)
+    {
+        const long before = faults();
+        h.frame();
+        worst = std::max(worst, faults() - before);
+        ++frames;
+    }
+    ASSERT_TRUE(picture->textureReady()) << "after " << frames << " frames";
+    EXPECT_LT(worst, STORAGE_PAGES / 2) << "faults in one of " << frames << " frames";
+    h.root()->addChild(std::make_shared<kit::Bitmap>(picture));
+    h.frame();
+    EXPECT_EQ(h.stage().lastUploadedTexels(), 0);
+    EXPECT_EQ(h.pixel(0, 0), Argb{0xFF000000});
+    EXPECT_EQ(h.pixel(7, 7), Argb{0xFF000007});
 }
