@@ -490,7 +490,7 @@ struct Renderer::Impl
         const bool es3 = version && std::strstr(version, "OpenGL ES 3") != nullptr;
         const bool uintIndices = es3 || (extensions && std::strstr(extensions, "GL_OES_element_index_uint"));
         const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-        heapStorage = rendererName && std::strstr(rendererName, "llvmpipe") != nullptr;
+        heapStorage = StorageReserve::WORKS && rendererName && std::strstr(rendererName, "llvmpipe") != nullptr;
         glGenBuffers(1, &vertexBuffer);
         glGenBuffers(1, &indexBuffer);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);

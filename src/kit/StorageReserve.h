@@ -6,6 +6,15 @@
 #pragma once
 #include <cstddef>
 
+// A sanitizer's allocator replaces glibc's: a freed block goes into its quarantine, not to the next allocation.
+#if defined(__SANITIZE_ADDRESS__)
+#define KIT_OWN_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KIT_OWN_ALLOCATOR 1
+#endif
+#endif
+
 namespace kit
 {
 class StorageReserve
@@ -15,6 +24,14 @@ public:
     ~StorageReserve();
     StorageReserve(const StorageReserve&) = delete;
     StorageReserve& operator=(const StorageReserve&) = delete;
+
+    /// Whether a block given back is what the next allocation of its size finds: glibc's own allocator.
+    static constexpr bool WORKS =
+#if defined(__GLIBC__) && !defined(KIT_OWN_ALLOCATOR)
+        true;
+#else
+        false;
+#endif
 
     /// glibc's mapping threshold as the stage fixes it: a block this large that the heap's free memory cannot
     /// hold is mapped on its own, and unmapped when freed.

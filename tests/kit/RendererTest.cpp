@@ -5,6 +5,7 @@
 #include "kit/OpenGLView.h"
 #include "kit/Sprite.h"
 #include "kit/Stage.h"
+#include "kit/StorageReserve.h"
 #include "kit/Tilesheet.h"
 
 #include "bench/AllocationCounter.h"
@@ -1908,6 +1909,8 @@ TEST(Renderer, APictureMadeAheadGoesUpInBandsBeforeTheFrameThatShowsIt)
 // ahead, its storage's pages are made present a share a frame before, so no frame faults in half of them.
 TEST(Renderer, AFullScreenPictureMadeAheadFaultsInItsStorageOverSeveralFrames)
 {
+    if (!kit::StorageReserve::WORKS)
+        GTEST_SKIP() << "the storage is made ahead only on glibc's own allocator";
     constexpr int W = 1920, H = 1080;
     constexpr long STORAGE_PAGES = static_cast<long>(W) * H * 4 / 4096;
     const auto faults = []
