@@ -4,8 +4,7 @@
 #include "kit/ImageDecoder.h"
 #include "kit/Stage.h"
 
-#include "core/Error.h"
-
+#include "support/ErrorMessage.h"
 #include "support/KitHarness.h"
 #include "support/TestImages.h"
 
@@ -18,6 +17,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+using support::errorMessageOf;
 
 namespace
 {
@@ -51,19 +52,6 @@ struct TempFile
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
 };
-
-std::string failureOf(const std::function<void()>& load)
-{
-    try
-    {
-        load();
-    }
-    catch (const core::Error& e)
-    {
-        return e.what();
-    }
-    return "";
-}
 
 // A picture shown once, let go of, and given back its texture after 10 s unseen: drawing it again needs a decode.
 struct LetGoOf
@@ -144,11 +132,11 @@ TEST(BackgroundDecoder, FilesAskedForAheadLoadAsTheyWouldHave)
 
     for (const std::string& path : {cut.path, missing})
     {
-        const std::string plain = failureOf([&] { (void)BitmapData::load(path); });
-        ASSERT_FALSE(plain.empty()) << path;
+        const std::string plain = errorMessageOf([&] { (void)BitmapData::load(path); });
+        ASSERT_NE(plain, support::NOTHING_THROWN) << path;
         BitmapData::prepareLoad(path);
         BackgroundDecoder::drain();
-        EXPECT_EQ(failureOf([&] { (void)BitmapData::load(path); }), plain);
+        EXPECT_EQ(errorMessageOf([&] { (void)BitmapData::load(path); }), plain);
     }
 }
 

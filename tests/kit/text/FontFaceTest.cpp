@@ -2,12 +2,14 @@
 
 #include "kit/text/TestFont.h"
 
-#include "core/Error.h"
+#include "support/ErrorMessage.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+
+using support::errorMessageOf;
 
 namespace
 {
@@ -21,18 +23,6 @@ std::shared_ptr<kit::FontFace> testFace(const testfont::Options& options = {})
                                     "test font");
 }
 
-std::string messageOf(const std::function<void()>& body)
-{
-    try
-    {
-        body();
-    }
-    catch (const core::Error& e)
-    {
-        return e.what();
-    }
-    return "(nothing thrown)";
-}
 } // namespace
 
 TEST(FontFace, ReadsTheUnitsOfTrueTypeAndCffFaces)
@@ -130,11 +120,11 @@ TEST(FontFace, LoadFailuresNameTheFileOrSource)
     const std::string garbage = (folder / "not-a-font.ttf").string();
     std::ofstream(garbage) << "this is no font";
 
-    EXPECT_NE(messageOf([&] { (void)kit::FontFace::fromFile(garbage); }).find(garbage), std::string::npos);
+    EXPECT_NE(errorMessageOf([&] { (void)kit::FontFace::fromFile(garbage); }).find(garbage), std::string::npos);
     const std::string missing = (folder / "missing.otf").string();
-    EXPECT_NE(messageOf([&] { (void)kit::FontFace::fromFile(missing); }).find(missing), std::string::npos);
+    EXPECT_NE(errorMessageOf([&] { (void)kit::FontFace::fromFile(missing); }).find(missing), std::string::npos);
     const auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1, 2, 3, 4});
-    EXPECT_NE(messageOf([&] { (void)kit::FontFace::fromBytes(bytes, "KIT_font_broken"); }).find("KIT_font_broken"),
+    EXPECT_NE(errorMessageOf([&] { (void)kit::FontFace::fromBytes(bytes, "KIT_font_broken"); }).find("KIT_font_broken"),
               std::string::npos);
 }
 

@@ -6,10 +6,14 @@
 
 #include "core/Error.h"
 
+#include "support/ErrorMessage.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+
+using support::errorMessageOf;
 
 namespace
 {
@@ -27,18 +31,6 @@ protected:
     std::shared_ptr<FakeTarget> target;
 };
 
-std::string messageOf(const std::function<void()>& body)
-{
-    try
-    {
-        body();
-    }
-    catch (const core::Error& e)
-    {
-        return e.what();
-    }
-    return "(nothing thrown)";
-}
 } // namespace
 
 TEST_F(VarTweenTest, StartValuesAreReadWhenTheDelayIsOver)
@@ -104,14 +96,14 @@ TEST_F(VarTweenTest, BadPropertiesThrowTheirMessagesAtTheFirstUpdate)
         if (!c.nullObject)
             object = target;
         GxTween::tween(object, {{c.name, 1}}, 1);
-        EXPECT_EQ(messageOf([&] { step(0.1); }), c.message) << c.label;
+        EXPECT_EQ(errorMessageOf([&] { step(0.1); }), c.message) << c.label;
     }
 }
 
 TEST_F(VarTweenTest, NaNTargetIsRejected)
 {
     GxTween::tween(target, {{"x", std::nan("")}}, 1);
-    EXPECT_EQ(messageOf([&] { step(0.1); }), "The target of the property \"x\" is not numeric.");
+    EXPECT_EQ(errorMessageOf([&] { step(0.1); }), "The target of the property \"x\" is not numeric.");
 }
 
 TEST_F(VarTweenTest, FreedOrDestroyedTargetIsWrittenNoMore)
