@@ -137,12 +137,12 @@ TEST(Stage, GoingFullScreenReportsTheNewSize)
     int events = 0;
     h.stage().addEventListener(Event::RESIZE, EventDispatcher::Listener([&](Event&) { ++events; }));
     h.stage().set_displayState(kit::StageDisplayState::FULL_SCREEN);
-    h.frame();
+    EXPECT_TRUE(h.frameUntil([&] { return events >= 1; }));
     EXPECT_EQ(h.stage().get_displayState(), kit::StageDisplayState::FULL_SCREEN);
     EXPECT_EQ(events, 1);
     EXPECT_EQ(h.stage().get_stageWidth(), static_cast<int>(kit::Capabilities::screenResolutionX()));
     h.stage().set_displayState(kit::StageDisplayState::NORMAL);
-    h.frame();
+    EXPECT_TRUE(h.frameUntil([&] { return events >= 2; }));
     EXPECT_EQ(events, 2);
     EXPECT_EQ(h.stage().get_stageWidth(), 64);
 }

@@ -69,6 +69,19 @@ bool KitHarness::tick()
     return _stage->tick();
 }
 
+bool KitHarness::frameUntil(const std::function<bool()>& done)
+{
+    constexpr Uint32 LIMIT_MS = 5000;
+    const Uint32 start = SDL_GetTicks();
+    frame();
+    while (!done() && SDL_GetTicks() - start < LIMIT_MS)
+    {
+        SDL_Delay(5);
+        frame();
+    }
+    return done();
+}
+
 void KitHarness::settleWindow()
 {
     const char* driver = SDL_GetCurrentVideoDriver();

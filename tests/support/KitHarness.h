@@ -5,6 +5,7 @@
 #include "kit/Stage.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -48,6 +49,9 @@ public:
     /// On a real window system, handles the window's map and expose events, which the server sends when it gets
     /// to them: a test that counts drawn frames starts after them, or a late expose redraws a kept frame.
     void settleWindow();
+    /// Whole frames until done() holds, for at most 5 s of real time (a real window system answers a request,
+    /// such as going full screen, when it gets to it); returns whether it came to hold.
+    bool frameUntil(const std::function<bool()>& done);
 
     /// The last rendered frame, ARGB, top row first.
     [[nodiscard]] std::vector<std::uint32_t> pixels() const;
