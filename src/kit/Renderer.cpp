@@ -100,6 +100,13 @@ constexpr double LARGE_PIXELS = 256.0 * 256.0;
 // again; checked every IDLE_CHECK_MS. Counted in time, not frames: a slow machine draws fewer of them.
 constexpr double IDLE_TEXTURE_MS = 10000;
 constexpr double IDLE_CHECK_MS = 1000;
+// The texel stores of deleted textures go back to the system (malloc_trim) once the screen has rested this
+// long, when nothing moves and a frame's delay shows nothing; on a screen that never rests, this long after.
+// On the virtual machines measured the call cost 12-45 ms, most of it a fixed cost for each free stretch of the
+// heap it hands back, and had been the worst frame of going back to the title.
+constexpr double REST_BEFORE_TRIM_MS = 1000;
+constexpr double TRIM_AT_LATEST_MS = 30000;
+std::uint64_t heapTrimCount = 0;
 // Texture upload buffers up to this size are kept for the next upload (a typed text is sent every frame).
 constexpr std::size_t KEPT_STAGING_BYTES = std::size_t{1} << 20;
 // What a draw call of its own costs the software rasteriser, in texture samples of one pixel each.
@@ -453,7 +460,9 @@ struct Renderer::Impl
     // GL state as last set, so repeated settings are skipped; invalid after a GL view drew.
     bool stateValid = false;
     GLuint bound[MAX_UNITS] = {};
-    bool texturesDeleted = false; // since the last idle check: their memory is to go back to the system
+    double trimOwedSinceMs = -1; // textures were deleted then, and their memory is yet to go back; -1: none
+    double restingSinceMs = -1;  // the first of the frames kept since the last drawn one; -1: drawn last
+    double lastTrimMs = -1;
     int activeUnit = 0;
     GLuint program = 0;
     BlendMode blend = BlendMode::NORMAL;
@@ -469,8 +478,9 @@ struct Renderer::Impl
     enum class Rest : std::uint8_t
     {
         Off,   // drawn as it is
-        Build, // drawn as it is; at the cut the screen is copied into the picture
-        Reuse  // not drawn: the picture is copied to the screen
+        Build, // drawn as it is; at the cut the screen is copied into a picture
+        Reuse, // not drawn: a picture is copied to the screen
+        Extend // Reuse, then what repeats after the cut is drawn and copied into the extended picture
     };
     FrameSignature restRecord;
     Rest rest = Rest::Off;
@@ -480,6 +490,20 @@ struct Renderer::Impl
     GLenum restFormat = GL_RGBA;
     int restWidth = 0, restHeight = 0;
     bool restHeld = false; // the picture holds the last recorded prefix
+    // A second picture: the first with what came to rest after its cut (an overlay that slid in, beneath a fade
+    // that goes on). It is a picture of its own, so that when that changes again the first still serves. Its
+    // storage is made ahead, once, as a large picture's is.
+    GLuint extTexture = 0;
+    std::uint32_t extCommand = 0; // where it ends
+    bool extHeld = false;
+    double lastExtendMs = -1;
+    StorageReserve extReserve;
+    // This frame's: the picture copied at the cut and where the frame goes on; the picture a Build copies into
+    // and where.
+    GLuint cutPicture = 0;
+    std::uint32_t cutCommand = 0;
+    GLuint buildPicture = 0;
+    std::uint32_t buildCommand = 0;
 
     Impl()
     {
@@ -1150,6 +1174,27 @@ struct Renderer::Impl
                     static_cast<float>(std::max(0.0, b) * alpha), static_cast<float>(alpha)};
     }
 
+    // Deletes the textures released since the last frame; from then on their memory is owed to the system.
+    void deleteReleased(double now)
+    {
+        if (detail::deleteReleasedTextures() && trimOwedSinceMs < 0)
+            trimOwedSinceMs = now;
+        if (now < trimOwedSinceMs) // a clock set back (a test's)
+            trimOwedSinceMs = now;
+    }
+
+    void trimHeap(double now)
+    {
+#ifdef __GLIBC__
+        // The driver's texel stores of deleted textures lie among live blocks, and glibc hands such free pages
+        // back to the system only when asked. It trims the whole heap in one call, under its lock.
+        malloc_trim(0);
+#endif
+        ++heapTrimCount;
+        trimOwedSinceMs = -1;
+        lastTrimMs = now;
+    }
+
     // The conversion buffers of large uploads go back after a frame that made none: kept, a full-screen
     // picture's would hold 8 MB (and its raster as much again) for the rest of the run, when such uploads happen
     // once per screen; given back after each, the pictures a screen uploads together would fault them in anew.
@@ -1270,7 +1315,7 @@ struct Renderer::Impl
     // at most the frame's share of bytes, and once all are it is made, on them. Software GL zero-fills a new
     // texture's storage as it makes it, and on fresh pages a full-screen picture's faults had cost that frame
     // 25-60 ms.
-    void prepareStorage()
+    std::size_t prepareStorage()
     {
         std::size_t left = BitmapData::AHEAD_STORAGE_BYTES_PER_FRAME;
         for (BitmapData* listed : BitmapData::preparing())
@@ -1282,7 +1327,7 @@ struct Renderer::Impl
             const std::size_t bytes = softwareStorageBytes(b._width, b._height);
             left -= std::min(left, storageReserve.prepare(bytes, STORAGE_ALIGNMENT, left));
             if (!storageReserve.isReady(bytes, STORAGE_ALIGNMENT))
-                return;
+                return left;
             if (b._texture == 0)
                 makeTexture(b);
             else if (bound[activeUnit] != b._texture)
@@ -1292,17 +1337,18 @@ struct Renderer::Impl
             b._textureWidth = b._width;
             b._textureHeight = b._height;
             if (left == 0)
-                return;
+                return 0;
         }
         // None is waiting for its storage: the pages go back.
         storageReserve.release();
+        return left;
     }
 
     // The textures asked for ahead, the next rows of each in the order asked, up to the frame's share of texels;
     // run before anything of the frame is drawn. A picture that fits what is left of the share goes up whole.
     void uploadAhead()
     {
-        prepareStorage();
+        extendedPictureReady(prepareStorage());
         std::int64_t left = BitmapData::AHEAD_TEXELS_PER_FRAME;
         std::vector<BitmapData*>& list = BitmapData::preparing();
         // Those still being decoded on the background decoder wait their turn in the list.
@@ -1772,9 +1818,9 @@ struct Renderer::Impl
                       bool clipped)
     {
         const bool marked = rest != Rest::Off && &g == restGraphics;
-        if (rest == Rest::Reuse && !marked)
+        if (fromRestingPicture() && !marked)
             return;
-        if (marked && restCommand == 0)
+        if (marked && cutCommand == 0)
             cutAtRest();
         if (g.isEmpty())
             return;
@@ -1786,13 +1832,17 @@ struct Renderer::Impl
             const detail::PlanItem& item = plan.items[i];
             if (rest != Rest::Off && marked)
             {
-                if (item.begin < restCommand)
+                if (item.begin < cutCommand)
                 {
-                    if (rest == Rest::Reuse)
+                    if (fromRestingPicture())
                         continue;
                 }
                 else
+                {
                     cutAtRest();
+                    if (rest == Rest::Build && item.begin >= cutCommand)
+                        cutAtRest(); // extended by nothing drawn
+                }
             }
             switch (item.kind)
             {
@@ -1813,7 +1863,7 @@ struct Renderer::Impl
                 break;
             }
         }
-        if (marked && rest != Rest::Off)
+        while (marked && rest != Rest::Off)
             cutAtRest(); // the mark follows the last command
         // Caches of runs that are gone give their textures back.
         for (detail::VectorCache& vc : plan.caches)
@@ -1827,20 +1877,42 @@ struct Renderer::Impl
         std::erase_if(plan.caches, [](const detail::VectorCache& vc) { return vc.texture == 0 && !vc.used; });
     }
 
-    void dropRestingPicture()
+    void deletePicture(GLuint& texture)
     {
-        if (restTexture != 0)
+        if (texture != 0)
         {
             // The GL unbinds a deleted texture; its name may come back for another.
-            std::replace(std::begin(bound), std::end(bound), restTexture, 0u);
-            glDeleteTextures(1, &restTexture);
+            std::replace(std::begin(bound), std::end(bound), texture, 0u);
+            glDeleteTextures(1, &texture);
         }
-        restTexture = 0;
+        texture = 0;
+    }
+
+    void dropRestingPicture()
+    {
+        deletePicture(restTexture);
+        deletePicture(extTexture);
+        extReserve.release();
         restWidth = restHeight = 0;
-        restHeld = false;
+        restHeld = extHeld = false;
     }
 
     // A texture of the frame's size to copy the screen into, in the screen's own components.
+    GLuint makePicture()
+    {
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        selectUnit(0);
+        bindHere(texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(restFormat), width, height, 0, restFormat,
+                     GL_UNSIGNED_BYTE, nullptr);
+        return texture;
+    }
+
     void restingPictureReady()
     {
         if (restTexture != 0 && restWidth == width && restHeight == height)
@@ -1849,22 +1921,31 @@ struct Renderer::Impl
         GLint alphaBits = 0;
         glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
         restFormat = alphaBits > 0 ? GL_RGBA : GL_RGB;
-        glGenTextures(1, &restTexture);
-        selectUnit(0);
-        bindHere(restTexture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(restFormat), width, height, 0, restFormat,
-                     GL_UNSIGNED_BYTE, nullptr);
+        restTexture = makePicture();
         restWidth = width;
         restHeight = height;
     }
 
+    // Once there is a first picture, the extended one's storage is made ahead with what is left of the frame's
+    // share: made in the frame that first extends, a full-screen texture's fresh pages had cost it 25-60 ms.
+    void extendedPictureReady(std::size_t left)
+    {
+        if (restTexture == 0 || extTexture != 0 || restWidth != width || restHeight != height)
+            return;
+        if (heapStorage)
+        {
+            const std::size_t bytes = softwareStorageBytes(width, height);
+            extReserve.prepare(bytes, STORAGE_ALIGNMENT, left);
+            if (!extReserve.isReady(bytes, STORAGE_ALIGNMENT))
+                return;
+            extReserve.release();
+        }
+        extTexture = makePicture();
+    }
+
     // Decides how this frame draws what lies beneath its resting mark. The screen only: a capture's passes
     // may read the frame in ways a copy would not repeat.
-    void chooseRest(DisplayObject& root, GLFramebuffer target, std::uint32_t rgb)
+    void chooseRest(DisplayObject& root, GLFramebuffer target, std::uint32_t rgb, double now)
     {
         rest = Rest::Off;
         const FrameSignature::Prefix prefix = restRecord.restingPrefix(root, width, height, rgb);
@@ -1882,30 +1963,62 @@ struct Renderer::Impl
         const auto cuts = [&](std::uint32_t at)
         { return std::none_of(items.begin(), items.end(), [at](const auto& i) { return i.begin < at && at < i.end; }); };
         const bool same = prefix == FrameSignature::Prefix::Same;
+        // Past `from`, the whole items that repeat the last frame: a picture may take them in.
+        const auto repeatingFrom = [&](std::uint32_t from)
+        {
+            std::uint32_t end = from;
+            for (const detail::PlanItem& item : items)
+                if (item.begin >= from && item.end <= reach)
+                    end = item.end;
+            return end;
+        };
         if (!cuts(mark))
             rest = Rest::Off;
         else if (same && restHeld && restCommand <= reach && cuts(restCommand))
-            rest = Rest::Reuse; // the picture holds exactly what the frame draws up to its cut
+        {
+            // A picture holds exactly what the frame draws up to its cut: the extended one if it still does.
+            const bool fromExtended = extHeld && extCommand <= reach && cuts(extCommand);
+            cutPicture = fromExtended ? extTexture : restTexture;
+            cutCommand = fromExtended ? extCommand : restCommand;
+            extHeld = fromExtended;
+            // What came to rest after its cut is taken into the extended picture, at the cost of one copy; at
+            // most once a second, so that something there that changes now and then does not cost a copy every
+            // other frame.
+            buildCommand = repeatingFrom(cutCommand);
+            const bool extend = extTexture != 0 && buildCommand > cutCommand &&
+                                (lastExtendMs < 0 || now < lastExtendMs || now - lastExtendMs >= IDLE_CHECK_MS);
+            rest = extend ? Rest::Extend : Rest::Reuse;
+            if (extend)
+            {
+                lastExtendMs = now;
+                buildPicture = extTexture;
+                extHeld = false; // until its cut
+            }
+        }
         else if (same)
         {
-            // Seen twice alike: worth a picture. What changes every frame is drawn as it is.
+            // Seen twice alike: worth a picture, as far as the mark. What repeats after it goes into the
+            // extended picture, so that when it changes this one still serves.
             rest = Rest::Build;
             restingPictureReady();
             restCommand = mark;
-            for (const detail::PlanItem& item : items)
-                if (item.begin >= mark && item.end <= reach)
-                    restCommand = item.end;
+            cutCommand = restCommand;
+            buildPicture = restTexture;
+            extHeld = false;
         }
-        restHeld = rest == Rest::Reuse;
+        restHeld = fromRestingPicture();
+        if (rest == Rest::Off)
+            extHeld = false;
     }
 
     // The resting picture replaces everything before it, the clear included.
     void copyRestingPicture()
     {
+        const GLuint picture = cutPicture;
         forgetPending();
         batchOpen = false;
         clearPending = false;
-        BatchKey key = keyFor(restTexture, nullptr, BlendMode::NORMAL, false, false, true, ColorTransform{},
+        BatchKey key = keyFor(picture, nullptr, BlendMode::NORMAL, false, false, true, ColorTransform{},
                               Clip{0, 0, width, height}, false);
         key.opaque = true;
         key.plain = true;
@@ -1915,20 +2028,36 @@ struct Renderer::Impl
         quad(Matrix{}, width, height, 0, 1, 1, 0, Tint{});
     }
 
+    // Whether what comes before the picture's cut is skipped: the picture stands for it.
+    [[nodiscard]] bool fromRestingPicture() const { return rest == Rest::Reuse || rest == Rest::Extend; }
+
     // At the resting mark: what the screen holds now is copied into the picture (drawn as it is, so the
-    // picture holds exactly its bytes), or the picture is copied to the screen in place of drawing it.
+    // picture holds exactly its bytes), or the picture is copied to the screen in place of drawing it. Extended,
+    // the picture is copied, and what follows is drawn as far as its new cut, where it is copied back.
     void cutAtRest()
     {
         if (rest == Rest::Build)
         {
             submit();
             selectUnit(0);
-            bindHere(restTexture);
+            bindHere(buildPicture);
             glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
-            restHeld = true;
+            if (buildPicture == extTexture)
+            {
+                extHeld = true;
+                extCommand = buildCommand;
+            }
+            else
+                restHeld = true;
         }
         else
             copyRestingPicture();
+        if (rest == Rest::Extend)
+        {
+            rest = Rest::Build;
+            cutCommand = buildCommand;
+            return;
+        }
         rest = Rest::Off;
     }
 
@@ -1970,7 +2099,7 @@ struct Renderer::Impl
             drawView(*view);
             return;
         }
-        if (BitmapData* b = o.contentBitmap(); b && rest != Rest::Reuse)
+        if (BitmapData* b = o.contentBitmap(); b && !fromRestingPicture())
             drawBitmap(*b, world, ct, mode, o.contentSmoothing(), o.contentPixelSnapping(), clip, clipped);
         if (Graphics* g = o.graphicsOrNull())
             drawGraphics(*g, world, ct, mode, clip, clipped);
@@ -1986,14 +2115,32 @@ struct Renderer::Impl
 Renderer::Renderer() : _impl(std::make_unique<Impl>()) {}
 Renderer::~Renderer() = default;
 
+std::uint64_t Renderer::heapTrims()
+{
+    return heapTrimCount;
+}
+
+void Renderer::keepFrame()
+{
+    Impl& r = *_impl;
+    const double now = Lib::clockMs();
+    r.deleteReleased(now);
+    if (r.restingSinceMs < 0 || now < r.restingSinceMs)
+        r.restingSinceMs = now;
+    if (r.trimOwedSinceMs >= 0 && now - r.restingSinceMs >= REST_BEFORE_TRIM_MS &&
+        (r.lastTrimMs < 0 || now < r.lastTrimMs || now - r.lastTrimMs >= IDLE_CHECK_MS))
+        r.trimHeap(now);
+}
+
 void Renderer::renderFrame(DisplayObject& root, int width, int height, std::uint32_t rgb)
 {
     Impl& r = *_impl;
-    r.texturesDeleted = detail::deleteReleasedTextures() || r.texturesDeleted;
+    const double now = Lib::clockMs();
+    r.deleteReleased(now);
+    r.restingSinceMs = -1;
     if (!r.stagingUsed)
         r.releaseLargeStaging();
     r.stagingUsed = false;
-    const double now = Lib::clockMs();
     BitmapData::startFrame(now);
     BitmapData::collectDecoded();
     BitmapData::dropUntakenLoads();
@@ -2001,13 +2148,8 @@ void Renderer::renderFrame(DisplayObject& root, int width, int height, std::uint
     if (now >= r.nextIdleCheckMs || now < r.nextIdleCheckMs - IDLE_CHECK_MS)
     {
         r.nextIdleCheckMs = now + IDLE_CHECK_MS;
-#ifdef __GLIBC__
-        // The driver's texel stores of deleted textures lie among live blocks, and glibc hands such free pages
-        // back to the system only when asked: at most once a second, after textures went.
-        if (r.texturesDeleted)
-            malloc_trim(0);
-#endif
-        r.texturesDeleted = false;
+        if (r.trimOwedSinceMs >= 0 && now - r.trimOwedSinceMs >= TRIM_AT_LATEST_MS)
+            r.trimHeap(now);
         // Pictures no frame has shown for a while give back their textures (deleted at the next frame).
         BitmapData::dropIdleTextures(IDLE_TEXTURE_MS);
     }
@@ -2036,14 +2178,14 @@ void Renderer::renderFrame(DisplayObject& root, int width, int height, std::uint
     std::copy(colour, colour + 4, r.clearColour);
     r.batchOpen = false;
     r.forgetPending();
-    r.chooseRest(root, target, rgb);
+    r.chooseRest(root, target, rgb, now);
     // The root's own transform applies like any other object's.
     r.drawNode(root, Matrix{}, ColorTransform{}, BlendMode::NORMAL, Clip{0, 0, width, height}, false);
-    if (r.rest == Impl::Rest::Reuse)
+    if (r.fromRestingPicture())
     {
         // The mark lay where nothing is drawn (hidden by alpha or a clip): the frame is drawn as it is.
         r.rest = Impl::Rest::Off;
-        r.restHeld = false;
+        r.restHeld = r.extHeld = false;
         r.clearPending = true;
         r.forgetPending();
         r.drawNode(root, Matrix{}, ColorTransform{}, BlendMode::NORMAL, Clip{0, 0, width, height}, false);
@@ -2052,7 +2194,7 @@ void Renderer::renderFrame(DisplayObject& root, int width, int height, std::uint
     {
         // Likewise: drawn as it is, and no picture.
         r.rest = Impl::Rest::Off;
-        r.restHeld = false;
+        r.restHeld = r.extHeld = false;
     }
     r.submit();
     r.batchOpen = false;

@@ -3,7 +3,8 @@
 // and clip share a draw of up to eight textures, each vertex naming the texture it samples. Vector runs are
 // rasterised through cairo and cached as textures. An opaque rectangle over the whole frame becomes the clear
 // colour. The frame as it stands at a resting mark is kept as a picture and copied in place of drawing it,
-// while what it shows stays the same. Buffers live across frames, so a warm frame allocates nothing.
+// while what it shows stays the same; what comes to rest after the mark goes into a second such picture.
+// Buffers live across frames, so a warm frame allocates nothing.
 #pragma once
 #include "kit/BlendMode.h"
 #include "kit/ColorTransform.h"
@@ -33,6 +34,11 @@ public:
     /// Clears the screen to rgb and draws root's tree into the framebuffer bound through GL (the screen
     /// unless a GL view captured the frame), width x height pixels.
     void renderFrame(DisplayObject& root, int width, int height, std::uint32_t rgb);
+    /// A frame the loop keeps instead of drawing (it repeats the picture shown): textures released are deleted,
+    /// and once the screen has rested a while their memory goes back to the system. Needs the context current.
+    void keepFrame();
+    /// Times the memory of deleted textures was handed back to the system, since the process began.
+    [[nodiscard]] static std::uint64_t heapTrims();
     /// The pixels of the bound framebuffer as ARGB, top row first.
     [[nodiscard]] std::vector<std::uint32_t> readPixels(int width, int height) const;
     /// Draw calls of the last frame.

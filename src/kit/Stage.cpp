@@ -269,7 +269,7 @@ void Stage::drawFrame()
     if (_platform->shown.repeatsLast(*this, _width, _height, _color))
     {
         SDL_GL_MakeCurrent(_platform->window, _platform->context);
-        detail::deleteReleasedTextures();
+        _platform->renderer->keepFrame();
         _platform->frameSkipped = true;
         return;
     }

@@ -1454,23 +1454,99 @@ TEST(Renderer, WhatLiesBeneathARestingMarkIsKeptAndLooksAsIfDrawnEveryFrame)
     }
 }
 
+// What comes to rest past the kept picture's cut (an overlay that slid in, beneath a fade that goes on) is taken
+// into a second picture, and the frames after draw only what still changes; when it moves again the first
+// picture still serves, so no frame after the first two draws everything. Every frame looks as drawn whole.
+TEST(Renderer, WhatComesToRestPastTheKeptPictureIsTakenIntoASecondOne)
+{
+    constexpr int FRAMES = 28;
+    constexpr double STEP_MS = 16;
+    const struct
+    {
+        const char* label;
+        std::function<double(int)> slideX; // the overlay's place in a frame
+        int fewestFrom, fewestTo;           // these frames draw only the fade over a picture
+    } CASES[] = {
+        {"an overlay that slides in and stops", [](int f) { return std::min(f, 8) * 10.0; }, 10, FRAMES},
+        {"an overlay that stops, then slides again",
+         [](int f) { return (f < 8 ? f : f < 16 ? 8 : f - 8) * 10.0; }, 10, 16},
+        {"an overlay that moves every other frame", [](int f) { return (f / 2 % 2) * 10.0; }, FRAMES, FRAMES},
+    };
+    for (const auto& c : CASES)
+    {
+        const auto ground = opaquePicture();
+        const auto shade = std::make_shared<BitmapData>(16, 16, true, 0xA0FF8040);
+        const auto overlay = std::make_shared<BitmapData>(40, 30, true, 0xC0408040);
+        const auto canvas = std::make_shared<Sprite>();
+        const auto issue = [&](int f, bool mark)
+        {
+            kit::Graphics& g = canvas->get_graphics();
+            g.clear();
+            g.drawQuads(ground, quadOver(0, 0, RestingScene::W, RestingScene::H, 1));
+            g.drawQuads(shade, quadOver(30, 20, 120, 90, 0.75f), false, Tilesheet::TILE_BLEND_MULTIPLY);
+            if (mark)
+                g.markRestingEnd();
+            const float x = static_cast<float>(c.slideX(f));
+            g.drawQuads(overlay, quadOver(20 + x, 40, 40, 30, 0.9f));
+            g.beginFill(0x000000, f / static_cast<double>(FRAMES));
+            g.drawRect(0, 0, RestingScene::W, RestingScene::H);
+            g.endFill();
+        };
+        std::vector<std::vector<std::uint32_t>> expected;
+        std::vector<int> wholeDraws;
+        {
+            KitHarness h(RestingScene::W, RestingScene::H, 0x305070);
+            h.root()->addChild(canvas);
+            for (int f = 0; f < FRAMES; ++f)
+            {
+                issue(f, false);
+                h.frame();
+                expected.push_back(h.pixels());
+                wholeDraws.push_back(h.stage().lastDrawCalls());
+            }
+            h.root()->removeChild(canvas);
+        }
+        KitHarness h(RestingScene::W, RestingScene::H, 0x305070);
+        h.root()->addChild(canvas);
+        for (int f = 0; f < FRAMES; ++f)
+        {
+            h.advance(STEP_MS);
+            issue(f, true);
+            h.frame();
+            const std::string label = std::string(c.label) + ", frame " + std::to_string(f);
+            EXPECT_TRUE(h.pixels() == expected[static_cast<std::size_t>(f)]) << label;
+            if (f >= 2)
+            {
+                EXPECT_LT(h.stage().lastDrawCalls(), wholeDraws[static_cast<std::size_t>(f)]) << label;
+            }
+            if (f >= c.fewestFrom && f < c.fewestTo)
+            {
+                EXPECT_EQ(h.stage().lastDrawCalls(), 2) << label << ": the picture and the fade";
+            }
+        }
+    }
+}
+
 TEST(Renderer, AKeptPictureBeneathTheMarkFollowsTheWindowSize)
 {
     KitHarness h(RestingScene::W, RestingScene::H, 0x305070);
     RestingScene scene(kit::BlendMode::NORMAL, 0.5, Tilesheet::TILE_BLEND_NORMAL);
     scene.attach(h.root());
+    // Half a second apart, so that what rests past the mark is taken into the second picture each time.
     const auto frame = [&](bool mark)
     {
+        h.advance(500);
         scene.issue(mark);
         h.frame();
         return h.pixels();
     };
-    for (int i = 0; i < 4; ++i)
+    constexpr int FRAMES = 6;
+    for (int i = 0; i < FRAMES; ++i)
         (void)frame(true);
     const int kept = h.stage().lastDrawCalls();
     h.pushResize(200, 150);
     std::vector<std::vector<std::uint32_t>> marked;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < FRAMES; ++i)
         marked.push_back(frame(true));
     ASSERT_EQ(h.stage().get_stageWidth(), 200);
     EXPECT_EQ(h.stage().lastDrawCalls(), kept) << "kept again at the new size";

@@ -1,9 +1,12 @@
 #include "kit/Stage.h"
+#include "kit/Bitmap.h"
+#include "kit/BitmapData.h"
 #include "kit/Capabilities.h"
 #include "kit/FocusEvent.h"
 #include "kit/GL.h"
 #include "kit/Lib.h"
 #include "kit/OpenGLView.h"
+#include "kit/Renderer.h"
 #include "kit/SdlEventSink.h"
 
 #include "support/KitHarness.h"
@@ -248,6 +251,61 @@ TEST(Stage, AKeptFrameReadsBackAsThePictureShown)
     h.stage().present();
     nextFrame(h);
     EXPECT_EQ(h.stage().framesDrawn(), 2u);
+}
+
+// The memory of deleted textures goes back to the system once the screen has rested a second, when a frame's
+// delay shows nothing; on a screen that never rests, thirty seconds after they went; never while none went.
+TEST(Stage, TheMemoryOfDeletedTexturesGoesBackOnceTheScreenRestsOrAtTheLatest)
+{
+    constexpr double STEP_MS = 50;
+    const struct
+    {
+        const char* label;
+        bool deleted, moving;
+        double noneBeforeMs, oneByMs; // from the frame that took the picture away; oneByMs < 0: none at all
+    } CASES[] = {
+        {"at rest", true, false, 900, 1300},
+        {"never at rest", true, true, 29500, 31500},
+        {"at rest, nothing deleted", false, false, 40000, -1},
+    };
+    for (const auto& c : CASES)
+    {
+        KitHarness h(32, 24);
+        h.settleWindow();
+        const auto square = redSquare(h);
+        auto picture = std::make_shared<kit::BitmapData>(16, 16, true, 0);
+        picture->setPixel32(3, 3, 0xFF00FF00);
+        auto shown = std::make_shared<kit::Bitmap>(picture);
+        h.root()->addChild(shown);
+        h.tick();
+        ASSERT_TRUE(picture->hasTexture()) << c.label;
+        if (c.deleted)
+        {
+            h.root()->removeChild(shown);
+            shown.reset();
+            picture.reset();
+        }
+        const std::uint64_t before = kit::Renderer::heapTrims();
+        const double start = h.now();
+        const auto runUntil = [&](double ms)
+        {
+            while (h.now() - start < ms)
+            {
+                if (c.moving)
+                    square->set_x(square->get_x() > 0 ? 0 : 1);
+                h.advance(STEP_MS);
+                h.tick();
+            }
+        };
+        runUntil(c.noneBeforeMs);
+        EXPECT_EQ(kit::Renderer::heapTrims(), before) << c.label << ", after " << c.noneBeforeMs << " ms";
+        if (c.oneByMs < 0)
+            continue;
+        runUntil(c.oneByMs);
+        EXPECT_EQ(kit::Renderer::heapTrims(), before + 1) << c.label << ", after " << c.oneByMs << " ms";
+        runUntil(c.oneByMs + 3000);
+        EXPECT_EQ(kit::Renderer::heapTrims(), before + 1) << c.label << ": once for one deletion";
+    }
 }
 
 TEST(Stage, AGlViewACaptureOrAnExposedWindowAlwaysGetsTheFrameDrawn)
