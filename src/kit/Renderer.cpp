@@ -105,7 +105,7 @@ constexpr double IDLE_CHECK_MS = 1000;
 // On the virtual machines measured the call cost 12-45 ms, most of it a fixed cost for each free stretch of the
 // heap it hands back, and had been the worst frame of going back to the title.
 constexpr double REST_BEFORE_TRIM_MS = 1000;
-constexpr double TRIM_AT_LATEST_MS = 30000;
+constexpr double TRIM_AT_LATEST_MS = 10000;
 std::uint64_t heapTrimCount = 0;
 // Texture upload buffers up to this size are kept for the next upload (a typed text is sent every frame).
 constexpr std::size_t KEPT_STAGING_BYTES = std::size_t{1} << 20;

@@ -254,7 +254,7 @@ TEST(Stage, AKeptFrameReadsBackAsThePictureShown)
 }
 
 // The memory of deleted textures goes back to the system once the screen has rested a second, when a frame's
-// delay shows nothing; on a screen that never rests, thirty seconds after they went; never while none went.
+// delay shows nothing; on a screen that never rests, ten seconds after they went; never while none went.
 TEST(Stage, TheMemoryOfDeletedTexturesGoesBackOnceTheScreenRestsOrAtTheLatest)
 {
     constexpr double STEP_MS = 50;
@@ -265,8 +265,8 @@ TEST(Stage, TheMemoryOfDeletedTexturesGoesBackOnceTheScreenRestsOrAtTheLatest)
         double noneBeforeMs, oneByMs; // from the frame that took the picture away; oneByMs < 0: none at all
     } CASES[] = {
         {"at rest", true, false, 900, 1300},
-        {"never at rest", true, true, 29500, 31500},
-        {"at rest, nothing deleted", false, false, 40000, -1},
+        {"never at rest", true, true, 9500, 11500},
+        {"at rest, nothing deleted", false, false, 20000, -1},
     };
     for (const auto& c : CASES)
     {
