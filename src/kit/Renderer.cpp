@@ -107,6 +107,13 @@ constexpr double IDLE_CHECK_MS = 1000;
 constexpr double REST_BEFORE_TRIM_MS = 1000;
 constexpr double TRIM_AT_LATEST_MS = 10000;
 std::uint64_t heapTrimCount = 0;
+
+// Whether something last done at lastMs (-1: never) may be done again now, at most once a second; a clock set
+// back (a test's) allows it.
+bool secondSince(double lastMs, double nowMs)
+{
+    return lastMs < 0 || nowMs < lastMs || nowMs - lastMs >= IDLE_CHECK_MS;
+}
 // Texture upload buffers up to this size are kept for the next upload (a typed text is sent every frame).
 constexpr std::size_t KEPT_STAGING_BYTES = std::size_t{1} << 20;
 // What a draw call of its own costs the software rasteriser, in texture samples of one pixel each.
@@ -1303,6 +1310,18 @@ struct Renderer::Impl
         return b._texture;
     }
 
+    // Touches, out of `left`, the pages of the storage a width x height texture will take; true once they are
+    // all present, at once where the driver keeps no storage in the heap. The reserve is to be released just
+    // before the call that makes the storage, with no allocation between, or another takes the block.
+    bool storagePresent(StorageReserve& reserve, int w, int h, std::size_t& left)
+    {
+        if (!heapStorage)
+            return true;
+        const std::size_t bytes = softwareStorageBytes(w, h);
+        left -= std::min(left, reserve.prepare(bytes, STORAGE_ALIGNMENT, left));
+        return reserve.isReady(bytes, STORAGE_ALIGNMENT);
+    }
+
     // Whether b's texture storage is made ahead of its rows: a large picture on software GL whose texture has no
     // storage of its size yet.
     bool makesStorageAhead(const BitmapData& b) const
@@ -1324,9 +1343,7 @@ struct Renderer::Impl
             forgetLostTexture(b);
             if (b._disposed || b._lockDepth > 0 || b._width < 1 || b.textureReady() || !makesStorageAhead(b))
                 continue;
-            const std::size_t bytes = softwareStorageBytes(b._width, b._height);
-            left -= std::min(left, storageReserve.prepare(bytes, STORAGE_ALIGNMENT, left));
-            if (!storageReserve.isReady(bytes, STORAGE_ALIGNMENT))
+            if (!storagePresent(storageReserve, b._width, b._height, left))
                 return left;
             if (b._texture == 0)
                 makeTexture(b);
@@ -1897,8 +1914,8 @@ struct Renderer::Impl
         restHeld = extHeld = false;
     }
 
-    // A texture of the frame's size to copy the screen into, in the screen's own components.
-    GLuint makePicture()
+    // A texture to copy the screen into, bound, its storage not made yet.
+    GLuint newPicture()
     {
         GLuint texture = 0;
         glGenTextures(1, &texture);
@@ -1908,9 +1925,14 @@ struct Renderer::Impl
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        return texture;
+    }
+
+    // The bound picture's storage: the frame's size, in the screen's own components.
+    void pictureStorage()
+    {
         glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(restFormat), width, height, 0, restFormat,
                      GL_UNSIGNED_BYTE, nullptr);
-        return texture;
     }
 
     void restingPictureReady()
@@ -1921,7 +1943,8 @@ struct Renderer::Impl
         GLint alphaBits = 0;
         glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
         restFormat = alphaBits > 0 ? GL_RGBA : GL_RGB;
-        restTexture = makePicture();
+        restTexture = newPicture();
+        pictureStorage();
         restWidth = width;
         restHeight = height;
     }
@@ -1930,17 +1953,12 @@ struct Renderer::Impl
     // share: made in the frame that first extends, a full-screen texture's fresh pages had cost it 25-60 ms.
     void extendedPictureReady(std::size_t left)
     {
-        if (restTexture == 0 || extTexture != 0 || restWidth != width || restHeight != height)
+        if (restTexture == 0 || extTexture != 0 || restWidth != width || restHeight != height ||
+            !storagePresent(extReserve, width, height, left))
             return;
-        if (heapStorage)
-        {
-            const std::size_t bytes = softwareStorageBytes(width, height);
-            extReserve.prepare(bytes, STORAGE_ALIGNMENT, left);
-            if (!extReserve.isReady(bytes, STORAGE_ALIGNMENT))
-                return;
-            extReserve.release();
-        }
-        extTexture = makePicture();
+        extTexture = newPicture();
+        extReserve.release();
+        pictureStorage();
     }
 
     // Decides how this frame draws what lies beneath its resting mark. The screen only: a capture's passes
@@ -1952,7 +1970,7 @@ struct Renderer::Impl
         restGraphics = restRecord.restingGraphics();
         if (target || prefix == FrameSignature::Prefix::Unmarked)
         {
-            restHeld = false;
+            restHeld = extHeld = false;
             return;
         }
         // A cut falls between two of the plan's items. The mark's own place must be one; past it the picture
@@ -1985,8 +2003,7 @@ struct Renderer::Impl
             // most once a second, so that something there that changes now and then does not cost a copy every
             // other frame.
             buildCommand = repeatingFrom(cutCommand);
-            const bool extend = extTexture != 0 && buildCommand > cutCommand &&
-                                (lastExtendMs < 0 || now < lastExtendMs || now - lastExtendMs >= IDLE_CHECK_MS);
+            const bool extend = extTexture != 0 && buildCommand > cutCommand && secondSince(lastExtendMs, now);
             rest = extend ? Rest::Extend : Rest::Reuse;
             if (extend)
             {
@@ -2014,11 +2031,10 @@ struct Renderer::Impl
     // The resting picture replaces everything before it, the clear included.
     void copyRestingPicture()
     {
-        const GLuint picture = cutPicture;
         forgetPending();
         batchOpen = false;
         clearPending = false;
-        BatchKey key = keyFor(picture, nullptr, BlendMode::NORMAL, false, false, true, ColorTransform{},
+        BatchKey key = keyFor(cutPicture, nullptr, BlendMode::NORMAL, false, false, true, ColorTransform{},
                               Clip{0, 0, width, height}, false);
         key.opaque = true;
         key.plain = true;
@@ -2127,8 +2143,7 @@ void Renderer::keepFrame()
     r.deleteReleased(now);
     if (r.restingSinceMs < 0 || now < r.restingSinceMs)
         r.restingSinceMs = now;
-    if (r.trimOwedSinceMs >= 0 && now - r.restingSinceMs >= REST_BEFORE_TRIM_MS &&
-        (r.lastTrimMs < 0 || now < r.lastTrimMs || now - r.lastTrimMs >= IDLE_CHECK_MS))
+    if (r.trimOwedSinceMs >= 0 && now - r.restingSinceMs >= REST_BEFORE_TRIM_MS && secondSince(r.lastTrimMs, now))
         r.trimHeap(now);
 }
 
