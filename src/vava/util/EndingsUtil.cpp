@@ -58,7 +58,10 @@ core::Dynamic EndingsUtil::readEndings()
     };
     for (std::size_t i = 0; i < parsed.size(); ++i)
     {
-        const std::string at = "[" + std::to_string(i) + "]";
+        // Appended, not "[" + ...: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal before a temporary.
+        std::string at = "[";
+        at += std::to_string(i);
+        at += ']';
         StoryFiles::expectRecord(parsed[i], ENDINGS_JSON, at);
         StoryFiles::checkFields(parsed[i], ENDING_FIELDS, ENDINGS_JSON, at);
     }
