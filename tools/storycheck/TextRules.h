@@ -28,14 +28,14 @@ public:
     static constexpr TextBox STORY_BOX{"story text box", static_cast<int>(1030 / (36 * BOLD_EM)), 4};
     /// Ending text: 1580 px wide at 48 px from y 890; a fourth line would run off the bottom of the screen.
     static constexpr TextBox ENDING_BOX{"ending text", static_cast<int>(1580 / (48 * BOLD_EM)), 3};
-    /// Main choice: the text is centred 30 px right of the box's centre, so about 1000 px of the 1060 px box
-    /// stay usable, at 32 px; the next box starts below the second line.
+    /// Main choice: the text is centred on its 1120 px box, whose notched ends leave about 1000 px usable, at
+    /// 32 px; the next box starts below the second line.
     static constexpr TextBox MAIN_CHOICE_BOX{"main choice box", static_cast<int>(1000 / (32 * REGULAR_EM)), 2};
-    /// Side-event choice under 40 bytes: drawn at 40 px, centred 40 px right of the box's centre, so about 960 px
-    /// of the 1040 px box stay usable; the field is as wide as the screen, so nothing wraps inside the box.
-    static constexpr TextBox SIDE_CHOICE_BOX{"side-event choice box", static_cast<int>(960 / (40 * REGULAR_EM)), 1};
+    /// Side-event choice under 40 bytes: drawn at 40 px, centred on its box, which the story frame's window keeps to
+    /// about 870 px, so about 828 px stay usable; the field is as wide as the screen, so nothing wraps inside the box.
+    static constexpr TextBox SIDE_CHOICE_BOX{"side-event choice box", static_cast<int>(828 / (40 * REGULAR_EM)), 1};
     /// Side-event choice of 40 bytes or more: drawn at 34 px, same box.
-    static constexpr TextBox SIDE_CHOICE_SMALL_BOX{"side-event choice box", static_cast<int>(960 / (34 * REGULAR_EM)),
+    static constexpr TextBox SIDE_CHOICE_SMALL_BOX{"side-event choice box", static_cast<int>(828 / (34 * REGULAR_EM)),
                                                    1};
     /// Byte length from which a side-event choice is drawn at the smaller size.
     static constexpr std::size_t SIDE_CHOICE_SMALL_BYTES = 40;

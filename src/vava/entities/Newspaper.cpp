@@ -74,7 +74,7 @@ Newspaper::Newspaper(double startDelaySeconds)
     paws->loadGraphic(VAVA_PAWS);
     headlineTxt = std::make_shared<GxText>(0, HEADLINE_HIDDEN_Y, 1980, std::string(), 60);
     articleTxt = std::make_shared<GxText>(460, 1700, 1060, std::string(), 32);
-    headlinePic = std::make_shared<GxSprite>(HEADLINE_PIC_X, 1430);
+    headlinePic = std::make_shared<GxSprite>(453, 1430);
     subHeadlineA = std::make_shared<GxSprite>(453, 1890);
     subHeadlineB = std::make_shared<GxSprite>(1000, 1890);
     loadHeadline();

@@ -27,8 +27,6 @@ public:
     /// The articles of the twelve pages, by page suffix ("01", "02_A", ...).
     static inline const std::string ARTICLES_FILE = "assets/story/newspaper.json";
     static constexpr std::int32_t MUSIC_DAY_TRANSITION = 4;
-    /// x of the day's picture: midway between the page's two column rules (x 436 and 1546 on the screen).
-    static constexpr std::int32_t HEADLINE_PIC_X = 484;
     static constexpr std::int32_t DAY_ONE = 1;
     static constexpr std::int32_t DAY_TWO = 2;
     static constexpr std::int32_t DAY_THREE = 3;

@@ -109,10 +109,7 @@ void GameState::create()
                                         PinCitX, PinCitY, 1160, 605);
     culinaryInstitute = std::make_shared<Region>("CulinaryInstitute", ImgCulinaryInstitute, HoverCulinaryInstitute,
                                                  LabelCulinaryInstitute, jsonCulinaryInstitute, 950, 85, PinCulX,
-                                                 PinCulY, CulinaryLabelX, CulinaryLabelY);
-    // Enlarged from its corner, which the position names.
-    culinaryInstitute->regionLabel->origin->set(0, 0);
-    culinaryInstitute->regionLabel->scale->set(CulinaryLabelScale, CulinaryLabelScale);
+                                                 PinCulY, 858, 18);
     groceryStore = std::make_shared<Region>("GroceryStore", ImgGroceryStore, HoverGroceryStore, LabelGroceryStore,
                                             jsonGroceryStore, 645, 215, PinGroX, PinGroY, 565, 190);
     lake = std::make_shared<Region>("Lake", ImgLake, HoverLake, LabelLake, jsonLake, 195, 480, PinLakX, PinLakY, 365,

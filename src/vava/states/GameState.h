@@ -89,13 +89,6 @@ public:
     static constexpr std::int32_t CpuIconMoves = 3;
     /// Shift of a stamp placed on the other stamp's point, both axes.
     static constexpr std::int32_t IconOffset = 40;
-    /// The Culinary Institute's picture letters its long name smaller than the other labels; drawn this much
-    /// larger, its letters are the size of theirs.
-    static constexpr double CulinaryLabelScale = 1.38;
-    /// Where that label's enlarged picture stands, so its plate starts right of the day ribbon (x 1068) at the
-    /// top of the map.
-    static constexpr std::int32_t CulinaryLabelX = 778;
-    static constexpr std::int32_t CulinaryLabelY = 6;
 
     static constexpr std::int32_t PinBadX = 1385;
     static constexpr std::int32_t PinBadY = 650;

@@ -166,10 +166,10 @@ void StoryState::create()
 
     const auto makeChoice = [&](double boxY, double textY, const char* field, std::shared_ptr<GxSprite>& box,
                                 std::shared_ptr<GxText>& text) {
-        box = std::make_shared<GxSprite>(CHOICE_X, boxY);
+        box = std::make_shared<GxSprite>(430, boxY);
         box->loadGraphic(CHOICE_BOX);
         box->set_alpha(0);
-        text = std::make_shared<GxText>(CHOICE_X, textY, 1120, textOf(story[field]));
+        text = std::make_shared<GxText>(430, textY, 1120, textOf(story[field]));
         text->setFormat(GameAssets::FONT_ARIAL, 32, WHITE, std::string("center"));
         text->set_alpha(0);
     };

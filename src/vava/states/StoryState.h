@@ -53,11 +53,8 @@ public:
     static inline const std::string SND_VAVA = "assets/sounds/ogg/region_select_vava.ogg";
     static inline const std::string SND_SELECT = "assets/sounds/ogg/ui_select.ogg";
     static constexpr std::int32_t CHOICE_TWEEN_OFFSET = 50;
-    /// x of the main choice boxes and of their texts, which share the box's width: the boxes stand under the
-    /// middle of the region picture above them, which is centred on the screen.
-    static constexpr std::int32_t CHOICE_X = 400;
-    /// Text of the main choice under the pointer: light on the lit box, so it reads at 4.5:1 or more.
-    static constexpr std::uint32_t CHOICE_HOVER_COLOR = 0xFFFFDB7A;
+    /// Text of the main choice under the pointer.
+    static constexpr std::uint32_t CHOICE_HOVER_COLOR = 0xFFE96D61;
     /// Not read: the computer makes one move per choice.
     static constexpr double CPU_SIDE_CHOICE_DUR = 0.5;
     static constexpr double CPU_SIDE_CHOICE_PAUSE = 1.0;
@@ -65,9 +62,7 @@ public:
     static constexpr std::int32_t PIGS_HOOF_A_X = 575;
     static constexpr std::int32_t PIGS_HOOF_B_X = 625;
     static constexpr std::int32_t PIGS_HOOF_START_Y = -1000;
-    /// x of the side-event boxes: their picture draws the box right of its own middle, and this x puts the drawn
-    /// box in the middle of the story frame's window, clear of both sides of the frame.
-    static constexpr std::int32_t SE_BOX_X = 396;
+    static constexpr std::int32_t SE_BOX_X = 440;
     static constexpr std::int32_t SE_BOX_Y_01 = 190;
     static constexpr std::int32_t SE_BOX_Y_02 = 423;
     static constexpr std::int32_t SE_BOX_Y_03 = 485;

@@ -379,9 +379,9 @@ TEST(StoryChecker, ReportsAFolderADeepFileAndAWideFileByName)
 
 TEST(StoryChecker, MeasuresSideChoicesAtTheSizeTheirByteLengthGives)
 {
-    // 48 characters: too long for the 43 a line at 40 px, but from 40 bytes on the game draws at 34 px (51 a line).
+    // 42 characters: too long for the 37 a line at 40 px, but from 40 bytes on the game draws at 34 px (44 a line).
     Fixture fixture;
-    fixture.event("barn/pigs.json", 0).set("choiceOne", std::string(48, 'a'));
+    fixture.event("barn/pigs.json", 0).set("choiceOne", std::string(42, 'a'));
     const std::string dir = fixture.write(testName());
     const auto faults = checkFolder(dir);
     EXPECT_TRUE(faults.empty()) << describe(faults);

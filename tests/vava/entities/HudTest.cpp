@@ -224,13 +224,17 @@ TEST_F(HudTest, TheDropLandsThePanelsAndOnlyThenTheStarsComeIn)
     const struct
     {
         const GxSprite* sprite;
-        double y;
-    } RESTING[] = {{vava->hudVava.get(), -40},   {vava->hudVavaInactive.get(), -5}, {vava->vavaRep.get(), 71},
-                   {vava->vavaRepVal.get(), 62}, {vava->vavaWealth.get(), 53},      {pigs->hudPigs.get(), -45},
-                   {pigs->hudPigsInactive.get(), -10}, {pigs->pigsRep.get(), 86},   {pigs->pigsRepVal.get(), 98},
-                   {pigs->pigsWealth.get(), 116}};
+        double x, y;
+    } RESTING[] = {{vava->hudVava.get(), -20, -40},          {vava->hudVavaInactive.get(), 10, -5},
+                   {vava->vavaRep.get(), 185, 84},           {vava->vavaRepVal.get(), 270, 69},
+                   {vava->vavaWealth.get(), 363, 53},        {pigs->hudPigs.get(), 1400, -45},
+                   {pigs->hudPigsInactive.get(), 1475, -10}, {pigs->pigsRep.get(), 1505, 87},
+                   {pigs->pigsRepVal.get(), 1585, 100},      {pigs->pigsWealth.get(), 1680, 116}};
     for (const auto& r : RESTING)
+    {
+        EXPECT_DOUBLE_EQ(r.sprite->x, r.x);
         EXPECT_DOUBLE_EQ(r.sprite->y, r.y);
+    }
     EXPECT_DOUBLE_EQ(vava->star01->alpha, 1) << "shown once the frame has landed";
     EXPECT_DOUBLE_EQ(vava->star01->scale->x, 0) << "and grown only after its own delay";
     run(1.5);

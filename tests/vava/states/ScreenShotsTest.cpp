@@ -3,8 +3,10 @@
 #include "MapOverlayFixture.h"
 
 #include "vava/entities/ClickIcon.h"
+#include "vava/entities/hud/PigsHud.h"
 #include "vava/entities/hud/Pin.h"
 #include "vava/entities/hud/RegionLabel.h"
+#include "vava/entities/hud/VavaHud.h"
 #include "vava/states/IntroState.h"
 #include "vava/states/NewspaperState.h"
 #include "vava/states/PlayerSelectState.h"
@@ -15,7 +17,10 @@
 #include "gx/GxSprite.h"
 #include "gx/ui/GxButton.h"
 
+#include "core/Dynamic.h"
+
 #include <cstdlib>
+#include <string>
 
 using namespace vava;
 using screenstest::MapOverlayTest;
@@ -92,12 +97,16 @@ TEST_F(ScreenShots, MapHoversPanelsAtTheirExtremesAndStoryChoices)
         int rep, wealth;
     } PANELS[] = {{"panels_full", 20, -257786}, {"panels_empty", 0, 257806}};
     for (const auto& p : PANELS)
-    {
-        Reg::stats->repVava = Reg::stats->repPigs = p.rep;
-        Reg::stats->wealthVava = Reg::stats->wealthPigs = p.wealth;
-        run(0.1);
-        shot(p.name);
-    }
+        for (const char* player : {"Pigs", "Vava"})
+        {
+            Reg::stats->repVava = Reg::stats->repPigs = p.rep;
+            Reg::stats->wealthVava = Reg::stats->wealthPigs = p.wealth;
+            Reg::curPlayer = player;
+            map().vavaHud->updateVavaHud();
+            map().pigsHud->updatePigsHud();
+            run(0.1);
+            shot(std::string(p.name) + "_" + player + "_on_turn");
+        }
     for (const auto& region : map().allRegions())
     {
         map().displayIcon("Vava", region->regionEnum);
@@ -108,21 +117,42 @@ TEST_F(ScreenShots, MapHoversPanelsAtTheirExtremesAndStoryChoices)
     }
     driver->moveMouse(1800, 1000);
     run(0.5);
-    map().showStoryState("Barn", map().barn);
-    run(0.8);
-    auto* story = innermost<StoryState>();
-    ASSERT_NE(story, nullptr);
-    moveOnto(*story->choiceTwoBox);
-    run(0.2);
-    shot("story_choice_hovered");
-    clickOn(*story->choiceTwoBox);
-    for (int i = 0; i < 60 && story->state != vava::EState::SideEventChoices; ++i)
+    // The Barn's side events of two and of three choices, each drawn next by putting a copy of it back last.
+    const core::Dynamic& events = map().barn->storyVava["sideEvents"];
+    for (const bool three : {false, true})
     {
-        run(0.5);
-        driver->click(1800, 1000);
+        for (std::size_t i = 0; i < events.size(); ++i)
+            if (events[i]["choiceThree"].isNull() != three &&
+                !(events[i]["isLocked"].isBool() && events[i]["isLocked"].asBool()))
+            {
+                map().barn->putBackSideEvent(core::Dynamic(events[i]), "Vava");
+                break;
+            }
+        map().showStoryState("Barn", map().barn);
+        run(0.8);
+        auto* story = innermost<StoryState>();
+        ASSERT_NE(story, nullptr);
+        if (!three)
+        {
+            moveOnto(*story->choiceTwoBox);
+            run(0.2);
+            shot("story_choice_hovered");
+        }
+        clickOn(*story->choiceTwoBox);
+        for (int i = 0; i < 60 && story->state != vava::EState::SideEventChoices; ++i)
+        {
+            run(0.5);
+            driver->click(1800, 1000);
+        }
+        run(0.8);
+        const std::string name = three ? "story_side_event_three" : "story_side_event_two";
+        driver->moveMouse(1800, 1000);
+        run(0.2);
+        shot(name + "_plain");
+        moveOnto(three ? *story->seBoxThree : *story->seBoxOne);
+        run(0.2);
+        shot(name + "_hovered");
+        map().closeSubState();
+        run(0.2);
     }
-    run(0.8);
-    moveOnto(*story->seBoxOne);
-    run(0.2);
-    shot("story_side_event");
 }

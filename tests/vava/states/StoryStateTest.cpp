@@ -468,19 +468,22 @@ TEST_F(StoryScreen, MainChoicesStandUnderTheMiddleOfTheRegionPicture)
     }
 }
 
-TEST_F(StoryScreen, SideEventBoxesStandClearOfTheFrameOnBothSides)
+TEST_F(StoryScreen, SideEventTextsAreCentredOnTheirBoxesWhichStandClearOfTheFrame)
 {
+    // Short and long texts (the long ones, of 40 bytes or more, are set smaller and lower), two and three choices.
     const std::string two =
         R"({"choiceOne": "A", "choiceTwo": "B", "choiceOneResult": "Fine", "choiceTwoResult": "Fine",
-        "sideEvents": [{"sideEventId": 1, "sideEventTxt": "Pick", "choiceOne": "Short", "choiceTwo": ")" +
-        std::string(45, 'w') + R"(", "resultOne": {"resultTxt": "x"}, "resultTwo": {"resultTxt": "y"}}]})";
+        "sideEvents": [{"sideEventId": 1, "sideEventTxt": "Pick", "choiceOne": "Go",
+          "choiceTwo": "Politely help him turn the other way round",
+          "resultOne": {"resultTxt": "x"}, "resultTwo": {"resultTxt": "y"}}]})";
     const std::string three =
         R"({"choiceOne": "A", "choiceTwo": "B", "choiceOneResult": "Fine", "choiceTwoResult": "Fine",
-        "sideEvents": [{"sideEventId": 1, "sideEventTxt": "Pick", "choiceOne": "One", "choiceTwo": "Two",
-          "choiceThree": "Three", "resultOne": {"resultTxt": "x"}, "resultTwo": {"resultTxt": "y"},
-          "resultThree": {"resultTxt": "z"}}]})";
+        "sideEvents": [{"sideEventId": 1, "sideEventTxt": "Pick", "choiceOne": "Wheel out the Huff-and-Puff Pastry",
+          "choiceTwo": "Two", "choiceThree": "Give her the bigger broom cupboard, at once",
+          "resultOne": {"resultTxt": "x"}, "resultTwo": {"resultTxt": "y"}, "resultThree": {"resultTxt": "z"}}]})";
     for (const std::string* json : {&two, &three})
     {
+        SCOPED_TRACE(json == &two ? "two choices" : "three choices");
         setStory(*map().barn, "Vava", *json);
         auto story = openStory("Barn");
         ASSERT_NE(story, nullptr);
@@ -488,16 +491,26 @@ TEST_F(StoryScreen, SideEventBoxesStandClearOfTheFrameOnBothSides)
         const GxSprite& frame = *story->storyFrame;
         const auto framePixels = frame.get_pixels();
         ASSERT_NE(framePixels, nullptr);
-        for (const auto& box : {story->seBoxOne, story->seBoxTwo, story->seBoxThree})
+        const std::pair<std::shared_ptr<GxSprite>, std::shared_ptr<GxText>> ROWS[] = {
+            {story->seBoxOne, story->seTxtOne},
+            {story->seBoxTwo, story->seTxtTwo},
+            {story->seBoxThree, story->seTxtThree}};
+        for (const auto& [box, text] : ROWS)
         {
             if (!box)
                 continue;
+            (void)text->get_height(); // lays the text out
+            const auto [textLeft, textRight] = solidColumns(*text);
+            ASSERT_LT(textLeft, textRight) << text->get_text();
             for (const std::string& picture : {StoryState::SE_CHOICE_BOX, StoryState::SE_CHOICE_BOX_HOVER})
             {
-                SCOPED_TRACE(picture + " at y " + std::to_string(box->y));
+                SCOPED_TRACE(picture + " at y " + std::to_string(box->y) + ", \"" + text->get_text() + "\"");
                 box->loadGraphic(picture);
                 const int middleRow = static_cast<int>(box->get_height() / 2);
                 const auto [left, right] = solidColumns(*box, middleRow);
+                EXPECT_NEAR((textLeft + textRight) / 2, (left + right) / 2, 4) << "the text's middle on the box's";
+                EXPECT_GT(textLeft, left + 16) << "the text inside its box";
+                EXPECT_LT(textRight, right - 16) << "the text inside its box";
                 // The frame's window at that row: clear from the middle out to the frame's inner edges.
                 const int row = static_cast<int>(box->y + middleRow - frame.y);
                 int inner = framePixels->get_width() / 2, outer = inner;
@@ -505,11 +518,8 @@ TEST_F(StoryScreen, SideEventBoxesStandClearOfTheFrameOnBothSides)
                     --inner;
                 while (outer < framePixels->get_width() - 1 && (framePixels->getPixel32(outer + 1, row) >> 24) < 128)
                     ++outer;
-                const double leftMargin = left - (frame.x + inner);
-                const double rightMargin = frame.x + outer - right;
-                EXPECT_GE(leftMargin, 16);
-                EXPECT_GE(rightMargin, 16);
-                EXPECT_NEAR(leftMargin, rightMargin, 3) << "centred in the window";
+                EXPECT_GE(left - (frame.x + inner), 16) << "room left of the box";
+                EXPECT_GE(frame.x + outer - right, 16) << "room right of the box";
             }
         }
         map().closeSubState();

@@ -281,8 +281,9 @@ def name_plate(d, w, h, text, board=None, letter=None):
 
 
 # A label drawn further right in a wider picture, by how far its plate is moved: the Culinary Institute's label
-# is placed over the day ribbon, so its plate stands right of the ribbon, above the building's roof.
-LABEL_SHIFT = {"l_culinary": 210}
+# is placed over the day ribbon, so its plate stands right of the ribbon, above the building's roof, and is wide
+# enough for its long name at the other labels' letter size.
+LABEL_SHIFT = {"l_culinary": 200}
 
 
 def _label_recipe(name):
@@ -487,18 +488,18 @@ def hud_vava(d, origin, active):
     mx, my = (86, 60) if active else (98, 84)
     px = 108 if active else 120
     parts = []
-    # The strip the stats are written on, tilted like the texts (-9 degrees about their fields' middles, which
-    # puts "REP:" about (213, 122) and the wealth about (392, 97) on the screen). Its left end stays right of
-    # the fifth star, whose box ends at x 187.
-    band = _strip(191, 126, 300, 58, -9)
-    parts.append(_hud_band(d, band, _desaturate(C["paper"], active)))
-    # the wealth text is light: it sits on a dark tag
-    tag = _rot_rect(400, 98, 104, 46, -9)
-    parts.append(shape(d, tag, _desaturate("#5a3520", active), INK, 3.5, 0.8, shade=False, straight=True))
     # star plank
     plank = _rot_rect(px, 166, 200 * k, 74 * k, 6)
     parts.append(shape(d, plank, _desaturate(C["wood"], active), INK, 4, 1.0, shade=_desaturate(C["wood_dark"], active),
                        straight=True))
+    # The strip the stats are written on, tilted like the texts (-9 degrees about their fields' middles, which
+    # puts "REP:" about (223, 128) and the wealth about (392, 99) on the screen). It lies over the plank's corner,
+    # under the foot of "REP:", and its left end slips under the fifth star, before the R at x 189.
+    band = _strip(176, 136, 315, 58, -9)
+    parts.append(_hud_band(d, band, _desaturate(C["paper"], active)))
+    # the wealth text is light: it sits on a dark tag
+    tag = _rot_rect(400, 98, 104, 46, -9)
+    parts.append(shape(d, tag, _desaturate("#5a3520", active), INK, 3.5, 0.8, shade=False, straight=True))
     # medallion with the Vava
     ring = _desaturate(C["red"], active)
     parts.append(circle(d, mx, my, 86 * k, ring, INK, 5, shade=darker(ring, 0.25)))
@@ -521,7 +522,8 @@ def hud_pigs(d, origin, active):
     my = 64 if active else 72  # the inactive picture's top is lower on the screen
     band = _rot_rect(1660, 108, 430 * k, 92 * k, 9) if active else _rot_rect(1684, 110, 380, 86, 9)
     parts.append(_hud_band(d, band, _desaturate(C["paper"], active)))
-    tag = _rot_rect(1724, 124, 140 * k, 58 * k, 9)
+    # The wealth's tag starts right of where the reputation ends (x 1656), before the wealth's own start (x 1684).
+    tag = _rot_rect(1736, 125, 130 * k, 58 * k, 9)
     parts.append(shape(d, tag, _desaturate("#5a3520", active), INK, 3.5, 0.8, shade=False, straight=True))
     ring = _desaturate("#5e87b6", active)
     parts.append(circle(d, 1838, my, 80 * k, ring, INK, 5, shade=darker(ring, 0.25)))

@@ -11,10 +11,12 @@ from .svg import group
 
 N = "assets/images/newsState/"
 PAPER = "#f1ead8"
-# The printed columns, in the paper's pixels: the side columns start below the headline band.
+# The printed columns, in the paper's pixels: the side columns start below the headline band. The rules stand
+# alike either side of the paper's middle, which is the day picture's (placed at 453 on the screen, 339 here,
+# 1014 wide); the right one clears the article's field and the side picture, which end at 1406.
 COLUMN_TOP = 340
-LEFT_RULE = 322
-RIGHT_RULE = 1432
+LEFT_RULE = 275
+RIGHT_RULE = 1416
 
 
 @recipe(N + "newspaper.png")
@@ -31,7 +33,7 @@ def newspaper(entry):
     d.add(stroke(d, [(60, 202), (w - 60, 202)], 2, INK, 0.8, curvy=False))
     # The page (placed at 114, 60) writes its headline right across the paper below the masthead and its
     # article 1060 px wide from x 346 of the paper; the side columns and their rules keep out of both.
-    for x0, x1, rule in ((48, 300, LEFT_RULE), (RIGHT_RULE + 20, w - 52, RIGHT_RULE)):
+    for x0, x1, rule in ((48, LEFT_RULE - 20, LEFT_RULE), (RIGHT_RULE + 20, w - 52, RIGHT_RULE)):
         for i in range(22):
             y = COLUMN_TOP + 14 + i * 27
             if i % 8 == 0:

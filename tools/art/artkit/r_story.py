@@ -612,8 +612,14 @@ HEADER_LOOK = {"BadSide": ("dusk", 1.15), "Barn": ("day", 1.2), "CityHall": ("da
                "Neighborhood": ("day", 1.25), "WitchsHut": ("dusk", 1.25), "Marrowick": ("warm", 1.0)}
 
 
+# The region picture is centred on the screen, and the main choices below it centre their texts on x 990: the
+# picture's scene is drawn 960 px wide with its middle that far right of the picture's own.
+HEADER_SCENE_W = 960
+HEADER_SHIFT = 30
+
+
 def region_header(d, key):
-    w, h = d.w, d.h
+    w, h = HEADER_SCENE_W, d.h
     frame = [(x + 4 * math.sin(i * 1.7), y + 4 * math.cos(i * 2.3))
              for i, (x, y) in enumerate(round_rect_pts(30, 24, w - 60, h - 104, 60, 6))]
     out = [flat(d, [(x + 10, y + 14) for x, y in frame], "#2a160c", 1.0, opacity=0.3)]
@@ -628,7 +634,7 @@ def region_header(d, key):
     out.append(shape(d, frame, "none", C["wood_dark"], 10, 0.6, shade=False))
     out.append(shape(d, frame, "none", INK, 3, 0.6, shade=False))
     out.append(ui.ribbon(d, w / 2, h - 50, 520, 64, C["red"], PL.NAMES[key].upper(), 32))
-    return "".join(out)
+    return group("".join(out), transform=f"translate({(d.w - w) / 2 + HEADER_SHIFT},0)")
 
 
 for _f, _k in HEADERS.items():
@@ -637,9 +643,12 @@ for _f, _k in HEADERS.items():
 
 # ---------------------------------------------------------------- frame, boxes, arrow
 
-def _choice_box(d, base, hover, notch=True, left=0, right=0):
-    """A choice box across the picture, `left` and `right` pixels in from its sides."""
+def _choice_box(d, base, hover, notch=True, left=0, right=0, lit_base=None):
+    """A choice box across the picture, `left` and `right` pixels in from its sides. Lit, it is gilded at its edge
+    and either brightened or, with `lit_base`, filled in that colour instead."""
     w, h = d.w, d.h
+    if hover and lit_base:
+        base = lit_base
     pts = [(18, 10), (w - 22, 10), (w - 12, h / 2), (w - 22, h - 14), (18, h - 14), (6, h / 2)] if notch else \
         round_rect_pts(left + 8, 8, w - left - right - 16, h - 22, 24)
     out = [flat(d, [(x + 6, y + 8) for x, y in pts], "#1e110a", 0.6, opacity=0.35, straight=True)]
@@ -648,16 +657,20 @@ def _choice_box(d, base, hover, notch=True, left=0, right=0):
     inner = transform_pts(pts, s=0.96, ox=(w + left - right) / 2, oy=h / 2 - 2)
     out.append(shape(d, inner, "none", lighter(base, 0.35), 2.5, 0.8, shade=False, straight=True, sketch=False))
     art = "".join(out)
-    return ui.lit(d, art, 6, 0.16) if hover else art
+    if not hover:
+        return art
+    return ui.lit(d, art, 6, 0 if lit_base else 0.16)
 
 
 # The map's choices are notched and brown; the side choices rounded and green. The story screen centres each
-# choice's text on x 990 (main, 1120 px field from x 430) or 1000 (side, box placed at x 440). The main boxes span
-# their text's field; a side box keeps inside the story frame's window (x 459 to 1461): it runs from 99 px into its
-# picture to 12 px before its end (x 547 to 1460), its middle at x 1000 too.
-for _name, _base, _notch, _inset in (("mapchoice_0", "#6b3a2a", True, (0, 0)), ("choice0", "#2f4f4b", False, (99, 12))):
+# choice's text on x 990 (main, 1120 px field from x 430) or 1000 (side, box placed at x 440, text field from x 40
+# across the screen). The main boxes span their text's field; a lit main box turns dark under its red text. A side
+# box is centred on its text and keeps inside the story frame's window (x 459 to 1461): it runs from 118 px into its
+# picture to 38 px before its end (x 558 to 1442).
+for _name, _base, _notch, _inset, _lit in (("mapchoice_0", "#6b3a2a", True, (0, 0), "#351a12"),
+                                           ("choice0", "#2f4f4b", False, (118, 38), None)):
     recipe(f"{R}{_name}0.png")(drawing(_choice_box, _base, False, _notch, *_inset))
-    recipe(f"{R}{_name}1.png")(drawing(_choice_box, _base, True, _notch, *_inset))
+    recipe(f"{R}{_name}1.png")(drawing(_choice_box, _base, True, _notch, *_inset, _lit))
 
 
 @recipe(R + "storyframe.png")
@@ -690,6 +703,10 @@ def story_frame(entry):
     return d
 
 
+# The background stands at x 454 under the frame's window (459 to 1461); its hem ends at x 539.
+STORY_BG_HEM = 84
+
+
 @recipe(R + "storybg.png")
 def story_bg(entry):
     d = canvas(entry)
@@ -699,6 +716,18 @@ def story_bg(entry):
     for i in range(0, w + h, 46):
         d.add(stroke(d, [(i, 0), (i - h, h)], 2, "#e2c99a", 2.0, opacity=0.6))
     d.add(grain(d, 0, 0, w, h, 0.2))
+    # A checked tablecloth hem down the left, which the story picture covers: once the picture fades for the side
+    # event's choices, the paper right of it is centred on their texts (x 1000 on the screen).
+    hem = STORY_BG_HEM
+    cell = hem / 4
+    cloth = [f'<rect width="{hem}" height="{h}" fill="{C["cream"]}"/>']
+    for row in range(int(h / cell) + 1):
+        for col in range(4):
+            if (row + col) % 2 == 0:
+                cloth.append(f'<rect x="{col * cell}" y="{row * cell}" width="{cell}" height="{cell}" '
+                             f'fill="{C["red"]}" opacity="0.7"/>')
+    d.add(group("".join(cloth)))
+    d.add(stroke(d, [(hem + 1, 0), (hem + 1, h)], 4, INK, 0.8, curvy=False))
     return d
 
 

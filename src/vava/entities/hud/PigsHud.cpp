@@ -23,9 +23,8 @@ PigsHud::PigsHud()
     hudPigsInactive = std::make_shared<GxSprite>(1475, -360);
     hudPigsInactive->loadGraphic(HUD_PIGS_INACTIVE);
     updatePigsHud();
-    pigsRep =
-        HudText::make(PIG_REP_X, PIG_REP_Y - TWEEN_OFFSET, REP, HudText::TEXT_SIZE, HudText::REP_COLOR, TEXT_ANGLE);
-    pigsRepVal = HudText::make(PIG_REPVAL_X, PIG_REPVAL_Y - TWEEN_OFFSET, getPigsRepVal(), HudText::TEXT_SIZE,
+    pigsRep = HudText::make(1505, PIG_REP_Y - TWEEN_OFFSET, REP, HudText::TEXT_SIZE, HudText::REP_COLOR, TEXT_ANGLE);
+    pigsRepVal = HudText::make(1585, PIG_REPVAL_Y - TWEEN_OFFSET, getPigsRepVal(), HudText::TEXT_SIZE,
                                HudText::REPVAL_COLOR, TEXT_ANGLE);
     HudText::fit(*pigsRepVal, PIG_REPVAL_WIDTH);
     pigsWealth = HudText::make(1680, -234, getPigsWealthVal(), HudText::TEXT_SIZE, HudText::WEALTH_COLOR, TEXT_ANGLE);

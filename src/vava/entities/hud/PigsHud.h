@@ -24,12 +24,8 @@ public:
     static inline const std::string WEALTH = "$";
     static constexpr std::int32_t PIG_HUD_Y = -45;
     static constexpr std::int32_t PIG_HUD_INACTIVE_Y = -10;
-    /// "REP:" and the reputation stand further left along the strip than the layout's (1505, 87) and (1585, 100),
-    /// so a two-digit reputation ends before the dark wealth tag.
-    static constexpr std::int32_t PIG_REP_X = 1500;
-    static constexpr std::int32_t PIG_REP_Y = 86;
-    static constexpr std::int32_t PIG_REPVAL_X = 1575;
-    static constexpr std::int32_t PIG_REPVAL_Y = 98;
+    static constexpr std::int32_t PIG_REP_Y = 87;
+    static constexpr std::int32_t PIG_REPVAL_Y = 100;
     static constexpr std::int32_t PIG_WEALTH_Y = 116;
     /// Widest the reputation and the wealth may be: the reputation ends before the wealth tag, the wealth inside
     /// it.

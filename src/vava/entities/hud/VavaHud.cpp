@@ -47,8 +47,7 @@ VavaHud::VavaHud()
     hudVavaInactive->loadGraphic(HUD_VAVA_INACTIVE);
     updateVavaHud();
     curDay = getCurDayText();
-    vavaRep =
-        HudText::make(VAVA_REP_X, VAVA_REP_Y - TWEEN_OFFSET, REP, HudText::TEXT_SIZE, HudText::REP_COLOR, TEXT_ANGLE);
+    vavaRep = HudText::make(185, VAVA_REP_Y - TWEEN_OFFSET, REP, HudText::TEXT_SIZE, HudText::REP_COLOR, TEXT_ANGLE);
     vavaRepVal = HudText::make(270, VAVA_REPVAL_Y - TWEEN_OFFSET, getVavaRepVal(), HudText::TEXT_SIZE,
                                HudText::REPVAL_COLOR, TEXT_ANGLE);
     HudText::fit(*vavaRepVal, VAVA_REPVAL_WIDTH);

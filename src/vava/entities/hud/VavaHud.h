@@ -37,14 +37,10 @@ public:
     static constexpr std::int32_t QUALITY_PER_STAR = 5;
     static constexpr std::int32_t VAVA_HUD_Y = -40;
     static constexpr std::int32_t VAVA_HUD_Y_INACTIVE = -5;
-    /// "REP:" and the reputation 13 and 7 px above the layout's 84 and 69, so that "REP:" clears the star plank
-    /// and the reputation stays level with it.
-    static constexpr std::int32_t VAVA_REP_Y = 71;
-    static constexpr std::int32_t VAVA_REPVAL_Y = 62;
+    static constexpr std::int32_t VAVA_REP_Y = 84;
+    static constexpr std::int32_t VAVA_REPVAL_Y = 69;
     static constexpr std::int32_t VAVA_WEALTH_Y = 53;
     static constexpr std::int32_t TWEEN_OFFSET = 350;
-    /// x of "REP:": inside the left end of the frame's cream strip.
-    static constexpr std::int32_t VAVA_REP_X = 195;
     /// Widest the reputation and the wealth may be: the reputation ends before the dark wealth tag, the wealth
     /// inside it.
     static constexpr double VAVA_REPVAL_WIDTH = 69;
