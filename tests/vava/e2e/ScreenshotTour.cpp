@@ -1,12 +1,16 @@
 // Plays one game with pauses for looking and writes a picture of every screen into the folder given as the
 // only argument: the title with its credits and settings, player selection, introduction, map, turn banner,
 // story, pause, each day's newspaper, the computer's turn and the ending. Run it under a display (scripts/screenshots).
-// With MARROWICK_SCREENSHOT_PAGES set it writes every newspaper page instead, both editions of each day.
+// With MARROWICK_SCREENSHOT_PAGES set it writes every newspaper page instead, both editions of each day; with
+// MARROWICK_SCREENSHOT_STORIES every story picture beside the first sentence of its text, both sides' two choices at
+// each region.
 #include "support/GameDriver.h"
 #include "support/GamePlayer.h"
 
 #include "vava/Reg.h"
 #include "vava/entities/Newspaper.h"
+#include "vava/entities/Region.h"
+#include "vava/enumeration/EChoice.h"
 #include "vava/states/EndState.h"
 #include "vava/states/GameState.h"
 #include "vava/states/NewspaperState.h"
@@ -15,6 +19,7 @@
 #include "vava/states/StoryState.h"
 #include "vava/states/TitleState.h"
 #include "vava/util/StatsUtil.h"
+#include "vava/util/TypeText.h"
 
 #include "gx/GxG.h"
 #include "gx/GxState.h"
@@ -72,10 +77,8 @@ std::string shotName(GxState* screen, double secondsOnScreen)
     return secondsOnScreen >= 1.2 ? name : "";
 }
 
-/// Every newspaper page, both editions of the days that have two, each opened over the map as the map opens it,
-/// once the first turn banner has gone (the tour itself shows only the pages its one game earns).
-template <typename Shoot>
-bool shootEveryPage(support::GameDriver& driver, support::GamePlayer& player, const Shoot& shoot)
+/// Plays on until the map is the innermost screen, its opening and first turn banner gone; the map, or null.
+vava::GameState* reachMap(support::GameDriver& driver, support::GamePlayer& player)
 {
     const bool onMap = player.playUntil(
         [&] {
@@ -86,8 +89,18 @@ bool shootEveryPage(support::GameDriver& driver, support::GamePlayer& player, co
     if (!onMap)
     {
         std::fprintf(stderr, "the map did not open: %s\n", player.failure().c_str());
-        return false;
+        return nullptr;
     }
+    return dynamic_cast<vava::GameState*>(GxG::get_state().get());
+}
+
+/// Every newspaper page, both editions of the days that have two, each opened over the map as the map opens it,
+/// once the first turn banner has gone (the tour itself shows only the pages its one game earns).
+template <typename Shoot>
+bool shootEveryPage(support::GameDriver& driver, support::GamePlayer& player, const Shoot& shoot)
+{
+    if (reachMap(driver, player) == nullptr)
+        return false;
     for (int day = 1; day <= vava::Reg::DAYS_PER_GAME; ++day)
         for (const bool pigsLead : {true, false})
         {
@@ -104,6 +117,40 @@ bool shootEveryPage(support::GameDriver& driver, support::GamePlayer& player, co
             under->closeSubState();
             driver.step(5);
         }
+    return true;
+}
+
+/// Every region's story for both sides and both main choices, opened over the map as the map opens it, with the
+/// choice made and the first sentence of its result typed beside its picture.
+template <typename ShootAs>
+bool shootEveryStory(support::GameDriver& driver, support::GamePlayer& player, const ShootAs& shootAs)
+{
+    vava::GameState* map = reachMap(driver, player);
+    if (map == nullptr)
+        return false;
+    for (const std::shared_ptr<vava::Region>& region : map->allRegions())
+        for (const char* side : {"Vava", "Pigs"})
+            for (const vava::EChoice choice : {vava::EChoice::One, vava::EChoice::Two})
+            {
+                vava::Reg::curPlayer = side;
+                map->showStoryState(region->regionEnum, region);
+                driver.step(90);
+                auto* story = dynamic_cast<vava::StoryState*>(driver.innermost());
+                if (story == nullptr)
+                {
+                    std::fprintf(stderr, "no story screen opened at %s\n", region->regionEnum.c_str());
+                    return false;
+                }
+                story->loadChoice(choice);
+                driver.step(90);
+                for (int frame = 0; frame < 3600 && story->storyTypeTxt->typing; ++frame)
+                    driver.step(1);
+                driver.step(10);
+                shootAs("StoryState-" + region->regionEnum + "-" + side + (choice == vava::EChoice::One ? "A" : "B"));
+                map->closeSubState();
+                vava::Reg::inStoryState = false; // as the story screen's own way out leaves it
+                driver.step(5);
+            }
     return true;
 }
 } // namespace
@@ -123,8 +170,7 @@ int main(int argc, char** argv)
     support::GameDriver driver(nullptr, true);
     std::set<std::string> taken;
     int written = 0;
-    const auto shoot = [&](GxState* screen, double secondsOnScreen) {
-        const std::string name = screen == nullptr ? "" : shotName(screen, secondsOnScreen);
+    const auto shootAs = [&](const std::string& name) {
         if (name.empty() || !taken.insert(name).second)
             return;
         char file[32];
@@ -134,6 +180,9 @@ int main(int argc, char** argv)
             std::printf("%s\n", path.c_str());
         else
             std::fprintf(stderr, "could not write %s\n", path.c_str());
+    };
+    const auto shoot = [&](GxState* screen, double secondsOnScreen) {
+        shootAs(screen == nullptr ? "" : shotName(screen, secondsOnScreen));
     };
 
     // The title and its two overlays, opened on purpose; then a whole game with a player who pauses.
@@ -158,6 +207,12 @@ int main(int argc, char** argv)
         options.twoPlayers = true; // no computer turn runs under the pages
         support::GamePlayer toMap(driver, options);
         return shootEveryPage(driver, toMap, shoot) ? 0 : 1;
+    }
+    if (std::getenv("MARROWICK_SCREENSHOT_STORIES") != nullptr)
+    {
+        options.twoPlayers = true;
+        support::GamePlayer toMap(driver, options);
+        return shootEveryStory(driver, toMap, shootAs) ? 0 : 1;
     }
 
     options.mischief = true;

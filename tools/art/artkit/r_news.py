@@ -1,5 +1,6 @@
 """The daily newspaper (page, paws, day pictures, side pictures) and the turn banner."""
 
+from . import cast as CAST
 from . import chars as CH
 from . import places as PL
 from . import props as P
@@ -153,9 +154,12 @@ DAYS = {
         P.fish(d, 600, 120, 1.8), P.pan(d, 720, 170, 1.2, -24), P.motion_lines(d, 620, 190, 0.8, 3, -20),
         P.fish(d, 890, 96, 1.6), P.pan(d, 200, 90, 1.1, 30), P.splat(d, 180, 220, 1.2, "#9fb4c2")]),
     "day03b": (("#f0b27a", "#f8dca6"), (210, C["wood_light"]), lambda d, w, h: [
-        CH.vava_at(d, 330, 250, 0.4, pose="hold", left_pose="up", expr="laugh"),
-        P.cake(d, 350, 190, 0.8), P.star(d, 560, 80, 30), P.star(d, 640, 110, 24), P.star(d, 720, 80, 30),
-        _customers(d, 780, 990, 230, 0.7)]),
+        # a new dish on the board every day, and the hottest little kitchen in the kingdom has a queue round it
+        group(PL.marrowick(d, smoke=0.4), transform="translate(170,220) scale(0.55)"),
+        CAST.menu_board(d, 390, 236, 1.0), CH.vava_at(d, 560, 250, 0.4, pose="hold", left_pose="up", expr="laugh"),
+        P.cake(d, 580, 190, 0.8), P.star(d, 660, 60, 26), P.star(d, 470, 46, 22), P.star(d, 90, 40, 20),
+        P.sign(d, 900, 170, 170, 40, "QUEUE HERE", board=C["cream"], size=20, ink_color=C["red_dark"]),
+        _customers(d, 640, 990, 230, 0.7)]),
     "day04": (("#a9d6e5", "#f7e9c2"), (210, None), lambda d, w, h: [
         group(PL.marrowick(d, smoke=0), transform="translate(300,220) scale(0.6)"),
         P.camera(d, 640, 186, 1.25), P.camera(d, 820, 200, 1.0), critic(d, 940, 236, 0.7)]),

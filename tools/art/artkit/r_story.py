@@ -109,16 +109,15 @@ def classroom(d):
     return "".join(out)
 
 
-def witch_inside(d):
+def witch_inside(d, window=(420, 70, 170, 150), draught=False):
+    """Inside the hut: plank walls, shelves of potions and a window onto the night."""
     out = [interior(d, "#5b4a6a", "#4a3a3f")]
     out.append(hatch(d, rect_pts(0, 0, W, 470), 30, 20, "#443655", 4, 0.5))
     for x, c in ((120, C["green"]), (170, C["purple"]), (220, C["red"]), (820, C["teal"]), (870, C["gold"])):
         out.append(P.potion(d, x, 250, 0.9, c))
     out.append(shape(d, rect_pts(80, 250, 200, 14), C["wood_dark"], INK, 3, 0.4, shade=False, straight=True))
     out.append(shape(d, rect_pts(780, 250, 140, 14), C["wood_dark"], INK, 3, 0.4, shade=False, straight=True))
-    out.append(P.moon(d, 500, 110, 50))
-    for i in range(12):
-        out.append(P.sparkle(d, d.rng.uniform(300, 700), d.rng.uniform(40, 220), d.rng.uniform(4, 8)))
+    out.append(CAST.hut_window(d, *window, draught))
     return "".join(out)
 
 
@@ -221,11 +220,15 @@ def _scenes():
                 CAST.produce_basket(d, *hands["near"], 0.95), SV.paw(d, *hands["near"], 0.95, flip=True),
                 P.coin(d, hands["far"][0] - 14, hands["far"][1] - 6, 1.0)]
     S["vava/barVavaA"] = bar_vava_a
-    S["vava/barVavaB"] = lambda d: [  # haggling for the wonky vegetables across the crate
-        outdoor(d, "Barn", "warm", (820, 520), 0.9), V.bird(d, 230, 630, 1.6, "#e9d6b8", "hen"),
-        P.crate(d, 420, 640, 1.3, "carrot"), vv(d, 640, pose="shrug", left_pose="hold", expr="sly", flip=True, lean=-7),
-        P.carrot(d, *hand("vava", 640, 620, 0.95, "hold", 1, True, lean=-7), 1.8, 70),
-        CAST.marrow(d, 860, 630, 1.0, 10)]
+    def bar_vava_b(d):  # he dangles a forked carrot from the crate of wonky ones; the farmer, paid, is glad
+        wing = (318, 462)
+        return [outdoor(d, "Barn", "warm", (860, 520), 0.85),
+                V.bird(d, 200, 612, 1.5, "#e9d6b8", "hen", look=1.0, hold=wing), P.coin(d, wing[0] + 14, wing[1] - 18),
+                P.speech(d, 250, 150, 310, 80, "TAKE THEM ALL!", 28, (-0.1, 1)),
+                CAST.wonky_crate(d, 430, 612, 1.7),
+                vv(d, 680, 616, pose="point", left_pose="shrug", expr="happy", look=-1.0),
+                CAST.wonky_carrot(d, *hand("vava", 680, 616, 0.95, "shrug", 1, dy=-14), 2.4, 0, (26, -34, 30), True)]
+    S["vava/barVavaB"] = bar_vava_b
     def cit_vava_a(d):  # Mayor Plume cuts the ribbon with his ceremonial scissors; the Vava, the sponsor, claps
         claps = (674, 404)
         return [outdoor(d, "CityHall", "day", (330, 520), 1.0),
@@ -243,30 +246,50 @@ def _scenes():
                              (claps[0] - 40 + 40 * k, claps[1] - 58 - 12 * abs(k))], 4, INK, 0.3)
                   for k in (-1, 0, 1)]]
     S["vava/citVavaA"] = cit_vava_a
-    S["vava/citVavaB"] = lambda d: [  # Clerk Dawdle takes all afternoon over the terrace licence
-        outdoor(d, "CityHall", "warm", (500, 540), 1.2),
-        V.critter(d, 300, 630, 1.4, "#9b8a72", "sloth", hold=(360, 532)),
-        P.clipboard(d, 384, 524, 1.0, 10), V.grip(d, 360, 532, 1.4, "#9b8a72", "sloth"), stool(d, 720, 620, 0.85, 220),
-        vv(d, 720, 620, 0.85, pose="hold", left_pose="chin", expr="worried", flip=True, legs="sit"),
-        P.scroll(d, 690, 560, 1.2, "TERRACE"), V.bird(d, 900, 630, 0.6, "#9ea39c", "hen")]
-    S["vava/culVavaA"] = lambda d: [  # Chef Brioche's master class, the Vava at the back bench
-        classroom(d), V.bird(d, 300, 640, 1.7, C["white"], "swan"),
-        stool(d, 830, 600, 0.75, 260), vv(d, 830, 600, 0.75, pose="hold", left_pose="chin", expr="surprised", flip=True,
-                                            legs="sit"),
-        P.pan(d, *hand("vava", 830, 600 + CH.VAVA_DROP["sit"] * 0.75, 0.75, "hold", -1, True), 1.1)]
+    def cit_vava_b(d):  # Clerk Dawdle's stamp is still on its way down to the terrace form as the Vava goes home
+        stamp = (384, 318)
+        return [outdoor(d, "CityHall", "dusk", (540, 520), 1.0),
+                V.critter(d, 280, 560, 1.35, "#9b8a72", "sloth", hold=stamp, look=0.6),
+                shape(d, rect_pts(110, 500, 340, 120), C["wood"], INK, 4, 0.6, shade=C["wood_dark"], straight=True),
+                shape(d, rect_pts(98, 486, 364, 22), C["wood_light"], INK, 4, 0.6, shade=False, straight=True),
+                P.sign(d, 280, 574, 150, 40, "CLERK", post=False, board=C["cream"], size=18),
+                CAST.application(d, 362, 478, 1.0),
+                *[circle(d, 372 + 2 * k, 400 + 18 * k, 3, "#fbf3e0", INK, 1.2, shade=False) for k in range(3)],
+                CAST.rubber_stamp(d, *stamp, 1.1), V.grip(d, *stamp, 1.35, "#9b8a72", "sloth"),
+                SV.side_at(d, 770, 620, 0.9, legs="walk", expr="happy", near="down", far="up"),
+                P.motion_lines(d, 650, 480, 1.2, 3, 180)]
+    S["vava/citVavaB"] = cit_vava_b
+    def cul_vava_a(d):  # Chef Brioche's master class: a sauce so smooth he sees his face in it; her brow rises
+        paws = [hand("vava", 780, 620, 0.95, "hold", k) for k in (-1, 1)]
+        rim = (paws[0][0] - 44, paws[0][1] + 14)
+        face = CH.vava_head_at(d, rim[0], rim[1] + 14, 0.23, "surprised")
+        return [classroom(d),
+                V.bird(d, 250, 620, 1.6, C["white"], "swan", look=1.0, brow=14, hold=(400, 440)),
+                P.whisk(d, 418, 430, 1.0, 40),
+                vv(d, 780, 620, pose="hold", left_pose="hold", expr="surprised", look=-0.4),
+                CAST.mirror_sauce_pan(d, *rim, 1.05, face), *[SV.paw(d, *p, 0.95) for p in paws]]
+    S["vava/culVavaA"] = cul_vava_a
     S["vava/culVavaB"] = lambda d: [  # teaching the first-years: ducklings in a row
         # he points the class to the board; the pot hangs from his other paw by its handle, SOUFFLÉ stays in view
         classroom(d), vv(d, 190, pose="point", left_pose="hold", expr="happy", flip=True, lean=4),
         P.soup_pot(d, *hand("vava", 190, 620, 0.95, "hold", 1, True, -46 * 0.8, 40 * 0.8, lean=4), 0.8),
         *[V.bird(d, 430 + i * 110, 640, 0.9, "#f6d36a", "duckling", flip=True) for i in range(5)]]
-    S["vava/groVavaA"] = lambda d: [  # three baskets with Widow Figg
-        outdoor(d, "GroceryStore", "day", (680, 540), 1.3), vv(d, 250, pose="hold", expr="happy", legs="stride"),
-        # the crate carried by its rim, a paw at each end
-        P.crate(d, 250, hand("vava", 250, 620 + CH.VAVA_DROP["stride"] * 0.95, 0.95, "hold")[1] + 34 * 1.3, 1.3,
-                "cabbage"), V.critter(d, 560, 640, 1.2, "#6b5a50", "mole"),
-        P.egg_basket(d, 420, 650, 1.0), P.crate(d, 700, 650, 1.0, "apple")]
+    def gro_vava_a(d):  # three baskets of the best: two in his paws, one at his feet; Widow Figg sniffs the receipt
+        paws = [hand("vava", 300, 616, 0.95, "down", k) for k in (-1, 1)]
+        slip = (512, 424)
+        return [outdoor(d, "GroceryStore", "day", (790, 540), 1.1),
+                vv(d, 300, 616, pose="down", expr="happy", look=0.6),
+                CAST.shop_basket(d, *paws[0], 1.1, ("cabbage", "apple", "bread")),
+                CAST.shop_basket(d, *paws[1], 1.1, ("cheese", "jar", "carrot")),
+                *[SV.paw(d, *p, 0.95) for p in paws],
+                CAST.shop_basket(d, 450, 500, 1.1, ("apple", "bread", "cabbage")),
+                V.critter(d, 620, 616, 1.25, "#6b5a50", "mole", look=-1.0, hold=(slip[0] + 4, slip[1] + 18)),
+                CAST.receipt(d, *slip, 1.0), V.grip(d, slip[0] + 4, slip[1] + 18, 1.25, "#6b5a50", "mole", flip=True),
+                *[stroke(d, [(slip[0] + 8 + 6 * k, slip[1] - 12 - 8 * k), (slip[0] + 22 + 6 * k, slip[1] - 22 - 8 * k)],
+                         3, INK, 0.3) for k in range(3)]]  # sniff
+    S["vava/groVavaA"] = gro_vava_a
     def gro_vava_b(d):  # samples by the tills: he bends to the queue with a board of marrow bake on sticks
-        tray = (512, 466)
+        tray = (532, 456)
         return [interior(d, "#dfeed0", "#b9a48a"),
                 shape(d, rect_pts(40, 150, 420, 18), C["wood"], INK, 4, 0.6, shade=False, straight=True),
                 CAST.tin_cans(d, 160, 150, 1.2), CAST.tin_cans(d, 360, 150, 1.2),
@@ -276,10 +299,16 @@ def _scenes():
                 *[stroke(d, [(sx, 0), (sx, 250)], 3, INK, 0.3) for sx in (700, 840)],
                 P.sign(d, 770, 300, 220, 50, "FREE SAMPLES", post=False, board=C["cream"], size=24,
                        ink_color=C["red_dark"]),
-                V.critter(d, 110, 640, 1.0, "#8b6b55", "hedgehog", look=1.0),
-                V.critter(d, 250, 640, 1.15, "#a88d78", "badger", look=1.0),
-                V.critter(d, 372, 640, 1.3, "#c9a27a", "cat", look=1.0), P.egg_basket(d, 300, 650, 0.9),
-                SV.side_at(d, 620, 640, 0.95, flip=True, bend=22, expr="happy", look=-1.0,
+                # the queue, back for seconds and thirds: each holds up a cube on its stick, the badger his empties
+                *[part for x, s, fur, kind, paw in ((100, 1.0, "#c9a27a", "cat", (146, 470)),
+                                                     (228, 1.0, "#8b6b55", "hedgehog", (272, 476)),
+                                                     (366, 1.1, "#a88d78", "badger", (424, 456)))
+                  for part in (V.critter(d, x, 612, s, fur, kind, look=1.0, hold=paw),
+                               CAST.sample_stick(d, *paw, 1.4), V.grip(d, *paw, s, fur, kind))],
+                P.speech(d, 230, 330, 280, 70, "THIRDS, PLEASE!", 26, (-0.3, 1)),
+                *[stroke(d, [(292 + 6 * k, 566), (278 + 10 * k, 532)], 2.4, C["wood_light"], 0.1) for k in range(3)],
+                V.grip(d, 298, 566, 1.1, "#a88d78", "badger"),
+                SV.side_at(d, 640, 630, 0.95, flip=True, bend=22, expr="happy", look=-1.0,
                            hands_at={"near": (tray[0] + 26, tray[1] + 8), "far": (tray[0] + 56, tray[1] + 6)}),
                 CAST.sample_tray(d, *tray, 1.1)]
     S["vava/groVavaB"] = gro_vava_b
@@ -294,17 +323,17 @@ def _scenes():
                 SV.paw(d, *oar, 0.7), CAST.pike(d, 760, 560, 1.2, flip=True),
                 P.fishing_rod(d, 600, 556, 0.8)]  # Old Gnasher has his rod in his jaws
     S["vava/lakVavaA"] = lak_vava_a
-    def lak_vava_b(d):  # picnic hampers from a table on the shore: the very large heron is served first
-        hamper = (520, 420)  # its bottom; he holds it up by the handle
-        return [outdoor(d, None, "day"), group(PL.lake(d, 700, 200), transform="translate(350,560)"),
-                V.bird(d, 300, 640, 1.45, "#b8c4cc", "heron"),
-                SV.side_at(d, 680, 600, 0.95, flip=True, bend=18, expr="happy", near="chest",
-                           hands_at={"far": (hamper[0], hamper[1] - 72)}),
-                P.table_with_cloth(d, 620, 640, 300, 1.2), CAST.hamper(d, 560, 556, 1.0), CAST.hamper(d, 660, 556, 1.0),
-                CAST.hamper(d, 610, 500, 0.9), CAST.hamper(d, *hamper, 1.0),
-                SV.paw(d, hamper[0], hamper[1] - 72, 0.95, far=True, flip=True),
-                V.critter(d, 880, 640, 0.9, "#e0b27a", "hamster", flip=True, look=-1.0),
-                V.critter(d, 950, 640, 0.55, "#e0b27a", "hamster", flip=True, look=-1.0)]
+    def lak_vava_b(d):  # picnic hampers from a table on the shore: he hands one up to the very large heron
+        grip = (626, 430)  # the handle he holds it out by
+        return [outdoor(d, None, "day"), group(PL.lake(d, 760, 200), transform="translate(470,560)"),
+                P.table_with_cloth(d, 300, 612, 300, 1.2), CAST.hamper(d, 240, 526, 0.9), CAST.hamper(d, 340, 526, 0.9),
+                CAST.hamper(d, 290, 478, 0.8),
+                P.sign(d, 300, 576, 210, 34, "PICNIC HAMPERS", post=False, board=C["cream"], size=17),
+                V.critter(d, 70, 612, 0.85, "#e0b27a", "hamster", look=1.0),
+                V.critter(d, 128, 612, 0.55, "#e0b27a", "hamster", look=1.0),
+                SV.side_at(d, 540, 612, 0.8, bend=-4, expr="happy", far="chest", hands_at={"near": grip}),
+                CAST.hamper(d, grip[0], grip[1] + 70, 0.9), SV.paw(d, *grip, 0.8),
+                V.bird(d, 836, 612, 1.7, "#b8c4cc", "heron", flip=True, look=-1.0, hold=(694, 470))]
     S["vava/lakVavaB"] = lak_vava_b
     def mk_vava_a(d):  # Huff-and-Puff Pastry: he huffs it up and lowers a net over it; one portion floats away
         pose = dict(flip=True, bend=24, expr="huff")
@@ -344,8 +373,8 @@ def _scenes():
         twist = (500, 404)
         nose = SV.side_points(640, 630, 0.95, flip=True, bend=14)["nose"]
         return [outdoor(d, "WitchsHut", "dusk", (200, 520), 1.0),
-                V.critter(d, 330, 640, 1.3, "#9b8fa3", "hamster", hat="witch", look=1.0),
-                P.speech(d, 330, 190, 300, 80, "NO SNEEZING!", 30, (-0.05, 1)),
+                V.witch(d, 330, 630, 1.35, look=1.0, hold=(416, 446)),
+                P.speech(d, 330, 170, 300, 80, "NO SNEEZING!", 30, (-0.05, 1)),
                 SV.side_at(d, 640, 630, 0.95, flip=True, bend=14, expr="worried", look=-1.0, hands_at={"far": twist}),
                 # his nose twitches
                 *[stroke(d, [(nose[0] - 14 - 4 * k, nose[1] - 24 + 14 * k),
@@ -353,10 +382,15 @@ def _scenes():
                 CAST.paper_twist(d, twist[0] - 6, twist[1] - 4, 1.5, 20),
                 *[P.sparkle(d, twist[0] - 30 + k * 16, twist[1] + 60 + (k % 2) * 14, 8) for k in range(4)]]
     S["vava/whVavaA"] = wh_vava_a
-    S["vava/whVavaB"] = lambda d: [  # the fortune: Burble bubbles, Mister Whiskerton watches
-        witch_inside(d), V.critter(d, 170, 640, 1.0, "#2e2b33", "cat", look=1.0),
-        V.critter(d, 330, 640, 1.1, "#9b8fa3", "hamster", hat="witch"), P.cauldron(d, 520, 640, 2.0),
-        vv(d, 780, pose="chin", left_pose="down", expr="worried", flip=True, lean=-8)]
+    def wh_vava_b(d):  # the fortune: Grizelda peers into Burble, whose bubbles spell; the cat eyes the Vava
+        return [witch_inside(d, (380, 60, 170, 150), draught=True),
+                V.critter(d, 130, 640, 0.95, "#2e2b33", "cat", look=1.0),
+                V.witch(d, 320, 630, 1.35, look=1.0, hold=(414, 486)),
+                CAST.burble(d, 540, 636, 2.0),
+                *[CAST.letter_bubble(d, 520 + 40 * k, 420 - 52 * k - 10 * (k % 2), 22 + 2 * k, ch)
+                  for k, ch in enumerate("YOUR")],
+                vv(d, 810, 622, pose="chin", left_pose="down", expr="worried", flip=True, lean=-6, look=-1.0)]
+    S["vava/whVavaB"] = wh_vava_b
     S["pigs/badPigsA"] = lambda d: [  # hiring the Rat Twins: a huddle in the alley, Pip keeping watch
         alley(d), CH.pig_at(d, 880, 560, 0.8, 2, pose="chin", expr="worried", flip=True),
         V.critter(d, 250, 630, 1.1, "#8b7f77", "rat"), V.critter(d, 380, 630, 1.1, "#8b7f77", "rat"),
@@ -369,12 +403,23 @@ def _scenes():
         P.bucket(d, 450, 640, 1.0, paint="#f3e6c4"),
         CH.pig_at(d, 620, 600, 1.0, 1, pose="hold", expr="sly", flip=True), CAST.card_pile(d, 700, 560, 1.0),
         CH.pig_at(d, 860, 560, 0.75, 2, pose="point", expr="laugh", flip=True)]
-    S["pigs/barPigsA"] = lambda d: [  # Barnaby's speech from the hay bale
-        outdoor(d, "Barn", "day", (800, 520), 1.0), P.hay_bale(d, 260, 640, 2.6),
-        CH.pig_at(d, 260, 540, 1.1, 0, pose="up", left_pose="point", expr="angry"),
-        V.bird(d, 470, 640, 1.0, "#e9d6b8", "hen", flip=True),
-        V.critter(d, 620, 640, 1.2, "", "sheep", flip=True),
-        V.bird(d, 100, 640, 0.9, "#fffaf0", "hen")]
+    def bar_pigs_a(d):  # Barnaby's speech from the hay bale; the hens cluck, the sheep agrees, Gertrude eats it
+        trotter = hand("pig", 340, 512, 1.1, "hold", 1, dy=4)
+        mouth = V.goat_mouth(650, 612, 1.25, flip=True)
+        said = dict(style="italic", outline=C["cream"], outline_w=5)
+        return [outdoor(d, "Barn", "day", (880, 520), 0.85), P.hay_bale(d, 340, 614, 2.6),
+                CH.pig_at(d, 340, 512, 1.1, 0, pose="fist", left_pose="hold", expr="angry"),
+                P.speech(d, 360, 120, 300, 80, "...AND CHIMNEYS!", 28, (-0.1, 1)),
+                CAST.speech_sheet(d, trotter, mouth, 1.0), CH.pig_paw(d, *trotter, 1.1),
+                V.goat(d, 650, 612, 1.25, flip=True),
+                *[stroke(d, [(mouth[0] - 10 - 6 * k, mouth[1] + 18 + 8 * k),
+                             (mouth[0] - 24 - 8 * k, mouth[1] + 24 + 10 * k)], 3, INK, 0.3) for k in (0, 1)],  # munch
+                V.bird(d, 118, 606, 0.9, "#fffaf0", "hen", bonnet=False, look=1.0),
+                V.bird(d, 196, 618, 0.85, "#c98a4a", "hen", bonnet=False, look=1.0),
+                lettering("cluck!", 120, 404, 24, INK, **said), lettering("cluck!", 220, 446, 22, INK, rot=6, **said),
+                V.critter(d, 850, 612, 1.1, "", "sheep", flip=True),
+                lettering("baa!", 830, 462, 24, INK, rot=-6, **said)]
+    S["pigs/barPigsA"] = bar_pigs_a
     S["pigs/barPigsB"] = lambda d: [  # buying the best produce before dawn, one brother to each stall
         outdoor(d, "Barn", "dusk", (500, 500), 0.9),
         CH.pig_at(d, 180, 640, 1.3, 0, pose="hold", expr="sly"), P.egg_basket(d, 200, 570, 1.2),
@@ -480,16 +525,31 @@ def _scenes():
         P.sign(d, 900, 640, 160, 50, "ROOM TO LET", board=C["cream"], size=16)]
     S["pigs/whPigsA"] = lambda d: [  # a Mild Inconvenience in a jar: Pip holds it up to the light
         outdoor(d, "WitchsHut", "dusk", (260, 520), 1.1),
-        V.critter(d, 430, 640, 1.3, "#9b8fa3", "hamster", hat="witch"),
+        V.witch(d, 430, 630, 1.35, look=1.0, hold=(520, 440)),
+        P.speech(d, 330, 130, 400, 80, "ONLY INCONVENIENCES!", 28, (0.2, 1)),
         CH.pig_at(d, 700, 640, 1.3, 2, pose="up", left_pose="hold", expr="laugh", flip=True),
         CAST.jar(d, *hand("pig", 700, 640, 1.3, "up", -1, True, 28, 12), 1.1, "MILD", "#d9e8c8"),
         CH.pig_at(d, 900, 620, 0.8, 0, pose="point", expr="sly", flip=True),
         P.spoon(d, 560, 632, 1.3, 90)]
-    S["pigs/whPigsB"] = lambda d: [  # the tea leaves: Pip drops his cup, Barnaby writes it all down
-        witch_inside(d), pg(d, 380, 590, 1.0, poses=("hold", "chin", "shrug"), expr="surprised", spread=140),
-        P.table_with_cloth(d, 560, 660, 640, 1.2, C["purple"]),
-        P.clipboard(d, 244, 500, 0.9, -10), CAST.teacup(d, 560, 570, 1.2), CAST.teacup(d, 660, 580, 1.2, tipped=True),
-        V.critter(d, 860, 640, 1.1, "#9b8fa3", "hamster", hat="witch")]
+    def wh_pigs_b(d):  # the tea leaves: Grizelda reads a cup, Pip drops his, Barnaby writes it all down
+        board, pencil = hand("pig", 150, 630, 1.15, "hold", -1, dy=-10), hand("pig", 150, 630, 1.15, "hold", 1)
+        cup = (774, 452)
+        return [witch_inside(d, (430, 60, 160, 140)),
+                CH.pig_at(d, 420, 600, 1.0, 1, pose="hold", left_pose="down", expr="surprised"),
+                CH.pig_at(d, 610, 600, 1.0, 2, pose="shrug", left_pose="shrug", expr="surprised"),
+                P.table_with_cloth(d, 520, 646, 420, 1.2, C["purple"]),
+                CAST.teacup(d, *hand("pig", 420, 600, 1.0, "hold", -1, dx=4, dy=-2), 0.9),
+                CH.pig_paw(d, *hand("pig", 420, 600, 1.0, "hold", -1), 1.0),
+                CAST.teapot(d, 330, 562, 1.0, thunder=(-70, -236)), CAST.teacup(d, 520, 560, 0.9),
+                # Pip's cup on its way down, the tea flying out of it
+                CAST.teacup(d, 716, 520, 1.2, tipped=150), P.motion_lines(d, 740, 452, 0.5, 3, 90),
+                CH.pig_at(d, 150, 630, 1.15, 0, pose="hold", left_pose="hold", expr="surprised", look=1.0),
+                P.clipboard(d, board[0] + 16, board[1] + 10, 0.9, -10),
+                stroke(d, [(pencil[0] - 6, pencil[1] + 6), (pencil[0] - 18, pencil[1] - 24)], 4, C["gold_dark"], 0.2),
+                CH.pig_paw(d, *board, 1.15), CH.pig_paw(d, *pencil, 1.15),
+                V.witch(d, 880, 630, 1.35, flip=True, look=-1.0, hold=cup), CAST.teacup(d, cup[0] - 4, cup[1] - 4, 0.8),
+                V.grip(d, *cup, 1.35, V.WITCH_FUR, "hamster")]
+    S["pigs/whPigsB"] = wh_pigs_b
     return S
 
 

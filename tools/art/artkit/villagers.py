@@ -49,9 +49,11 @@ BIRD_TAILS = {
 }
 
 
-def bird(d, x, y, s=1.0, body="#fffaf0", kind="hen", flip=False, look=0.0, hold=None):
+def bird(d, x, y, s=1.0, body="#fffaf0", kind="hen", flip=False, look=0.0, hold=None, bonnet=True, brow=None):
     """Hen, crow, peacock, swan, heron, pigeon or duckling: a bird's body (tail, folded wing, thin legs and toes)
-    under the head that names it. `hold` reaches the near wing out to a picture point."""
+    under the head that names it. `hold` reaches the near wing out to a picture point; a hen wears her bonnet
+    unless `bonnet` is false (only the farmer has one). `brow` (degrees) sets a stern brow over the eye, tilted up
+    at its outer end by that much."""
     f = -1 if flip else 1
     sb = s * (0.45 if kind == "duckling" else 1.0)
     top = -BIRD_LEGS.get(kind, 24)
@@ -119,13 +121,18 @@ def bird(d, x, y, s=1.0, body="#fffaf0", kind="hen", flip=False, look=0.0, hold=
                                                                                                hy + 8 * s)],
                      beak, INK, 2 * s, 0.2, shade=False))
     out.append(eye(d, hx + f * 6 * s, hy - 6 * s, 6 * sb + 1, look))
+    if brow is not None:
+        inner = (hx + f * 16 * s, hy - 16 * s)
+        outer = (inner[0] - f * 20 * s * math.cos(math.radians(brow)), inner[1] - 20 * s * math.sin(math.radians(brow)))
+        out.append(stroke(d, [inner, outer], 3.4 * s, INK, 0.1))
     if kind == "hen":
         out.append(shape(d, [(hx - 8 * s, hy - hr + 2), (hx, hy - hr - 14 * s), (hx + 8 * s, hy - hr + 2)], C["red"],
                          INK, 2 * s, 0.2, shade=False))
         out.append(oval(d, hx + f * hr * 0.8, hy + 16 * s, 6 * s, 10 * s, C["red"], INK, 2 * s, shade=False))
-        bonnet = [(hx - 30 * s, hy - 6 * s), (hx - 24 * s, hy - 30 * s), (hx + 6 * s, hy - 36 * s),
+        bonnet_pts = [(hx - 30 * s, hy - 6 * s), (hx - 24 * s, hy - 30 * s), (hx + 6 * s, hy - 36 * s),
                   (hx + 28 * s, hy - 20 * s), (hx + 12 * s, hy - 14 * s)]
-        out.append(shape(d, bonnet, "#9ccbd9", INK, 2.6 * s, 0.4, shade=False))
+        if bonnet:
+            out.append(shape(d, bonnet_pts, "#9ccbd9", INK, 2.6 * s, 0.4, shade=False))
     elif kind == "peacock":
         for k in (-8, 0, 8):
             out.append(stroke(d, [(hx + k * s, hy - hr), (hx + k * 1.4 * s, hy - hr - 16 * s)], 2 * s, "#3a5fa8", 0.2))
@@ -182,14 +189,15 @@ def grip(d, x, y, s, fur, kind, flip=False):
                               for k in (-1, 0, 1)))
     color = BEASTS.get(kind, (0, 0, 0, None, None))[4] or fur
     out = [circle(d, x, y, 10 * s, color, INK, 2.6 * s, shade=darker(color, 0.2))]
-    if kind in ("sloth", "mole"):  # long claws curling over the handle
+    if kind in ("sloth", "mole"):  # claws hooked over the handle, curling back under it
         claw = "#f6ecd6" if kind == "sloth" else "#fffaf0"
-        length = 22 if kind == "sloth" else 12
+        length = 14 if kind == "sloth" else 10
         for k in (-1, 0, 1):
-            out.append(stroke(d, [(x + k * 6 * s, y + 6 * s), (x + k * 8 * s + f * 4 * s, y + (6 + length) * s),
-                                  (x + k * 6 * s + f * 10 * s, y + (4 + length) * s)], 3.4 * s, INK, 0.2))
-            out.append(stroke(d, [(x + k * 6 * s, y + 6 * s), (x + k * 8 * s + f * 4 * s, y + (6 + length) * s),
-                                  (x + k * 6 * s + f * 10 * s, y + (4 + length) * s)], 2 * s, claw, 0.2))
+            hook = [(x + f * 6 * s + k * 4 * s, y + k * 6 * s - 4 * s),
+                    (x + f * (8 + length) * s, y + k * 7 * s - 2 * s),
+                    (x + f * (6 + length) * s, y + k * 7 * s + 6 * s)]
+            out.append(stroke(d, hook, 4 * s, INK, 0.2))
+            out.append(stroke(d, hook, 2.4 * s, claw, 0.2))
     return Figure("".join(out))
 
 
@@ -343,3 +351,97 @@ def _sheep(d, x, y, s, flip):
         out.append(circle(d, hx + k * 9 * s, hy - 24 * s, 8 * s, wool, INK, 2 * s, shade=False))
     out.append(dot(hx + f * 4 * s, hy - 4 * s, 3 * s, "#fffaf0"))
     return Figure("".join(out), _face(BEAST_NAMES["sheep"], ellipse_pts(hx, hy, 18 * s, 24 * s)))
+
+
+def goat_mouth(x, y, s=1.0, flip=False):
+    """Where the mouth of the goat goat() draws with the same arguments is, to feed her what she eats."""
+    f = -1 if flip else 1
+    return x + f * 112 * s, y - 108 * s
+
+
+def goat(d, x, y, s=1.0, flip=False, look=0.0):
+    """Gertrude the goat on four legs, facing right (left when flipped): a brown-patched white coat, a tuft of a
+    tail held up, her long head held forward with its swept-back horns, floppy ears and a beard."""
+    f = -1 if flip else 1
+    coat, coat_shade, patch, horn = "#f3ead8", "#d9ccb2", "#b98c5a", "#cdbb96"
+    out = []
+    for bx in (-40, -22, 28, 46):
+        far = bx in (-22, 46)
+        top, knee, foot = (bx, -62), (bx + 2, -30), (bx + 2, -6)
+        out.append(limb(d, scaled([top, knee, foot], x, y, s, flip), 13 * s, darker(coat, 0.1) if far else coat, INK,
+                        2.6 * s, 9 * s, shade=False))
+        fx, fy = x + f * (bx + 2) * s, y - 6 * s
+        out.append(shape(d, [(fx - 6 * s, fy), (fx + 6 * s, fy), (fx + 7 * s, y), (fx - 7 * s, y)], "#4a3a33", INK,
+                         2 * s, 0.2, shade=False, straight=True))
+    out.append(shape(d, scaled([(-56, -88), (-74, -116), (-62, -118), (-48, -96)], x, y, s, flip), coat, INK, 2.6 * s,
+                     0.3, shade=False))  # the tail, held up
+    barrel = scaled([(-62, -90), (-30, -102), (30, -102), (58, -92), (64, -70), (50, -54), (-40, -52), (-64, -64)],
+                    x, y, s, flip)
+    out.append(shape(d, barrel, coat, INK, 3.4 * s, 1.0, shade=coat_shade, light="#ffffff"))
+    out.append(shape(d, scaled([(-30, -98), (6, -100), (12, -76), (-10, -64), (-34, -72)], x, y, s, flip), patch, None,
+                     0, 0.6, shade=False))
+    neck = scaled([(40, -96), (70, -128), (92, -132), (86, -98), (62, -74)], x, y, s, flip)
+    out.append(shape(d, neck, coat, INK, 3 * s, 0.6, shade=coat_shade))
+    hx, hy = x + f * 96 * s, y - 136 * s
+    for k in (-1, 1):  # horns sweeping back over her neck
+        base = (hx + f * (-6 + 6 * k) * s, hy - 14 * s)
+        tip = [base, (base[0] - f * 10 * s, base[1] - 18 * s), (base[0] - f * 28 * s, base[1] - 20 * s)]
+        out.append(stroke(d, tip, 8 * s, INK, 0.3))
+        out.append(stroke(d, tip, 5 * s, horn, 0.3))
+    head = [(hx - f * 16 * s, hy - 16 * s), (hx + f * 10 * s, hy - 18 * s), (hx + f * 26 * s, hy + 8 * s),
+            (hx + f * 24 * s, hy + 26 * s), (hx + f * 10 * s, hy + 30 * s), (hx - f * 12 * s, hy + 10 * s)]
+    out.append(shape(d, [(hx + f * 8 * s, hy + 26 * s), (hx + f * 18 * s, hy + 28 * s), (hx + f * 10 * s,
+                                                                                         hy + 50 * s)],
+                     "#e9dcc6", INK, 2.4 * s, 0.2, shade=False))  # the beard
+    out.append(shape(d, head, coat, INK, 3 * s, 0.6, shade=coat_shade))
+    out.append(oval(d, hx - f * 20 * s, hy - 4 * s, 16 * s, 6 * s, patch, INK, 2.4 * s, shade=False, rot=f * 24))
+    out.append(dot(hx + f * 20 * s, hy + 18 * s, 2.2 * s, INK))  # her nostril
+    out.append(eye(d, hx + f * 2 * s, hy - 4 * s, 6 * s, look if look else f * 0.6))
+    return Figure("".join(out), _face("Gertrude", ellipse_pts(hx + f * 4 * s, hy + 6 * s, 20 * s, 22 * s)))
+
+
+WITCH_FUR, WITCH_ROBE, WITCH_SHAWL = "#9b8fa3", "#2f5d5a", "#b0894a"
+
+
+def witch(d, x, y, s=1.0, flip=False, look=0.0, hold=None, reach=None):
+    """Auntie Grizelda, an old grey hamster of a witch: a long robe flaring to its hem over pointed boots, a moss
+    shawl about her shoulders with its ends hanging in front, wide sleeves, her hat. `hold` and `reach` send the
+    paw on their side of her to a picture point."""
+    f = -1 if flip else 1
+    out = []
+    for sx in (-1, 1):  # pointed boots peeping out under the hem
+        out.append(shape(d, scaled([(sx * 10, 0), (sx * 40, 0), (sx * 58, -10), (sx * 34, -14), (sx * 12, -12)], x, y,
+                                   s), "#2b2527", INK, 2.6 * s, 0.3, shade=False))
+    robe = scaled([(-30, -104), (30, -104), (48, -60), (64, -10), (40, -4), (14, -10), (-12, -4), (-40, -10),
+                   (-64, -6), (-48, -60)], x, y, s)
+    out.append(shape(d, robe, WITCH_ROBE, INK, 3.5 * s, 1.0, shade=darker(WITCH_ROBE, 0.25),
+                     light=lighter(WITCH_ROBE, 0.3)))
+    for sx, sy in ((-26, -40), (20, -62), (30, -24), (-8, -80)):  # little stars sewn on
+        out.append(dot(x + sx * s, y + sy * s, 2.6 * s, C["gold"]))
+    for sx in (-1, 1):  # the shawl's ends hanging down in front
+        out.append(shape(d, scaled([(sx * 6, -104), (sx * 30, -100), (sx * 20, -58), (sx * 10, -62)], x, y, s),
+                         WITCH_SHAWL, INK, 2.6 * s, 0.4, shade=darker(WITCH_SHAWL, 0.2)))
+    out.append(shape(d, scaled([(-40, -102), (0, -112), (40, -102), (26, -86), (0, -82), (-26, -86)], x, y, s),
+                     WITCH_SHAWL, INK, 3 * s, 0.4, shade=darker(WITCH_SHAWL, 0.2)))
+    out.append(circle(d, x, y - 86 * s, 6 * s, C["gold"], INK, 2 * s, shade=False))  # the brooch
+    for sx in (-1, 1):
+        hand = (x + sx * 30 * s, y - 52 * s)
+        for point in (hold, reach):
+            if point and (point[0] - x) * sx > 0:
+                hand = point
+        shoulder = (x + sx * 34 * s, y - 98 * s)
+        mid = ((shoulder[0] + hand[0]) / 2 + sx * 10 * s, (shoulder[1] + hand[1]) / 2 + 4 * s)
+        out.append(limb(d, [shoulder, mid, hand], 20 * s, WITCH_ROBE, INK, 3 * s, 30 * s,
+                        shade=darker(WITCH_ROBE, 0.25)))
+        out.append(grip(d, *hand, s, WITCH_FUR, "hamster", sx < 0))
+    out.append(_head(d, x, y + 6 * s, s, WITCH_FUR, "hamster", f, look, None))
+    hy = y - 122 * s
+    for sx in (-1, 1):  # grey curls escaping under the hat
+        out.append(circle(d, x + sx * 40 * s, hy - 26 * s, 10 * s, "#d6d0da", INK, 2 * s, shade=False))
+        out.append(circle(d, x + sx * 16 * s, hy - 4 * s, 12 * s, "none", INK, 2 * s, shade=False, amp=0.2))  # glasses
+    out.append(stroke(d, [(x - 4 * s, hy - 4 * s), (x + 4 * s, hy - 4 * s)], 2 * s, INK, 0.2))
+    hat = [(-62, -24), (62, -24), (12, -40), (f * 30, -140), (-24, -40)]
+    out.append(shape(d, [(x + px * s, hy + py * s) for px, py in hat], C["purple_dark"], INK, 3.5 * s, 0.6,
+                     shade=False))
+    out.append(stroke(d, [(x - 24 * s, hy - 44 * s), (x + 14 * s, hy - 44 * s)], 6 * s, C["gold"], 0.3))
+    return Figure("".join(out), _face("Grizelda", ellipse_pts(x, hy, 44 * s, 38 * s)))
