@@ -8,6 +8,7 @@
 #include "kit/DefaultAssetLibrary.h"
 #include "kit/Lib.h"
 #include "kit/LoaderInfo.h"
+#include "kit/QuitSignal.h"
 #include "kit/Sprite.h"
 #include "kit/Stage.h"
 
@@ -54,6 +55,8 @@ public:
 
 int main(int argc, char** argv)
 {
+    // Before anything that can take long: a SIGTERM during start-up ends the process promptly, as a good run.
+    kit::QuitSignal::install();
     // Asset paths are relative ("assets/..."): run from the executable's folder wherever it was started.
     std::error_code error;
     const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);

@@ -87,16 +87,28 @@ std::shared_ptr<Stage> Lib::createStage(int width, int height, double frameRate,
 int Lib::create(const std::function<void()>& onReady, int width, int height, double frameRate, std::uint32_t color,
                 int flags, const std::string& title, const std::shared_ptr<BitmapData>& icon)
 {
+    std::shared_ptr<Stage> stage;
+    try
+    {
+        stage = createStage(width, height, frameRate, color, flags, title, icon);
+    }
+    catch (const core::Error& e)
+    {
+        // No window here (no display, no GL): the reason is for the player to read, no stack trace.
+        std::fprintf(stderr, "Error: %s\n", e.what());
+        closeStage();
+        return 1;
+    }
     int code = 0;
     // An exception escaping the game's callbacks ends the process with its message and a stack trace.
     core::runGuarded(
         [&]
         {
-            const std::shared_ptr<Stage> stage = createStage(width, height, frameRate, color, flags, title, icon);
             if (onReady)
                 onReady();
             code = stage->run();
         });
+    stage.reset();
     closeStage();
     return code;
 }

@@ -46,7 +46,8 @@ public:
     [[nodiscard]] static const PackageInfo& package();
 
     /// Opens the window and stage, adds the root container, calls onReady once, then runs the main loop until
-    /// the window closes or System::exit; returns the exit code. Throws core::Error when no window opens.
+    /// the window closes or System::exit; returns the exit code. When no window opens (no display, no GL) it
+    /// names the reason on stderr and returns 1.
     static int create(const std::function<void()>& onReady, int width = 1920, int height = 1080, double frameRate = 60,
                       std::uint32_t color = 0xFFFFFF, int flags = 0, const std::string& title = "",
                       const std::shared_ptr<BitmapData>& icon = nullptr);

@@ -11,8 +11,13 @@ SoundChannel::SoundChannel(int slot, std::uint64_t voiceId, const SoundTransform
 {
 }
 
-// The voice plays on without its channel object; it just has nobody to tell when it ends.
-SoundChannel::~SoundChannel() = default;
+// The voice plays on without its channel object; it just has nobody to tell when it ends, nor to stop it, so it
+// no longer goes round.
+SoundChannel::~SoundChannel()
+{
+    if (SoundMixer* mixer = SoundMixer::existing(); mixer && _slot >= 0 && _looping)
+        mixer->clearLoop(_slot, _voiceId);
+}
 
 double SoundChannel::get_position() const
 {
@@ -48,6 +53,19 @@ void SoundChannel::set_soundTransform(const SoundTransform& value)
     _transform = value;
     if (SoundMixer* mixer = SoundMixer::existing(); mixer && _slot >= 0)
         mixer->setTransform(_slot, _voiceId, value);
+}
+
+void SoundChannel::startLooping(double startMs, std::optional<double> endMs)
+{
+    SoundMixer* mixer = SoundMixer::existing();
+    _looping = _slot >= 0 && mixer && mixer->setLoop(_slot, _voiceId, startMs, endMs);
+}
+
+void SoundChannel::stopLooping()
+{
+    _looping = false;
+    if (SoundMixer* mixer = SoundMixer::existing(); mixer && _slot >= 0)
+        mixer->clearLoop(_slot, _voiceId);
 }
 
 void SoundChannel::stop()

@@ -1,12 +1,13 @@
 // One playing instance of a Sound. It sends "soundComplete" on the main thread, between frames, when playback
-// reaches the end; never after stop(). The operations are virtual so that tests can stand in a channel of
-// their own for the mixer's.
+// reaches the end, or the end of each pass while it loops; never after stop(). The operations are virtual so
+// that tests can stand in a channel of their own for the mixer's.
 #pragma once
 #include "kit/EventDispatcher.h"
 #include "kit/SoundTransform.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace kit
 {
@@ -31,6 +32,15 @@ public:
     virtual void set_soundTransform(const SoundTransform& value);
     /// Ends playback at once; no "soundComplete" follows. Stopping twice does nothing.
     virtual void stop();
+    /// From now on the mixer takes the channel round by itself, so a busy main thread is never heard as a gap:
+    /// on reaching endMs (none, or 0 and less: the end of the sound) it plays on from startMs. Each pass still
+    /// sends "soundComplete", and the channel plays on. A loop with nothing in it (startMs at or past its end)
+    /// or a channel that has ended already is not taken round: it ends as before.
+    virtual void startLooping(double startMs, std::optional<double> endMs);
+    /// The channel plays to the end of the sound again and ends there.
+    virtual void stopLooping();
+    /// True while the channel plays and the mixer takes it round; false for stand-ins.
+    [[nodiscard]] virtual bool isLooping() const { return _slot >= 0 && _looping; }
 
 protected:
     /// A channel with nothing behind it, for stand-ins in tests: position 0, stop does nothing.
@@ -46,5 +56,6 @@ private:
     SoundTransform _transform;
     double _endPositionMs = 0;     // the position when the voice ended or was stopped
     bool _completePending = false; // ended, "soundComplete" not yet sent
+    bool _looping = false;         // the mixer took the loop of the last startLooping
 };
 } // namespace kit

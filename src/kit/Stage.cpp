@@ -7,6 +7,7 @@
 #include "kit/Lib.h"
 #include "kit/Mouse.h"
 #include "kit/MouseEvent.h"
+#include "kit/QuitSignal.h"
 #include "kit/Renderer.h"
 #include "kit/SdlEventSink.h"
 #include "kit/TextureRelease.h"
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace kit
@@ -61,6 +63,30 @@ struct Stage::Platform
 
 namespace
 {
+std::string environmentValue(const char* name)
+{
+    const char* value = SDL_getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// Where no display opens, SDL falls back to a driver that shows nothing, and a game would run unseen for ever.
+// Those drivers run only where SDL_VIDEODRIVER asks for them.
+void throwWithoutDisplay()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool showsNothing =
+        driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if (!showsNothing || (asked != nullptr && *asked != '\0'))
+        return;
+    std::string why = "DISPLAY and WAYLAND_DISPLAY are unset";
+    if (const std::string x11 = environmentValue("DISPLAY"); !x11.empty())
+        why = "cannot reach DISPLAY " + x11;
+    else if (const std::string wayland = environmentValue("WAYLAND_DISPLAY"); !wayland.empty())
+        why = "cannot reach WAYLAND_DISPLAY " + wayland;
+    throw core::Error("kit: no display to open the window on (" + why + ")");
+}
+
 void setGlAttributes(int flags, bool multisample)
 {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -85,6 +111,7 @@ Stage::Stage(int width, int height, double frameRate, std::uint32_t color, int f
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw core::Error(std::string("kit: cannot start SDL video: ") + SDL_GetError());
     _platform->videoUp = true;
+    throwWithoutDisplay();
     Uint32 windowFlags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
     if (flags & Lib::RESIZABLE)
         windowFlags |= SDL_WINDOW_RESIZABLE;
@@ -219,6 +246,9 @@ void Stage::pumpEvents()
         }
         forwardSdlEvent(e);
     }
+    // SDL leaves the quit signals to the kit's own handlers (they were in place first).
+    if (QuitSignal::isRaised())
+        requestExit(_quitExitCode);
     // Sound completions and finished asset loads reach the main thread here, between frames.
     SoundMixer::pumpEvents();
     DefaultAssetLibrary::poll();
@@ -317,6 +347,13 @@ int Stage::run()
             SDL_Delay(static_cast<Uint32>(std::ceil(wait)));
     }
     return _exitCode;
+}
+
+void Stage::setQuitExitCode(int code)
+{
+    _quitExitCode = code;
+    // The status of a process a quit signal ends while the loop is busy.
+    QuitSignal::setExitCode(code);
 }
 
 void Stage::requestExit(int code)

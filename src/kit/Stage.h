@@ -105,7 +105,7 @@ public:
     void requestExit(int code = 0);
     /// The code a quit event (the window closed, SIGTERM or SIGINT) ends run() with: 0 unless a program that
     /// can only show why it failed sets another, so closing its window does not report success.
-    void setQuitExitCode(int code) { _quitExitCode = code; }
+    void setQuitExitCode(int code);
     [[nodiscard]] bool isExitRequested() const { return _exitRequested; }
     [[nodiscard]] int exitCode() const { return _exitCode; }
     /// The last rendered frame as ARGB, top row first, stageWidth * stageHeight values (read before present()).

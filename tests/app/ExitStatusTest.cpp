@@ -1,5 +1,6 @@
-// The real game process, started from a copy of the built game folder with one file damaged: it names the fault
-// and, whether its window is closed or it is sent SIGTERM, ends as a failure, never with the status of a good run.
+// The real game process, started from a copy of the built game folder. With one file damaged it names the fault
+// and, whether its window is closed or it is sent SIGTERM, ends as a failure, never with the status of a good run;
+// sent SIGTERM while it starts, it ends promptly; without a display it says so and ends as a failure.
 #include "core/Dynamic.h"
 #include "core/Json.h"
 
@@ -93,19 +94,21 @@ struct GameRun
     std::string out, err;
 };
 
-/// Starts the copied game headless, waits until it names a fault on standard error, then sends SIGTERM.
-GameRun runUntilFault(const GameFolderCopy& copy)
+/// Starts the copied game headless (offscreen video, dummy audio), its output in files of the copy; without a
+/// display, every variable that names a display or a video driver is left out. -1 when it did not start.
+pid_t startGame(const GameFolderCopy& copy, bool withDisplay = true)
 {
-    const fs::path outPath = copy.root() / "stdout.txt", errPath = copy.root() / "stderr.txt";
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e)
     {
         const std::string entry = *e;
         if (!entry.starts_with("SDL_VIDEODRIVER=") && !entry.starts_with("SDL_AUDIODRIVER=") &&
-            !entry.starts_with("XDG_DATA_HOME="))
+            !entry.starts_with("XDG_DATA_HOME=") && !entry.starts_with("DISPLAY=") &&
+            !entry.starts_with("WAYLAND_DISPLAY="))
             env.push_back(entry);
     }
-    env.push_back("SDL_VIDEODRIVER=offscreen");
+    if (withDisplay)
+        env.push_back("SDL_VIDEODRIVER=offscreen");
     env.push_back("SDL_AUDIODRIVER=dummy");
     env.push_back("XDG_DATA_HOME=" + (copy.root() / "data").string()); // the master save stays in the copy
     std::vector<char*> envp;
@@ -115,6 +118,7 @@ GameRun runUntilFault(const GameFolderCopy& copy)
     std::string program = (copy.root() / "marrowick").string();
     char* argv[] = {program.data(), nullptr};
 
+    const fs::path outPath = copy.root() / "stdout.txt", errPath = copy.root() / "stderr.txt";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
@@ -123,12 +127,43 @@ GameRun runUntilFault(const GameFolderCopy& copy)
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    GameRun run;
     if (spawned != 0)
     {
         ADD_FAILURE() << "could not start " << program;
-        return run;
+        return -1;
     }
+    return pid;
+}
+
+/// Waits up to timeout for the process to end; its waitpid status, or none while it still runs.
+std::optional<int> waitForEnd(pid_t pid, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) != pid)
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return status;
+}
+
+/// Ends a process that outlived its test.
+void killGame(pid_t pid)
+{
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+}
+
+/// Starts the copied game headless, waits until it names a fault on standard error, then sends SIGTERM.
+GameRun runUntilFault(const GameFolderCopy& copy)
+{
+    const fs::path errPath = copy.root() / "stderr.txt";
+    GameRun run;
+    const pid_t pid = startGame(copy);
+    if (pid < 0)
+        return run;
     // A loaded machine (sanitizers, parallel suites) can take long to open the window.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     bool exited = false;
@@ -151,7 +186,7 @@ GameRun runUntilFault(const GameFolderCopy& copy)
         ::kill(pid, SIGTERM);
         ::waitpid(pid, &run.status, 0);
     }
-    run.out = readFile(outPath);
+    run.out = readFile(copy.root() / "stdout.txt");
     run.err = readFile(errPath);
     return run;
 }
@@ -200,4 +235,55 @@ TEST(ExitStatus, AFaultNamedAtStartEndsTheProcessWithStatusOneOnSigterm)
         ASSERT_TRUE(WIFEXITED(run.status)) << c.label << ": ended by a signal, not by the game";
         EXPECT_EQ(WEXITSTATUS(run.status), 1) << c.label << ": a fault must not end as a good run";
     }
+}
+
+// From the first moment the game runs its own code (it has moved to its folder) through the start check, the
+// window and the first screen, a SIGTERM ends it within a few seconds, as a good run: nothing was at fault.
+TEST(ExitStatus, ASigtermDuringStartUpEndsTheProcessPromptlyAsAGoodRun)
+{
+    const GameFolderCopy copy("sigterm");
+    const fs::path folder = fs::canonical(copy.root());
+    for (const int delayMs : {0, 20, 100, 300, 800, 2000})
+    {
+        const pid_t pid = startGame(copy);
+        ASSERT_GE(pid, 0);
+        const fs::path cwd = "/proc/" + std::to_string(pid) + "/cwd";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        std::error_code error;
+        while (fs::read_symlink(cwd, error) != folder && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        ::kill(pid, SIGTERM);
+        const auto sent = std::chrono::steady_clock::now();
+        const std::optional<int> status = waitForEnd(pid, std::chrono::seconds(60));
+        if (!status)
+        {
+            killGame(pid);
+            ADD_FAILURE() << delayMs << " ms: still running a minute after SIGTERM";
+            continue;
+        }
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
+        EXPECT_LT(seconds, 5.0) << delayMs << " ms: ended " << seconds << " s after SIGTERM";
+        ASSERT_TRUE(WIFEXITED(*status)) << delayMs << " ms: ended by the signal, not by the game";
+        EXPECT_EQ(WEXITSTATUS(*status), 0) << delayMs << " ms: " << readFile(copy.root() / "stderr.txt");
+    }
+}
+
+// Without a display the game names the fault and ends as a failure: it never runs unseen on a driver that shows
+// nothing.
+TEST(ExitStatus, WithoutADisplayTheGameSaysSoAndEndsWithStatusOne)
+{
+    const GameFolderCopy copy("no-display");
+    const pid_t pid = startGame(copy, false);
+    ASSERT_GE(pid, 0);
+    const std::optional<int> status = waitForEnd(pid, std::chrono::seconds(60));
+    if (!status)
+        killGame(pid);
+    ASSERT_TRUE(status) << "still running a minute later";
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
+    const std::string err = readFile(copy.root() / "stderr.txt");
+    EXPECT_NE(err.find("Error: kit: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset)\n"),
+              std::string::npos)
+        << err;
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,6 +163,111 @@ TEST_F(SoundFixture, LoopsRepeatWithoutAGap)
     EXPECT_EQ(*count, 1);
 }
 
+// A channel told to loop goes round on the audio thread, with no pump between its passes (a stalled main
+// loop), and each pass is told at the next pump while the channel plays on.
+TEST_F(SoundFixture, ALoopingChannelGoesRoundWithoutThePumpAndTellsEveryPass)
+{
+    const double frameMs = 1000.0 / 44100;
+    const std::optional<double> naturalEnd;
+    const struct
+    {
+        const char* label;
+        double startMs;
+        std::optional<double> endMs;
+        std::vector<float> expected; // from frame 0 of {0.1, 0.2, 0.3, 0.4, 0.5}
+        int passes;
+    } CASES[] = {
+        {"to the end of the sound",
+         0,
+         naturalEnd,
+         {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.1f},
+         2},
+        {"an end of 0 is the end of the sound", 3 * frameMs, 0.0, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.4f, 0.5f, 0.4f}, 3},
+        {"an end past the sound", 0, 10000.0, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.1f}, 1},
+        {"between two times", frameMs, 4 * frameMs, {0.1f, 0.2f, 0.3f, 0.4f, 0.2f, 0.3f, 0.4f, 0.2f, 0.3f}, 3},
+    };
+    for (const auto& c : CASES)
+    {
+        auto sound = monoSound({0.1f, 0.2f, 0.3f, 0.4f, 0.5f});
+        auto channel = sound->play();
+        const auto count = countCompletions(channel);
+        channel->startLooping(c.startMs, c.endMs);
+        EXPECT_TRUE(channel->isLooping()) << c.label;
+        SoundMixer::pumpEvents();
+        const auto out = lefts(render(c.expected.size()));
+        for (std::size_t i = 0; i < out.size(); ++i)
+            EXPECT_FLOAT_EQ(out[i], c.expected[i]) << c.label << ", frame " << i;
+        EXPECT_EQ(*count, 0) << c.label << ": told only at the pump";
+        SoundMixer::pumpEvents();
+        EXPECT_EQ(*count, c.passes) << c.label;
+        EXPECT_TRUE(channel->isLooping()) << c.label;
+        channel->stop();
+    }
+
+    // An end moved before where it plays goes round once the two frames under way are out.
+    auto sound = monoSound({0.1f, 0.2f, 0.3f, 0.4f, 0.5f});
+    auto channel = sound->play();
+    channel->startLooping(0, std::nullopt);
+    SoundMixer::pumpEvents();
+    render(2);
+    channel->startLooping(0, frameMs);
+    const auto moved = lefts(render(4));
+    EXPECT_EQ(moved, (std::vector<float>{0.3f, 0.4f, 0.1f, 0.1f}));
+    channel->stop();
+
+    // Looping stopped, the channel plays to the end of the sound and ends there, once.
+    sound = monoSound({0.1f, 0.2f, 0.3f});
+    channel = sound->play();
+    const auto count = countCompletions(channel);
+    channel->startLooping(0, std::nullopt);
+    SoundMixer::pumpEvents();
+    render(4);
+    channel->stopLooping();
+    EXPECT_FALSE(channel->isLooping());
+    const auto out = lefts(render(4));
+    EXPECT_FLOAT_EQ(out[1], 0.3f);
+    EXPECT_FLOAT_EQ(out[2], 0.0f);
+    SoundMixer::pumpEvents();
+    EXPECT_EQ(*count, 2);
+    EXPECT_EQ(mixer->activeVoices(), 0);
+}
+
+TEST_F(SoundFixture, ALoopIsRefusedWhenEmptyOrEndedAndItsPassesAreNotToldAfterStop)
+{
+    const double frameMs = 1000.0 / 44100;
+    auto sound = monoSound({0.1f, 0.2f, 0.3f});
+    auto empty = sound->play();
+    empty->startLooping(2 * frameMs, 2 * frameMs);
+    EXPECT_FALSE(empty->isLooping()) << "a loop with nothing in it";
+    empty->startLooping(5 * frameMs, std::nullopt);
+    EXPECT_FALSE(empty->isLooping()) << "a loop that starts past the end";
+    SoundMixer::pumpEvents();
+    render(8);
+    SoundMixer::pumpEvents();
+    EXPECT_EQ(mixer->activeVoices(), 0);
+    empty->startLooping(0, std::nullopt);
+    EXPECT_FALSE(empty->isLooping()) << "an ended channel";
+
+    auto stopped = sound->play();
+    const auto count = countCompletions(stopped);
+    stopped->startLooping(0, std::nullopt);
+    SoundMixer::pumpEvents();
+    render(10);
+    stopped->stop();
+    EXPECT_FALSE(stopped->isLooping());
+    SoundMixer::pumpEvents();
+    EXPECT_EQ(*count, 0);
+
+    // A looping channel dropped by its owner plays to its end, not for ever.
+    auto dropped = sound->play();
+    dropped->startLooping(0, std::nullopt);
+    dropped.reset();
+    SoundMixer::pumpEvents();
+    render(8);
+    SoundMixer::pumpEvents();
+    EXPECT_EQ(mixer->activeVoices(), 0);
+}
+
 TEST_F(SoundFixture, ChannelsBegunInOneFrameStartOnTheSameSample)
 {
     auto layerOne = monoSound({0.1f, 0.2f, 0.3f});
@@ -289,6 +395,25 @@ TEST_F(SoundFixture, OggFilesDecodeWholeOrStreamToTheSameSamples)
     EXPECT_GT(loudest, 0.2f); // a -6 dB sine, not silence
 }
 
+// Music streams: going round, the decoder starts the stream again on the audio thread, and the pass after the
+// wrap is sample for sample the first.
+TEST_F(SoundFixture, AStreamedSoundGoesRoundToTheSameSamples)
+{
+    auto streamed = std::make_shared<Sound>();
+    streamed->load(kit::URLRequest(std::string(MARROWICK_TEST_DATA) + "/kit/sounds-\xC3\xA9/tone.ogg"), true);
+    ASSERT_DOUBLE_EQ(streamed->get_length(), 100.0);
+    auto channel = streamed->play();
+    channel->startLooping(0, std::nullopt);
+    SoundMixer::pumpEvents();
+    const auto out = render(4410 + 1000);
+    for (std::size_t i = 0; i < 2000; ++i)
+        ASSERT_FLOAT_EQ(out[2 * 4410 + i], out[i]) << "sample " << i << " after the wrap";
+    EXPECT_GT(*std::max_element(out.begin() + 2 * 4410, out.end()), 0.2f);
+    SoundMixer::pumpEvents();
+    EXPECT_TRUE(channel->isLooping());
+    EXPECT_NEAR(channel->get_position(), 1000 * 1000.0 / 44100, 1e-9);
+}
+
 // A sound decoded whole holds 16 bits a sample, in steps of full scale or, where decoding overshoots it (a
 // full-scale square wave), of its own peak, so no sample is clipped. Read from the start, after a seek and
 // again from the start as a loop does, every sample is within half a step of what the decoder gives.
@@ -367,8 +492,8 @@ TEST_F(SoundFixture, OverlappingVoicesAreTurnedDownNotClipped)
     // A 441 Hz sine at full scale, a second long.
     std::vector<float> sine(SoundMixer::SAMPLE_RATE);
     for (std::size_t i = 0; i < sine.size(); ++i)
-        sine[i] = static_cast<float>(std::sin(2 * 3.14159265358979 * 441.0 * static_cast<double>(i) /
-                                              SoundMixer::SAMPLE_RATE));
+        sine[i] = static_cast<float>(
+            std::sin(2 * 3.14159265358979 * 441.0 * static_cast<double>(i) / SoundMixer::SAMPLE_RATE));
     auto tone = monoSound(sine);
     auto alone = tone->play();
     SoundMixer::pumpEvents();

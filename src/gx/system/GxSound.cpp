@@ -196,6 +196,7 @@ GxSound& GxSound::play(bool forceRestart, double startTimeMs, std::optional<doub
         startTimeMs = _time;
     startSound(startTimeMs);
     endTime = endTimeMs;
+    loopInMixer();
     return *this;
 }
 
@@ -212,6 +213,8 @@ void GxSound::startSound(double startTimeMs)
         _channel->addEventListener(kit::Event::SOUND_COMPLETE,
                                    ChannelListener::bind(this, &GxSound::onChannelComplete));
         set_active(true);
+        _mixerLoop.reset();
+        loopInMixer();
     }
     else
     {
@@ -245,6 +248,7 @@ GxSound& GxSound::stop()
 
 void GxSound::stopped(kit::Event*)
 {
+    const std::shared_ptr<kit::SoundChannel> pass = _channel;
     if (onComplete)
     {
         // A copy: the callback may reset the sound, which clears the field.
@@ -253,6 +257,13 @@ void GxSound::stopped(kit::Event*)
     }
     if (looped)
     {
+        // The mixer went round already, at loopTime: the sound plays on without a gap. A callback that stopped
+        // or restarted the channel still gets the restart at loopTime below.
+        if (_channel && _channel == pass && _channel->isLooping())
+        {
+            _time = _channel->get_position();
+            return;
+        }
         cleanup(false, true);
         if (exists && !_channel)
         {
@@ -269,6 +280,8 @@ void GxSound::update(double)
 {
     if (!_channel)
         return;
+    // looped, loopTime and endTime are fields the game may change at any time.
+    loopInMixer();
     _time = _channel->get_position();
 
     double factor = 1;
@@ -296,9 +309,26 @@ void GxSound::update(double)
         amplitudeLeft = amplitudeRight = amplitude = 0;
     }
 
-    // An end time of 0 or less would stop a sound the moment it starts: it means the natural end.
-    if (endTime && *endTime > 0 && _time >= *endTime)
+    // An end time of 0 or less would stop a sound the moment it starts: it means the natural end. A loop the
+    // mixer takes round ends its passes there itself.
+    if (endTime && *endTime > 0 && _time >= *endTime && !_channel->isLooping())
         stopped();
+}
+
+void GxSound::loopInMixer()
+{
+    if (!_channel)
+        return;
+    std::optional<MixerLoop> wanted;
+    if (looped)
+        wanted = MixerLoop{loopTime, endTime};
+    if (wanted == _mixerLoop)
+        return;
+    _mixerLoop = wanted;
+    if (wanted)
+        _channel->startLooping(wanted->startMs, wanted->endMs);
+    else
+        _channel->stopLooping();
 }
 
 void GxSound::updateTransform()

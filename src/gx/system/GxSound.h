@@ -140,7 +140,17 @@ public:
 private:
     friend class GxSoundGroup;
 
+    /// The loop the channel was last given: the mixer goes round it by itself.
+    struct MixerLoop
+    {
+        double startMs = 0;
+        std::optional<double> endMs;
+        bool operator==(const MixerLoop&) const = default;
+    };
+
     void startSound(double startTimeMs);
+    /// Gives the channel the loop that looped, loopTime and endTime ask for, when it changed.
+    void loopInMixer();
     /// Moves the sound to the group's list (out of its former group's), destroyed or not.
     void joinGroup(GxSoundGroup* value);
     void removeChannelListener();
@@ -163,4 +173,5 @@ private:
     double _radius = 0;
     bool _proximityPan = false;
     bool _alreadyPaused = false;
+    std::optional<MixerLoop> _mixerLoop; // none: the channel plays to its end
 };

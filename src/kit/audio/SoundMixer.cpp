@@ -56,6 +56,12 @@ struct Voice
     std::int64_t s1Index = 0;
     std::int64_t startFrame = 0;
     int loopsLeft = 0;
+    // A loop the main thread asked for: on reaching loopEndFrame, playing goes on from loopStartFrame.
+    bool looping = false;
+    std::int64_t loopStartFrame = 0;
+    std::int64_t loopEndFrame = 0;
+    int passes = 0; // passes ended since the last pump
+    std::uint64_t passSeq = 0;
     float gain[2]{};   // gains reached at the end of the last block
     float target[2]{}; // gains the next block ramps to, so a volume change does not click
     float peak[2]{};
@@ -78,12 +84,28 @@ double positionMs(const Voice& v)
     return (static_cast<double>(v.s0Index) + v.frac) * 1000.0 / static_cast<double>(v.source->sampleRate());
 }
 
-// Reads the next source frame, wrapping to the start frame while loops remain.
+void goRound(Voice& v)
+{
+    v.cursor->seek(v.loopStartFrame);
+    ++v.passes;
+}
+
+// Reads the next source frame, going round the voice's loop, or wrapping to the start frame while loops remain.
 bool fetch(Voice& v, float* frame, std::int64_t& index)
 {
+    // At or past the end (which the main thread may have moved before the position).
+    if (v.looping && v.cursor->index() >= v.loopEndFrame)
+        goRound(v);
     index = v.cursor->index();
     if (v.cursor->next(frame[0], frame[1]))
         return true;
+    if (v.looping && index > v.loopStartFrame)
+    {
+        // A stream that ends before its header said.
+        goRound(v);
+        index = v.cursor->index();
+        return v.cursor->next(frame[0], frame[1]);
+    }
     if (v.loopsLeft <= 0)
         return false;
     --v.loopsLeft;
@@ -190,6 +212,7 @@ struct SoundMixer::Impl
 
     void mixVoice(Voice& v, float* out, std::size_t frames)
     {
+        const int passesBefore = v.passes;
         const float rampL = (v.target[0] - v.gain[0]) / static_cast<float>(frames);
         const float rampR = (v.target[1] - v.gain[1]) / static_cast<float>(frames);
         float peakL = 0;
@@ -219,6 +242,8 @@ struct SoundMixer::Impl
                 advance(v);
             }
         }
+        if (v.passes != passesBefore)
+            v.passSeq = ++finishSeq;
         v.gain[0] = v.target[0];
         v.gain[1] = v.target[1];
         v.peak[0] = std::min(peakL, 1.0f);
@@ -454,6 +479,32 @@ void SoundMixer::setTransform(int slot, std::uint64_t voiceId, const SoundTransf
     }
 }
 
+bool SoundMixer::setLoop(int slot, std::uint64_t voiceId, double startMs, std::optional<double> endMs)
+{
+    std::lock_guard<std::mutex> guard(_impl->lock);
+    Voice* v = _impl->find(slot, voiceId);
+    if (!v || v->state == Voice::State::Finished)
+        return false;
+    const double rate = static_cast<double>(v->source->sampleRate());
+    const std::int64_t frames = v->source->frames();
+    const auto toFrame = [frames](double frame)
+    { return std::isnan(frame) ? 0 : static_cast<std::int64_t>(std::clamp(frame, 0.0, static_cast<double>(frames))); };
+    const std::int64_t start = toFrame(std::round(startMs * rate / 1000.0));
+    // Every frame before the end time plays; a hair of rounding is not one more frame.
+    const std::int64_t end = endMs && *endMs > 0 ? toFrame(std::ceil(*endMs * rate / 1000.0 - 1e-6)) : frames;
+    v->looping = start < end;
+    v->loopStartFrame = start;
+    v->loopEndFrame = end;
+    return v->looping;
+}
+
+void SoundMixer::clearLoop(int slot, std::uint64_t voiceId)
+{
+    std::lock_guard<std::mutex> guard(_impl->lock);
+    if (Voice* v = _impl->find(slot, voiceId))
+        v->looping = false;
+}
+
 void SoundMixer::setPitch(int slot, std::uint64_t voiceId, double pitch)
 {
     const double clamped = std::isnan(pitch) ? 1.0 : std::clamp(pitch, MIN_PITCH, MAX_PITCH);
@@ -473,12 +524,15 @@ void SoundMixer::pump()
         ~PumpingGuard() { flag = false; }
     } guardPumping{_impl->pumping};
 
+    // A voice that went round its loop, ended, or both since the last pump: one "soundComplete" a pass.
     struct Completed
     {
         std::uint64_t seq = 0;
         std::weak_ptr<SoundChannel> channel;
         std::uint64_t id = 0;
         double endPositionMs = 0;
+        int passes = 0; // passes that went round, the end not counted
+        bool ended = false;
     };
     std::array<Completed, MAX_CHANNELS> completed;
     std::size_t count = 0;
@@ -490,10 +544,14 @@ void SoundMixer::pump()
             for (std::size_t i = 0; i < _impl->voices.size(); ++i)
             {
                 Voice& v = _impl->voices[i];
-                if (v.state != Voice::State::Finished)
+                const bool ended = v.state == Voice::State::Finished;
+                if (!ended && (v.state != Voice::State::Playing || v.passes == 0))
                     continue;
-                completed[count++] = {v.finishedSeq, v.channel, v.id, v.endPositionMs};
-                Impl::release(v, cursors[i], sources[i]);
+                completed[count++] = {
+                    ended ? v.finishedSeq : v.passSeq, v.channel, v.id, v.endPositionMs, v.passes, ended};
+                v.passes = 0;
+                if (ended)
+                    Impl::release(v, cursors[i], sources[i]);
             }
         }
     }
@@ -502,7 +560,8 @@ void SoundMixer::pump()
 
     // Every ended channel learns its end first, so a listener of one sees the others as ended too.
     for (std::size_t i = 0; i < count; ++i)
-        if (auto channel = completed[i].channel.lock(); channel && channel->_voiceId == completed[i].id)
+        if (auto channel = completed[i].channel.lock();
+            completed[i].ended && channel && channel->_voiceId == completed[i].id)
         {
             channel->_slot = -1;
             channel->_endPositionMs = completed[i].endPositionMs;
@@ -510,13 +569,18 @@ void SoundMixer::pump()
         }
     for (std::size_t i = 0; i < count; ++i)
     {
-        auto channel = completed[i].channel.lock();
-        // A listener that ran before may have stopped this channel: then it gets no event.
-        if (!channel || channel->_voiceId != completed[i].id || !channel->_completePending)
-            continue;
-        channel->_completePending = false;
-        Event event(Event::SOUND_COMPLETE);
-        channel->dispatchEvent(event);
+        const Completed& c = completed[i];
+        for (int pass = 0; pass < c.passes + (c.ended ? 1 : 0); ++pass)
+        {
+            auto channel = c.channel.lock();
+            // A listener that ran before may have stopped this channel: then it gets no more events.
+            if (!channel || channel->_voiceId != c.id || !(c.ended ? channel->_completePending : channel->_slot >= 0))
+                break;
+            if (pass == c.passes)
+                channel->_completePending = false;
+            Event event(Event::SOUND_COMPLETE);
+            channel->dispatchEvent(event);
+        }
     }
 
     _impl->delivering.clear();

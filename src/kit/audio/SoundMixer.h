@@ -1,5 +1,6 @@
 // The kit's mixer: up to MAX_CHANNELS voices summed into one stereo output on the audio thread. Channels begun
-// during a frame start together at pumpEvents(), on the same sample; sample-exact loops need no main thread.
+// during a frame start together at pumpEvents(), on the same sample; loops go round sample-exact on the audio
+// thread, whatever the main thread does.
 // The stage's main loop calls pumpEvents() once per frame, between frames, which delivers "soundComplete" and
 // "id3" on the main thread. Kit-internal: only kit .cpp files (and kit tests) include it.
 #pragma once
@@ -8,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kit
@@ -73,6 +75,9 @@ private:
     double stop(int slot, std::uint64_t voiceId);
     void setTransform(int slot, std::uint64_t voiceId, const SoundTransform& transform);
     void setPitch(int slot, std::uint64_t voiceId, double pitch);
+    /// False when the loop is empty or the voice is gone or has ended.
+    [[nodiscard]] bool setLoop(int slot, std::uint64_t voiceId, double startMs, std::optional<double> endMs);
+    void clearLoop(int slot, std::uint64_t voiceId);
     void pump();
 
     std::unique_ptr<Impl> _impl;

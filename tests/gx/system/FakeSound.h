@@ -1,11 +1,12 @@
-// A platform sound and channel that the tests drive by hand: the channel's position is set, its end is
-// announced with complete(), and every play and transform is recorded.
+// A platform sound and channel that the tests drive by hand: the channel's position is set, its end (or the end
+// of a pass) is announced with complete(), and every play, transform and loop is recorded.
 #pragma once
 #include "kit/Event.h"
 #include "kit/Sound.h"
 #include "kit/SoundChannel.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class FakeChannel : public kit::SoundChannel
@@ -23,6 +24,9 @@ public:
         ++transformsGiven;
     }
     void stop() override { ++stops; }
+    void startLooping(double startMs, std::optional<double> endMs) override { loop = Loop{startMs, endMs}; }
+    void stopLooping() override { loop.reset(); }
+    [[nodiscard]] bool isLooping() const override { return takesLoops && loop; }
 
     /// The channel reached the end of the sound.
     void complete()
@@ -38,6 +42,14 @@ public:
     kit::SoundTransform transform;
     int transformsGiven = 0;
     int stops = 0;
+    struct Loop
+    {
+        double startMs = 0;
+        std::optional<double> endMs;
+        bool operator==(const Loop&) const = default;
+    };
+    std::optional<Loop> loop; // the loop last given
+    bool takesLoops = false;  // goes round as the mixer does, instead of ending
 };
 
 class FakeSound : public kit::Sound
@@ -52,6 +64,7 @@ public:
         if (refuse)
             return nullptr;
         auto channel = std::make_shared<FakeChannel>(startTimeMs);
+        channel->takesLoops = channelsTakeLoops;
         if (transform)
             channel->transform = *transform;
         channels.push_back(channel);
@@ -64,6 +77,7 @@ public:
 
     double length = 5000;
     bool refuse = false; // no channel, as when every channel of the mixer is taken
+    bool channelsTakeLoops = false;
     std::vector<std::shared_ptr<FakeChannel>> channels;
     std::vector<int> loopsAsked;
 };

@@ -18,7 +18,15 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <thread>
+#include <vector>
+
+#include <unistd.h>
 
 namespace
 {
@@ -140,6 +148,63 @@ TEST_F(GxSoundFixture, LoopsRestartAtLoopTimeAndKeepTheirEndTime)
     EXPECT_EQ(passes, 2);
     EXPECT_DOUBLE_EQ(platform->last().position, 250);
     EXPECT_EQ(sound->endTime, 3000);
+}
+
+// The channel goes round by itself (as the kit's mixer does): a pass that ends is still seen, but the sound plays
+// on on the same channel, and the channel always holds the loop that looped, loopTime and endTime ask for.
+TEST_F(GxSoundFixture, ALoopGoesRoundOnItsChannelAndEveryPassIsStillSeen)
+{
+    using Loop = FakeChannel::Loop;
+    platform->channelsTakeLoops = true;
+    int passes = 0;
+    sound->loadEmbedded(std::shared_ptr<kit::Sound>(platform), true, false, [&] { ++passes; });
+    sound->loopTime = 250;
+    sound->play();
+    EXPECT_EQ(platform->last().loop, (Loop{250, std::nullopt}));
+    platform->last().position = 260;
+    platform->last().complete();
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(platform->channels.size(), 1u) << "no new channel, no gap";
+    EXPECT_EQ(platform->last().stops, 0);
+    EXPECT_TRUE(sound->get_playing());
+    EXPECT_DOUBLE_EQ(sound->get_time(), 260);
+
+    // The end time reaches the channel at the next step; the channel ends its passes there itself.
+    sound->endTime = 3000;
+    sound->update(0.016);
+    EXPECT_EQ(platform->last().loop, (Loop{250, 3000.0}));
+    platform->last().position = 3010;
+    sound->update(0.016);
+    EXPECT_EQ(passes, 1);
+    EXPECT_EQ(platform->channels.size(), 1u);
+
+    // Paused and resumed, the new channel gets the loop again.
+    sound->pause();
+    sound->resume();
+    ASSERT_EQ(platform->channels.size(), 2u);
+    EXPECT_EQ(platform->last().loop, (Loop{250, 3000.0}));
+
+    // A callback that restarts the sound (which clears its end time) still gets the restart at loopTime.
+    sound->onComplete = [&]
+    {
+        ++passes;
+        sound->play(true, 1000);
+    };
+    platform->last().complete();
+    EXPECT_EQ(passes, 2);
+    ASSERT_EQ(platform->channels.size(), 4u);
+    EXPECT_DOUBLE_EQ(platform->last().position, 250);
+    EXPECT_EQ(platform->last().loop, (Loop{250, std::nullopt}));
+
+    // No longer looped: the channel is told, and the end of its pass stops the sound.
+    sound->onComplete = [&] { ++passes; };
+    sound->looped = false;
+    sound->update(0.016);
+    EXPECT_EQ(platform->last().loop, std::nullopt);
+    platform->last().complete();
+    EXPECT_EQ(passes, 3);
+    EXPECT_FALSE(sound->get_playing());
+    EXPECT_DOUBLE_EQ(sound->get_time(), 0);
 }
 
 TEST_F(GxSoundFixture, TheEndOfASoundStopsOrResetsIt)
@@ -398,4 +463,82 @@ TEST(GxSoundOnTheMixer, LoopsThroughRealCompletions)
     EXPECT_FALSE(looping->get_playing());
     kit::SoundMixer::shutdown();
     GxG::sound = nullptr;
+}
+
+// The same loop on a real output, SDL's disk driver, which writes every mixed sample to a file: a main loop that
+// stalls across the loop points is never heard as a gap, and every pass is still seen once it runs again.
+TEST(GxSoundOnTheMixer, ALoopGoesRoundWithoutAGapWhileTheMainLoopStalls)
+{
+    constexpr int RATE = 44100;
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("gx-sound-loop-" + std::to_string(::getpid()) + ".raw");
+    const char* formerDriver = std::getenv("SDL_AUDIODRIVER");
+    const std::string driverAfter = formerDriver ? formerDriver : "dummy";
+    ::setenv("SDL_AUDIODRIVER", "disk", 1);
+    ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    kit::SoundMixer::shutdown();
+    const std::string kind = kit::SoundMixer::instance().outputKind();
+    // The suites after this one play on the driver they were given.
+    ::setenv("SDL_AUDIODRIVER", driverAfter.c_str(), 1);
+    ::unsetenv("SDL_DISKAUDIOFILE");
+    if (kind != "device")
+    {
+        kit::SoundMixer::shutdown();
+        GTEST_SKIP() << "SDL has no disk audio driver here";
+    }
+    GxG::initStatics();
+    GxG::sound = std::make_shared<SoundFrontEnd>();
+    // A quarter of a second at a steady level: a sample missing at a loop point shows as silence.
+    auto platformSound = std::make_shared<kit::Sound>();
+    platformSound->loadSource(kit::audio::SoundSource::fromSamples(std::vector<float>(RATE / 4, 0.25f), 1, RATE));
+    auto music = std::make_shared<GxSound>();
+    int passes = 0;
+    music->loadEmbedded(std::shared_ptr<kit::Sound>(platformSound), true, false, [&] { ++passes; });
+    music->play();
+    const auto runMainLoop = [&](std::chrono::milliseconds duration)
+    {
+        const auto until = std::chrono::steady_clock::now() + duration;
+        while (std::chrono::steady_clock::now() < until)
+        {
+            kit::SoundMixer::pumpEvents();
+            music->update(0.005);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    runMainLoop(std::chrono::milliseconds(150));
+    // Stalled over the loop points at 250 and 500 ms.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    runMainLoop(std::chrono::milliseconds(300));
+    music->stop();
+    kit::SoundMixer::shutdown();
+    GxG::sound = nullptr;
+
+    std::vector<float> samples;
+    {
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        samples.resize(bytes.size() / sizeof(float));
+        std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+    }
+    std::filesystem::remove(file);
+    // Left channel: from the first frame heard to the last, the longest run of silence.
+    std::size_t first = samples.size(), last = 0, run = 0, longestGap = 0;
+    for (std::size_t frame = 0; 2 * frame < samples.size(); ++frame)
+    {
+        if (samples[2 * frame] < 0.1f)
+        {
+            ++run;
+            continue;
+        }
+        if (first < samples.size())
+            longestGap = std::max(longestGap, run);
+        first = std::min(first, frame);
+        last = frame;
+        run = 0;
+    }
+    ASSERT_LT(first, samples.size()) << "nothing was heard";
+    const double heardMs = static_cast<double>(last - first + 1) * 1000.0 / RATE;
+    EXPECT_GT(heardMs, 500.0) << "the output ran, near real time";
+    EXPECT_EQ(longestGap, 0u) << "a gap of " << static_cast<double>(longestGap) * 1000.0 / RATE << " ms";
+    EXPECT_NEAR(passes, heardMs / 250.0, 1.0);
 }
