@@ -35,7 +35,8 @@ def parse_args():
     p.add_argument("--embed-dir", required=True, help="where the engine's built-in pictures go")
     p.add_argument("--work-dir", required=True, help="scratch folder for SVG sources and the cache")
     p.add_argument("--stamp", help="file touched when everything is up to date")
-    p.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
+    # The cores this process may run on (a CI box pinned to two sees two), not every core of the machine.
+    p.add_argument("--jobs", type=int, default=len(os.sched_getaffinity(0)) or 2)
     p.add_argument("--only", action="append", default=[], help="render only paths containing this text")
     p.add_argument("--list-outputs", action="store_true", help="print every output file and stop")
     p.add_argument("--rsvg", default=shutil.which("rsvg-convert") or "rsvg-convert")
