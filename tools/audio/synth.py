@@ -1,25 +1,32 @@
 #!/usr/bin/env python3
 """Renders one sound recipe (JSON) to a 16-bit stereo 44.1 kHz WAV, or through oggenc to Ogg Vorbis.
 
-Usage: synth.py RECIPE[#VARIANT] [--variant NAME] (--wav OUT | --ogg OUT) [--oggenc PATH] [--quality Q]
-       synth.py RECIPE --each VARIANT OUT [--each VARIANT OUT ...] [--oggenc PATH]
+Usage: synth.py RECIPE[#VARIANT] [--variant NAME] (--wav OUT | --ogg OUT) [--oggenc PATH] [--quality Q] [--jobs N]
+       synth.py RECIPE --each VARIANT OUT [--each VARIANT OUT ...] [--oggenc PATH] [--jobs N]
 
 A recipe is a piece: tempo, bars, chords and parts (melody, chords, bass, drums) and timed events,
 optionally played through several sections that change the chords and phrases or leave parts out.
 A looped piece is rendered around a circle, so that tails that run past the end sound again at the
 start and the loop point has no seam; a one-shot ends where its sound dies away. Standard library
 only; bad recipes fail naming the file.
+
+The work is shared over the cores this process may use (--jobs): the variants of --each, or a piece's
+notes, its pan buses and its two channels. Each share is computed by the same code in any process and
+put together in a fixed order, so the bytes do not depend on the number of processes.
 """
 
 import argparse
+import gc
 import json
 import math
+import multiprocessing
 import os
 import re
 import subprocess
 import sys
 import tempfile
 import wave
+import zlib
 from array import array
 from itertools import repeat
 from operator import add, mul, sub
@@ -224,54 +231,90 @@ def eval_beats(text):
     return float(text)
 
 
+# ---- work shared over the cores -------------------------------------------------------------------
+
+def cores():
+    """The cores this process may run on (a CPU affinity mask counts, as under taskset)."""
+    try:
+        return len(os.sched_getaffinity(0))
+    except AttributeError:
+        return os.cpu_count() or 1
+
+
+_work = []  # what the forked workers of fan_out compute: they inherit it, nothing of it is sent
+
+
+def _run(i):
+    fn, item = _work[i]
+    return fn(item)
+
+
+def fan_out(fn, items, jobs):
+    """[fn(item) for item in items], on up to jobs forked processes; in this one when one will do."""
+    global _work
+    if jobs <= 1 or len(items) <= 1:
+        return [fn(item) for item in items]
+    _work = [(fn, item) for item in items]
+    # Frozen, the objects made so far are left alone by the workers' collector, so their pages stay shared.
+    gc.freeze()
+    try:
+        with multiprocessing.get_context("fork").Pool(min(jobs, len(items))) as pool:
+            return pool.map(_run, range(len(items)), chunksize=1)
+    finally:
+        gc.unfreeze()
+        _work = []
+
+
+def note_samples(spec):
+    inst, midi, dur_s = spec
+    return array("d", voices.note(inst, voices.midi_to_hz(midi), dur_s))
+
+
 # ---- arrangement ----------------------------------------------------------------------------------
 
 PAN_STEP = 0.35
 
 
-class Mixer:
-    """Two channels fed from mono buses, one per pan position, so each note is mixed once.
-    A looped mixer wraps what runs past its end back to its start."""
+def bus_of(pan):
+    # Left, centre and right are plenty, and each bus costs passes over the whole piece.
+    return max(-1.0, min(1.0, round(pan / PAN_STEP))) * PAN_STEP
 
-    def __init__(self, n, loop):
-        self.n = n
-        self.loop = loop
-        self.buses = {}
-        self.left = [0.0] * n
-        self.right = [0.0] * n
 
-    def add(self, start, samples, gain, pan):
-        if not samples or gain == 0.0:
-            return
-        # Left, centre and right are plenty, and each bus costs passes over the whole piece.
-        pan = max(-1.0, min(1.0, round(pan / PAN_STEP))) * PAN_STEP
-        buf = self.buses.get(pan)
-        if buf is None:
-            buf = self.buses[pan] = [0.0] * self.n
-        pos = start % self.n if self.loop else start
+def bus_mix(job):
+    """One pan bus: its notes added in the order they were placed. A loop wraps what runs past its end back
+    to its start."""
+    n, loop, notes = job
+    buf = [0.0] * n
+    for start, samples, gain in notes:
+        pos = start % n if loop else start
         done = 0
-        while done < len(samples) and pos < self.n:
-            take = min(len(samples) - done, self.n - pos)
+        while done < len(samples) and pos < n:
+            take = min(len(samples) - done, n - pos)
             piece = samples if (done == 0 and take == len(samples)) else samples[done:done + take]
             buf[pos:pos + take] = map(add, buf[pos:pos + take], map(mul, piece, repeat(gain)))
             done += take
-            if not self.loop:
+            if not loop:
                 break
             pos = 0
+    return array("d", buf)
 
-    def pan_down(self):
-        """Spreads the buses over the two channels, constant power, and empties them."""
-        for pan, buf in self.buses.items():
-            angle = (pan + 1.0) * math.pi / 4.0
-            gl = math.cos(angle) * 1.41421356
-            gr = math.sin(angle) * 1.41421356
-            if pan == 0.0:
-                self.left = list(map(add, self.left, buf))
-                self.right = list(map(add, self.right, buf))
-            else:
-                self.left = list(map(add, self.left, map(mul, buf, repeat(gl))))
-                self.right = list(map(add, self.right, map(mul, buf, repeat(gr))))
-        self.buses = {}
+
+def channel_mix(job):
+    """One channel from the buses, constant power, then through its side of the room."""
+    side, n, loop, buses, room = job
+    out = [0.0] * n
+    for pan, buf in buses:
+        angle = (pan + 1.0) * math.pi / 4.0
+        g = (math.cos(angle) if side == 0 else math.sin(angle)) * 1.41421356
+        if pan == 0.0:
+            out = list(map(add, out, buf))
+        else:
+            out = list(map(add, out, map(mul, buf, repeat(g))))
+    if room:
+        delay_s = float(room.get("delay", 0.11))
+        apply_room(out, delay_s * (1.31 if side else 1.0), float(room.get("feedback", 0.35)),
+                   float(room.get("mix", 0.3)), loop)
+    return array("d", out)
 
 
 class Renderer:
@@ -289,21 +332,28 @@ class Renderer:
         self.phrases = piece.get("phrases", {})
         self.offset = 0.0  # beats before the section being placed
         self.loop_end = None  # a loop's length in beats, once known
-        self.events = []   # (start frame, samples, gain, pan)
+        self.events = []   # (start frame, samples or a note's key, gain, pan)
+        self.pending = {}  # new notes' keys: (instrument, pitch, seconds)
 
     # Frames since the piece's start for a position in beats.
     def at(self, beat):
         return int(round(beat * self.beat_s * SR))
 
     def pitched(self, inst, midi, dur_s):
+        """A note's key: its samples are made with the piece's other new notes, once they are all known."""
         key = (inst, midi, round(dur_s, 3))
-        got = self.cache.get(key)
-        if got is None:
+        if key not in self.cache and key not in self.pending:
             if inst not in voices.INSTRUMENTS:
                 raise RecipeError(f"{self.where}: no instrument '{inst}'")
-            got = voices.note(inst, voices.midi_to_hz(midi), dur_s)
-            self.cache[key] = got
-        return got
+            self.pending[key] = (inst, midi, dur_s)
+        return key
+
+    def make_notes(self, jobs):
+        made = fan_out(note_samples, list(self.pending.values()), jobs)
+        for key, samples in zip(self.pending, made):
+            self.cache[key] = samples.tolist()
+        self.pending = {}
+        self.events = [(s, self.cache[x] if isinstance(x, tuple) else x, g, pan) for s, x, g, pan in self.events]
 
     def hit(self, name):
         key = (name, self.where)
@@ -446,7 +496,7 @@ class Renderer:
             raise RecipeError(f"{where}: unknown generator '{gen}'")
         self.events.append((frames(at_s), samples, gain, pan))
 
-    def render(self):
+    def render(self, jobs=1):
         p = self.p
         check_keys(p, PIECE_KEYS, self.where)
         count = len(p.get("sections") or [{}])
@@ -485,6 +535,7 @@ class Renderer:
         self.offset = 0.0
         for i, ev in enumerate(p.get("events", [])):
             self.event(i, ev)
+        self.make_notes(jobs)
         loop = bool(p.get("loop", False))
         if loop:
             if not bars:
@@ -501,37 +552,36 @@ class Renderer:
             n = end + frames(float(p.get("tail", 0.0)))
         if n <= 0:
             raise RecipeError(f"{self.where}: renders no sound")
-        mix = Mixer(n, loop)
+        buses = {}
         for s, x, g, pan in self.events:
-            mix.add(s, x, g, pan)
-        mix.pan_down()
+            if x and g != 0.0:
+                buses.setdefault(bus_of(pan), []).append((s, x, g))
+        made = fan_out(bus_mix, [(n, loop, notes) for notes in buses.values()], jobs)
+        buses = list(zip(buses, made))
         room = p.get("room")
-        if room:
-            apply_room(mix, float(room.get("delay", 0.11)), float(room.get("feedback", 0.35)),
-                       float(room.get("mix", 0.3)))
-        return finish(mix, p, loop)
+        left, right = fan_out(channel_mix, [(side, n, loop, buses, room) for side in (0, 1)], jobs)
+        return finish(left, right, p, loop)
 
 
-def apply_room(mix, delay_s, feedback, wet):
-    """Two damped feedback echoes, a little apart per side: a small warm room, not a hall.
+def apply_room(buf, delay_s, feedback, wet, loop):
+    """Damped feedback echoes, a little apart per side: a small warm room, not a hall.
     A one-shot keeps its length: its recipe leaves a tail long enough for the echoes."""
-    for buf, d_s in ((mix.left, delay_s), (mix.right, delay_s * 1.31)):
-        d = max(2, frames(d_s))
-        n = len(buf)
-        # Enough lead-in (or tail) for the echoes to die away below -60 dB.
-        rounds = max(1, int(math.ceil(math.log(0.001) / math.log(max(0.05, min(0.95, feedback))))))
-        lead = min(n, rounds * d) if mix.loop else 0
-        src = (buf[n - lead:] + buf) if mix.loop else list(buf)
-        y = list(src)
-        fb = feedback * 0.5
-        for s in range(d, len(y), d):
-            prev = y[s - d:s]
-            prev_shift = [prev[0]] + prev[:-1]
-            damped = map(mul, map(add, prev, prev_shift), repeat(fb))
-            y[s:s + d] = map(add, y[s:s + d], damped)
-        # A loop drops the lead-in: the echo of its end already rings into its start.
-        echo = map(mul, map(sub, y[lead:lead + n], src[lead:lead + n]), repeat(wet))
-        buf[:] = map(add, buf, echo)
+    d = max(2, frames(delay_s))
+    n = len(buf)
+    # Enough lead-in (or tail) for the echoes to die away below -60 dB.
+    rounds = max(1, int(math.ceil(math.log(0.001) / math.log(max(0.05, min(0.95, feedback))))))
+    lead = min(n, rounds * d) if loop else 0
+    src = (buf[n - lead:] + buf) if loop else list(buf)
+    y = list(src)
+    fb = feedback * 0.5
+    for s in range(d, len(y), d):
+        prev = y[s - d:s]
+        prev_shift = [prev[0]] + prev[:-1]
+        damped = map(mul, map(add, prev, prev_shift), repeat(fb))
+        y[s:s + d] = map(add, y[s:s + d], damped)
+    # A loop drops the lead-in: the echo of its end already rings into its start.
+    echo = map(mul, map(sub, y[lead:lead + n], src[lead:lead + n]), repeat(wet))
+    buf[:] = map(add, buf, echo)
 
 
 # One-shot effects are matched by short-term loudness: the RMS of their loudest window of this length.
@@ -571,43 +621,50 @@ def rms(xs):
     return math.sqrt(sum(map(mul, xs, xs)) / max(1, len(xs)))
 
 
-def finish(mix, p, loop):
-    peak = max(max(map(abs, mix.left)), max(map(abs, mix.right)), 1e-9)
+def finish(left, right, p, loop):
+    """The channels and the gain that brings them to their level: a loop's is applied as it is written out,
+    a one-shot's here, before its end is trimmed and faded."""
+    peak = max(max(map(abs, left)), max(map(abs, right)), 1e-9)
     if "rms" in p:
         # Music is matched by loudness, so that tracks and layers sit at one level.
-        step = max(1, len(mix.left) // 200000)
-        power = sum(x * x for x in mix.left[::step]) + sum(x * x for x in mix.right[::step])
-        level = math.sqrt(power / max(1, 2 * len(mix.left[::step])))
+        step = max(1, len(left) // 200000)
+        power = sum(x * x for x in left[::step]) + sum(x * x for x in right[::step])
+        level = math.sqrt(power / max(1, 2 * len(left[::step])))
         g = float(p["rms"]) / max(level, 1e-9)
     elif p.get("normalize", True) and not loop:
         # By loudness, not by peak: a sustained sting and a click then sound equally loud.
-        g = float(p.get("loudness", DEFAULT_LOUDNESS)) / max(short_term_loudness(mix.left, mix.right), 1e-9)
+        g = float(p.get("loudness", DEFAULT_LOUDNESS)) / max(short_term_loudness(left, right), 1e-9)
     elif p.get("normalize", True):
         g = float(p.get("peak", 0.85)) / peak
     else:
         g = float(p.get("gain", 1.0))
     if peak * g > PEAK_CEILING:
         g = PEAK_CEILING / peak
-    left = list(map(mul, mix.left, repeat(g)))
-    right = list(map(mul, mix.right, repeat(g)))
-    if not loop and "frames" not in p and "length" not in p:
+    if loop:
+        return left, right, g
+    left = list(map(mul, left, repeat(g)))
+    right = list(map(mul, right, repeat(g)))
+    if "frames" not in p and "length" not in p:
         left, right = trim_silence(left, right)
-    if not loop:
-        # A one-shot starts and ends in silence.
-        k = min(len(left), frames(float(p.get("fade_out", 0.004))))
-        for i in range(k):
-            left[-1 - i] *= i / k
-            right[-1 - i] *= i / k
-    return left, right
+    # A one-shot starts and ends in silence.
+    k = min(len(left), frames(float(p.get("fade_out", 0.004))))
+    for i in range(k):
+        left[-1 - i] *= i / k
+        right[-1 - i] *= i / k
+    return left, right, 1.0
 
 
 # ---- output ---------------------------------------------------------------------------------------
 
-def to_pcm(left, right):
-    inter = [0.0] * (2 * len(left))
-    inter[0::2] = left
-    inter[1::2] = right
-    pcm = array("h", map(round, map(mul, inter, repeat(32767.0))))
+def channel_pcm(job):
+    samples, gain = job
+    return array("h", map(round, map(mul, map(mul, samples, repeat(gain)), repeat(32767.0))))
+
+
+def to_pcm(left, right, gain, jobs=1):
+    """Interleaved 16-bit little-endian samples of the two channels, each scaled by gain."""
+    pcm = array("h", bytes(4 * len(left)))
+    pcm[0::2], pcm[1::2] = fan_out(channel_pcm, [(left, gain), (right, gain)], jobs)
     if sys.byteorder != "little":
         pcm.byteswap()
     return pcm.tobytes()
@@ -628,7 +685,9 @@ def encode_ogg(pcm, out, oggenc, quality, what):
     os.makedirs(out_dir, exist_ok=True)
     fd, tmp = tempfile.mkstemp(suffix=".ogg", dir=out_dir)
     os.close(fd)
-    cmd = [oggenc, "-Q", "-q", quality, "-r", "-B", "16", "-C", "2", "-R", str(SR),
+    # The stream's serial number comes from the file's name, not chance, so a build's bytes can be compared.
+    serial = zlib.crc32(os.path.basename(out).encode()) & 0x7FFFFFFF
+    cmd = [oggenc, "-Q", "-q", quality, "-r", "-B", "16", "-C", "2", "-R", str(SR), "-s", str(serial),
            "--raw-endianness", "0", "-o", tmp, "-"]
     try:
         done = subprocess.run(cmd, input=pcm, stderr=subprocess.PIPE)
@@ -642,6 +701,24 @@ def encode_ogg(pcm, out, oggenc, quality, what):
     os.replace(tmp, out)
 
 
+def render_one(job):
+    """Renders one output and writes it; returns the fault's message, or None."""
+    recipe, variant, wav, ogg, a, cache, jobs = job
+    target = f"{recipe}#{variant}" if variant else recipe
+    try:
+        piece, where = load_piece(target)
+        pcm = to_pcm(*Renderer(piece, where, cache).render(jobs), jobs)
+        if wav:
+            write_wav(wav, pcm)
+        if ogg:
+            encode_ogg(pcm, ogg, a.oggenc, a.quality, where)
+    except RecipeError as e:
+        return f"synth: {e}"
+    except (KeyError, TypeError, ValueError) as e:
+        return f"synth: {target}: malformed recipe ({type(e).__name__}: {e})"
+    return None
+
+
 def main(argv):
     ap = argparse.ArgumentParser(description="Render a sound recipe.")
     ap.add_argument("recipe")
@@ -652,28 +729,26 @@ def main(argv):
                     help="render several variants in one run, each to its own Ogg file")
     ap.add_argument("--oggenc", default="oggenc")
     ap.add_argument("--quality", default="5")
+    ap.add_argument("--jobs", type=int, default=cores(), help="processes to share the work over (the usable cores)")
     a = ap.parse_args(argv)
     jobs = [(a.variant, a.wav, a.ogg)] if (a.wav or a.ogg) else []
     jobs += [(v, None, out) for v, out in a.each]
     if not jobs:
         ap.error("give --wav, --ogg or --each")
     cache = {}
-    for variant, wav, ogg in jobs:
-        target = f"{a.recipe}#{variant}" if variant else a.recipe
-        try:
-            piece, where = load_piece(target)
-            left, right = Renderer(piece, where, cache).render()
-            pcm = to_pcm(left, right)
-            if wav:
-                write_wav(wav, pcm)
-            if ogg:
-                encode_ogg(pcm, ogg, a.oggenc, a.quality, where)
-        except RecipeError as e:
-            print(f"synth: {e}", file=sys.stderr)
-            return 1
-        except (KeyError, TypeError, ValueError) as e:
-            print(f"synth: {target}: malformed recipe ({type(e).__name__}: {e})", file=sys.stderr)
-            return 1
+    if len(jobs) > 1 and a.jobs > 1:
+        # Several variants: one to a process, each on its own.
+        faults = fan_out(render_one, [(a.recipe, v, wav, ogg, a, cache, 1) for v, wav, ogg in jobs], a.jobs)
+    else:
+        faults = []
+        for variant, wav, ogg in jobs:
+            faults.append(render_one((a.recipe, variant, wav, ogg, a, cache, max(1, a.jobs))))
+            if faults[-1]:
+                break
+    fault = next((f for f in faults if f), None)
+    if fault:
+        print(fault, file=sys.stderr)
+        return 1
     return 0
 
 

@@ -89,6 +89,9 @@ def short_term_loudness(left, right):
 # the first as the music does at every other bar line. A one-shot may end in this much silence, where
 # silence is a 10 ms stretch under SILENCE_RMS (about -50 dBFS).
 SEAM_DB = 1.5
+# Looped music plays for as long as a player stays, each track at one level with the others: its RMS within
+# MUSIC_RMS_DB of MUSIC_RMS_DBFS, its peaks under MUSIC_PEAK_DBFS.
+MUSIC_RMS_DBFS, MUSIC_RMS_DB, MUSIC_PEAK_DBFS = -17.0, 1.0, -3.0
 MAX_SILENT_TAIL_S = 0.3
 SILENCE_RMS = 0.003
 
@@ -123,6 +126,12 @@ def check_sound(entry, path, faults, pairs):
     if "pair" in checks:
         pairs.setdefault(checks["pair"], []).append((name, n))
     ms10 = RATE // 100
+    if "loop" in checks and entry["kind"] == "music":
+        level = 10 * math.log10(max(1e-12, (sum(x * x for x in left) + sum(x * x for x in right)) / (2 * n))) \
+            - 20 * math.log10(32768)
+        if abs(level - MUSIC_RMS_DBFS) > MUSIC_RMS_DB or 20 * math.log10(peak) >= MUSIC_PEAK_DBFS:
+            faults.append(f"{name}: {level:.1f} dBFS RMS with peaks at {20 * math.log10(peak):.1f} dBFS; looped "
+                          f"music sits at {MUSIC_RMS_DBFS:g} (within {MUSIC_RMS_DB:g} dB), peaks under {MUSIC_PEAK_DBFS:g}")
     if "loop" in checks:
         # A seam shows as a jump across the wrap far larger than the music's own steps.
         for side, xs in (("left", left), ("right", right)):

@@ -196,6 +196,39 @@ class SynthTest(unittest.TestCase):
             levels.append((best / (2 * win)) ** 0.5 / 32768)
         self.assertAlmostEqual(levels[0], levels[1], delta=0.03)
 
+    def test_the_bytes_do_not_depend_on_the_number_of_processes(self):
+        # Notes, pan buses, room and channels are shared over the processes, and --each variants go one to
+        # a process: the files must come out the same as from one, and a fault in any variant is still named.
+        piece = {"tempo": 140, "meter": 3, "loop": True, "rms": 0.14, "chords": "F | C7",
+                 "room": {"delay": 0.1, "feedback": 0.3, "mix": 0.3},
+                 "sections": [{"bars": 2}, {"bars": 2, "chords": "Dm | A7", "mute": ["drums"]}],
+                 "parts": [{"type": "melody", "inst": "flute", "pan": 0.2, "notes": "A4/1 C5/1 F5/1 | E5/3"},
+                           {"type": "bass", "inst": "pizz", "pan": -0.4},
+                           {"type": "chords", "inst": "harp", "style": "hits", "hits": [1, 2], "pan": -0.8},
+                           {"type": "drums", "grid": 1, "pan": 0.9, "hits": {"shaker": ".xo"}}],
+                 "variants": {"loop": {}, "sting": {"loop": False, "tail": 0.2},
+                              "bad": {"parts": [{"inst": "kazoo", "notes": "C4/1"}]}}}
+        path = self.recipe(piece)
+        got = {}
+        for jobs in ("1", "3"):
+            folder = os.path.join(self.dir.name, jobs)
+            os.makedirs(folder)
+            wav = os.path.join(folder, "loop.wav")
+            done = run(SYNTH, path, "--variant", "loop", "--wav", wav, "--jobs", jobs)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            oggs = [os.path.join(folder, f"{v}.ogg") for v in ("loop", "sting")]
+            done = run(SYNTH, path, "--each", "loop", oggs[0], "--each", "sting", oggs[1], "--jobs", jobs)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            got[jobs] = []
+            for name in (wav, *oggs):
+                with open(name, "rb") as f:
+                    got[jobs].append(f.read())
+            done = run(SYNTH, path, "--each", "loop", oggs[0], "--each", "bad", oggs[1], "--jobs", jobs)
+            self.assertNotEqual(done.returncode, 0)
+            self.assertIn("r.json#bad: no instrument 'kazoo'", done.stderr)
+        for one, many, what in zip(got["1"], got["3"], ("the loop's WAV", "the loop's Ogg", "the sting's Ogg")):
+            self.assertEqual(one, many, f"{what} differs between one process and three")
+
     def test_bad_recipes_fail_naming_the_file_and_the_fault(self):
         cases = [
             ("bar", {"tempo": 120, "bars": 1, "parts": [{"notes": "C4/1 D4/1 | E4/1"}]}, "", "bar 1 holds 2 beats, not 4"),
