@@ -2,10 +2,10 @@
 """Puts the game's fonts in place: copies a packaged font file, optionally under a new family name,
 or builds a TrueType pixel font from a console bitmap font plus a few hand-drawn glyphs.
 
-Usage: fonts.py copy SRC OUT [--family NAME --style NAME]
+Usage: fonts.py copy SRC OUT [--family NAME --style NAME [--ascender UNITS]]
        fonts.py pixel PSF OUT --family NAME --style NAME --notice COPYRIGHT [--extra GLYPHS]
 
-Standard library only. Renaming rewrites just the name table (licence and copyright records stay);
+Standard library only. Renaming rewrites just the name table (licence and copyright records stay), and the ascent when asked;
 every table checksum and the head adjustment are recomputed, so font loaders accept the file.
 A console font carries no notice of its own: a pixel font takes its copyright lines and licence text
 from the glyphs' Debian copyright file (COPYRIGHT), whose licence asks that they go with every copy.
@@ -108,7 +108,9 @@ def read_names(data):
     return found
 
 
-def renamed(blob, path, family, style):
+def renamed(blob, path, family, style, ascender=None):
+    """The font under a new name; with `ascender` (font units) its ascent is set to that height, so that a text
+    box, which is as tall as ascent and descent, starts that much closer above the letters."""
     tag, tables = read_tables(blob, path)
     if "name" not in tables:
         raise FontError(f"{path}: has no name table")
@@ -116,6 +118,16 @@ def renamed(blob, path, family, style):
     # Copyright, version, licence text and licence URL travel with the font.
     keep = {k: v for k, v in old.items() if k in (0, 5, 13, 14)}
     tables["name"] = name_table(family, style, keep)
+    if ascender is not None:
+        if "hhea" not in tables or len(tables["OS/2"] if "OS/2" in tables else b"") < 78:
+            raise FontError(f"{path}: has no hhea or full OS/2 table to set the ascent in")
+        if not 0 < ascender < 0x8000:
+            raise FontError(f"{path}: ascender {ascender} is out of range")
+        hhea, os2 = bytearray(tables["hhea"]), bytearray(tables["OS/2"])
+        struct.pack_into(">h", hhea, 4, ascender)  # ascender
+        struct.pack_into(">h", os2, 68, ascender)  # sTypoAscender
+        struct.pack_into(">H", os2, 74, ascender)  # usWinAscent
+        tables["hhea"], tables["OS/2"] = bytes(hhea), bytes(os2)
     return write_font(tag, tables)
 
 
@@ -364,6 +376,7 @@ def main(argv):
     ap.add_argument("--style", default="Regular")
     ap.add_argument("--extra")
     ap.add_argument("--notice")
+    ap.add_argument("--ascender", type=int, help="with --family: the ascent to give the font, in font units")
     a = ap.parse_args(argv)
     try:
         if a.mode == "pixel":
@@ -375,7 +388,10 @@ def main(argv):
         elif a.family:
             with open(a.source, "rb") as f:
                 blob = f.read()
-            write_atomically(a.out, renamed(blob, a.source, a.family, a.style))
+            write_atomically(a.out, renamed(blob, a.source, a.family, a.style, a.ascender))
+        elif a.ascender is not None:
+            # A changed font is a derived work, which its licence asks to go under a name of its own.
+            raise FontError("--ascender needs --family: a font with other metrics goes under another name")
         else:
             read_tables(open(a.source, "rb").read(), a.source)
             os.makedirs(os.path.dirname(os.path.abspath(a.out)), exist_ok=True)

@@ -47,11 +47,18 @@ bool isWordByte(unsigned char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '\'' || c >= 0x80;
 }
 
-// The words of one sentence, as phrases compare them.
-std::vector<std::string> wordsOf(std::string_view sentence)
+struct Word
 {
-    std::vector<std::string> words;
+    std::string text;  // lower-cased, numbers read as "#"
+    bool plain = true; // neither part of an amount nor a name
+};
+
+// The words of one sentence, as phrases compare them.
+std::vector<Word> wordsOf(std::string_view sentence)
+{
+    std::vector<Word> words;
     std::string word;
+    bool capital = false;
     const auto finish = [&]
     {
         // Apostrophes that only open or close a word are quotation marks, not part of it.
@@ -60,10 +67,15 @@ std::vector<std::string> wordsOf(std::string_view sentence)
         while (word.ends_with(APOSTROPHE))
             word.erase(word.size() - APOSTROPHE.size());
         if (!word.empty())
-            words.push_back(std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; })
-                                ? std::string("#")
-                                : word);
+        {
+            const bool number = std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
+            // A capital after the sentence's first word marks a name; the word after a number belongs to its
+            // amount ("2 wealth").
+            const bool amount = number || (!words.empty() && words.back().text == "#");
+            words.push_back({number ? std::string("#") : word, !amount && !(capital && !words.empty())});
+        }
         word.clear();
+        capital = false;
     };
     for (std::size_t i = 0; i < sentence.size(); ++i)
     {
@@ -77,32 +89,52 @@ std::vector<std::string> wordsOf(std::string_view sentence)
         else if (c == '\'')
             word += APOSTROPHE;
         else if (isWordByte(c))
+        {
+            if (c >= 'A' && c <= 'Z' && word.empty())
+                capital = true;
             word += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        }
         else
             finish();
     }
     finish();
     return words;
 }
+
+// The distinct runs of `length` words within the sentences of a text as it is shown, only of plain words when
+// `plainOnly`.
+std::vector<std::string> runsOf(std::string_view text, std::size_t length, bool plainOnly)
+{
+    std::set<std::string> seen;
+    std::vector<std::string> runs;
+    for (const auto& sentence : TextRules::splitSentences(TextRules::renderTokens(text)))
+    {
+        const auto words = wordsOf(sentence);
+        for (std::size_t start = 0; start + length <= words.size(); ++start)
+        {
+            const auto first = words.begin() + static_cast<std::ptrdiff_t>(start);
+            if (plainOnly && !std::all_of(first, first + static_cast<std::ptrdiff_t>(length),
+                                          [](const Word& word) { return word.plain; }))
+                continue;
+            std::string run = first->text;
+            for (std::size_t i = 1; i < length; ++i)
+                run += " " + words[start + i].text;
+            if (seen.insert(run).second)
+                runs.push_back(std::move(run));
+        }
+    }
+    return runs;
+}
 } // namespace
 
 std::vector<std::string> PhraseCheck::phrasesOf(std::string_view text)
 {
-    std::set<std::string> seen;
-    std::vector<std::string> phrases;
-    for (const auto& sentence : TextRules::splitSentences(TextRules::renderTokens(text)))
-    {
-        const auto words = wordsOf(sentence);
-        for (std::size_t start = 0; start + PHRASE_WORDS <= words.size(); ++start)
-        {
-            std::string phrase = words[start];
-            for (std::size_t i = 1; i < PHRASE_WORDS; ++i)
-                phrase += " " + words[start + i];
-            if (seen.insert(phrase).second)
-                phrases.push_back(std::move(phrase));
-        }
-    }
-    return phrases;
+    return runsOf(text, PHRASE_WORDS, false);
+}
+
+std::vector<std::string> PhraseCheck::beatsOf(std::string_view text)
+{
+    return runsOf(text, BEAT_WORDS, true);
 }
 
 void PhraseCheck::forEachTypedText(const StoryLibrary& library, const TextVisitor& visit)
@@ -118,37 +150,46 @@ void PhraseCheck::forEachTypedText(const StoryLibrary& library, const TextVisito
 
 std::vector<Fault> PhraseCheck::check(const StoryLibrary& library)
 {
-    std::map<std::string, std::vector<Place>> places; // phrase -> the texts holding it, in reading order
-    std::vector<std::string> order;                   // phrases in order of first appearance
+    struct Kind
+    {
+        std::vector<std::string> (*runsOf)(std::string_view);
+        std::size_t maxTexts;
+        std::map<std::string, std::vector<Place>> places; // run -> the texts holding it, in reading order
+        std::vector<std::string> order;                   // runs in order of first appearance
+    };
+    std::array<Kind, 2> kinds{Kind{&PhraseCheck::phrasesOf, MAX_TEXTS, {}, {}},
+                              Kind{&PhraseCheck::beatsOf, MAX_BEAT_TEXTS, {}, {}}};
     forEachTypedText(library,
                      [&](const std::string& file, const std::string& path, const std::string& text)
                      {
-                         for (auto& phrase : phrasesOf(text))
-                         {
-                             auto& list = places[phrase];
-                             if (list.empty())
-                                 order.push_back(phrase);
-                             list.push_back({file, path});
-                         }
+                         for (auto& kind : kinds)
+                             for (auto& run : kind.runsOf(text))
+                             {
+                                 auto& list = kind.places[run];
+                                 if (list.empty())
+                                     kind.order.push_back(run);
+                                 list.push_back({file, path});
+                             }
                      });
 
     std::vector<Fault> faults;
-    for (const auto& phrase : order)
-    {
-        const auto& where = places[phrase];
-        if (where.size() <= MAX_TEXTS)
-            continue;
-        std::string others;
-        for (std::size_t i = 1; i < where.size() && i <= 3; ++i)
-            others += (i == 1 ? "" : ", ") + where[i].file + " " + where[i].path;
-        if (where.size() > 4)
-            others += " and " + std::to_string(where.size() - 4) + " more";
-        faults.push_back({where.front().file, where.front().path.empty() ? "(file)" : where.front().path,
-                          "the phrase \"" + phrase + "\" stands in " + std::to_string(where.size()) +
-                              " texts, more than the " + std::to_string(MAX_TEXTS) +
-                              " that may share one; write the moment in this story's own words (also in " + others +
-                              ")"});
-    }
+    for (const auto& kind : kinds)
+        for (const auto& phrase : kind.order)
+        {
+            const auto& where = kind.places.at(phrase);
+            if (where.size() <= kind.maxTexts)
+                continue;
+            std::string others;
+            for (std::size_t i = 1; i < where.size() && i <= 3; ++i)
+                others += (i == 1 ? "" : ", ") + where[i].file + " " + where[i].path;
+            if (where.size() > 4)
+                others += " and " + std::to_string(where.size() - 4) + " more";
+            faults.push_back({where.front().file, where.front().path.empty() ? "(file)" : where.front().path,
+                              "the phrase \"" + phrase + "\" stands in " + std::to_string(where.size()) +
+                                  " texts, more than the " + std::to_string(kind.maxTexts) +
+                                  " that may share one; write the moment in this story's own words (also in " +
+                                  others + ")"});
+        }
     return faults;
 }
 } // namespace storycheck

@@ -8,11 +8,13 @@ canvas) keep clear of its frame and those of a story picture off its top and sid
 over a face in a story picture; button sheets cut into their three frames, which differ; each fill
 step of the HUD's stars changes a fair share of the star; pictures the game tests by pixels are
 either fully opaque or fully clear and opaque where they must react; hover pictures keep the shape
-of the picture they highlight; no point of the map reacts for two regions at once.
+of the picture they highlight; no point of the map reacts for two regions at once; lettering uses
+typographic quotes; the settings arrows stand out on the panel's paper.
 """
 
 import argparse
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -124,6 +126,25 @@ class Pixels:
 
     def rows(self, y0, y1):
         return self.data[y0 * self.w * 4:y1 * self.w * 4]
+
+
+# Where the game puts the settings panel and its six arrows, the forward ones flipped (at the end of the opening).
+SETTINGS_PANEL = (428, 50)
+SETTINGS_ARROWS = [(770, 355, False), (1180, 355, True), (770, 435, False), (1180, 435, True), (845, 665, False),
+                   (1150, 665, True)]
+
+
+def luminance(data, at):
+    """Relative luminance of the sRGB pixel starting at byte `at`."""
+    def channel(v):
+        c = v / 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    return 0.2126 * channel(data[at]) + 0.7152 * channel(data[at + 1]) + 0.0722 * channel(data[at + 2])
+
+
+def median(values):
+    ordered = sorted(values)
+    return ordered[len(ordered) // 2]
 
 
 def iou(a, b):
@@ -293,6 +314,39 @@ class Pictures(unittest.TestCase):
             with self.subTest(step=i + 1):
                 self.assertGreater(changed(steps[i], steps[i + 1]), fill * 0.15,
                                    f"star0{i} and star0{i + 1} look alike")
+
+    def test_baked_texts_use_typographic_quotes(self):
+        """Lettering drawn into a picture uses ’ and “ ” as every typed text does, never a straight quote."""
+        import make_art  # the generator's own way from a recipe to its SVG
+        for e in self.pictures:
+            kind, text = make_art.build_source(e)
+            if kind != "svg":
+                continue
+            for a, b in re.findall(r"<text\b[^>]*>(.*?)</text>|<textPath\b[^>]*>(.*?)</textPath>", text, re.S):
+                words = re.sub(r"<[^>]+>", "", a + b)
+                with self.subTest(picture=e["path"], text=words):
+                    self.assertNotIn("'", words)
+                    self.assertNotIn("&quot;", words)
+
+    def test_settings_arrows_stand_out_on_the_paper(self):
+        """Each arrow of the settings panel, where the game draws it on the panel, reads at 3:1 or more against
+        the paper around it (the contrast of its rim, which outlines it, against that paper)."""
+        panel = Pixels.of(asset_file("assets/images/settingsState/settingsBg.png"))
+        arrow = Pixels.of(asset_file("assets/images/settingsState/b_arrow.png"))
+        panel_x, panel_y = SETTINGS_PANEL
+        rim = [(x, y) for y in range(arrow.h) for x in range(arrow.w) if arrow.a(x, y) == 255 and any(
+            not (0 <= x + dx < arrow.w and 0 <= y + dy < arrow.h) or arrow.a(x + dx, y + dy) < 255
+            for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)))]
+        self.assertTrue(rim, "the arrow shows nothing")
+        rim_lum = median(luminance(arrow.data, (y * arrow.w + x) * 4) for x, y in rim)
+        for ax, ay, flipped in SETTINGS_ARROWS:
+            with self.subTest(arrow=(ax, ay)):
+                around = [luminance(panel.data, ((ay - panel_y + y) * panel.w + ax - panel_x + x) * 4)
+                          for y in range(arrow.h) for x in range(arrow.w)
+                          if arrow.a(arrow.w - 1 - x if flipped else x, y) == 0]
+                paper = median(around)
+                ratio = (max(paper, rim_lum) + 0.05) / (min(paper, rim_lum) + 0.05)
+                self.assertGreaterEqual(ratio, 3.0, f"the arrow's rim reads at {ratio:.2f}:1 on the paper")
 
     def test_pointer_hot_spot_is_on_the_arrow(self):
         for e in self.pictures:

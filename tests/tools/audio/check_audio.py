@@ -11,6 +11,7 @@ import json
 import math
 import os
 import shlex
+import struct
 import subprocess
 import sys
 from array import array
@@ -193,6 +194,12 @@ def check_font(entry, path, faults):
     for key, got in (("family", family), ("style", style)):
         if key in entry["checks"] and entry["checks"][key] not in got.split(","):
             faults.append(f"{name}: {key} is '{got}', the engine asks for '{entry['checks'][key]}'")
+    if "ascender" in entry["checks"]:
+        with open(path, "rb") as f:
+            _, tables = fonts.read_tables(f.read(), path)
+        got = struct.unpack_from(">h", tables["hhea"], 4)[0]
+        if got != int(entry["checks"]["ascender"]):
+            faults.append(f"{name}: its ascent is {got} units, not the {entry['checks']['ascender']} asked for")
 
 
 def font_names(path):

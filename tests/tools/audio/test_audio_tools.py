@@ -277,6 +277,30 @@ class FontToolTest(unittest.TestCase):
             # A whole sfnt file sums to this magic once head's adjustment is right.
             self.assertEqual(sfnt_sum(f.read()), 0xB1B0AFBA)
 
+    def test_renamed_font_takes_the_ascent_asked_for(self):
+        import struct
+        out = os.path.join(self.dir.name, "raised.ttf")
+        done = run(FONTS, "copy", SANS, out, "--family", "Test Sans", "--style", "Bold", "--ascender", "760")
+        self.assertEqual(done.returncode, 0, done.stderr)
+        sys.path.insert(0, TOOLS)
+        import fonts
+        with open(out, "rb") as f:
+            blob = f.read()
+        self.assertEqual(sfnt_sum(blob), 0xB1B0AFBA)
+        tables = fonts.read_tables(blob, out)[1]
+        self.assertEqual(struct.unpack_from(">h", tables["hhea"], 4)[0], 760)
+        self.assertEqual(struct.unpack_from(">hhhH", tables["OS/2"], 68)[::3], (760, 760))
+        # Every other table, the glyphs among them, is the source's.
+        with open(SANS, "rb") as f:
+            source = fonts.read_tables(f.read(), SANS)[1]
+        for tag in set(source) - {"hhea", "OS/2", "name", "head"}:
+            self.assertEqual(tables[tag], source[tag], tag)
+        self.assertEqual(fc_query(out, "%{family}|%{style}"), "Test Sans|Bold")
+        # Other metrics make another font, which goes under another name.
+        done = run(FONTS, "copy", SANS, out, "--ascender", "760")
+        self.assertNotEqual(done.returncode, 0)
+        self.assertIn("--ascender needs --family", done.stderr)
+
     def test_pixel_font_gets_hand_drawn_quotes_and_its_name(self):
         extra = os.path.join(self.dir.name, "extra.txt")
         with open(extra, "w") as f:

@@ -96,3 +96,60 @@ TEST(PhraseCheck, PassesAPhraseInAFewTexts)
                                                 {"lake/pigs.json", story("The town shrugs.", "Mud.")}});
     EXPECT_TRUE(PhraseCheck::check(StoryLibrary(dir)).empty());
 }
+
+TEST(PhraseCheck, BeatsAreRunsOfPlainWords)
+{
+    const auto beats = PhraseCheck::beatsOf("Gertrude looks at the Vava for a long time. It costs the Pigs {-1PWE} in hay now.");
+    const auto has = [&](const std::string& beat) { return std::find(beats.begin(), beats.end(), beat) != beats.end(); };
+    // The sentence's first word may be capitalised; a name later on, or an amount, keeps a run out.
+    EXPECT_TRUE(has("gertrude looks at the"));
+    EXPECT_TRUE(has("for a long time"));
+    EXPECT_FALSE(has("the vava for a"));
+    EXPECT_FALSE(has("at the vava for"));
+    EXPECT_FALSE(has("pigs # wealth in"));
+    EXPECT_FALSE(has("wealth in hay")); // the amount's word is part of the amount
+    EXPECT_FALSE(has("it costs the pigs"));
+    EXPECT_FALSE(has("time it costs the")); // not across sentences
+}
+
+TEST(PhraseCheck, FlagsAStockBeatThatTheStoryTextsShared)
+{
+    // The comic beat as it stood in eight texts of the story folder.
+    const std::vector<std::string> shared{
+        "Reginald studies the alarm clock for a long time, then crows at it.",
+        "Gertrude chews the dessert page for a long time and spits out the rhubarb fool.",
+        "The Captain laughs for a long time and says the deep water trip is still on.",
+        "Grizelda looks at him for a long time and reaches for her wand.",
+        "Chef Brioche says she looks forward to his next exam, and looks at him for a long time.",
+        "Mister Crumb looks at the new bowl for a long time.",
+        "The scout takes one bite and closes his eyes for a long time.",
+        "Hamish, who always gets the post, picks it up and stares at it for a long time."};
+    const auto array = [&](std::size_t from, std::size_t to)
+    {
+        std::string json = "[";
+        for (std::size_t i = from; i < to; ++i)
+            json += (i == from ? "\"" : ", \"") + shared[i] + "\"";
+        return json + "]";
+    };
+    const std::string dir = writeFolder("beat", {{"witchsHut/fortunesVava.json", array(0, 4)},
+                                                 {"witchsHut/fortunesPigs.json", array(4, 8)}});
+    const auto faults = PhraseCheck::check(StoryLibrary(dir));
+    ASSERT_EQ(faults.size(), 1u) << faults.front().toString();
+    EXPECT_EQ(faults.front().file, dir + "/witchsHut/fortunesVava.json");
+    EXPECT_NE(faults.front().message.find("\"for a long time\" stands in 8 texts, more than the 5"), std::string::npos)
+        << faults.front().message;
+
+    // Five texts may share a beat, and a name or an amount in a run is not one however often it stands.
+    const std::string few = writeFolder("few-beats", {{"witchsHut/fortunesVava.json", array(0, 4)},
+                                                      {"witchsHut/fortunesPigs.json", array(4, 5)}});
+    EXPECT_TRUE(PhraseCheck::check(StoryLibrary(few)).empty());
+    const std::string named =
+        writeFolder("named", {{"endings.json", R"([{"endingTxt": "Rain falls on the Bad Side."},
+            {"endingTxt": "Owls sing on the Bad Side."}, {"endingTxt": "Nobody sleeps on the Bad Side."},
+            {"endingTxt": "Crows meet on the Bad Side."}, {"endingTxt": "Cats fight on the Bad Side."},
+            {"endingTxt": "Fog sits on the Bad Side."}, {"endingTxt": "Gold costs them {2PWE} today."},
+            {"endingTxt": "Mud costs them {1PWE} now."}, {"endingTxt": "Tea costs them {3PWE} here."},
+            {"endingTxt": "Jam costs them {1PWE} again."}, {"endingTxt": "Hay costs them {2PWE} twice."},
+            {"endingTxt": "Ink costs them {1PWE} weekly."}])"}});
+    EXPECT_TRUE(PhraseCheck::check(StoryLibrary(named)).empty());
+}

@@ -16,6 +16,8 @@
 
 #include "kit/SharedObject.h"
 
+#include <tuple>
+
 using namespace vava;
 using screenstest::ScreensTest;
 
@@ -331,9 +333,49 @@ TEST_F(SettingsStateTest, LabelsEndBeforeTheValuesBesideThem)
 {
     auto& s = openSettings(false, 1);
     for (const auto& [label, value] : {std::pair<GxText*, GxSprite*>{s.fullScreenText.get(), s.fullScreenChoice.get()},
-                                       std::pair<GxText*, GxSprite*>{s.resText.get(), s.resBackArrow.get()}})
+                                       std::pair<GxText*, GxSprite*>{s.resText.get(), s.resBackArrow.get()},
+                                       std::pair<GxText*, GxSprite*>{s.musicText.get(), s.musicBackArrow.get()},
+                                       std::pair<GxText*, GxSprite*>{s.soundText.get(), s.soundBackArrow.get()}})
     {
         EXPECT_EQ(label->textField->get_numLines(), 1) << label->get_text();
-        EXPECT_LT(label->x + label->textField->get_textWidth(), value->x) << label->get_text();
+        // The whole box, gutters and all, ends short of the value, so no letter touches it.
+        EXPECT_LT(label->x + label->get_width(), value->x) << label->get_text();
+    }
+}
+
+namespace
+{
+/// The middle, in game pixels, of the rows where a sprite's picture shows (alpha at least half).
+double inkMiddle(GxSprite& sprite)
+{
+    (void)sprite.get_width(); // a text renders what is pending
+    const auto pixels = sprite.get_pixels();
+    int top = -1, bottom = -1;
+    for (int y = 0; pixels && y < pixels->get_height(); ++y)
+        for (int x = 0; x < pixels->get_width(); ++x)
+            if ((pixels->getPixel32(x, y) >> 24) >= 0x80)
+            {
+                top = top < 0 ? y : top;
+                bottom = y;
+                break;
+            }
+    return top < 0 ? -1000 : sprite.y + (top + bottom + 1) / 2.0;
+}
+} // namespace
+
+TEST_F(SettingsStateTest, LabelsAndArrowsStandLevelWithTheirSliders)
+{
+    // Letters without ascenders or descenders' help: caps and x-height only, so the ink's middle is the line's.
+    auto& s = openSettings(false, 1);
+    for (const auto& [label, back, forward, slider] :
+         {std::tuple<GxText*, GxSprite*, GxSprite*, GxSlider*>{s.musicText.get(), s.musicBackArrow.get(),
+                                                              s.musicForwardArrow.get(), s.musicSlider.get()},
+          std::tuple<GxText*, GxSprite*, GxSprite*, GxSlider*>{s.soundText.get(), s.soundBackArrow.get(),
+                                                              s.soundForwardArrow.get(), s.soundSlider.get()}})
+    {
+        const double bar = slider->body->y + slider->body->get_height() / 2;
+        EXPECT_NEAR(inkMiddle(*label), bar, 4) << label->get_text();
+        EXPECT_NEAR(inkMiddle(*back), bar, 2) << label->get_text();
+        EXPECT_NEAR(inkMiddle(*forward), bar, 2) << label->get_text();
     }
 }

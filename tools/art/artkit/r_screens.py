@@ -71,13 +71,20 @@ def slider_knob(entry):
     return d
 
 
+# Where the arrow's triangle is centred, from the picture's top: the arrows stand 5 px lower than their slider
+# bar's picture and are as tall as a label, so the triangle's middle meets the middle of the bar.
+ARROW_MIDDLE = 21
+
+
 @recipe(ST + "b_arrow.png")
 def slider_arrow(entry):
-    """White, so that the game's grey tint shows; it points back (left)."""
+    """A white triangle, so that the game's grey tint shows at the end of a range, in a rim as dark as the
+    slider's bar, so that it stands out on the cream paper; it points back (left)."""
     d = canvas(entry)
     w, h = entry["size"]
-    d.add(f'<path d="M3,{h / 2} L{w - 3},3 L{w - 3},{h - 3} Z" fill="#ffffff" stroke="#d8d0c4" stroke-width="2" '
-          f'stroke-linejoin="round"/>')
+    m, half = ARROW_MIDDLE, 12
+    d.add(f'<path d="M4,{m} L{w - 4},{m - half} L{w - 4},{m + half} Z" fill="#ffffff" stroke="#5a3520" '
+          f'stroke-width="3.5" stroke-linejoin="round"/>')
     return d
 
 

@@ -146,7 +146,7 @@ def pigs_b(entry):
 CREDIT_FACES = [
     ("Dosis", "The Dosis Project Authors – SIL Open Font Licence 1.1"),
     ("Archivo Black", "The Archivo Black Project Authors – SIL Open Font Licence 1.1"),
-    ("TeX Gyre Schola and Bonum", "B. Jackowski and J. M. Nowacki (GUST) – GUST Font Licence"),
+    ("TeX Gyre Termes and Bonum", "B. Jackowski and J. M. Nowacki (GUST) – GUST Font Licence"),
     ("Averia and Averia Serif", "Dan Sayers – SIL Open Font Licence 1.1"),
     ("DejaVu Sans", "The DejaVu fonts team – Bitstream Vera Fonts Licence"),
     ("Spleen", "Frederic Cambus – BSD 2-Clause Licence"),
@@ -156,7 +156,7 @@ CREDIT_LIBRARIES = [
     ("SDL2", "zlib Licence"), ("Mesa (OpenGL ES, EGL)", "MIT Licence"), ("cairo", "LGPL 2.1 or MPL 1.1"),
     ("FreeType", "FreeType Licence"), ("stb_image, stb_vorbis", "public domain or MIT Licence"),
     ("PCRE2", "BSD 3-Clause Licence"), ("nlohmann/json", "MIT Licence"), ("pugixml", "MIT Licence"),
-    ("zlib", "zlib Licence"),
+    ("zlib", "zlib Licence"), ("and what they load", "each named in NOTICES.md"),
 ]
 CREDIT_TOOLS = [
     "Pictures drawn as SVG by Python and rendered with librsvg (LGPL 2.1) and ImageMagick (ImageMagick Licence)",
@@ -173,8 +173,8 @@ def credits_page(entry):
     d.add(stroke(d, [(w / 2 - 260, 134), (w / 2 + 260, 134)], 4, INK, 1.5))
     d.add(lettering("Story, pictures, music, sounds and code by the Marrowick team", w / 2, 172, 28, INK,
                     weight="normal", style="italic"))
-    d.add(lettering("Every licence in full: NOTICES.md, beside the game's source", w / 2, 204, 21, INK,
-                    weight="normal"))
+    d.add(lettering("Every library and its licence: NOTICES.md in the game’s folder, with the Debian copyright "
+                    "files it names in the licences folder", w / 2, 204, 21, INK, weight="normal"))
     left, right = 110, 900
     d.add(lettering("TYPEFACES", left, 254, 32, C["wood_dark"], anchor="start", spacing=2))
     d.add(lettering("LIBRARIES", right, 254, 32, C["wood_dark"], anchor="start", spacing=2))
