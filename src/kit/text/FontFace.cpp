@@ -152,6 +152,8 @@ std::vector<std::uint8_t> readHead(const std::string& path, std::uint64_t& fileS
     std::ifstream in(path, std::ios::binary);
     std::error_code ec;
     fileSize = std::filesystem::file_size(path, ec);
+    if (ec)
+        return {}; // not to be measured: FreeType's reading stands
     std::vector<std::uint8_t> head(TABLE_DIRECTORY);
     in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(in.gcount()));
