@@ -158,7 +158,10 @@ Dynamic Unserializer::readValue(int depth)
             {
                 ++_pos;
                 const std::uint64_t run = readCount(MAX_VALUES, "null run");
+                if (run > MAX_RUN_NULLS - _runNulls)
+                    fail("Null runs of more than " + std::to_string(MAX_RUN_NULLS) + " in all");
                 countValues(run);
+                _runNulls += static_cast<std::size_t>(run);
                 auto& elements = array.mutableElements();
                 elements.resize(elements.size() + static_cast<std::size_t>(run));
                 continue;

@@ -19,6 +19,9 @@ public:
     static constexpr int MAX_DEPTH = 256;
     /// Most values (null runs included) one text may produce.
     static constexpr std::size_t MAX_VALUES = std::size_t{1} << 20;
+    /// Most nulls the runs ("u" and a count) of one text may add up to. Every other value costs at least a byte
+    /// of text, a run a few bytes for any number of nulls; the records the game writes hold no null at all.
+    static constexpr std::size_t MAX_RUN_NULLS = std::size_t{1} << 12;
     /// Most bytes of text that the strings of one read may add up to, string references included: a short
     /// reference repeats a whole string, so this bounds what a small file can make the reader allocate.
     static constexpr std::size_t MAX_STRING_BYTES = std::size_t{32} << 20;
@@ -52,6 +55,7 @@ private:
     std::string_view _text;
     std::size_t _pos = 0;
     std::size_t _values = 0;
+    std::size_t _runNulls = 0;
     std::size_t _stringBytes = 0;
     std::vector<std::string> _strings; // every string read after a "y", in order, for "R" references
 };

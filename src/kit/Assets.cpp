@@ -8,8 +8,8 @@
 #include "kit/Sound.h"
 
 #include "core/Error.h"
-#include "core/Trace.h"
 
+#include <cstdio>
 #include <unordered_map>
 #include <utility>
 
@@ -51,9 +51,15 @@ std::pair<AssetLibrary*, std::string> resolve(const std::string& id)
     return {libraryNamed("default"), id};
 }
 
+// An asset that cannot be had is a fault of the game's files, told where faults are told, not among the traces.
+void reportFault(const std::string& message)
+{
+    std::fprintf(stderr, "kit: Assets: %s\n", message.c_str());
+}
+
 void reportMissing(AssetType type, const std::string& id)
 {
-    CORE_TRACE(std::string("Assets: there is no ") + assetTypeName(type) + " asset with the id \"" + id + "\"");
+    reportFault(std::string("there is no ") + assetTypeName(type) + " asset with the id \"" + id + "\"");
 }
 
 // Runs a library getter; a failure to load is traced with its message and gives an empty result.
@@ -73,7 +79,7 @@ template <typename Result, typename Getter> Result fetch(AssetType type, const s
     {
         // Loaders name the file they read, which is often the id itself: it is said once.
         const std::string message = e.what();
-        CORE_TRACE("Assets: " + (message.starts_with(id + ": ") ? message : id + ": " + message));
+        reportFault(message.starts_with(id + ": ") ? message : id + ": " + message);
         return Result{};
     }
 }

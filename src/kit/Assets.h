@@ -34,9 +34,9 @@ public:
 
     /// Whether the id is known with a kind serving type (null: any kind).
     [[nodiscard]] static bool exists(const std::string& id, std::optional<AssetType> type = std::nullopt);
-    /// The getters trace a message and give nullptr (or std::nullopt) for an id that is not there, or whose
-    /// file cannot be loaded. With useCache the object is kept and handed to every later caller; without,
-    /// the caller gets a fresh one that nobody else holds.
+    /// The getters write a message naming the id and why on standard error, and give nullptr (or std::nullopt),
+    /// for an id that is not there, or whose file cannot be loaded. With useCache the object is kept and handed to
+    /// every later caller; without, the caller gets a fresh one that nobody else holds.
     [[nodiscard]] static std::shared_ptr<BitmapData> getBitmapData(const std::string& id, bool useCache = true);
     [[nodiscard]] static std::shared_ptr<ByteArray> getBytes(const std::string& id);
     [[nodiscard]] static std::shared_ptr<Font> getFont(const std::string& id, bool useCache = true);

@@ -51,7 +51,11 @@ BackgroundDecoder::Decoded run(const BackgroundDecoder::Job& job)
     {
         std::shared_ptr<const std::vector<std::uint8_t>> bytes = job.bytes;
         if (!bytes)
+        {
+            // Looked at before it is read: a change made while it is read then shows as a change.
+            out.stamp = ImageDecoder::stampOf(job.path);
             bytes = std::make_shared<const std::vector<std::uint8_t>>(ImageDecoder::readFile(job.path));
+        }
         out.pixels = ImageDecoder::decodeArgb(*bytes, job.sourceName, out.width, out.height);
         out.bytes = std::move(bytes);
     }

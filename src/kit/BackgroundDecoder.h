@@ -2,6 +2,8 @@
 // early, and the main thread takes the pixels when it needs them, waiting only for a decode already under way.
 // The worker never touches a bitmap: it fills a job, which whoever holds it reads or drops.
 #pragma once
+#include "kit/ImageDecoder.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +19,8 @@ public:
     /// What a job gives: the file's bytes, the pixels and their size, or the reason it failed.
     struct Decoded
     {
+        /// A file's job: the file as it was looked at just before it was read (or found missing).
+        ImageDecoder::FileStamp stamp;
         std::shared_ptr<const std::vector<std::uint8_t>> bytes;
         std::vector<std::uint32_t> pixels;
         int width = 0, height = 0;

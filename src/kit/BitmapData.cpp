@@ -154,6 +154,7 @@ void BitmapData::releaseTextureName()
 {
     detail::releaseTexture(_texture, _textureContext);
     _texture = 0;
+    _textureTorn = false;
     if (_textureListed == std::numeric_limits<std::size_t>::max())
         return;
     auto& list = texturedBitmaps();
@@ -349,11 +350,15 @@ std::shared_ptr<BitmapData> BitmapData::load(const std::string& path)
     if (const std::shared_ptr<BackgroundDecoder::Job> job = takePreparedLoad(path))
     {
         BackgroundDecoder::Decoded decoded = BackgroundDecoder::take(*job);
-        if (!decoded.error.empty())
-            throw core::Error(decoded.error);
-        auto b = std::make_shared<BitmapData>(0, 0, true, 0);
-        b->adoptDecoded(std::move(decoded.bytes), path, decoded.width, decoded.height, std::move(decoded.pixels));
-        return b;
+        // What was read ahead is the file as it was then: one replaced, made or removed since is read as it is now.
+        if (decoded.stamp == ImageDecoder::stampOf(path))
+        {
+            if (!decoded.error.empty())
+                throw core::Error(decoded.error);
+            auto b = std::make_shared<BitmapData>(0, 0, true, 0);
+            b->adoptDecoded(std::move(decoded.bytes), path, decoded.width, decoded.height, std::move(decoded.pixels));
+            return b;
+        }
     }
     auto bytes = std::make_shared<const std::vector<std::uint8_t>>(ImageDecoder::readFile(path));
     auto b = std::make_shared<BitmapData>(0, 0, true, 0);

@@ -45,9 +45,11 @@ public:
     /// Decodes a PNG or JPG file. Throws core::Error "path: reason" when it cannot be read or decoded.
     [[nodiscard]] static std::shared_ptr<BitmapData> load(const std::string& path);
     /// Asks the background decoder to read and decode the file ahead, for a load() of the same path to come:
-    /// that load takes the pixels, waiting only for a decode under way, and throws what load() would. Pictures
-    /// asked for and not loaded are held, at most PREPARED_LOADS of them, the oldest dropped first, and for
-    /// PREPARED_LOAD_MS of the kit's clock after the last ask (the screens ask on a hover that may lead nowhere).
+    /// that load takes the pixels, waiting only for a decode under way, and throws what load() would; a file
+    /// changed since it was read ahead (its identity, size or time differ, or it came or went) is read again.
+    /// Pictures asked for and not loaded are held, at most PREPARED_LOADS of them, the oldest dropped first, and
+    /// for PREPARED_LOAD_MS of the kit's clock after the last ask (the screens ask on a hover that may lead
+    /// nowhere).
     static void prepareLoad(const std::string& path);
     static constexpr std::size_t PREPARED_LOADS = 24;
     static constexpr double PREPARED_LOAD_MS = 30000;
@@ -226,6 +228,7 @@ private:
     std::uint64_t _aheadVersion = 0;  // the version whose rows are being uploaded ahead
     int _aheadRows = 0;               // rows of it uploaded so far
     std::uint32_t _aheadAlphas = 0;   // the alphas of those rows, or-ed
+    bool _textureTorn = false;        // the texture holds some rows of a newer version than the rest
     // Row-major, _width * _height; empty while let go of (_released) or of one colour (_solid, every pixel
     // _fill), which is how a bitmap starts and stays until a pixel is written or the pixels are read in bulk.
     mutable std::vector<std::uint32_t> _pixels;

@@ -1,7 +1,11 @@
 #include "kit/ByteArray.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kit
 {
@@ -25,6 +29,22 @@ std::shared_ptr<ByteArray> ByteArray::readFile(const std::string& path)
     auto array = std::make_shared<ByteArray>();
     array->_bytes = std::move(bytes);
     return array;
+}
+
+std::string ByteArray::whyUnreadable(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    if (::stat(path.c_str(), &info) != 0)
+        return errno == ENOENT ? "no such file" : std::strerror(errno);
+    if (S_ISDIR(info.st_mode))
+        return "a folder, not a file";
+    if (!S_ISREG(info.st_mode))
+        return "not a regular file";
+    if (::access(path.c_str(), R_OK) != 0)
+        return std::strerror(errno);
+    return "it cannot be read";
 }
 
 std::shared_ptr<ByteArray> ByteArray::fromBytes(std::span<const std::uint8_t> bytes)

@@ -20,6 +20,9 @@ public:
 
     /// The whole file (a relative path from the working directory); nullptr when it cannot be read.
     [[nodiscard]] static std::shared_ptr<ByteArray> readFile(const std::string& path);
+    /// Why a file cannot be read, as a message says it: "no such file", "a folder, not a file", "not a regular
+    /// file", or the system's reason ("Permission denied"); "it cannot be read" when none of these holds.
+    [[nodiscard]] static std::string whyUnreadable(const std::string& path);
     /// A copy of the bytes.
     [[nodiscard]] static std::shared_ptr<ByteArray> fromBytes(std::span<const std::uint8_t> bytes);
 

@@ -12,9 +12,8 @@
 #include "core/Unserializer.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <condition_variable>
-#include <cstring>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <optional>
@@ -121,7 +120,7 @@ void doWork()
         }
         catch (const std::exception& e)
         {
-            CORE_TRACE(std::string("Warning: asset request for \"") + message->id + "\" failed (" + e.what() + ")");
+            std::fprintf(stderr, "kit: asset request for \"%s\" failed (%s)\n", message->id.c_str(), e.what());
         }
         result.handler = std::move(message->handler);
         worker().results.add(std::move(result));
@@ -137,6 +136,23 @@ std::optional<double> modifiedMs(const std::string& path)
     if (::stat(path.c_str(), &info) != 0)
         return std::nullopt;
     return static_cast<double>(info.st_mtim.tv_sec) * 1000.0 + static_cast<double>(info.st_mtim.tv_nsec) / 1e6;
+}
+
+// A manifest path is resolved in the game's folder: an absolute one, or one climbing out through "..", would
+// have the game read any file of the machine in place of its asset.
+bool isInsideGameFolder(const std::string& path)
+{
+    if (path.empty() || path.front() == '/' || path.find('\0') != std::string::npos)
+        return false;
+    std::size_t start = 0;
+    while (start <= path.size())
+    {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        if (path.compare(start, end - start, "..") == 0)
+            return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 [[noreturn]] void invalidCast()
@@ -324,13 +340,8 @@ void DefaultAssetLibrary::loadManifest()
     const auto bytes = ByteArray::readFile(_manifestPath);
     if (!bytes)
     {
-        const int error = errno;
-        std::error_code ignored;
-        const char* why = std::filesystem::is_directory(_manifestPath, ignored) ? "a folder, not a file"
-                          : error == ENOENT                                     ? "no such file"
-                                                                                : std::strerror(error);
         _manifestFault.reset();
-        manifestFailed(why);
+        manifestFailed(ByteArray::whyUnreadable(_manifestPath));
         return;
     }
     readManifest(bytes->toString());
@@ -360,8 +371,12 @@ void DefaultAssetLibrary::readManifest(std::string_view text)
             const std::string& id = record["id"].asString();
             if (const auto known = lookup(id); known && known->builtIn)
                 continue;
+            const std::string& path = record["path"].asString();
+            if (!isInsideGameFolder(path))
+                throw core::Error(where + " (\"" + id + "\"): refused path \"" + path +
+                                  "\": it may not be absolute or hold a \"..\" part");
             Known entry = lookup(id).value_or(Known{});
-            entry.path = record["path"].asString();
+            entry.path = path;
             const auto type = assetTypeFromName(record["type"].asString());
             if (!type)
             {

@@ -1,14 +1,18 @@
 #include "kit/ImageDecoder.h"
 
+#include "kit/ByteArray.h"
 #include "kit/HugePages.h"
 
 #include "core/Error.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <sys/stat.h>
 
 // The decoder is compiled here, private to this file, so that its large blocks lie on huge pages.
 #define STB_IMAGE_STATIC
@@ -27,24 +31,62 @@ namespace kit
 namespace
 {
 thread_local std::int64_t decodesHere = 0;
+std::atomic<int> textureSide{0}; // the GL context's longest texture side; 0 before one is made
+
+// The size the header declares, refused when it is larger than a texture takes: the decoder would otherwise
+// allocate what the header asks for, and a file of a megabyte can declare gigabytes of pixels.
+void checkDeclaredSize(std::span<const std::uint8_t> bytes, const std::string& sourceName)
+{
+    int w = 0, h = 0, channels = 0;
+    if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) == 0)
+        return; // no header it knows: the decode says why
+    const int side = ImageDecoder::sideLimit();
+    if (w > side || h > side || std::int64_t{w} * h > ImageDecoder::MAX_PIXELS)
+        throw core::Error(sourceName + ": the picture is " + std::to_string(w) + " x " + std::to_string(h) +
+                          " pixels, more than a texture takes (at most " + std::to_string(side) + " on a side and " +
+                          std::to_string(ImageDecoder::MAX_PIXELS) + " in all)");
+}
 } // namespace
+
+void ImageDecoder::setTextureSideLimit(int side)
+{
+    textureSide.store(side, std::memory_order_relaxed);
+}
+
+int ImageDecoder::sideLimit()
+{
+    const int side = textureSide.load(std::memory_order_relaxed);
+    return side > 0 ? std::min(side, MAX_SIDE) : MAX_SIDE;
+}
 
 std::int64_t ImageDecoder::decodesOnThisThread()
 {
     return decodesHere;
 }
 
+ImageDecoder::FileStamp ImageDecoder::stampOf(const std::string& path)
+{
+    struct stat info
+    {
+    };
+    if (::stat(path.c_str(), &info) != 0)
+        return {};
+    return {true, static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+            static_cast<std::uint64_t>(info.st_size),
+            static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
 std::vector<std::uint8_t> ImageDecoder::readFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw core::Error(path + ": cannot open the image file");
+        throw core::Error(path + ": cannot open the image file: " + ByteArray::whyUnreadable(path));
     // Read whole in one call (a picture is read again each time a screen loads it), not a stream buffer at a
     // time.
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error)
-        throw core::Error(path + ": cannot read the image file");
+        throw core::Error(path + ": cannot read the image file: " + ByteArray::whyUnreadable(path));
     if (size > static_cast<std::uintmax_t>(std::numeric_limits<int>::max()))
         throw core::Error(path + ": image data too large");
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
@@ -61,6 +103,7 @@ std::vector<std::uint32_t> ImageDecoder::decodeArgb(std::span<const std::uint8_t
         throw core::Error(sourceName + ": no image data");
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         throw core::Error(sourceName + ": image data too large");
+    checkDeclaredSize(bytes, sourceName);
     int w = 0, h = 0, channels = 0;
     using StbPtr = std::unique_ptr<stbi_uc, decltype(&stbi_image_free)>;
     StbPtr rgba(stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4),

@@ -14,10 +14,34 @@ class ImageDecoder
 public:
     ImageDecoder() = delete;
 
+    /// What tells one state of a file from another: its identity, size and modification time. exists is false
+    /// (and the rest zero) when the file cannot be looked at.
+    struct FileStamp
+    {
+        bool exists = false;
+        std::uint64_t device = 0, inode = 0, size = 0;
+        std::int64_t modifiedNs = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    /// The file's stamp now.
+    [[nodiscard]] static FileStamp stampOf(const std::string& path);
+
     /// A picture file's bytes, read in one call; throws core::Error "path: reason" when it cannot be read (a
     /// folder or a device opens, but has no size and is no image file).
     static std::vector<std::uint8_t> readFile(const std::string& path);
-    /// The pixels of the file's bytes, width times height of them; throws core::Error "sourceName: reason".
+    /// Longest side and most pixels of a picture decoded: far above the largest picture the game ships (1920 x
+    /// 1080), and what the texture of any GL context this runs on takes.
+    static constexpr int MAX_SIDE = 4096;
+    static constexpr std::int64_t MAX_PIXELS = std::int64_t{3840} * 2160;
+    /// Lowers the longest side to what the GL context takes (its MAX_TEXTURE_SIZE); 0 or less keeps MAX_SIDE.
+    /// Thread-safe.
+    static void setTextureSideLimit(int side);
+    /// The longest side decoded now.
+    [[nodiscard]] static int sideLimit();
+
+    /// The pixels of the file's bytes, width times height of them; throws core::Error "sourceName: reason". A
+    /// picture whose header declares a side over sideLimit() or more than MAX_PIXELS is refused from its header,
+    /// before anything is decoded.
     static std::vector<std::uint32_t> decodeArgb(std::span<const std::uint8_t> bytes, const std::string& sourceName,
                                                  int& width, int& height);
     /// Decodes begun on the calling thread since it started (a frame's count shows what the main thread decodes).

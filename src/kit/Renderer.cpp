@@ -1254,6 +1254,7 @@ struct Renderer::Impl
     void finishUpload(BitmapData& b, std::uint32_t alphas)
     {
         b._uploadedVersion = b._version;
+        b._textureTorn = false;
         b._textureBlank = alphas == 0;
         // Only a picture this large can cover enough pixels to repay knowing where it is empty.
         if (!b._solid && static_cast<double>(b._width) * b._height >= LARGE_PIXELS)
@@ -1283,8 +1284,9 @@ struct Renderer::Impl
         const bool fresh = b._texture == 0;
         if (fresh)
             makeTexture(b);
-        // A locked bitmap keeps its old texture until unlocked, unless it has none yet.
-        if (b._uploadedVersion == b._version || (b._lockDepth > 0 && !fresh))
+        // A locked bitmap keeps its old texture until unlocked, unless it has none yet or the texture is part
+        // old, part new (locked while going up in bands): then it shows its pixels as they are now, whole.
+        if (b._uploadedVersion == b._version || (b._lockDepth > 0 && !fresh && !b._textureTorn))
             return b._texture;
         // A pending draw may still sample the old pixels: draw it first.
         if (pendingSamples(b._texture))
@@ -1353,6 +1355,8 @@ struct Renderer::Impl
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, b._width, b._height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
             b._textureWidth = b._width;
             b._textureHeight = b._height;
+            // Storage made anew holds no version at all.
+            b._textureTorn = true;
             if (left == 0)
                 return 0;
         }
@@ -1412,6 +1416,7 @@ struct Renderer::Impl
                 b._textureWidth = b._width;
                 b._textureHeight = b._height;
             }
+            b._textureTorn = true;
             const int rows = static_cast<int>(
                 std::min<std::int64_t>(b._height - b._aheadRows, std::max<std::int64_t>(1, left / b._width)));
             const std::size_t from = static_cast<std::size_t>(b._aheadRows) * static_cast<std::size_t>(b._width);

@@ -35,7 +35,7 @@ void Sound::load(const URLRequest& stream, bool forcePlayAsMusic)
     const auto bytes = ByteArray::readFile(stream.url);
     if (!bytes)
     {
-        reportLoadFailure(stream.url + ": cannot read the sound file");
+        reportLoadFailure(stream.url + ": cannot read the sound file: " + ByteArray::whyUnreadable(stream.url));
         return;
     }
     try

@@ -4,6 +4,8 @@
 #include "kit/FocusEvent.h"
 #include "kit/FrameBroadcast.h"
 #include "kit/FrameSignature.h"
+#include "kit/GL.h"
+#include "kit/ImageDecoder.h"
 #include "kit/Lib.h"
 #include "kit/Mouse.h"
 #include "kit/MouseEvent.h"
@@ -146,6 +148,8 @@ Stage::Stage(int width, int height, double frameRate, std::uint32_t color, int f
     _width = w > 0 ? w : width;
     _height = h > 0 ? h : height;
     _platform->renderer = std::make_unique<Renderer>();
+    // A picture larger than a texture of this context takes is refused when decoded, rather than drawn wrong.
+    ImageDecoder::setTextureSideLimit(GL::getParameter(GL::MAX_TEXTURE_SIZE));
     _platform->pointer = std::make_unique<PointerRouter>(*this);
     _platform->input = std::make_unique<SdlInputTranslator>(*this);
     _platform->joysticks = std::make_unique<SdlJoystickTranslator>(*this);

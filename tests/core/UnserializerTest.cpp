@@ -104,6 +104,44 @@ TEST(Unserializer, NullRunsExpandWithinTheLimit)
     EXPECT_EQ(list[1000].asInt(), 1);
 }
 
+// A few bytes of run make any number of nulls: a 116-byte slot once made 726,878 of them, seconds of work under
+// the sanitizers. The runs of one text are held to a bound far below the count of values, in all.
+TEST(Unserializer, NullRunsAddUpToAFewThousandAtMost)
+{
+    const std::string cap = std::to_string(Unserializer::MAX_RUN_NULLS);
+    const std::string half = std::to_string(Unserializer::MAX_RUN_NULLS / 2);
+    const struct
+    {
+        const char* label;
+        std::string text;
+        bool reads;
+    } CASES[] = {
+        {"one run at the bound", "au" + cap + "h", true},
+        {"two runs adding up to the bound", "aau" + half + "hau" + half + "hh", true},
+        {"one run past the bound", "au" + std::to_string(Unserializer::MAX_RUN_NULLS + 1) + "h", false},
+        {"runs in three arrays past the bound", "aau" + half + "hau" + half + "hau1hh", false},
+        {"the slot seen", "oy4:listau726878hg", false},
+    };
+    for (const auto& c : CASES)
+    {
+        if (c.reads)
+        {
+            EXPECT_NO_THROW((void)Unserializer::run(c.text)) << c.label;
+            continue;
+        }
+        try
+        {
+            (void)Unserializer::run(c.text);
+            ADD_FAILURE() << c.label << ": read";
+        }
+        catch (const core::Error& e)
+        {
+            EXPECT_NE(std::string(e.what()).find("Null runs of more than " + cap + " in all"), std::string::npos)
+                << c.label << ": " << e.what();
+        }
+    }
+}
+
 TEST(Unserializer, StringReferencesCannotMultiplyTheText)
 {
     // A 40 KB string and a thousand references to it: 40 MB from 42 KB of text, over the bound.

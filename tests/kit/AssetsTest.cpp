@@ -75,24 +75,29 @@ TEST_F(AssetsFixture, TheCacheHandsOutOneObjectUnlessAskedNotTo)
     EXPECT_NE(Assets::getBitmapData("picture", false), picture);
 }
 
-TEST_F(AssetsFixture, MissingIdsAreTracedAndGiveNothing)
+// Faults of the game's files are told on standard error, where faults go; standard output holds the traces.
+TEST_F(AssetsFixture, MissingIdsAreToldOnStandardErrorAndGiveNothing)
 {
     ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(Assets::getBitmapData("beep"), nullptr);
     EXPECT_EQ(Assets::getSound("missing"), nullptr);
     EXPECT_EQ(Assets::getText("missing"), std::nullopt);
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("there is no IMAGE asset with the id \"beep\""), std::string::npos) << out;
-    EXPECT_NE(out.find("there is no SOUND asset with the id \"missing\""), std::string::npos) << out;
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_NE(err.find("kit: Assets: there is no IMAGE asset with the id \"beep\"\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("kit: Assets: there is no SOUND asset with the id \"missing\"\n"), std::string::npos) << err;
     EXPECT_EQ(library->made, 0);
 }
 
-TEST_F(AssetsFixture, ALoadFaultIsTracedNamingTheAssetOnce)
+TEST_F(AssetsFixture, ALoadFaultIsToldOnStandardErrorNamingTheAssetOnce)
 {
     ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(Assets::getBitmapData("broken.png"), nullptr);
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find(": Assets: broken.png: cannot decode the image (bad header)\n"), std::string::npos) << out;
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(err, "kit: Assets: broken.png: cannot decode the image (bad header)\n");
 }
 
 TEST_F(AssetsFixture, AChangeClearsTheCacheAndIsSentOn)

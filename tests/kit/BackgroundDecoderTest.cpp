@@ -140,6 +140,62 @@ TEST(BackgroundDecoder, FilesAskedForAheadLoadAsTheyWouldHave)
     }
 }
 
+// What was read ahead stands for the file only while it is the same file: one replaced in place or by another
+// after the ask, made after an ask that found none, or removed since, loads as a plain load would now.
+TEST(BackgroundDecoder, AFileChangedAfterItsAskLoadsAsItIsNow)
+{
+    const std::vector<std::uint8_t> before = pngOf(24, 16);
+    const std::vector<std::uint8_t> after = pngOf(10, 30);
+    const std::string path = (std::filesystem::temp_directory_path() / "marrowick-ahead-changed.png").string();
+    const auto write = [&path](const std::string& to, const std::vector<std::uint8_t>& bytes)
+    {
+        std::ofstream out(to, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (to != path)
+            std::filesystem::rename(to, path);
+    };
+    const struct
+    {
+        const char* label;
+        const std::vector<std::uint8_t>* atAsk;  // null: no file when asked
+        const std::vector<std::uint8_t>* atLoad; // null: no file when loaded
+        bool renamed;                            // put in place by another file taking its name
+    } CASES[] = {
+        {"written over", &before, &after, false},
+        {"replaced by another file", &before, &after, true},
+        {"made after the ask", nullptr, &after, false},
+        {"removed after the ask", &before, nullptr, false},
+    };
+    std::filesystem::remove(path);
+    const std::string missing = errorMessageOf([&] { (void)BitmapData::load(path); });
+    ASSERT_NE(missing, support::NOTHING_THROWN);
+    for (const auto& c : CASES)
+    {
+        if (c.atAsk)
+            write(path, *c.atAsk);
+        BitmapData::prepareLoad(path);
+        BackgroundDecoder::drain();
+        if (c.atLoad)
+            write(c.renamed ? path + ".new" : path, *c.atLoad);
+        else
+            std::filesystem::remove(path);
+        std::shared_ptr<BitmapData> loaded;
+        const std::string fault = errorMessageOf([&] { loaded = BitmapData::load(path); });
+        std::filesystem::remove(path);
+        if (!c.atLoad)
+        {
+            EXPECT_EQ(fault, missing) << c.label;
+            continue;
+        }
+        EXPECT_EQ(fault, support::NOTHING_THROWN) << c.label;
+        ASSERT_TRUE(loaded) << c.label;
+        EXPECT_EQ(loaded->get_width(), 10) << c.label;
+        EXPECT_EQ(pixelsOf(*loaded), pixelsOf(*BitmapData::fromBytes(after, path))) << c.label;
+    }
+    std::filesystem::remove(path);
+}
+
 // The worker never writes into a bitmap: one destroyed, written or disposed while its decode is queued or under
 // way stays correct, and the result is dropped.
 TEST(BackgroundDecoder, BitmapsChangedOrDestroyedDuringADecodeStayCorrect)

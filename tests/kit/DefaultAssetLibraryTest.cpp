@@ -1,5 +1,6 @@
 #include "kit/DefaultAssetLibrary.h"
 
+#include "kit/Assets.h"
 #include "kit/BitmapData.h"
 #include "kit/ByteArray.h"
 #include "kit/Font.h"
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sys/stat.h>
 #include <thread>
 
@@ -32,13 +34,18 @@ protected:
     {
         folder = fs::temp_directory_path() / ("kit-catalogue-" + std::to_string(::getpid()));
         fs::remove_all(folder);
-        fs::create_directories(folder);
+        fs::create_directories(folder / TONE_PATH.parent_path());
+        fs::copy_file(TONE, folder / TONE_PATH);
         manifest = (folder / "manifest").string();
         std::ofstream(folder / "story.json", std::ios::binary) << "{\"name\": \"Caf\xC3\xA9\"}";
         DefaultAssetLibrary::setArguments({});
+        // Manifest paths are read in the game's folder, which the test's folder stands for.
+        workingDirectory = fs::current_path();
+        fs::current_path(folder);
     }
     void TearDown() override
     {
+        fs::current_path(workingDirectory);
         DefaultAssetLibrary::setArguments({});
         fs::remove_all(folder);
     }
@@ -71,12 +78,15 @@ protected:
             return "o" + escaped("id") + escaped(id) + escaped("path") + escaped(path) + escaped("type") +
                    escaped(type) + "g";
         };
-        return "a" + rec("music", TONE, "MUSIC") + rec("effect", TONE, "SOUND") + rec("data", "data.bin", "BINARY") +
-               rec("picture", "picture.png", "IMAGE") + rec("story", (folder / "story.json").string(), "TEXT") +
-               rec("gx/sounds/beep.ogg", "elsewhere.ogg", "TEXT") + "h";
+        return "a" + rec("music", TONE_PATH.string(), "MUSIC") + rec("effect", TONE_PATH.string(), "SOUND") +
+               rec("data", "data.bin", "BINARY") + rec("picture", "picture.png", "IMAGE") +
+               rec("story", "story.json", "TEXT") + rec("gx/sounds/beep.ogg", "elsewhere.ogg", "TEXT") + "h";
     }
 
+    // The tone's place in the game's folder: a name in UTF-8, which the manifest writes escaped.
+    const fs::path TONE_PATH = "sounds-\xC3\xA9/tone.ogg";
     fs::path folder;
+    fs::path workingDirectory;
     std::string manifest;
 };
 } // namespace
@@ -281,6 +291,135 @@ TEST_F(CatalogueFixture, ManifestFaultsAreTracedAndKeepWhatCameBefore)
     writeManifest("a" + record("first", "a", "TEXT") + "h");
     catalogue.loadManifest();
     EXPECT_EQ(catalogue.manifestFault(), std::nullopt) << "a good reading clears it";
+}
+
+// Paths are read in the game's folder; one that is absolute or climbs out of it would have the game read any file
+// of the machine as its asset. The record is refused, named, as the store refuses such a slot name.
+TEST_F(CatalogueFixture, AManifestPathOutsideTheGameFolderIsRefusedNamingItsRecord)
+{
+    fs::create_directories(folder / "inside");
+    std::ofstream(folder / "inside" / "x.txt", std::ios::binary) << "inside";
+    std::ofstream(folder / "..x", std::ios::binary) << "dots in a name";
+    const struct
+    {
+        const char* label;
+        std::string path;
+        bool refused;
+    } CASES[] = {
+        {"a parent part first", "../outside/x.txt", true},
+        {"a system file", "/etc/passwd", true},
+        {"a parent part inside", "inside/../../outside/x.txt", true},
+        {"a parent part last", "inside/..", true},
+        {"only a parent part", "..", true},
+        {"a plain path", "inside/x.txt", false},
+        {"dots in a name", "..x", false},
+    };
+    for (const auto& c : CASES)
+    {
+        writeManifest("a" + record("first", "story.json", "TEXT") + record("bad", c.path, "TEXT") + "h");
+        ::testing::internal::CaptureStdout();
+        DefaultAssetLibrary catalogue(manifest);
+        (void)::testing::internal::GetCapturedStdout();
+        if (!c.refused)
+        {
+            EXPECT_EQ(catalogue.manifestFault(), std::nullopt) << c.label;
+            EXPECT_TRUE(catalogue.getText("bad").has_value()) << c.label;
+            continue;
+        }
+        EXPECT_EQ(catalogue.manifestFault(), manifest + ": record 1 (\"bad\"): refused path \"" + c.path +
+                                                 "\": it may not be absolute or hold a \"..\" part")
+            << c.label;
+        EXPECT_FALSE(catalogue.exists("bad", std::nullopt)) << c.label;
+        EXPECT_EQ(catalogue.getPath("bad"), std::nullopt) << c.label;
+        EXPECT_TRUE(catalogue.exists("first", std::nullopt)) << c.label << ": the records before it stay";
+    }
+}
+
+// Every asset whose file fails to load is named on standard error with what is wrong with it; standard output,
+// where the traces go, stays empty. The game goes on without the asset.
+TEST_F(CatalogueFixture, EveryAssetThatFailsToLoadIsNamedOnStandardErrorWithItsReason)
+{
+    const auto read = [](const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const auto write = [](const fs::path& path, const std::string& bytes)
+    { std::ofstream(path, std::ios::binary) << bytes; };
+    const std::string picture = read(std::string(MARROWICK_TEST_DATA) + "/kit/bitmap-\xC3\xA9/two-by-two.png");
+    const std::string tone = read(TONE);
+    const std::string font = read("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    ASSERT_GT(picture.size(), 33u);
+    ASSERT_FALSE(tone.empty());
+    ASSERT_FALSE(font.empty());
+
+    write("cut.png", picture.substr(0, picture.size() / 2));
+    write("empty.png", "");
+    // The header declares 16000 x 16000 pixels: a gigabyte of them, from a file of a hundred bytes.
+    std::string huge = picture;
+    huge.replace(16, 8, std::string("\0\0\x3E\x80\0\0\x3E\x80", 8));
+    write("huge.png", huge);
+    fs::create_directory("folder.png");
+    write("cut.ogg", tone.substr(0, tone.size() - 10));
+    // The last page claims a thousand times the sound's length, its checksum made to match.
+    std::string lying = tone;
+    const std::size_t last = lying.rfind("OggS");
+    ASSERT_NE(last, std::string::npos);
+    lying[last + 6 + 2] = static_cast<char>(lying[last + 6 + 2] + 0x40);
+    lying.replace(last + 22, 4, std::string(4, '\0'));
+    std::uint32_t crc = 0;
+    for (std::size_t i = last; i < lying.size(); ++i)
+    {
+        crc ^= static_cast<std::uint32_t>(static_cast<unsigned char>(lying[i])) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) != 0 ? crc << 1 ^ 0x04C11DB7u : crc << 1;
+    }
+    for (int i = 0; i < 4; ++i)
+        lying[last + 22 + static_cast<std::size_t>(i)] = static_cast<char>(crc >> (8 * i));
+    write("lying.ogg", lying);
+    write("cut.ttf", font.substr(0, font.size() - 10000));
+    fs::create_directory("folder.ttf");
+
+    const struct
+    {
+        const char* id;
+        const char* type;
+        std::string reason;
+    } CASES[] = {
+        {"missing.png", "IMAGE", "missing.png: cannot open the image file: no such file"},
+        {"folder.png", "IMAGE", "folder.png: cannot read the image file: a folder, not a file"},
+        {"cut.png", "IMAGE", "cut.png: cannot decode the image"},
+        {"empty.png", "IMAGE", "empty.png: no image data"},
+        {"huge.png", "IMAGE", "huge.png: the picture is 16000 x 16000 pixels, more than a texture takes"},
+        {"missing.ogg", "SOUND", "missing.ogg: cannot read the sound file: no such file"},
+        {"cut.ogg", "SOUND", "cut.ogg: the sound file is cut short"},
+        {"lying.ogg", "MUSIC", "lying.ogg: the last page of the sound file claims a length of"},
+        {"cut.ttf", "FONT", "cut.ttf: the font file is cut short: its table \"post\" ends at byte"},
+        {"folder.ttf", "FONT", "folder.ttf: cannot open the font file: a folder, not a file"},
+    };
+    std::string records;
+    for (const auto& c : CASES)
+        records += record(c.id, c.id, c.type);
+    writeManifest("a" + records + "h");
+    auto catalogue = std::make_shared<DefaultAssetLibrary>(manifest);
+    ASSERT_EQ(catalogue->manifestFault(), std::nullopt);
+    kit::Assets::registerLibrary("default", catalogue);
+    for (const auto& c : CASES)
+    {
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        const std::string type = c.type;
+        if (type == "IMAGE")
+            EXPECT_EQ(kit::Assets::getBitmapData(c.id), nullptr) << c.id;
+        else if (type == "FONT")
+            (void)kit::FontLibrary::instance().resolve(kit::Assets::getFont(c.id)->fontName);
+        else
+            EXPECT_EQ(kit::Assets::getSound(c.id)->get_length(), 0.0) << c.id << ": the sound plays nothing";
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << c.id;
+        EXPECT_NE(err.find(c.reason), std::string::npos) << c.id << ": " << err;
+    }
+    kit::Assets::reset();
 }
 
 TEST_F(CatalogueFixture, LiveReloadRereadsAManifestThatGrewNewer)

@@ -8,8 +8,12 @@
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <sys/resource.h>
+#include <zlib.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -128,6 +132,62 @@ std::vector<std::uint8_t> png(int width, int height, int channels)
     }
     return kit::test::encodePng(width, height, channels, raw);
 }
+// A PNG of one grey, whatever its size: the rows are deflated one at a time, so a picture of gigabytes takes a
+// file of a few hundred kilobytes and no more memory than a row to make.
+std::vector<std::uint8_t> solidGreyPng(int width, int height)
+{
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const auto put32 = [](std::vector<std::uint8_t>& out, std::uint32_t value)
+    {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(static_cast<std::uint8_t>(value >> shift));
+    };
+    const auto chunk = [&](const char* type, const std::vector<std::uint8_t>& data)
+    {
+        put32(png, static_cast<std::uint32_t>(data.size()));
+        std::vector<std::uint8_t> typed(type, type + 4);
+        typed.insert(typed.end(), data.begin(), data.end());
+        png.insert(png.end(), typed.begin(), typed.end());
+        put32(png, static_cast<std::uint32_t>(crc32(0, typed.data(), static_cast<uInt>(typed.size()))));
+    };
+    std::vector<std::uint8_t> header;
+    put32(header, static_cast<std::uint32_t>(width));
+    put32(header, static_cast<std::uint32_t>(height));
+    header.insert(header.end(), {8, 0, 0, 0, 0}); // 8 bits of grey, no interlace
+    chunk("IHDR", header);
+
+    z_stream z{};
+    EXPECT_EQ(deflateInit(&z, Z_BEST_SPEED), Z_OK);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width) + 1, 0x80);
+    row[0] = 0; // no filter
+    std::vector<std::uint8_t> compressed;
+    std::uint8_t out[1 << 16];
+    for (int y = 0; y <= height; ++y)
+    {
+        const bool last = y == height;
+        z.next_in = last ? nullptr : row.data();
+        z.avail_in = last ? 0 : static_cast<uInt>(row.size());
+        do
+        {
+            z.next_out = out;
+            z.avail_out = sizeof out;
+            (void)deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
+            compressed.insert(compressed.end(), out, out + (sizeof out - z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    chunk("IDAT", compressed);
+    chunk("IEND", {});
+    return png;
+}
+
+// The most the process's resident memory has ever been, in bytes.
+std::int64_t peakResidentBytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<std::int64_t>(usage.ru_maxrss) * 1024;
+}
 } // namespace
 
 TEST(ImageDecoder, GivesThePixelsTheSharedDecoderGives)
@@ -186,4 +246,73 @@ TEST(ImageDecoder, ALargePictureDecodedAgainMapsNoNewBlock)
         EXPECT_TRUE(ImageDecoder::decodeArgb(bytes, "large.png", width, height) == first) << "decode " << i + 2;
     EXPECT_EQ(kit::HugePages::mappedCount(), mapped) << "blocks mapped by decoding the same picture again";
     kit::HugePages::releaseSpare();
+}
+
+// The decoder allocates what a picture's header declares, and a file of a megabyte can declare gigabytes: a
+// picture larger than a texture takes is refused from its header, naming the file, before anything is decoded.
+TEST(ImageDecoder, APictureLargerThanATextureTakesIsRefusedFromItsHeader)
+{
+    const int side = ImageDecoder::MAX_SIDE;
+    const struct
+    {
+        const char* label;
+        int width, height;
+    } CASES[] = {
+        {"a gigapixel", 16000, 16000},
+        {"one side over", side + 1, 1},
+        {"the other side over", 1, side + 1},
+        {"more pixels in all", 3841, 2160},
+    };
+    const std::string within = " pixels, more than a texture takes (at most " + std::to_string(side) +
+                               " on a side and " + std::to_string(ImageDecoder::MAX_PIXELS) + " in all)";
+    for (const auto& c : CASES)
+    {
+        // A header declaring the size over the pixels of a small picture: decoded, it would be found short.
+        std::vector<std::uint8_t> bytes = png(2, 2, 4);
+        for (int i = 0; i < 4; ++i)
+        {
+            bytes[16 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(c.width >> (24 - 8 * i));
+            bytes[20 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(c.height >> (24 - 8 * i));
+        }
+        EXPECT_EQ(ownDecoder(bytes, "big.png").error,
+                  "big.png: the picture is " + std::to_string(c.width) + " x " + std::to_string(c.height) + within)
+            << c.label;
+    }
+
+    // A GL context taking less lowers the bound on a side.
+    ImageDecoder::setTextureSideLimit(64);
+    EXPECT_EQ(ImageDecoder::sideLimit(), 64);
+    const std::string refused = ownDecoder(png(65, 2, 4), "wide.png").error;
+    const Reference taken = ownDecoder(png(64, 64, 4), "square.png");
+    ImageDecoder::setTextureSideLimit(0);
+    EXPECT_EQ(ImageDecoder::sideLimit(), side);
+    EXPECT_NE(refused.find("wide.png: the picture is 65 x 2 pixels, more than a texture takes (at most 64 on a side"),
+              std::string::npos)
+        << refused;
+    EXPECT_EQ(taken.error, "") << "a picture of the context's size";
+    EXPECT_EQ(taken.width, 64);
+}
+
+// What decoding costs, measured in a process of its own: the largest picture taken decodes within a few times
+// its pixels' bytes, and a valid picture over the bound, which would have cost gigabytes, next to nothing.
+TEST(ImageDecoder, PeakMemoryStaysBoundedWhateverThePictureDeclares)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto decodeWithin = [](int width, int height, std::int64_t boundBytes, bool taken)
+    {
+        const std::vector<std::uint8_t> bytes = solidGreyPng(width, height);
+        const std::int64_t before = peakResidentBytes();
+        const Reference got = ownDecoder(bytes, "solid.png");
+        const std::int64_t grown = peakResidentBytes() - before;
+        const bool decoded = got.error.empty() && got.width == width && got.height == height && !got.pixels.empty() &&
+                             got.pixels.back() == 0xFF808080u;
+        std::fprintf(stderr, "%dx%d: peak grew by %lld bytes (at most %lld); %s\n", width, height,
+                     static_cast<long long>(grown), static_cast<long long>(boundBytes),
+                     decoded ? "decoded" : got.error.c_str());
+        std::exit(grown <= boundBytes && decoded == taken ? 0 : 1);
+    };
+    const int largestHeight = static_cast<int>(ImageDecoder::MAX_PIXELS / 3840);
+    const std::int64_t largestPixelBytes = ImageDecoder::MAX_PIXELS * 4;
+    EXPECT_EXIT(decodeWithin(3840, largestHeight, 4 * largestPixelBytes, true), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(decodeWithin(8192, 8192, std::int64_t{16} << 20, false), ::testing::ExitedWithCode(0), "");
 }

@@ -1980,6 +1980,57 @@ TEST(Renderer, APictureMadeAheadGoesUpInBandsBeforeTheFrameThatShowsIt)
     }
 }
 
+// A locked bitmap puts off its upload, but never shows a texture that is part one version, part another: locked
+// while its changed pixels go up in bands, it shows its pixels as they are, whole; locked with its old texture
+// whole, it keeps that.
+TEST(Renderer, ALockedBitmapShowsOneWholeVersion)
+{
+    constexpr int W = 1024; // three frames' share, rows whole
+    constexpr int H = static_cast<int>(3 * BitmapData::AHEAD_TEXELS_PER_FRAME / W);
+    constexpr std::uint32_t OLD = 0xFFFF0000, NEW = 0xFF00FF00;
+    const struct
+    {
+        const char* label;
+        bool bandsFirst; // a band of the new pixels goes up before the lock
+        std::uint32_t shown;
+    } CASES[] = {
+        {"locked while going up in bands", true, NEW},
+        {"changed while locked", false, OLD},
+    };
+    for (const auto& c : CASES)
+    {
+        KitHarness h(W, H, 0x000000);
+        auto picture = std::make_shared<BitmapData>(W, H, true, 0);
+        picture->setPixel32(0, 0, 0); // no longer of one colour, which would go up as one texel
+        picture->fillRect(picture->get_rect(), OLD);
+        auto shown = std::make_shared<kit::Bitmap>(picture);
+        h.root()->addChild(shown);
+        h.frame();
+        ASSERT_TRUE(picture->textureReady()) << c.label;
+        // Out of sight, so no frame uploads it whole.
+        shown->set_visible(false);
+        picture->fillRect(picture->get_rect(), NEW);
+        if (c.bandsFirst)
+        {
+            picture->prepareTexture();
+            h.frame();
+            ASSERT_GT(h.stage().lastUploadedTexels(), 0) << c.label;
+            ASSERT_FALSE(picture->textureReady()) << c.label << ": it went up whole";
+        }
+        picture->lock();
+        shown->set_visible(true);
+        h.frame();
+        const std::vector<std::uint32_t> got = h.pixels();
+        const auto matching = std::count(got.begin(), got.end(), c.shown);
+        EXPECT_EQ(matching, static_cast<std::ptrdiff_t>(got.size()))
+            << c.label << ": " << std::count(got.begin(), got.end(), OLD) << " pixels old, "
+            << std::count(got.begin(), got.end(), NEW) << " new";
+        picture->unlock();
+        h.frame();
+        EXPECT_EQ(h.pixel(W - 1, H - 1), Argb{NEW}) << c.label << ": unlocked";
+    }
+}
+
 // Software GL zero-fills a new texture's storage in the call that makes it, and each 4 KiB page the process never
 // held faults there: a full-screen picture's 2,025 pages had cost the frame that began its bands 25-60 ms. Made
 // ahead, its storage's pages are made present a share a frame before, so no frame faults in half of them.

@@ -7,6 +7,8 @@
 #include "kit/audio/SoundMixer.h"
 #include "kit/audio/SoundSource.h"
 
+#include "core/Error.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -484,6 +486,60 @@ TEST_F(SoundFixture, UnreadableFilesAreReportedByPathAndPlayNothing)
         EXPECT_EQ(sound->get_length(), 0.0) << c.label;
         EXPECT_EQ(sound->play(), nullptr) << c.label;
     }
+}
+
+// The decoder plays a stream cut short as far as it goes and believes the length its last page gives: both are
+// refused, whole, decoded or streamed, with the file's name and what is wrong.
+TEST_F(SoundFixture, AStreamCutShortOrWithADamagedLastPageIsRefused)
+{
+    const auto file = kit::ByteArray::readFile(std::string(MARROWICK_TEST_DATA) + "/kit/sounds-\xC3\xA9/tone.ogg");
+    ASSERT_TRUE(file);
+    const std::vector<std::uint8_t> whole(file->bytes().begin(), file->bytes().end());
+    std::vector<std::size_t> pages;
+    for (std::size_t at = 0; at + 4 <= whole.size(); ++at)
+        if (std::equal(whole.begin() + static_cast<std::ptrdiff_t>(at),
+                       whole.begin() + static_cast<std::ptrdiff_t>(at + 4), "OggS"))
+            pages.push_back(at);
+    ASSERT_GE(pages.size(), 3u) << "two header pages and sound";
+    struct Case
+    {
+        std::string label;
+        std::vector<std::uint8_t> bytes;
+        std::string fault; // empty: it loads
+    };
+    std::vector<Case> cases = {{"whole", whole, ""}};
+    const auto cut = [&whole](std::size_t size)
+    { return std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)); };
+    // At every page's start but the first (the stream's header alone does not open).
+    for (std::size_t i = 2; i < pages.size(); ++i)
+        cases.push_back({"cut before page " + std::to_string(i), cut(pages[i]),
+                         "the sound file is cut short: no page ends the stream"});
+    cases.push_back({"cut in the last page", cut(whole.size() - 10),
+                     "the sound file is cut short, in its page at byte " + std::to_string(pages.back())});
+    std::vector<std::uint8_t> spoilt = whole;
+    spoilt[spoilt.size() - 5] ^= 0x5A;
+    cases.push_back({"a byte of the last page spoilt", spoilt,
+                     "the sound file is damaged: its last page, at byte " + std::to_string(pages.back()) +
+                         ", fails its checksum"});
+    for (const auto& c : cases)
+        for (const bool streamed : {false, true})
+        {
+            const std::string label = c.label + (streamed ? ", streamed" : ", decoded");
+            std::string fault;
+            try
+            {
+                const auto source = kit::audio::SoundSource::fromOgg(c.bytes, "tone.ogg", streamed);
+                EXPECT_EQ(source->frames(), 4410) << label;
+            }
+            catch (const core::Error& e)
+            {
+                fault = e.what();
+            }
+            if (c.fault.empty())
+                EXPECT_EQ(fault, "") << label;
+            else
+                EXPECT_NE(fault.find("tone.ogg: " + c.fault), std::string::npos) << label << ": " << fault;
+        }
 }
 
 // Effects that overlap sum past full scale: the mixer turns the sum down instead of clipping it.

@@ -149,6 +149,14 @@ TEST(Main, AFaultyStoryFileIsNamedInTheWindowBeforeAnythingIsPlayed)
          "choiceOne: expected a text, found a number"},
         {"assets/story/endings.json", std::string(R"([{"endingTxt": ["The end."]}])"),
          "[0].endingTxt: expected a text, found an array"},
+        // A signed zero would show "-0 reputation"; the story validator refuses it by the same rule.
+        {"assets/story/barn/vava.json", std::string(R"({"choiceOneResult": "Sales fall {-0PRE}.", "sideEvents": []})"),
+         "choiceOneResult: malformed stat token"},
+        {"assets/story/lake/pigs.json",
+         std::string(R"({"sideEvents": [{"resultTwo": {"resultLowBranchTxt": "Nothing {-0WWE} changes."}}]})"),
+         "sideEvents[0].resultTwo.resultLowBranchTxt: malformed stat token"},
+        {"assets/story/witchsHut/fortunesPigs.json", std::string(R"(["You will gain {1PRE}.", "Or lose {-0PWE}."])"),
+         "fortune 1: malformed stat token"},
     };
     for (const auto& c : CASES)
     {

@@ -160,17 +160,8 @@ std::vector<std::string> TextRules::tokenFaults(std::string_view text, bool toke
             faults.push_back("stat token or brace in a text the game shows unchanged, at " + excerpt(text, brace));
         return faults;
     }
-    for (const auto& token : vava::StatsUtil::findTokens(text))
-    {
-        if (token.wellFormed)
-            continue;
-        if (text[token.offset] == '{')
-            faults.push_back("malformed stat token (want {n CODE} with one digit, no sign on a zero, and PRE, PWE, "
-                             "REQ, WRE or WWE) at " +
-                             excerpt(text, token.offset));
-        else
-            faults.push_back("closing brace outside a stat token at " + excerpt(text, token.offset));
-    }
+    for (const auto& fault : vava::StatsUtil::tokenFaults(text))
+        faults.push_back(fault.reason + " at " + excerpt(text, fault.offset));
     return faults;
 }
 

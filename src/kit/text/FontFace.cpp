@@ -1,5 +1,6 @@
 #include "kit/text/FontFace.h"
 
+#include "kit/ByteArray.h"
 #include "kit/text/Utf8.h"
 
 #include "core/Error.h"
@@ -13,12 +14,18 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <span>
 
 namespace kit
 {
 namespace
 {
+// An sfnt file opens with a 12-byte header and one 16-byte record per table: tag, checksum, offset, length.
+constexpr std::size_t TABLE_DIRECTORY = 12;
+constexpr std::size_t TABLE_RECORD = 16;
+
 // Faces share one FreeType library; each face holds it, so it is freed only after the last face.
 std::shared_ptr<FT_LibraryRec_> sharedLibrary()
 {
@@ -110,6 +117,56 @@ constexpr std::uint64_t bitmapKey(std::uint32_t glyph, long size26, bool bold, b
            static_cast<std::uint64_t>(slanted) << 32 | glyph;
 }
 
+// A font file cut short still opens when the tables read at opening lie before the cut, and then draws nothing
+// of the glyphs past it: every table its directory lists must lie inside the file. head is the file's start,
+// at least its directory where the file holds one.
+void checkTables(std::span<const std::uint8_t> head, std::uint64_t fileSize, const std::string& sourceName)
+{
+    const auto be = [&head](std::size_t at, int bytes)
+    {
+        std::uint32_t value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value = value << 8 | head[at + static_cast<std::size_t>(i)];
+        return value;
+    };
+    constexpr std::uint32_t COLLECTION = 0x74746366; // "ttcf": each font of it has a directory of its own
+    if (head.size() < TABLE_DIRECTORY || be(0, 4) == COLLECTION)
+        return;
+    const std::size_t tables = be(4, 2);
+    if (head.size() < TABLE_DIRECTORY + TABLE_RECORD * tables)
+        throw core::Error(sourceName + ": the font file is cut short in its table directory");
+    for (std::size_t i = 0; i < tables; ++i)
+    {
+        const std::size_t record = TABLE_DIRECTORY + TABLE_RECORD * i;
+        const std::uint64_t end = std::uint64_t{be(record + 8, 4)} + be(record + 12, 4);
+        if (end > fileSize)
+            throw core::Error(sourceName + ": the font file is cut short: its table \"" +
+                              std::string(reinterpret_cast<const char*>(&head[record]), 4) + "\" ends at byte " +
+                              std::to_string(end) + " of " + std::to_string(fileSize));
+    }
+}
+
+// The start of a font file, through its table directory (or what there is of it), and the file's size.
+std::vector<std::uint8_t> readHead(const std::string& path, std::uint64_t& fileSize)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::error_code ec;
+    fileSize = std::filesystem::file_size(path, ec);
+    if (ec)
+        return {}; // not to be measured: FreeType's reading stands
+    std::vector<std::uint8_t> head(TABLE_DIRECTORY);
+    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in.gcount()));
+    if (head.size() < TABLE_DIRECTORY)
+        return head;
+    const std::size_t tables = static_cast<std::size_t>(head[4]) << 8 | head[5];
+    head.resize(TABLE_DIRECTORY + TABLE_RECORD * tables);
+    in.read(reinterpret_cast<char*>(head.data() + TABLE_DIRECTORY),
+            static_cast<std::streamsize>(TABLE_RECORD * tables));
+    head.resize(TABLE_DIRECTORY + static_cast<std::size_t>(in.gcount()));
+    return head;
+}
+
 const GlyphBitmap EMPTY_BITMAP{};
 constexpr std::size_t MAX_CACHED_BITMAPS = 8192;
 } // namespace
@@ -118,7 +175,7 @@ std::shared_ptr<FontFace> FontFace::fromFile(const std::string& path)
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
-        throw core::Error(path + ": no such font file");
+        throw core::Error(path + ": cannot open the font file: " + ByteArray::whyUnreadable(path));
     return open(nullptr, path, path);
 }
 
@@ -144,6 +201,22 @@ std::shared_ptr<FontFace> FontFace::open(std::shared_ptr<const std::vector<std::
     {
         FT_Done_Face(face);
         throw core::Error(sourceName + ": the font has no outlines and no bitmaps");
+    }
+    try
+    {
+        if (bytes)
+            checkTables(*bytes, bytes->size(), sourceName);
+        else
+        {
+            std::uint64_t fileSize = 0;
+            const std::vector<std::uint8_t> head = readHead(path, fileSize);
+            checkTables(head, fileSize, sourceName);
+        }
+    }
+    catch (const core::Error&)
+    {
+        FT_Done_Face(face);
+        throw;
     }
     return std::shared_ptr<FontFace>(new FontFace(std::move(library), face, sourceName, std::move(bytes)));
 }

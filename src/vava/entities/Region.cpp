@@ -83,6 +83,11 @@ constexpr StoryFiles::FieldRule UNLOCKER_FIELDS[] = {
     {"unlocksId", Holds::TextOrNumber},
 };
 
+// The texts whose stat tokens the story screen applies.
+constexpr const char* STORY_TOKEN_TEXTS[] = {"choiceOneResult", "choiceTwoResult"};
+constexpr const char* RESULT_TOKEN_TEXTS[] = {"resultTxt",           "resultHighStatTxt",       "resultLowStatTxt",
+                                              "resultHighBranchTxt", "resultModerateBranchTxt", "resultLowBranchTxt"};
+
 void checkUnlocker(const core::Dynamic& record, const std::string& path, const std::string& at)
 {
     if (record.has("sideEventUnlocker"))
@@ -94,6 +99,8 @@ void checkUnlocker(const core::Dynamic& record, const std::string& path, const s
 void checkStoryFields(const core::Dynamic& story, const std::string& path)
 {
     StoryFiles::checkFields(story, STORY_FIELDS, path, "");
+    for (const char* field : STORY_TOKEN_TEXTS)
+        StoryFiles::checkTokens(story[field], path, field);
     const core::Dynamic& events = story["sideEvents"];
     for (std::size_t i = 0; i < events.size(); ++i)
     {
@@ -106,6 +113,8 @@ void checkStoryFields(const core::Dynamic& story, const std::string& path)
             if (event.has(result))
             {
                 StoryFiles::checkFields(event[result], RESULT_FIELDS, path, at + "." + result);
+                for (const char* field : RESULT_TOKEN_TEXTS)
+                    StoryFiles::checkTokens(event[result][field], path, at + "." + result + "." + field);
                 checkUnlocker(event[result], path, at + "." + result);
             }
     }

@@ -45,6 +45,8 @@ std::vector<std::string> FortuneTeller::readFortunes(const std::string& path)
         if (!parsed[i].isString())
             throw core::Error(path + ": fortune " + std::to_string(i) + " is " +
                               core::Dynamic::kindName(parsed[i].kind()) + ", not a string");
+        // A fortune is appended to a result text before its tokens are applied.
+        StoryFiles::checkTokens(parsed[i], path, "fortune " + std::to_string(i));
         fortunes.push_back(parsed[i].asString());
     }
     return fortunes;

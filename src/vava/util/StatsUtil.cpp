@@ -235,6 +235,22 @@ std::vector<StatsUtil::Token> StatsUtil::findTokens(std::string_view text)
     return tokens;
 }
 
+std::vector<StatsUtil::TokenFault> StatsUtil::tokenFaults(std::string_view text)
+{
+    std::vector<TokenFault> faults;
+    for (const Token& token : findTokens(text))
+    {
+        if (token.wellFormed)
+            continue;
+        if (text[token.offset] == '{')
+            faults.push_back({token.offset, "malformed stat token (want {n CODE} with one digit, no sign on a zero, "
+                                            "and PRE, PWE, REQ, WRE or WWE)"});
+        else
+            faults.push_back({token.offset, "closing brace outside a stat token"});
+    }
+    return faults;
+}
+
 std::string StatsUtil::phraseOf(std::string_view body)
 {
     StatsUtil scratch;

@@ -95,6 +95,17 @@ public:
     /// Whether body (a token without braces) is "-"?, one decimal digit, and one of the five codes; a zero
     /// takes no sign.
     [[nodiscard]] static bool isWellFormedToken(std::string_view body);
+    /// A brace of a text that breaks the token rules.
+    struct TokenFault
+    {
+        /// Byte offset of the brace.
+        std::size_t offset = 0;
+        /// "malformed stat token ..." or "closing brace outside a stat token".
+        std::string reason;
+    };
+    /// Every brace of text that does not belong to a well-formed token, in order; empty when the text is sound.
+    /// The one rule the game's start check and the story validator hold token texts to.
+    [[nodiscard]] static std::vector<TokenFault> tokenFaults(std::string_view text);
     /// What a token body reads as in the game ("-2PWE" reads "2 wealth"), stats untouched.
     [[nodiscard]] static std::string phraseOf(std::string_view body);
 

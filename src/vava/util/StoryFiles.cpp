@@ -1,5 +1,7 @@
 #include "vava/util/StoryFiles.h"
 
+#include "vava/util/StatsUtil.h"
+
 #include "kit/Assets.h"
 
 #include "core/Error.h"
@@ -137,6 +139,16 @@ void StoryFiles::checkFields(const core::Dynamic& record, std::span<const FieldR
             throw core::Error(id + ": " + (at.empty() ? std::string() : at + ".") + rule.name + ": expected " +
                               nameOf(rule.holds) + ", found " + kindOf(value));
     }
+}
+
+void StoryFiles::checkTokens(const core::Dynamic& text, const std::string& id, const std::string& at)
+{
+    if (!text.isString())
+        return;
+    const std::vector<StatsUtil::TokenFault> faults = StatsUtil::tokenFaults(text.asString());
+    if (!faults.empty())
+        throw core::Error(id + ": " + at + ": " + faults.front().reason + " at byte " +
+                          std::to_string(faults.front().offset));
 }
 
 void StoryFiles::expectRecord(const core::Dynamic& value, const std::string& id, const std::string& at)

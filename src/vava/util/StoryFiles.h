@@ -50,6 +50,10 @@ public:
     /// top). An absent or null field passes: it reads as null.
     static void checkFields(const core::Dynamic& record, std::span<const FieldRule> rules, const std::string& id,
                             const std::string& at);
+    /// Throws core::Error "<id>: <at>: <fault> at byte <n>" for the first brace of a text carrying stat tokens that
+    /// breaks the token rules (StatsUtil::tokenFaults), as the story validator refuses it. A value that is no text
+    /// passes.
+    static void checkTokens(const core::Dynamic& text, const std::string& id, const std::string& at);
     /// Throws core::Error "<id>: <at>: expected a record, found <kind>" unless value is a record.
     static void expectRecord(const core::Dynamic& value, const std::string& id, const std::string& at);
 };

@@ -84,10 +84,10 @@ TEST_F(GxAssetsFixture, BitmapsComeFromTheSourceOrNotAtAll)
 TEST_F(GxAssetsFixture, SoundNamesGetTheOggExtensionEveryTime)
 {
     EXPECT_TRUE(GxAssets::getSound("gx/sounds/beep"));
-    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(GxAssets::getSound("gx/sounds/beep.ogg"), nullptr);
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("gx/sounds/beep.ogg.ogg"), std::string::npos) << out;
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("gx/sounds/beep.ogg.ogg"), std::string::npos) << err;
     EXPECT_EQ(GxAssets::FONT_DEFAULT, "Gx Pixel Small");
     EXPECT_EQ(GxAssets::FONT_DEBUGGER, "Gx Sans");
 }

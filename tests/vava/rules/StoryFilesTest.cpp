@@ -146,7 +146,7 @@ using core::Dynamic;
 
 // A region story of every field the game reads, each of the type it is read as.
 const char* const WELL_TYPED_STORY = R"({
-  "choiceOne": "Knock", "choiceTwo": "Wait", "choiceOneResult": "You knock. {+1PR}", "choiceTwoResult": "You wait.",
+  "choiceOne": "Knock", "choiceTwo": "Wait", "choiceOneResult": "You knock. {1PRE}", "choiceTwoResult": "You wait.",
   "sideEvents": [
     {"sideEventId": 1, "isLocked": false, "sideEventTxt": "A pig.", "choiceOne": "Yes", "choiceTwo": "No",
      "choiceThree": "Maybe",
