@@ -200,7 +200,7 @@ int GameDriver::toStage(double gameCoordinate, bool vertical) const
 
 void GameDriver::moveMouse(double gameX, double gameY)
 {
-    sdltest::pushMotion(toStage(gameX, false), toStage(gameY, true));
+    queueMove(gameX, gameY);
     step();
 }
 
@@ -210,6 +210,11 @@ void GameDriver::queueButton(double gameX, double gameY, bool down)
     const int y = toStage(gameY, true);
     sdltest::pushMotion(x, y);
     sdltest::pushButton(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y);
+}
+
+void GameDriver::queueMove(double gameX, double gameY)
+{
+    sdltest::pushMotion(toStage(gameX, false), toStage(gameY, true));
 }
 
 void GameDriver::click(double gameX, double gameY)

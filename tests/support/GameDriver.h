@@ -61,10 +61,11 @@ public:
     void click(double gameX, double gameY);
     /// Moves the pointer to the game point (one frame).
     void moveMouse(double gameX, double gameY);
-    /// Queues a key or left-button event for the next frame without running it, so several inputs can land
-    /// in one update.
+    /// Queues a key or left-button event (the button's with a move to its point), or a move of the pointer,
+    /// for the next frame without running it, so several inputs can land in one update.
     void queueKey(std::int32_t keyCode, bool down);
     void queueButton(double gameX, double gameY, bool down);
+    void queueMove(double gameX, double gameY);
 
     /// The current state and its open sub-states, outermost first.
     [[nodiscard]] std::vector<GxState*> screens() const;

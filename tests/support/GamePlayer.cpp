@@ -142,8 +142,16 @@ void GamePlayer::clickOn(const GxSprite* object)
     const double fy = 0.35 + 0.3 * std::uniform_real_distribution<double>(0, 1)(_random);
     const double x = std::clamp(object->x + object->width * fx, 0.0, 1919.0);
     const double y = std::clamp(object->y + object->height * fy, 0.0, 1079.0);
+    const std::weak_ptr<const GxBasic> target = object->weak_from_this();
+    GxState* screen = _driver.innermost();
+    const std::weak_ptr<const GxBasic> seen = screen != nullptr ? screen->weak_from_this() : std::weak_ptr<GxBasic>();
     _driver.moveMouse(x, y);
     observe();
+    // The move took a frame: a person clicks only on the screen they aimed at, once they have seen the next
+    // one (a click meant for the title's Play must not land on whatever replaced the title meanwhile).
+    const std::shared_ptr<const GxBasic> stillSeen = seen.lock();
+    if (!stillSeen || stillSeen.get() != _driver.innermost() || target.expired() || !clickable(object))
+        return;
     _driver.click(x, y);
     observe();
 }

@@ -11,6 +11,7 @@
 #include "gx/GxG.h"
 #include "gx/GxSprite.h"
 #include "gx/input/keyboard/GxKeyboard.h"
+#include "gx/input/mouse/GxMouse.h"
 #include "gx/math/GxPoint.h"
 #include "gx/system/GxSound.h"
 #include "gx/text/GxText.h"
@@ -20,6 +21,7 @@
 #include "kit/System.h"
 
 #include <array>
+#include <cmath>
 #include <initializer_list>
 #include <string>
 
@@ -131,9 +133,24 @@ void PausedState::update(double elapsed)
                                          {settingsTxt.get(), &settingsHover, &PausedState::openSettings},
                                          {toTitleTxt.get(), &toTitleHover, &PausedState::backToTitle},
                                          {quitTxt.get(), &quitHover, &PausedState::quitGame}}};
+    // While the texts drop in, two hit boxes may overlap: the pointer is over the one whose middle is nearest,
+    // so one click takes one option and only that one lights up.
+    const Option* under = nullptr;
+    double nearest = 0;
     for (const Option& o : options)
     {
-        if (ScreenUtil::pointerOver(*o.text))
+        if (!ScreenUtil::pointerOver(*o.text))
+            continue;
+        const double distance = std::abs(GxG::mouse->y - (o.text->y + o.text->height / 2));
+        if (under == nullptr || distance < nearest)
+        {
+            under = &o;
+            nearest = distance;
+        }
+    }
+    for (const Option& o : options)
+    {
+        if (&o == under)
         {
             if (!*o.hover)
             {

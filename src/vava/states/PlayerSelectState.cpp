@@ -9,6 +9,7 @@
 #include "gx/GxSprite.h"
 #include "gx/graphics/GxGraphic.h"
 #include "gx/input/keyboard/GxKeyboard.h"
+#include "gx/input/mouse/GxMouse.h"
 #include "gx/math/GxPoint.h"
 #include "gx/system/GxSound.h"
 #include "gx/tweens/GxEase.h"
@@ -89,7 +90,7 @@ void PlayerSelectState::update(double elapsed)
         }
     }
 
-    const bool click = ScreenUtil::clicked();
+    const bool click = takeClick();
     if (selNumPlayers)
     {
         if (playersChosen)
@@ -158,6 +159,18 @@ void PlayerSelectState::update(double elapsed)
     }
 }
 
+bool PlayerSelectState::takeClick()
+{
+    _shown = _shown || transitionSprite->alpha <= SHOWN_VEIL_ALPHA;
+    if (GxG::mouse->get_justPressed())
+        _pressOnPage = _shown;
+    if (!ScreenUtil::clicked())
+        return false;
+    const bool taken = _pressOnPage;
+    _pressOnPage = false;
+    return taken;
+}
+
 void PlayerSelectState::destroy()
 {
     VavaState::destroy();
@@ -179,6 +192,7 @@ void PlayerSelectState::tweenOutPlayerSelect()
 {
     ScreenUtil::playEffect(SND_PAGE_TURN_SEL);
     selNumPlayers = true;
+    _pressOnPage = false;
     setShown({pageVava.get(), vava.get(), pigs.get()}, true);
     vava->set_active(true);
     pigs->set_active(true);
@@ -190,6 +204,7 @@ void PlayerSelectState::tweenOutPlayerSelect()
 void PlayerSelectState::backToNumPlayers()
 {
     selNumPlayers = false;
+    _pressOnPage = false;
     setShown({pageVava.get(), vava.get(), pigs.get()}, false);
     vava->set_active(false);
     pigs->set_active(false);

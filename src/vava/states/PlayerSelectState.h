@@ -87,5 +87,18 @@ public:
     EPlayers curPlayerSel = EPlayers::PlayerOne;
     /// A side was picked; the side page ignores the mouse from then on.
     bool playersChosen = false;
+
+    /// The black veil's alpha at or below which the fade-in counts as showing the page.
+    static constexpr double SHOWN_VEIL_ALPHA = 0.5;
+
+private:
+    /// A click counts only when its press was seen on the page being shown: none while the screen is still
+    /// black from the title, none pressed before the page turned.
+    [[nodiscard]] bool takeClick();
+
+    /// The fade-in has let the page show (it stays so through the fades out).
+    bool _shown = false;
+    /// The left button's current press was seen on the page shown now.
+    bool _pressOnPage = false;
 };
 } // namespace vava

@@ -84,6 +84,42 @@ TEST_F(InputRoadTest, AClickInjectedIntoTheKitReachesTheMouse)
     EXPECT_EQ(seen[2].swipes, 0u);
 }
 
+TEST_F(InputRoadTest, AClickThatComesWithAMoveIsSeenWhereItWasPressed)
+{
+    struct Seen
+    {
+        bool justPressed = false, justReleased = false;
+        std::int32_t x = 0, y = 0;
+    };
+    std::vector<Seen> seen;
+    ProbeState::probe = [&] {
+        seen.push_back({GxG::mouse->get_justPressed(), GxG::mouse->get_justReleased(), GxG::mouse->x, GxG::mouse->y});
+    };
+    sdltest::pushMotion(100, 100);
+    stage().pumpEvents();
+    step();
+    seen.clear();
+    // Before one step: a jump to the point, the press and the release there, and the pointer off again.
+    sdltest::pushMotion(640, 360);
+    pushButton(SDL_MOUSEBUTTONDOWN, 640, 360);
+    pushButton(SDL_MOUSEBUTTONUP, 640, 360);
+    sdltest::pushMotion(900, 700);
+    stage().pumpEvents();
+    step();
+    step();
+    step();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_TRUE(seen[0].justPressed);
+    EXPECT_TRUE(seen[1].justReleased);
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(seen[i].x, 640) << "step " << i << " sees the click where it was pressed";
+        EXPECT_EQ(seen[i].y, 360) << "step " << i;
+    }
+    EXPECT_EQ(seen[2].x, 900) << "then the pointer where it is";
+    EXPECT_EQ(seen[2].y, 700);
+}
+
 TEST_F(InputRoadTest, AHeldKeyIsSeenReleasedAfterAStateSwitchAndAfterFocusLoss)
 {
     std::vector<KeySeen> seen;

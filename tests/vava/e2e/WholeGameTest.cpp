@@ -3,8 +3,9 @@
 // whole game (the player's moves, the computer's, every shuffle and the sound's clock), so each game is
 // written down as a transcript that the same seed writes again byte for byte, and the rules a player
 // relies on are checked as it is played. A fixed set of seeds plays both modes; MARROWICK_E2E_SEEDS=<n>
-// plays n seeds instead, MARROWICK_E2E_SEED=<n> replays one seed and prints its transcript. SIGINT or
-// SIGTERM ends the game being played and the run with it.
+// plays n seeds instead, from MARROWICK_E2E_FROM=<first> on, MARROWICK_E2E_SEED=<n> replays one seed and
+// prints its transcript. A run goes on past a failing game and names every failing seed at its end. SIGINT
+// or SIGTERM ends the game being played and the run with it.
 #include "support/GameDriver.h"
 #include "support/GamePlayer.h"
 #include "support/GameSeed.h"
@@ -249,13 +250,26 @@ protected:
         return game;
     }
 
-    /// Prints the seed and transcript of a game that failed, or of every game when asked to.
-    static void report(const SeededGame& game, std::uint32_t seed, bool always)
+    /// Prints the seed and transcript of the game when the test has failed.
+    static void report(const SeededGame& game, std::uint32_t seed)
     {
-        if (!always && !::testing::Test::HasFailure())
-            return;
+        if (::testing::Test::HasFailure())
+            print(game, seed);
+    }
+    /// Prints the game's transcript and how to replay its seed.
+    static void print(const SeededGame& game, std::uint32_t seed)
+    {
         std::printf("%s--- replay with MARROWICK_E2E_SEED=%u build/test/vava_e2e_tests --gtest_filter='*Seeds*'\n",
                     game.transcript.c_str(), seed);
+    }
+    /// The failures the running test has reported so far.
+    static int failedParts()
+    {
+        const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+        int failed = 0;
+        for (int i = 0; i < result->total_part_count(); ++i)
+            failed += result->GetTestPartResult(i).failed() ? 1 : 0;
+        return failed;
     }
 
     /// The game as it stood when its ending screen opened (the ending is chosen as the screen is made).
@@ -340,7 +354,7 @@ TEST_F(WholeGame, OnePlayerAgainstTheComputerFromTitleToEndingAndBack)
     if (stopRequested != 0)
         GTEST_SKIP() << "stopped";
     const SeededGame game = play(playerFor(8));
-    report(game, 8, false);
+    report(game, 8);
     EXPECT_TRUE(game.end.has_value()) << "the ending was reached";
 }
 
@@ -349,7 +363,18 @@ TEST_F(WholeGame, TwoPlayersFromTitleToEndingAndBack)
     if (stopRequested != 0)
         GTEST_SKIP() << "stopped";
     const SeededGame game = play(playerFor(11));
-    report(game, 11, false);
+    report(game, 11);
+    EXPECT_TRUE(game.end.has_value()) << "the ending was reached";
+}
+
+// A second click on Play as the title went to black once reached the player selection before it showed, on
+// "2 PLAYERS", which lies under Play: this seed's game against the computer ended as a two-player one.
+TEST_F(WholeGame, Seed348StaysTheOnePlayerGameItChose)
+{
+    if (stopRequested != 0)
+        GTEST_SKIP() << "stopped";
+    const SeededGame game = play(playerFor(348));
+    report(game, 348);
     EXPECT_TRUE(game.end.has_value()) << "the ending was reached";
 }
 
@@ -363,7 +388,7 @@ TEST_F(WholeGame, OneSeedPlaysTheSameGameByteForByte)
         GTEST_SKIP() << "stopped";
     ASSERT_TRUE(first.end.has_value());
     EXPECT_EQ(first.transcript, second.transcript);
-    report(second, 100, false);
+    report(second, 100);
 }
 
 // CI plays these seeds, both modes: even seeds against the computer, odd ones two players.
@@ -374,20 +399,27 @@ TEST_F(WholeGame, SeedsPlayWholeGamesByTheRules)
 {
     const std::optional<std::uint32_t> one = seedFromEnvironment("MARROWICK_E2E_SEED");
     const std::optional<std::uint32_t> count = seedFromEnvironment("MARROWICK_E2E_SEEDS");
-    const std::uint32_t first = one.value_or(FIRST_SEED);
+    const std::optional<std::uint32_t> from = seedFromEnvironment("MARROWICK_E2E_FROM");
+    const std::uint32_t first = one.value_or(from.value_or(FIRST_SEED));
     const std::uint32_t seeds = one ? 1 : count.value_or(CI_SEEDS);
     GameTranscript::Coverage covered;
     std::uint32_t played = 0;
     std::int32_t endings = 0;
     std::int32_t leftForTitle = 0;
     std::int32_t modes[2] = {0, 0};
+    std::vector<std::uint32_t> failing;
     for (std::uint32_t seed = first; played < seeds && stopRequested == 0; ++seed)
     {
+        const int faultsBefore = failedParts();
         const SeededGame game = play(playerFor(seed));
         if (stopRequested != 0)
             break;
         ++played;
-        report(game, seed, one.has_value());
+        const bool failed = failedParts() > faultsBefore;
+        if (failed)
+            failing.push_back(seed);
+        if (failed || one)
+            print(game, seed);
         ++modes[playerFor(seed).twoPlayers ? 1 : 0];
         endings += game.end ? 1 : 0;
         leftForTitle += game.leftForTitle ? 1 : 0;
@@ -400,8 +432,6 @@ TEST_F(WholeGame, SeedsPlayWholeGamesByTheRules)
         covered.computerTwoChoiceSideChoices += c.computerTwoChoiceSideChoices;
         covered.fortunes += c.fortunes;
         covered.newspapersClosed += c.newspapersClosed;
-        if (::testing::Test::HasFailure())
-            break;
     }
     std::printf("%d endings and %d games left for the title in %u seeds from %u (%d one-player, %d two-player), "
                 "%d turns; %d three-branch and %d high-low results, %d unlocks, %d fortunes, %d computer choices "
@@ -409,7 +439,15 @@ TEST_F(WholeGame, SeedsPlayWholeGamesByTheRules)
                 endings, leftForTitle, played, first, modes[0], modes[1], covered.turns, covered.threeBranchResults,
                 covered.hiLowResults, covered.unlocks, covered.fortunes, covered.computerTwoChoiceSideChoices,
                 stopRequested != 0 ? " (stopped)" : "");
-    if (one || count || stopRequested != 0 || ::testing::Test::HasFailure())
+    if (!failing.empty())
+    {
+        std::string names;
+        for (const std::uint32_t seed : failing)
+            names += (names.empty() ? "" : " ") + std::to_string(seed);
+        std::printf("%zu failing seeds: %s\n", failing.size(), names.c_str());
+        ADD_FAILURE() << failing.size() << " of " << played << " seeds failed: " << names;
+    }
+    if (one || count || from || stopRequested != 0 || ::testing::Test::HasFailure())
         return;
     // The fixed seeds reach every rule the transcript checks, so a broken rule cannot pass unseen.
     EXPECT_GT(modes[0], 0);

@@ -12,6 +12,8 @@
 #include "gx/text/GxText.h"
 #include "gx/ui/GxButton.h"
 
+#include <array>
+
 using namespace vava;
 using screenstest::MapOverlayTest;
 
@@ -439,3 +441,58 @@ TEST_F(PausedStateTest, APauseDuringTheMusicCrossFadeEndsAtTheLevelsTheFadeWasGo
         driver.reset();
     }
 }
+
+namespace
+{
+// While the options drop in, the hit box of one reaches into the next one's: a click there takes one option,
+// the one whose middle is nearer the point, and only that one lights up.
+class PauseOverlapTest : public PausedStateTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(PauseOverlapTest, OneClickWhereTwoOptionsOverlapTakesOnlyTheNearerOne)
+{
+    openMap();
+    dismissBanner();
+    driver->pressKey(GxKey::P);
+    auto* p = pause();
+    ASSERT_TRUE(driver->runUntil([p] { return !p->tweening; }, 1));
+    const std::array<GxText*, 4> texts{p->resumeTxt.get(), p->settingsTxt.get(), p->toTitleTxt.get(),
+                                       p->quitTxt.get()};
+    const std::array<bool*, 4> hovers{&p->resumeHover, &p->settingsHover, &p->toTitleHover, &p->quitHover};
+    const auto upper = static_cast<std::size_t>(GetParam()), lower = upper + 1;
+    GxText& above = *texts[upper];
+    GxText& below = *texts[lower];
+    constexpr double X = 960, BOX = 52;
+    // Pressed a step before the release, at the same point: the release decides the step. The point is 3 px
+    // inside the lower box's top, where the upper box still reaches at that step: nearer the upper box's middle.
+    double lastAbove = above.y, lastBelow = below.y;
+    bool released = false;
+    double pointY = 0;
+    for (int frame = 0; frame < 60 && !released; ++frame)
+    {
+        // Where the two stand two steps on, at the release.
+        const double nextAbove = 3 * above.y - 2 * lastAbove, nextBelow = 3 * below.y - 2 * lastBelow;
+        lastAbove = above.y;
+        lastBelow = below.y;
+        if (nextAbove + BOX - nextBelow >= 10 && nextBelow > nextAbove + 6)
+        {
+            pointY = nextBelow + 3;
+            driver->queueButton(X, pointY, true);
+            driver->step();
+            effects.clear();
+            driver->queueButton(X, pointY, false);
+            released = true;
+        }
+        driver->step();
+    }
+    ASSERT_TRUE(released) << "the two options never overlapped";
+    ASSERT_LT(pointY, above.y + BOX) << "the point lies in both boxes at the release";
+    ASSERT_GE(pointY, below.y);
+    EXPECT_EQ(played(PausedState::SND_UI_SELECT), 1) << "one click, one option";
+    EXPECT_TRUE(*hovers[upper]) << "the nearer option is the one under the point";
+    EXPECT_FALSE(*hovers[lower]);
+}
+
+INSTANTIATE_TEST_SUITE_P(AdjacentOptions, PauseOverlapTest, ::testing::Values(0, 1, 2));
+} // namespace

@@ -25,9 +25,12 @@ protected:
         run(0.6);
         clickOn(*current<TitleState>()->btnPlay);
         EXPECT_TRUE(driver->runUntil([this] { return current<PlayerSelectState>() != nullptr; }, 3));
+        EXPECT_TRUE(driver->runUntil([this] { return shown(); }, 1)) << "the page shows through the fade-in";
         effects.clear();
         return select();
     }
+    /// Whether the black veil of the fade-in lets the page show.
+    bool shown() { return select().transitionSprite->alpha <= PlayerSelectState::SHOWN_VEIL_ALPHA; }
     PlayerSelectState& select() { return *current<PlayerSelectState>(); }
 
     static bool shows(const GxSprite& sprite, const char* path)
@@ -58,6 +61,42 @@ TEST_F(PlayerSelectStateTest, BuildsThePlayerCountPage)
     EXPECT_DOUBLE_EQ(s.transitionSprite->width, 1920 + 400);
     run(0.8);
     EXPECT_DOUBLE_EQ(s.transitionSprite->alpha, 0) << "faded in from black";
+}
+
+// The title's Play lies mostly over the next page's "2 PLAYERS": a click there while the screen between them is
+// still black, or a press made on the title and let go on the new page, must pick nothing unseen.
+TEST_F(PlayerSelectStateTest, TakesNoClickBeforeItsPageShows)
+{
+    start();
+    run(0.6);
+    // On Play at rest, and inside the hit box of "2 PLAYERS".
+    constexpr double X = 1100, Y = 780;
+    driver->click(X, Y);
+    ASSERT_TRUE(driver->runUntil([this] { return current<PlayerSelectState>() != nullptr; }, 2));
+    auto& s = select();
+    EXPECT_GE(s.transitionSprite->alpha, 0.99) << "black as it opens";
+    driver->click(X, Y);
+    driver->queueButton(X, Y, true);
+    driver->queueButton(X, Y, false);
+    driver->step(2);
+    EXPECT_FALSE(s.selNumPlayers) << "a click on the black screen picks nothing";
+    ASSERT_TRUE(driver->runUntil([this] { return shown(); }, 1));
+    EXPECT_FALSE(s.selNumPlayers);
+
+    driver.reset();
+    start();
+    run(0.6);
+    driver->click(X, Y);
+    ASSERT_TRUE(driver->runUntil([this] { return current<TitleState>()->transitionSprite->alpha >= 0.9; }, 2));
+    driver->queueButton(X, Y, true);
+    ASSERT_TRUE(driver->runUntil([this] { return current<PlayerSelectState>() != nullptr && shown(); }, 2));
+    driver->queueButton(X, Y, false);
+    driver->step();
+    EXPECT_FALSE(select().selNumPlayers) << "a press made on the title, let go on the page";
+
+    driver->click(X, Y);
+    EXPECT_TRUE(select().selNumPlayers) << "the page shown, a click picks";
+    EXPECT_FALSE(Reg::singlePlayer);
 }
 
 TEST_F(PlayerSelectStateTest, HoverOnACountOptionSoundsOncePerEntry)

@@ -1,6 +1,7 @@
 // Clicks and key taps whose press and release reach the game before one update step (a touchpad tap, a slow
 // frame) on every kind of button the game has: the engine's buttons and the widgets that read the mouse's release
-// themselves.
+// themselves. A click that comes with the pointer's move, even one the pointer leaves again before the step,
+// lands on what lies under its press.
 #include "ScreensFixture.h"
 
 #include "vava/entities/ClickIcon.h"
@@ -24,17 +25,30 @@ using screenstest::ScreensTest;
 
 namespace
 {
-class QuickClickTest : public ScreensTest
+/// How a quick click reaches the game.
+enum class Arrival
+{
+    AfterTheMove,     // the pointer rests there a step, then press and release come before one step
+    WithTheMove,      // the move, the press and the release come before one step
+    BeforeMovingAway, // the same, and the pointer moves away before that step too
+};
+
+class QuickClickTest : public ScreensTest, public ::testing::WithParamInterface<Arrival>
 {
 protected:
-    /// The pointer goes there, then the press and the release land before the same update step.
+    /// A click at the point whose press and release land before the same update step.
     void quickClick(double x, double y)
     {
-        driver->moveMouse(x, y);
+        if (GetParam() == Arrival::AfterTheMove)
+            driver->moveMouse(x, y);
         driver->queueButton(x, y, true);
         driver->queueButton(x, y, false);
+        if (GetParam() == Arrival::BeforeMovingAway)
+            driver->queueMove(AWAY_X, AWAY_Y);
         driver->step(2);
     }
+    // Over no button, region or choice of any screen.
+    static constexpr double AWAY_X = 1, AWAY_Y = 1;
     /// The key goes down and up before the same update step.
     void quickTap(std::int32_t keyCode)
     {
@@ -49,7 +63,7 @@ protected:
     }
 };
 
-TEST_F(QuickClickTest, EveryKindOfButtonTakesAClickWithinOneStep)
+TEST_P(QuickClickTest, EveryKindOfButtonTakesAClickWithinOneStep)
 {
     start();
     run(0.6);
@@ -115,6 +129,12 @@ TEST_F(QuickClickTest, EveryKindOfButtonTakesAClickWithinOneStep)
     story = innermost<StoryState>();
     quickClickOn(*story->choiceOneBox);
     EXPECT_EQ(story->state, EState::StoryWrite) << "a main choice";
+    for (int i = 0; i < 400 && story->state != EState::SideEventChoices && story->state != EState::Outro; ++i)
+        driver->pressKey(GxKey::ENTER);
+    ASSERT_EQ(story->state, EState::SideEventChoices) << "the Lake draws a side event";
+    run(0.6);
+    quickClickOn(*story->seBoxOne);
+    EXPECT_NE(story->state, EState::SideEventChoices) << "a side-event choice";
 
     quickTap(GxKey::P);
     ASSERT_TRUE(waitFor<PausedState>(1)) << "P tapped within one step";
@@ -125,7 +145,7 @@ TEST_F(QuickClickTest, EveryKindOfButtonTakesAClickWithinOneStep)
     EXPECT_TRUE(waitFor<StoryState>(1));
 }
 
-TEST_F(QuickClickTest, ExitTakesAClickWithinOneStep)
+TEST_P(QuickClickTest, ExitTakesAClickWithinOneStep)
 {
     start();
     run(0.6);
@@ -133,4 +153,21 @@ TEST_F(QuickClickTest, ExitTakesAClickWithinOneStep)
     run(1);
     EXPECT_EQ(exitCodes, std::vector<int>{0});
 }
+
+std::string arrivalName(const ::testing::TestParamInfo<Arrival>& arrival)
+{
+    switch (arrival.param)
+    {
+    case Arrival::AfterTheMove:
+        return "AfterTheMove";
+    case Arrival::WithTheMove:
+        return "WithTheMove";
+    default:
+        return "BeforeMovingAway";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Arrivals, QuickClickTest,
+                         ::testing::Values(Arrival::AfterTheMove, Arrival::WithTheMove, Arrival::BeforeMovingAway),
+                         arrivalName);
 } // namespace

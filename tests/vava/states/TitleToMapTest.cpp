@@ -23,6 +23,7 @@ TEST_F(ScreensTest, PlaysFromTheTitleThroughSelectionAndIntroductionOntoTheMap)
     clickOn(*current<TitleState>()->btnPlay);
     ASSERT_TRUE(driver->runUntil([this] { return current<PlayerSelectState>() != nullptr; }, 2));
 
+    run(0.5); // the page shows through its fade-in from black
     driver->click(1225, 192); // one player
     auto* select = current<PlayerSelectState>();
     ASSERT_TRUE(select->selNumPlayers);

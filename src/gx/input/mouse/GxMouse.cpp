@@ -96,9 +96,15 @@ void GxMouse::update()
         gameX = GxG::game->get_mouseX();
         gameY = GxG::game->get_mouseY();
     }
+    // A click that came whole between two steps is seen where it was pressed, in both steps that see it: the
+    // pointer may have gone on before the first of them (a tap after a jump, a slow frame).
+    double pointX = gameX, pointY = gameY;
+    for (const GxMouseButton* button : {_leftButton.get(), _middleButton.get(), _rightButton.get()})
+        if (button != nullptr && button->quickClickPoint(pointX, pointY))
+            break;
     const GxPoint* scale = GxG::scaleMode ? GxG::scaleMode->scale : nullptr;
-    _globalScreenX = core::toInt32(scale ? gameX / scale->x : gameX);
-    _globalScreenY = core::toInt32(scale ? gameY / scale->y : gameY);
+    _globalScreenX = core::toInt32(scale ? pointX / scale->x : pointX);
+    _globalScreenY = core::toInt32(scale ? pointY / scale->y : pointY);
     updatePositions();
     // The container lives in the game object's coordinates: unscaled and unrounded.
     if (visible && cursorContainer)

@@ -42,7 +42,23 @@ void GxMouseButton::onDown(kit::Event&)
         _releaseHeld = false;
         return;
     }
+    // The stage has put its pointer where the event happened.
+    _pressPointKnown = GxG::game != nullptr;
+    if (GxG::game != nullptr)
+    {
+        _pressX = GxG::game->get_mouseX();
+        _pressY = GxG::game->get_mouseY();
+    }
     press();
+}
+
+bool GxMouseButton::quickClickPoint(double& gameX, double& gameY) const
+{
+    if (!_releaseHeld || !_pressPointKnown)
+        return false;
+    gameX = _pressX;
+    gameY = _pressY;
+    return true;
 }
 
 void GxMouseButton::onUp(kit::Event&)
@@ -61,6 +77,7 @@ void GxMouseButton::reset()
 {
     // Owed to a press from before the reset, a held release would let go of the next press one step after it.
     _releaseHeld = false;
+    _pressPointKnown = false;
     _releasedLate = false;
     GxInput::reset();
 }

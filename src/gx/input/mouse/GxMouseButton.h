@@ -36,6 +36,10 @@ public:
     void reset();
     /// Whether the last update applied a held release; the mouse then sends the release to the stage.
     [[nodiscard]] bool wasReleasedLate() const { return _releasedLate; }
+    /// While a click whose press and release both came before an update step is being seen (the step that
+    /// sees it pressed and the one that sees it released): true, with the point of its press in the game
+    /// object's coordinates.
+    [[nodiscard]] bool quickClickPoint(double& gameX, double& gameY) const;
     /// Drops the press position.
     void destroy() override;
 
@@ -53,4 +57,8 @@ private:
     GxPoint _pressPosition;
     bool _releaseHeld = false;  // a release waits for a step to see the press
     bool _releasedLate = false; // the last update applied the held release
+    // Where the pointer was at the last press, in the game object's coordinates.
+    bool _pressPointKnown = false;
+    double _pressX = 0;
+    double _pressY = 0;
 };
