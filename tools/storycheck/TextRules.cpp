@@ -41,7 +41,11 @@ std::string excerpt(std::string_view text, std::size_t at)
         ++first;
     while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
         ++end;
-    return "\"" + std::string(text.substr(first, end - first)) + "\"";
+    // Appended, not "\"" + ...: GCC 12 at -O3 warns falsely (-Wrestrict) on a literal before a temporary.
+    std::string quoted = "\"";
+    quoted += text.substr(first, end - first);
+    quoted += '"';
+    return quoted;
 }
 
 std::string opening(std::string_view sentence)
