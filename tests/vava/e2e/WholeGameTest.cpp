@@ -346,36 +346,34 @@ protected:
         EXPECT_EQ(found.size(), 0u) << "endings found " << found.toString();
     }
 
+    /// Plays the seed's game from the title and checks it reached an ending.
+    void playsToAnEnding(std::uint32_t seed)
+    {
+        if (stopRequested != 0)
+            GTEST_SKIP() << "stopped";
+        const SeededGame game = play(playerFor(seed));
+        report(game, seed);
+        EXPECT_TRUE(game.end.has_value()) << "the ending was reached";
+    }
+
     bool quitRequested = false;
 };
 
 TEST_F(WholeGame, OnePlayerAgainstTheComputerFromTitleToEndingAndBack)
 {
-    if (stopRequested != 0)
-        GTEST_SKIP() << "stopped";
-    const SeededGame game = play(playerFor(8));
-    report(game, 8);
-    EXPECT_TRUE(game.end.has_value()) << "the ending was reached";
+    playsToAnEnding(8);
 }
 
 TEST_F(WholeGame, TwoPlayersFromTitleToEndingAndBack)
 {
-    if (stopRequested != 0)
-        GTEST_SKIP() << "stopped";
-    const SeededGame game = play(playerFor(11));
-    report(game, 11);
-    EXPECT_TRUE(game.end.has_value()) << "the ending was reached";
+    playsToAnEnding(11);
 }
 
 // A second click on Play as the title went to black once reached the player selection before it showed, on
 // "2 PLAYERS", which lies under Play: this seed's game against the computer ended as a two-player one.
 TEST_F(WholeGame, Seed348StaysTheOnePlayerGameItChose)
 {
-    if (stopRequested != 0)
-        GTEST_SKIP() << "stopped";
-    const SeededGame game = play(playerFor(348));
-    report(game, 348);
-    EXPECT_TRUE(game.end.has_value()) << "the ending was reached";
+    playsToAnEnding(348);
 }
 
 TEST_F(WholeGame, OneSeedPlaysTheSameGameByteForByte)
