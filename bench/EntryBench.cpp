@@ -7,6 +7,7 @@
 //   vava_entry_bench [rounds [only the screens whose name holds this]]
 // With VAVA_ENTRY_BENCH_FRAMES set it prints every frame: process CPU, the main thread's CPU, wall time, texels
 // uploaded and whether the frame was kept.
+#include "GameFiles.h"
 #include "GameScreens.h"
 
 #include "support/FullHdDisplay.h"
@@ -302,6 +303,8 @@ int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (!bench::gameFilesFound(argv[0]))
+        return 1;
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
     const std::string only = argc > 2 ? argv[2] : "";
     support::GameDriver::soundOnRealClock = true;

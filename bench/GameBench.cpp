@@ -3,6 +3,7 @@
 // SDL2 + GL window opened and shown once, the two alternated. The frame figures are the whole process's CPU
 // (all threads, the GL driver's raster threads included); the /1 runs also render every frame through the kit
 // and wait for the GL to finish it; beside them, the bytes of pixels the pictures still hold on the CPU.
+#include "GameFiles.h"
 #include "GameScreens.h"
 #include "RawGl.h"
 
@@ -144,6 +145,8 @@ int main(int argc, char** argv)
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     benchmark::Initialize(&argc, argv);
+    if (!bench::gameFilesFound(argv[0]))
+        return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

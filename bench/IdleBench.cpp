@@ -5,6 +5,7 @@
 // threads included) and the frames drawn. Headless by default; SDL_VIDEODRIVER=x11 under Xvfb measures a window.
 //   vava_idle_bench [seconds per round [rounds]]
 #include "BareFrame.h"
+#include "GameFiles.h"
 #include "GameScreens.h"
 
 #include "kit/Lib.h"
@@ -80,6 +81,8 @@ int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (!bench::gameFilesFound(argv[0]))
+        return 1;
     const double measureS = argc > 1 ? std::atof(argv[1]) : 5;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
     // The loop runs on the real clock: so does the sound, mixed on the audio output's thread as in the game.

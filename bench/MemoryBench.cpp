@@ -6,6 +6,7 @@
 //   vava_memory_bench [frames on the screen before measuring [leave]]
 // With "leave" the process ends on the screen without tearing it down, so a heap profiler reports what the
 // screen holds as never freed.
+#include "GameFiles.h"
 #include "GameScreens.h"
 
 #include "kit/BitmapData.h"
@@ -75,6 +76,8 @@ int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (!bench::gameFilesFound(argv[0]))
+        return 1;
     // The allocator as the game's stage sets it (Lib::createStage), which the test harness does not call.
     mallopt(M_MMAP_THRESHOLD, 1 << 20);
     const int frames = argc > 1 ? std::atoi(argv[1]) : 120;

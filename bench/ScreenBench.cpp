@@ -10,6 +10,7 @@
 // how many pixels of a counterpart's frame differ from the game's.
 //   vava_screen_bench [rounds [frames per round [only the screens whose name holds this]]]
 #include "BareFrame.h"
+#include "GameFiles.h"
 #include "GameScreens.h"
 #include "RawScreen.h"
 
@@ -78,6 +79,8 @@ int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (!bench::gameFilesFound(argv[0]))
+        return 1;
     const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
     const int frames = argc > 2 ? std::atoi(argv[2]) : 30;
     const std::string only = argc > 3 ? argv[3] : "";

@@ -4,6 +4,8 @@
 // pass per wall second, and the kernel's share of the CPU (system over user and system time) with the page
 // faults a game takes. Usage: vava_wholegame_bench [games] (default 6; even seeds play one player against
 // the computer, odd seeds two players, as in the end-to-end suite).
+#include "GameFiles.h"
+
 #include "support/GameDriver.h"
 #include "support/GamePlayer.h"
 #include "support/GameSeed.h"
@@ -83,6 +85,8 @@ int main(int argc, char** argv)
     const int games = argc > 1 ? std::max(1, std::atoi(argv[1])) : 6;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (!bench::gameFilesFound(argv[0]))
+        return 1;
     pinToOneCore();
     // Nothing may quit the process halfway through a game.
     vava::TitleState::exitProgram = [](int) {};
