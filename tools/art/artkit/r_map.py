@@ -498,8 +498,9 @@ def _star_plank(margin):
 def hud_vava(d, origin, active):
     """Drawn in screen coordinates; `origin` is where the picture's corner sits on the screen."""
     ox, oy = origin
-    # The medallion rests above the stars; the smaller inactive picture starts lower, so its medallion is smaller.
-    mx, my, r = (96, 48, 84) if active else (99, 67, 68)
+    # The medallion rests above the stars, below the picture's top edge; the inactive picture's top is lower, so
+    # its medallion is smaller.
+    mx, my, r = (94, 49, 80) if active else (98, 66, 63)
     parts = []
     wood = _desaturate(C["wood"], active)
     parts.append(_hud_band(d, _star_plank(8), wood))
@@ -522,7 +523,7 @@ def hud_vava(d, origin, active):
     head = CH.vava_head_at(d, mx, my + 10 * r / 86, 0.27 * r / 86, "sly" if active else "neutral")
     parts.append(head if active else group(head, opacity=0.75))
     # The name plate hangs on the medallion's upper right, clear of the texts to the right.
-    py = my - 38 if active else my - 42
+    py = my - 38
     plate = _rot_rect(mx + 70, py, 96, 36, -9)
     parts.append(shape(d, plate, _desaturate(C["wood_dark"], active), INK, 3.5, 0.8, shade=False, straight=True))
     parts.append(group(lettering("VAVA", 0, 8, 22, _desaturate(C["gold"], active), outline=INK, outline_w=4),
