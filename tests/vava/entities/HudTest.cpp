@@ -75,24 +75,28 @@ std::vector<bool> plateAt(const kit::BitmapData& picture, int seedX, int seedY, 
     return plate;
 }
 
-/// Where a text's solid pixels (alpha from 128) are drawn on the screen: each pixel's middle through the text's
-/// place less its offset, turned about its origin, as a sprite draws.
+/// Where the point (u, v) of a sprite's frame is drawn on the screen: through the sprite's place less its offset,
+/// scaled and turned about its origin, as a sprite draws.
+std::pair<double, double> onScreen(const GxSprite& sprite, double u, double v)
+{
+    const double turn = sprite.angle * std::numbers::pi / 180;
+    const double c = std::cos(turn), s = std::sin(turn);
+    const double dx = (u - sprite.origin->x) * sprite.scale->x;
+    const double dy = (v - sprite.origin->y) * sprite.scale->y;
+    return {sprite.x - sprite.offset->x + sprite.origin->x + dx * c - dy * s,
+            sprite.y - sprite.offset->y + sprite.origin->y + dx * s + dy * c};
+}
+
+/// Where a text's solid pixels (alpha from 128) are drawn on the screen, by each pixel's middle.
 std::vector<std::pair<double, double>> drawnPoints(GxText& text)
 {
     (void)text.get_height(); // renders the text
     const auto pixels = text.get_pixels();
     std::vector<std::pair<double, double>> points;
-    const double turn = text.angle * std::numbers::pi / 180;
-    const double c = std::cos(turn), s = std::sin(turn);
     for (int v = 0; v < pixels->get_height(); ++v)
         for (int u = 0; u < pixels->get_width(); ++u)
             if ((pixels->getPixel32(u, v) >> 24) >= 128)
-            {
-                const double dx = (u + 0.5 - text.origin->x) * text.scale->x;
-                const double dy = (v + 0.5 - text.origin->y) * text.scale->y;
-                points.emplace_back(text.x - text.offset->x + text.origin->x + dx * c - dy * s,
-                                    text.y - text.offset->y + text.origin->y + dx * s + dy * c);
-            }
+                points.push_back(onScreen(text, u + 0.5, v + 0.5));
     return points;
 }
 } // namespace
@@ -316,5 +320,66 @@ TEST_F(HudTest, EveryTextStaysOnItsPlateAtEveryValueTheGameCanShow)
             map().remove(pigs, true);
             vava->destroy();
             pigs->destroy();
+        }
+}
+
+TEST_F(HudTest, EveryStarStandsOnThePlankAndOffTheStrip)
+{
+    for (const char* player : {"Vava", "Pigs"})
+        for (int count = 0; count <= 5; ++count)
+        {
+            SCOPED_TRACE(std::string(player) + " on turn, " + std::to_string(count) + " full stars");
+            Reg::curPlayer = player;
+            Reg::stats->restaurantQuality = count * VavaHud::QUALITY_PER_STAR;
+            auto vava = std::make_shared<VavaHud>();
+            map().add(vava);
+            vava->tween(0.05, 0);
+            run(1.5);
+            GxSprite& frame = vava->hudVava->visible ? *vava->hudVava : *vava->hudVavaInactive;
+            const auto picture = frame.get_pixels();
+            ASSERT_NE(picture, nullptr);
+            const int w = picture->get_width(), h = picture->get_height();
+            const int fx = static_cast<int>(frame.x), fy = static_cast<int>(frame.y);
+            // The plank found from a point under the middle star, the strip from a point between its texts.
+            const std::vector<bool> plank = plateAt(*picture, 113 - fx, 177 - fy, 30);
+            const std::vector<bool> strip = plateAt(*picture, 270 - fx, 113 - fy, 30);
+            int k = 0;
+            for (const GxSprite* star :
+                 {vava->star01.get(), vava->star02.get(), vava->star03.get(), vava->star04.get(), vava->star05.get()})
+            {
+                ++k;
+                ASSERT_NEAR(star->alpha, 1, 1e-9) << "star " << k << " has come in";
+                // The box the star's frame covers on the screen, to whole pixels.
+                double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+                const double fw = star->frameWidth, fh = star->frameHeight;
+                for (const auto& [u, v] : {std::pair<double, double>{0, 0}, {fw, 0}, {0, fh}, {fw, fh}})
+                {
+                    const auto [sx, sy] = onScreen(*star, u, v);
+                    left = std::min(left, sx), right = std::max(right, sx);
+                    top = std::min(top, sy), bottom = std::max(bottom, sy);
+                }
+                int offPlank = 0, onStrip = 0;
+                std::string first;
+                const int x0 = static_cast<int>(std::floor(left + 1e-6)),
+                          x1 = static_cast<int>(std::ceil(right - 1e-6));
+                const int y0 = static_cast<int>(std::floor(top + 1e-6)),
+                          y1 = static_cast<int>(std::ceil(bottom - 1e-6));
+                for (int sy = y0; sy < y1; ++sy)
+                    for (int sx = x0; sx < x1; ++sx)
+                    {
+                        const int px = sx - fx, py = sy - fy;
+                        const bool inside = px >= 0 && py >= 0 && px < w && py < h;
+                        const auto i = static_cast<std::size_t>(py * w + px);
+                        const bool isPlank = inside && plank[i], isStrip = inside && strip[i];
+                        if ((!isPlank || isStrip) && offPlank + onStrip == 0)
+                            first = std::to_string(sx) + "," + std::to_string(sy);
+                        offPlank += isPlank ? 0 : 1;
+                        onStrip += isStrip ? 1 : 0;
+                    }
+                EXPECT_EQ(offPlank, 0) << "star " << k << " stands off the plank, first at " << first;
+                EXPECT_EQ(onStrip, 0) << "star " << k << " stands on the strip, first at " << first;
+            }
+            map().remove(vava, true);
+            vava->destroy();
         }
 }

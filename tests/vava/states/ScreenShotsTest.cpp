@@ -94,13 +94,14 @@ TEST_F(ScreenShots, MapHoversPanelsAtTheirExtremesAndStoryChoices)
     const struct
     {
         const char* name;
-        int rep, wealth;
-    } PANELS[] = {{"panels_full", 20, -257786}, {"panels_empty", 0, 257806}};
+        int rep, wealth, quality;
+    } PANELS[] = {{"panels_full", 20, -257786, 25}, {"panels_empty", 0, 257806, 0}};
     for (const auto& p : PANELS)
         for (const char* player : {"Pigs", "Vava"})
         {
             Reg::stats->repVava = Reg::stats->repPigs = p.rep;
             Reg::stats->wealthVava = Reg::stats->wealthPigs = p.wealth;
+            Reg::stats->restaurantQuality = p.quality;
             Reg::curPlayer = player;
             map().vavaHud->updateVavaHud();
             map().pigsHud->updatePigsHud();

@@ -11,7 +11,7 @@ from .common import canvas, drawing, region
 from .recipes import recipe
 from .sketch import (C, INK, circle, darker, ellipse_pts, flat, grain, hatch, lettering, lighter, line_d, mix,
                      oval, rect_pts, round_rect_pts, shape, stroke, transform_pts, wash)
-from .svg import group
+from .svg import fmt, group
 
 G = "assets/images/gameState/"
 
@@ -480,37 +480,54 @@ def _desaturate(c, active):
     return c if active else mix(c, "#9a9088", 0.55)
 
 
+# The stars' boxes on the screen (each 40 px square, left to right), where the HUD puts them.
+STARS = [(30, 136), (59, 153), (93, 157), (127, 147), (147, 122)]
+# The fifth star's box ends at x 187 and the R of "REP:" starts at 189: the strip is cut upright at 189 and
+# edged there by a 2 px line in the gap, so neither the star nor the R stands on an outline.
+STRIP_CUT = 189
+
+
+def _star_plank(margin):
+    """The hull of the stars' boxes grown by `margin`: a board under every star, clear of its outline."""
+    boxes = [(x - margin, y - margin, x + 40 + margin, y + 40 + margin) for x, y in STARS]
+    s1, s2, s3, s4, s5 = boxes
+    return [(s1[0], s1[1]), (s5[0], s5[1]), (s5[2], s5[1]), (s5[2], s5[3]), (s4[2], s4[3]), (s3[2], s3[3]),
+            (s3[0], s3[3]), (s2[0], s2[3]), (s1[0], s1[3])]
+
+
 def hud_vava(d, origin, active):
     """Drawn in screen coordinates; `origin` is where the picture's corner sits on the screen."""
     ox, oy = origin
-    k = 1.0 if active else 0.94
-    # The smaller inactive picture sits lower and further right: its medallion and plank move in to stay on it.
-    mx, my = (86, 60) if active else (98, 84)
-    px = 108 if active else 120
+    # The medallion rests above the stars, below the picture's top edge; the inactive picture's top is lower, so
+    # its medallion is smaller.
+    mx, my, r = (94, 49, 80) if active else (98, 66, 63)
     parts = []
-    # star plank
-    plank = _rot_rect(px, 166, 200 * k, 74 * k, 6)
-    parts.append(shape(d, plank, _desaturate(C["wood"], active), INK, 4, 1.0, shade=_desaturate(C["wood_dark"], active),
-                       straight=True))
+    wood = _desaturate(C["wood"], active)
+    parts.append(_hud_band(d, _star_plank(8), wood))
     # The strip the stats are written on, tilted like the texts (-9 degrees about their fields' middles, which
-    # puts "REP:" about (223, 128) and the wealth about (392, 99) on the screen). It lies over the plank's corner,
-    # under the foot of "REP:", and its left end slips under the fifth star, before the R at x 189.
+    # puts "REP:" about (223, 128) and the wealth about (392, 99) on the screen), over the plank's right end.
     band = _strip(176, 136, 315, 58, -9)
-    parts.append(_hud_band(d, band, _desaturate(C["paper"], active)))
+    cut = d.clip_polygon([(STRIP_CUT, -100), (1000, -100), (1000, 400), (STRIP_CUT, 400)])
+    parts.append(group(_hud_band(d, band, _desaturate(C["paper"], active)), clip=cut))
+    half = 29 / math.cos(math.radians(9))
+    mid = 136 - (STRIP_CUT - 176) * math.tan(math.radians(9))
+    parts.append(f'<rect x="{STRIP_CUT - 2}" y="{fmt(mid - half - 1)}" width="2" height="{fmt(2 * half + 2)}" '
+                 f'fill="{INK}"/>')
     # the wealth text is light: it sits on a dark tag
     tag = _rot_rect(400, 98, 104, 46, -9)
     parts.append(shape(d, tag, _desaturate("#5a3520", active), INK, 3.5, 0.8, shade=False, straight=True))
     # medallion with the Vava
     ring = _desaturate(C["red"], active)
-    parts.append(circle(d, mx, my, 86 * k, ring, INK, 5, shade=darker(ring, 0.25)))
-    parts.append(circle(d, mx, my, 70 * k, _desaturate("#fbf1dc", active), INK, 3, shade=False))
-    head = CH.vava_head_at(d, mx, my + 10, 0.27 * k, "sly" if active else "neutral")
+    parts.append(circle(d, mx, my, r, ring, INK, 5, shade=darker(ring, 0.25)))
+    parts.append(circle(d, mx, my, r - 16, _desaturate("#fbf1dc", active), INK, 3, shade=False))
+    head = CH.vava_head_at(d, mx, my + 10 * r / 86, 0.27 * r / 86, "sly" if active else "neutral")
     parts.append(head if active else group(head, opacity=0.75))
-    # The name plate hangs on the medallion's upper right, clear of the stars below and the texts to the right.
-    plate = _rot_rect(mx + 70, my - 38 if active else my - 50, 96, 36, -9)
+    # The name plate hangs on the medallion's upper right, clear of the texts to the right.
+    py = my - 38
+    plate = _rot_rect(mx + 70, py, 96, 36, -9)
     parts.append(shape(d, plate, _desaturate(C["wood_dark"], active), INK, 3.5, 0.8, shade=False, straight=True))
     parts.append(group(lettering("VAVA", 0, 8, 22, _desaturate(C["gold"], active), outline=INK, outline_w=4),
-                       transform=f"translate({mx + 70},{(my - 38 if active else my - 50)}) rotate(-9)"))
+                       transform=f"translate({mx + 70},{py}) rotate(-9)"))
     art = "".join(parts)
     return group(art, transform=f"translate({-ox},{-oy})")
 
