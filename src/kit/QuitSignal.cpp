@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <thread>
 
+#include <fcntl.h>
 #include <semaphore.h>
 #include <unistd.h>
 
@@ -24,6 +25,23 @@ void onQuitSignal(int)
     sem_post(&arrived);
 }
 
+// Flushes what the stream holds without ever waiting: the main thread may hold its lock for ever, stuck writing
+// to a pipe nobody reads, and a flush of ours to such a pipe would wait as long. The descriptor is made
+// non-blocking only for the flush, since a terminal or pipe is often shared with other processes.
+void flushWithoutWaiting(std::FILE* stream)
+{
+    if (::ftrylockfile(stream) != 0)
+        return;
+    const int fd = ::fileno(stream);
+    const int flags = fd >= 0 ? ::fcntl(fd, F_GETFL) : -1;
+    if (flags >= 0 && ((flags & O_NONBLOCK) != 0 || ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0))
+    {
+        std::fflush(stream);
+        ::fcntl(fd, F_SETFL, flags);
+    }
+    ::funlockfile(stream);
+}
+
 // Waits for the first signal, then gives the loop its grace before ending the process itself.
 void endAfterGrace()
 {
@@ -31,7 +49,9 @@ void endAfterGrace()
     {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(QuitSignal::QUIT_GRACE_MS));
-    std::fflush(nullptr);
+    // The game writes to no other stream.
+    flushWithoutWaiting(stdout);
+    flushWithoutWaiting(stderr);
     ::_exit(exitCode.load());
 }
 } // namespace

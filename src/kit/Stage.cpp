@@ -71,6 +71,25 @@ std::string environmentValue(const char* name)
     return value != nullptr ? value : "";
 }
 
+bool driverAsked()
+{
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    return asked != nullptr && *asked != '\0';
+}
+
+[[noreturn]] void throwNoDisplay(const std::string& why)
+{
+    throw core::Error("kit: no display to open the window on (" + why + ")");
+}
+
+// With no display named, SDL's probing lets a window system's client library speak first (Wayland's about
+// XDG_RUNTIME_DIR), and a reader takes its line for the cause: say so before SDL probes.
+void throwWithoutDisplayNamed()
+{
+    if (!driverAsked() && environmentValue("DISPLAY").empty() && environmentValue("WAYLAND_DISPLAY").empty())
+        throwNoDisplay("DISPLAY and WAYLAND_DISPLAY are unset");
+}
+
 // Where no display opens, SDL falls back to a driver that shows nothing, and a game would run unseen for ever.
 // Those drivers run only where SDL_VIDEODRIVER asks for them.
 void throwWithoutDisplay()
@@ -78,15 +97,11 @@ void throwWithoutDisplay()
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool showsNothing =
         driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-    if (!showsNothing || (asked != nullptr && *asked != '\0'))
+    if (!showsNothing || driverAsked())
         return;
-    std::string why = "DISPLAY and WAYLAND_DISPLAY are unset";
     if (const std::string x11 = environmentValue("DISPLAY"); !x11.empty())
-        why = "cannot reach DISPLAY " + x11;
-    else if (const std::string wayland = environmentValue("WAYLAND_DISPLAY"); !wayland.empty())
-        why = "cannot reach WAYLAND_DISPLAY " + wayland;
-    throw core::Error("kit: no display to open the window on (" + why + ")");
+        throwNoDisplay("cannot reach DISPLAY " + x11);
+    throwNoDisplay("cannot reach WAYLAND_DISPLAY " + environmentValue("WAYLAND_DISPLAY"));
 }
 
 void setGlAttributes(int flags, bool multisample)
@@ -110,6 +125,7 @@ Stage::Stage(int width, int height, double frameRate, std::uint32_t color, int f
     : _platform(std::make_unique<Platform>()), _frameRate(frameRate > 0 ? frameRate : 60), _color(color & 0xFFFFFF)
 {
     DisplayObject::_stage = this;
+    throwWithoutDisplayNamed();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw core::Error(std::string("kit: cannot start SDL video: ") + SDL_GetError());
     _platform->videoUp = true;

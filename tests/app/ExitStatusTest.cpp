@@ -94,21 +94,23 @@ struct GameRun
     std::string out, err;
 };
 
-/// Starts the copied game headless (offscreen video, dummy audio), its output in files of the copy; without a
-/// display, every variable that names a display or a video driver is left out. -1 when it did not start.
-pid_t startGame(const GameFolderCopy& copy, bool withDisplay = true)
+/// Starts the copied game headless (offscreen video, dummy audio), its output in files of the copy; no variable
+/// names a display. Given another video driver, or "" for none, it starts as from a shell without a window
+/// system (a root shell, a CI runner): no XDG_RUNTIME_DIR either. -1 when it did not start.
+pid_t startGame(const GameFolderCopy& copy, const std::string& videoDriver = "offscreen")
 {
+    const bool headless = videoDriver == "offscreen";
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e)
     {
         const std::string entry = *e;
         if (!entry.starts_with("SDL_VIDEODRIVER=") && !entry.starts_with("SDL_AUDIODRIVER=") &&
             !entry.starts_with("XDG_DATA_HOME=") && !entry.starts_with("DISPLAY=") &&
-            !entry.starts_with("WAYLAND_DISPLAY="))
+            !entry.starts_with("WAYLAND_DISPLAY=") && (headless || !entry.starts_with("XDG_RUNTIME_DIR=")))
             env.push_back(entry);
     }
-    if (withDisplay)
-        env.push_back("SDL_VIDEODRIVER=offscreen");
+    if (!videoDriver.empty())
+        env.push_back("SDL_VIDEODRIVER=" + videoDriver);
     env.push_back("SDL_AUDIODRIVER=dummy");
     env.push_back("XDG_DATA_HOME=" + (copy.root() / "data").string()); // the master save stays in the copy
     std::vector<char*> envp;
@@ -270,20 +272,39 @@ TEST(ExitStatus, ASigtermDuringStartUpEndsTheProcessPromptlyAsAGoodRun)
 }
 
 // Without a display the game names the fault and ends as a failure: it never runs unseen on a driver that shows
-// nothing.
+// nothing. Its line is the only one, not after a window system library's complaint; a driver named goes to SDL.
 TEST(ExitStatus, WithoutADisplayTheGameSaysSoAndEndsWithStatusOne)
 {
+    const struct
+    {
+        const char* label;
+        std::string videoDriver;
+        std::string err; // the whole of standard error, or its start when partly SDL's
+        bool whole;
+    } CASES[] = {
+        {"no driver named", "",
+         "Error: kit: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset)\n", true},
+        {"x11 named", "x11", "Error: kit: cannot start SDL video: ", false},
+    };
     const GameFolderCopy copy("no-display");
-    const pid_t pid = startGame(copy, false);
-    ASSERT_GE(pid, 0);
-    const std::optional<int> status = waitForEnd(pid, std::chrono::seconds(60));
-    if (!status)
-        killGame(pid);
-    ASSERT_TRUE(status) << "still running a minute later";
-    ASSERT_TRUE(WIFEXITED(*status));
-    EXPECT_EQ(WEXITSTATUS(*status), 1);
-    const std::string err = readFile(copy.root() / "stderr.txt");
-    EXPECT_NE(err.find("Error: kit: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset)\n"),
-              std::string::npos)
-        << err;
+    for (const auto& c : CASES)
+    {
+        const pid_t pid = startGame(copy, c.videoDriver);
+        ASSERT_GE(pid, 0) << c.label;
+        const std::optional<int> status = waitForEnd(pid, std::chrono::seconds(60));
+        if (!status)
+            killGame(pid);
+        ASSERT_TRUE(status) << c.label << ": still running a minute later";
+        ASSERT_TRUE(WIFEXITED(*status)) << c.label;
+        EXPECT_EQ(WEXITSTATUS(*status), 1) << c.label;
+        const std::string err = readFile(copy.root() / "stderr.txt");
+        if (c.whole)
+        {
+            EXPECT_EQ(err, c.err) << c.label;
+        }
+        else
+        {
+            EXPECT_TRUE(err.starts_with(c.err)) << c.label << ": " << err;
+        }
+    }
 }

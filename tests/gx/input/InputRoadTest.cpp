@@ -4,6 +4,7 @@
 #include "gx/input/GxSwipe.h"
 #include "gx/input/keyboard/GxKeyboard.h"
 #include "gx/input/mouse/GxMouse.h"
+#include "gx/input/mouse/GxMouseButton.h"
 #include "gx/math/GxPoint.h"
 
 #include "support/SdlEvents.h"
@@ -84,40 +85,101 @@ TEST_F(InputRoadTest, AClickInjectedIntoTheKitReachesTheMouse)
     EXPECT_EQ(seen[2].swipes, 0u);
 }
 
-TEST_F(InputRoadTest, AClickThatComesWithAMoveIsSeenWhereItWasPressed)
+TEST_F(InputRoadTest, AQuickClickIsSeenWhereItWasPressedUnlessAnotherButtonIsHeld)
 {
-    struct Seen
+    struct Input
     {
-        bool justPressed = false, justReleased = false;
-        std::int32_t x = 0, y = 0;
+        Uint32 type; // SDL_MOUSEMOTION or a button's down or up
+        Uint8 button;
+        int x, y;
     };
-    std::vector<Seen> seen;
-    ProbeState::probe = [&] {
-        seen.push_back({GxG::mouse->get_justPressed(), GxG::mouse->get_justReleased(), GxG::mouse->x, GxG::mouse->y});
-    };
-    sdltest::pushMotion(100, 100);
-    stage().pumpEvents();
-    step();
-    seen.clear();
-    // Before one step: a jump to the point, the press and the release there, and the pointer off again.
-    sdltest::pushMotion(640, 360);
-    pushButton(SDL_MOUSEBUTTONDOWN, 640, 360);
-    pushButton(SDL_MOUSEBUTTONUP, 640, 360);
-    sdltest::pushMotion(900, 700);
-    stage().pumpEvents();
-    step();
-    step();
-    step();
-    ASSERT_EQ(seen.size(), 3u);
-    EXPECT_TRUE(seen[0].justPressed);
-    EXPECT_TRUE(seen[1].justReleased);
-    for (std::size_t i = 0; i < 2; ++i)
+    struct Step
     {
-        EXPECT_EQ(seen[i].x, 640) << "step " << i << " sees the click where it was pressed";
-        EXPECT_EQ(seen[i].y, 360) << "step " << i;
+        std::vector<Input> before;
+        std::int32_t x, y; // where the step sees the pointer
+    };
+    const auto move = [](int x, int y) { return Input{SDL_MOUSEMOTION, 0, x, y}; };
+    const auto down = [](Uint8 button, int x, int y) { return Input{SDL_MOUSEBUTTONDOWN, button, x, y}; };
+    const auto up = [](Uint8 button, int x, int y) { return Input{SDL_MOUSEBUTTONUP, button, x, y}; };
+    const struct
+    {
+        const char* label;
+        std::vector<Input> setup; // before one step
+        std::int32_t clicked;     // the button clicked within the first step
+        bool leftHeld;
+        std::vector<Step> steps;
+    } CASES[] = {
+        {"a jump to the point, the click there and the pointer off again, before one step",
+         {move(100, 100)},
+         GxMouseButton::LEFT,
+         false,
+         {{{move(640, 360), down(SDL_BUTTON_LEFT, 640, 360), up(SDL_BUTTON_LEFT, 640, 360), move(900, 700)}, 640, 360},
+          {{}, 640, 360},
+          {{}, 900, 700}}},
+        {"a right click during a left drag: the drag follows the pointer",
+         {move(100, 100), down(SDL_BUTTON_LEFT, 100, 100)},
+         GxMouseButton::RIGHT,
+         true,
+         {{{move(200, 200), down(SDL_BUTTON_RIGHT, 200, 200), up(SDL_BUTTON_RIGHT, 200, 200), move(300, 300)},
+           300,
+           300},
+          {{move(350, 350)}, 350, 350},
+          {{move(400, 400)}, 400, 400}}},
+    };
+    const auto push = [](const std::vector<Input>& inputs)
+    {
+        for (const Input& input : inputs)
+        {
+            if (input.type == SDL_MOUSEMOTION)
+                sdltest::pushMotion(input.x, input.y);
+            else
+                sdltest::pushButton(input.type, input.button, input.x, input.y);
+        }
+    };
+    for (const auto& c : CASES)
+    {
+        SCOPED_TRACE(c.label);
+        struct Seen
+        {
+            bool justPressed = false, justReleased = false, leftPressed = false;
+            std::int32_t x = 0, y = 0, screenX = 0;
+        };
+        std::vector<Seen> seen;
+        ProbeState::probe = [&]
+        {
+            const GxMouseButton* button = GxMouseButton::getByID(c.clicked);
+            seen.push_back({button->get_justPressed(), button->get_justReleased(), GxG::mouse->get_pressed(),
+                            GxG::mouse->x, GxG::mouse->y, GxG::mouse->screenX});
+        };
+        push(c.setup);
+        stage().pumpEvents();
+        step();
+        seen.clear();
+        for (const Step& s : c.steps)
+        {
+            push(s.before);
+            stage().pumpEvents();
+            step();
+        }
+        ASSERT_EQ(seen.size(), c.steps.size());
+        EXPECT_TRUE(seen[0].justPressed) << "the first step sees the click pressed";
+        EXPECT_TRUE(seen[1].justReleased) << "the next one released";
+        for (std::size_t i = 0; i < seen.size(); ++i)
+        {
+            EXPECT_EQ(seen[i].x, c.steps[i].x) << "step " << i;
+            EXPECT_EQ(seen[i].y, c.steps[i].y) << "step " << i;
+            EXPECT_EQ(seen[i].screenX, c.steps[i].x) << "step " << i << ": a 1920 x 1080 game at scale 1";
+            if (c.leftHeld)
+            {
+                EXPECT_TRUE(seen[i].leftPressed) << "step " << i << ": the drag goes on";
+            }
+        }
+        // Let go of everything for the next case.
+        push({up(SDL_BUTTON_LEFT, 0, 0)});
+        stage().pumpEvents();
+        step();
+        step();
     }
-    EXPECT_EQ(seen[2].x, 900) << "then the pointer where it is";
-    EXPECT_EQ(seen[2].y, 700);
 }
 
 TEST_F(InputRoadTest, AHeldKeyIsSeenReleasedAfterAStateSwitchAndAfterFocusLoss)

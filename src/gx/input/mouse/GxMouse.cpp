@@ -97,11 +97,25 @@ void GxMouse::update()
         gameY = GxG::game->get_mouseY();
     }
     // A click that came whole between two steps is seen where it was pressed, in both steps that see it: the
-    // pointer may have gone on before the first of them (a tap after a jump, a slow frame).
+    // pointer may have gone on before the first of them (a tap after a jump, a slow frame). Not while another
+    // button is held down: a drag follows the pointer where it is.
     double pointX = gameX, pointY = gameY;
-    for (const GxMouseButton* button : {_leftButton.get(), _middleButton.get(), _rightButton.get()})
-        if (button != nullptr && button->quickClickPoint(pointX, pointY))
-            break;
+    const GxMouseButton* buttons[] = {_leftButton.get(), _middleButton.get(), _rightButton.get()};
+    for (const GxMouseButton* button : buttons)
+    {
+        double pressX = 0, pressY = 0;
+        if (button == nullptr || !button->quickClickPoint(pressX, pressY))
+            continue;
+        bool otherHeld = false;
+        for (const GxMouseButton* other : buttons)
+            otherHeld = otherHeld || (other != nullptr && other != button && other->isHeldDown());
+        if (!otherHeld)
+        {
+            pointX = pressX;
+            pointY = pressY;
+        }
+        break;
+    }
     const GxPoint* scale = GxG::scaleMode ? GxG::scaleMode->scale : nullptr;
     _globalScreenX = core::toInt32(scale ? pointX / scale->x : pointX);
     _globalScreenY = core::toInt32(scale ? pointY / scale->y : pointY);

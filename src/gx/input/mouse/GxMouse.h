@@ -40,7 +40,7 @@ public:
     /// Polls the pointer, moves the cursor, settles the buttons and lets the wheel of the last event live
     /// one step. A button whose release was held for this step sends its release event on the stage last, so
     /// the stage's listeners (the buttons) see a quick click complete after a step saw it pressed; the two steps
-    /// that see such a click take the pointer where it was pressed.
+    /// that see such a click take the pointer where it was pressed, unless another button is held down.
     void update() override;
     /// While update sends a held release on the stage; the buttons' own listeners ignore it.
     [[nodiscard]] bool isSendingLateRelease() const { return _sendingLateRelease; }

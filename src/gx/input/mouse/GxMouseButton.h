@@ -40,6 +40,8 @@ public:
     /// sees it pressed and the one that sees it released): true, with the point of its press in the game
     /// object's coordinates.
     [[nodiscard]] bool quickClickPoint(double& gameX, double& gameY) const;
+    /// Down and staying down: pressed, and not a quick click whose release waits for its step.
+    [[nodiscard]] bool isHeldDown() const { return get_pressed() && !_releaseHeld; }
     /// Drops the press position.
     void destroy() override;
 
