@@ -127,11 +127,8 @@ TEST(QuitSignal, ALoopEndsByItselfAndABusyProcessEndsOnceTheGraceIsOver)
         ASSERT_TRUE(status) << c.label << ": still running 30 s after the signal";
         ASSERT_TRUE(WIFEXITED(*status)) << c.label << ": ended by the signal";
         EXPECT_EQ(WEXITSTATUS(*status), c.expectedStatus) << c.label;
-        if (c.child == Child::Looks)
-        {
-            EXPECT_LT(ms, QuitSignal::QUIT_GRACE_MS) << c.label;
-        }
-        else
+        // A loop that looks ends with its own status, which tells it ended before the grace: no clock needed.
+        if (c.child != Child::Looks)
         {
             EXPECT_GE(ms, QuitSignal::QUIT_GRACE_MS * 0.9) << c.label << ": the loop gets its grace";
             EXPECT_LT(ms, QuitSignal::QUIT_GRACE_MS + 10000) << c.label;
