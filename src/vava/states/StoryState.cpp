@@ -36,6 +36,8 @@
 #include "gx/ui/GxButton.h"
 #include "gx/util/GxTimer.h"
 
+#include "kit/BitmapData.h"
+
 #include "core/Error.h"
 
 #define PCRE2_CODE_UNIT_WIDTH 8
@@ -57,6 +59,32 @@ constexpr std::uint32_t SE_TEXT_COLOR = 0xFFFBEAC7;
 constexpr std::uint32_t STORY_TEXT_COLOR = 0xFFE1D4A4;
 /// Side-event choice texts this many bytes long or longer are set smaller and lower.
 constexpr std::size_t SE_LONG_TEXT_BYTES = 40;
+/// A pixel at least this opaque is drawn; the soft shadow and the fringe of an edge are not.
+constexpr std::uint32_t SOLID_ALPHA = 128;
+
+/// Per row of the bitmap, the columns from its first solid pixel to past its last; {0, 0} where it has none.
+/// For a picture of one convex shape that is exactly what it draws.
+std::vector<std::pair<std::int32_t, std::int32_t>> solidRowsOf(const kit::BitmapData& pixels)
+{
+    const std::int32_t width = pixels.get_width();
+    const std::int32_t height = pixels.get_height();
+    const auto solid = [&pixels](std::int32_t x, std::int32_t y)
+    { return (pixels.getPixel32(x, y) >> 24) >= SOLID_ALPHA; };
+    std::vector<std::pair<std::int32_t, std::int32_t>> rows(static_cast<std::size_t>(std::max(height, 0)), {0, 0});
+    for (std::int32_t y = 0; y < height; ++y)
+    {
+        std::int32_t first = 0;
+        while (first < width && !solid(first, y))
+            ++first;
+        if (first == width)
+            continue;
+        std::int32_t end = width;
+        while (!solid(end - 1, y))
+            --end;
+        rows[static_cast<std::size_t>(y)] = {first, end};
+    }
+    return rows;
+}
 
 /// A story value as shown: a missing value shows nothing rather than "null".
 std::string textOf(const core::Dynamic& value)
@@ -228,6 +256,8 @@ void StoryState::create()
             text->x += SE_TXT_X_OFFSET;
         };
         makeSeChoice(140, 178, "choiceOne", seBoxOne, seTxtOne);
+        if (const std::shared_ptr<kit::BitmapData> pixels = seBoxOne->get_pixels())
+            _seBoxSolidRows = solidRowsOf(*pixels);
         makeSeChoice(373, 411, "choiceTwo", seBoxTwo, seTxtTwo);
         // Only a missing value means two choices: an empty text still makes a third box.
         if (!sideEvent["choiceThree"].isNull())
@@ -393,7 +423,7 @@ void StoryState::updateSideChoices()
         {
             if (!c.box)
                 continue;
-            if (isPointerOver(c.box))
+            if (isPointerOverSideBox(c.box))
             {
                 if (!showsPicture(c.box, SE_CHOICE_BOX_HOVER))
                 {
@@ -422,6 +452,22 @@ bool StoryState::isPointerOver(const std::shared_ptr<GxSprite>& box)
         return false;
     _mousePoint->set(GxG::mouse->x, GxG::mouse->y);
     return box->overlapsPoint(_mousePoint);
+}
+
+bool StoryState::isPointerOverSideBox(const std::shared_ptr<GxSprite>& box)
+{
+    if (_seBoxSolidRows.empty())
+        return isPointerOver(box);
+    if (!box || !GxG::mouse)
+        return false;
+    // Every side box rests on the same picture; the lit one draws the same box, so the test does not change
+    // with the look it gives.
+    const double x = GxG::mouse->x - box->x;
+    const double y = GxG::mouse->y - box->y;
+    if (x < 0 || y < 0 || y >= static_cast<double>(_seBoxSolidRows.size()))
+        return false;
+    const auto [first, end] = _seBoxSolidRows[static_cast<std::size_t>(y)];
+    return x >= first && x < end;
 }
 
 // ---------------------------------------------------------------- main choice

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GxButton;
@@ -206,6 +207,8 @@ private:
     void updateSideChoices();
     /// Whether the pointer is over the box.
     [[nodiscard]] bool isPointerOver(const std::shared_ptr<GxSprite>& box);
+    /// Whether the pointer is over what a side choice box draws, not merely over its picture.
+    [[nodiscard]] bool isPointerOverSideBox(const std::shared_ptr<GxSprite>& box);
     /// Starts typing a text by sentences; fewer than two sentences lead to finalCallback directly.
     void typeSentences(const std::string& text, void (StoryState::*finalCallback)());
     /// Takes the next sentence off storySentences (empty when none is left) and types it.
@@ -232,6 +235,9 @@ private:
     std::shared_ptr<GxTimer> _cpuTimer;
     /// The pointer position for the hit tests; from the point pool, returned by destroy.
     GxPoint* _mousePoint = nullptr;
+    /// Per row of the side choice box's resting picture, the columns [first, end) it draws solid: the box is
+    /// drawn well inside its picture, whose clear margins must not take the pointer. Empty without the picture.
+    std::vector<std::pair<std::int32_t, std::int32_t>> _seBoxSolidRows;
     bool _screenDestroyed = false;
 };
 } // namespace vava

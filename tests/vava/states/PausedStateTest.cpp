@@ -442,6 +442,45 @@ TEST_F(PausedStateTest, APauseDuringTheMusicCrossFadeEndsAtTheLevelsTheFadeWasGo
     }
 }
 
+// A click let go in the frame in which P or ESC resumes: the key's resume is the only way out taken. Taken as
+// well, a second resume would bring the music back divided by the pause factor twice, Settings would be closed
+// with the pause half a second later, and Back to Title would show the running map before the title.
+TEST_F(PausedStateTest, AClickInTheFrameOfTheResumeKeyTakesNoOption)
+{
+    const struct
+    {
+        const char* option;
+        double y;
+        std::int32_t key;
+    } CASES[] = {{"Resume", RESUME_Y, GxKey::P},
+                 {"Settings", SETTINGS_Y, GxKey::ESCAPE},
+                 {"Back to Title", TITLE_Y, GxKey::P},
+                 {"Quit Game", QUIT_Y, GxKey::ESCAPE}};
+    for (const auto& c : CASES)
+    {
+        openPause();
+        const double before = Reg::musicGameLayer01->get_volume() / PausedState::PAUSED_VOLUME;
+        effects.clear();
+        driver->queueButton(OPTION_X, c.y, true);
+        driver->step();
+        driver->queueKey(c.key, true);
+        driver->queueButton(OPTION_X, c.y, false);
+        driver->step();
+        driver->queueKey(c.key, false);
+        driver->step();
+        EXPECT_EQ(played(PausedState::SND_UI_SELECT), 0) << c.option;
+        EXPECT_EQ(played(PausedState::SND_UI_BACK), 1) << c.option << ": one resume";
+        EXPECT_EQ(innermost<SettingsState>(), nullptr) << c.option;
+        ASSERT_TRUE(driver->runUntil([this] { return innermost<GameState>() != nullptr; }, 1)) << c.option;
+        run(0.5);
+        EXPECT_NE(current<GameState>(), nullptr) << c.option << ": the game goes on";
+        EXPECT_TRUE(exitCodes.empty()) << c.option;
+        EXPECT_NEAR(Reg::musicGameLayer01->get_volume(), before, 1e-9) << c.option << ": the music as before";
+        Reg::resetForTests();
+        driver.reset();
+    }
+}
+
 namespace
 {
 // While the options drop in, the hit box of one reaches into the next one's: a click there takes one option,

@@ -64,7 +64,7 @@ TEST_F(PlayerSelectStateTest, BuildsThePlayerCountPage)
 }
 
 // The title's Play lies mostly over the next page's "2 PLAYERS": a click there while the screen between them is
-// still black, or a press made on the title and let go on the new page, must pick nothing unseen.
+// still black, or a press made while it is black and let go once the page shows, must pick nothing unseen.
 TEST_F(PlayerSelectStateTest, TakesNoClickBeforeItsPageShows)
 {
     start();
@@ -87,16 +87,72 @@ TEST_F(PlayerSelectStateTest, TakesNoClickBeforeItsPageShows)
     start();
     run(0.6);
     driver->click(X, Y);
+    ASSERT_TRUE(driver->runUntil([this] { return current<PlayerSelectState>() != nullptr; }, 2));
+    driver->queueButton(X, Y, true);
+    driver->step();
+    ASSERT_GE(select().transitionSprite->alpha, 0.9) << "pressed while the page is still black";
+    ASSERT_TRUE(driver->runUntil([this] { return shown(); }, 1));
+    driver->queueButton(X, Y, false);
+    driver->step();
+    EXPECT_FALSE(select().selNumPlayers) << "a press made on the black screen, let go on the page";
+
+    driver->click(X, Y);
+    EXPECT_TRUE(select().selNumPlayers) << "the page shown, a click picks";
+    EXPECT_FALSE(Reg::singlePlayer);
+}
+
+// A press the title took is no press of this screen either, but the state switch drops it before the page
+// sees it (the engine's input reset); this holds the whole way from Play to the page.
+TEST_F(PlayerSelectStateTest, APressFromTheTitleIsNoClickOnThePage)
+{
+    start();
+    run(0.6);
+    constexpr double X = 1100, Y = 780;
+    driver->click(X, Y);
     ASSERT_TRUE(driver->runUntil([this] { return current<TitleState>()->transitionSprite->alpha >= 0.9; }, 2));
     driver->queueButton(X, Y, true);
     ASSERT_TRUE(driver->runUntil([this] { return current<PlayerSelectState>() != nullptr && shown(); }, 2));
     driver->queueButton(X, Y, false);
     driver->step();
     EXPECT_FALSE(select().selNumPlayers) << "a press made on the title, let go on the page";
+}
 
-    driver->click(X, Y);
-    EXPECT_TRUE(select().selNumPlayers) << "the page shown, a click picks";
+// A press belongs to the page it was made on: let go after ESC has turned back to the count page, over
+// "2 PLAYERS", it picks nothing.
+TEST_F(PlayerSelectStateTest, APressOnTheSidePageIsNoClickAfterEscape)
+{
+    auto& s = open();
+    driver->click(ONE_X, ONE_Y);
+    ASSERT_TRUE(s.selNumPlayers);
+    driver->queueButton(TWO_X, TWO_Y, true);
+    driver->step();
+    driver->pressKey(GxKey::ESCAPE);
+    ASSERT_FALSE(s.selNumPlayers);
+    driver->queueButton(TWO_X, TWO_Y, false);
+    driver->step();
+    EXPECT_FALSE(s.selNumPlayers) << "nothing picked";
+    EXPECT_TRUE(Reg::singlePlayer) << "the count of the last click stays";
+    driver->click(TWO_X, TWO_Y);
+    EXPECT_TRUE(s.selNumPlayers) << "a click made on the page picks";
     EXPECT_FALSE(Reg::singlePlayer);
+}
+
+// The same the other way: a press held while the page turns to the sides, let go over the Vava, picks nothing.
+// In play the page turns forward only on a click, whose release ends the press; the turn is called directly
+// here, as a turn made some other way would be.
+TEST_F(PlayerSelectStateTest, APressOnTheCountPageIsNoClickAfterThePageTurns)
+{
+    auto& s = open();
+    const auto [x, y] = middle(*s.vava);
+    driver->queueButton(x, y, true);
+    driver->step();
+    s.tweenOutPlayerSelect();
+    driver->queueButton(x, y, false);
+    driver->step();
+    EXPECT_FALSE(s.playersChosen) << "nothing picked";
+    driver->click(x, y);
+    EXPECT_TRUE(s.playersChosen) << "a click made on the page picks";
+    EXPECT_EQ(Reg::playerOne, "Vava");
 }
 
 TEST_F(PlayerSelectStateTest, HoverOnACountOptionSoundsOncePerEntry)

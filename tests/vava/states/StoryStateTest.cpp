@@ -92,6 +92,22 @@ std::pair<double, double> solidColumns(const GxSprite& sprite, int row = -1)
     return {sprite.x + first, sprite.x + last};
 }
 
+/// The first and last screen row in which a sprite's picture draws something solid (alpha from 128) in a column.
+std::pair<double, double> solidRows(const GxSprite& sprite, int column)
+{
+    const auto pixels = sprite.get_pixels();
+    if (!pixels)
+        return {0, -1};
+    int first = pixels->get_height(), last = -1;
+    for (int y = 0; y < pixels->get_height(); ++y)
+        if ((pixels->getPixel32(column, y) >> 24) >= 128)
+        {
+            first = std::min(first, y);
+            last = std::max(last, y);
+        }
+    return {sprite.y + first, sprite.y + last};
+}
+
 /// WCAG relative luminance of an RGB colour.
 double luminance(std::uint32_t rgb)
 {
@@ -525,6 +541,79 @@ TEST_F(StoryScreen, SideEventTextsAreCentredOnTheirBoxesWhichStandClearOfTheFram
         map().closeSubState();
         runSeconds(0.1);
     }
+}
+
+// A side choice's picture is wider and taller than the box it draws: the pointer on the paper beside a box, or in
+// the picture's clear margin above or below it, lights nothing and a click there picks nothing.
+TEST_F(StoryScreen, SideChoicesLightAndTakeClicksOnlyOverTheirDrawnBoxes)
+{
+    const struct
+    {
+        const char* name;
+        const char* sideEvent;
+        int boxes;
+    } LAYOUTS[] = {
+        {"two choices", R"({"sideEventId": 1, "sideEventTxt": "Pick", "choiceOne": "One", "choiceTwo": "Two",
+            "resultOne": {"resultTxt": "first"}, "resultTwo": {"resultTxt": "second"}})", 2},
+        {"three choices", R"({"sideEventId": 1, "sideEventTxt": "Pick", "choiceOne": "One", "choiceTwo": "Two",
+            "choiceThree": "Three", "resultOne": {"resultTxt": "first"}, "resultTwo": {"resultTxt": "second"},
+            "resultThree": {"resultTxt": "third"}})", 3},
+    };
+    const char* const RESULTS[] = {"first", "second", "third"};
+    for (const auto& layout : LAYOUTS)
+        for (int index = 0; index < layout.boxes; ++index)
+            for (const bool nearLeft : {true, false})
+            {
+                SCOPED_TRACE(std::string(layout.name) + ", box " + std::to_string(index + 1) +
+                             (nearLeft ? ", left edge" : ", right edge"));
+                setStory(*map().barn, "Vava",
+                         std::string(R"({"choiceOne": "A", "choiceTwo": "B", "choiceOneResult": "Fine",
+                                         "choiceTwoResult": "Fine", "sideEvents": [)") + layout.sideEvent + "]}");
+                auto story = openStory("Barn");
+                ASSERT_NE(story, nullptr);
+                ASSERT_TRUE(reachSideEventChoices(story));
+                const std::shared_ptr<GxSprite> boxes[] = {story->seBoxOne, story->seBoxTwo, story->seBoxThree};
+                const GxSprite& box = *boxes[index];
+                ASSERT_EQ(shownPicture(box), StoryState::SE_CHOICE_BOX);
+                const int middleRow = static_cast<int>(box.get_height() / 2);
+                const auto [left, right] = solidColumns(box, middleRow);
+                const int middleX = static_cast<int>((left + right) / 2);
+                const auto [top, bottom] = solidRows(box, static_cast<int>(middleX - box.x));
+                ASSERT_GT(left, box.x + 10) << "the picture has a clear margin left of the box";
+                ASSERT_LT(right, box.x + box.get_width() - 10) << "and right of it";
+                ASSERT_GT(top, box.y + 2) << "and above it";
+                ASSERT_LT(bottom, box.y + box.get_height() - 3) << "and below it";
+                const int middleY = static_cast<int>(box.y) + middleRow;
+
+                const auto lit = [&] {
+                    int count = 0;
+                    for (const auto& b : boxes)
+                        if (b && shownPicture(*b) == StoryState::SE_CHOICE_BOX_HOVER)
+                            ++count;
+                    return count;
+                };
+                const std::pair<int, int> OUTSIDE[] = {{static_cast<int>(left) - 10, middleY},
+                                                       {static_cast<int>(right) + 10, middleY},
+                                                       {middleX, static_cast<int>(top) - 2},
+                                                       {middleX, static_cast<int>(bottom) + 3}};
+                for (const auto& [x, y] : OUTSIDE)
+                {
+                    moveMouse(x, y);
+                    EXPECT_EQ(lit(), 0) << "at (" << x << ", " << y << ")";
+                    click(x, y);
+                    ASSERT_EQ(story->state, EState::SideEventChoices) << "at (" << x << ", " << y << ")";
+                }
+
+                const int x = nearLeft ? static_cast<int>(left) + 10 : static_cast<int>(right) - 10;
+                moveMouse(x, middleY);
+                EXPECT_EQ(shownPicture(box), StoryState::SE_CHOICE_BOX_HOVER);
+                EXPECT_EQ(lit(), 1);
+                click(x, middleY);
+                EXPECT_EQ(story->state, EState::SideEventResult);
+                EXPECT_EQ(story->txtStory, RESULTS[index]);
+                map().closeSubState();
+                runSeconds(0.1);
+            }
 }
 
 TEST_F(StoryScreen, ChoiceTextsReadOnTheirBoxesInEveryState)
