@@ -309,7 +309,7 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, co
     const auto damaged = [&](const std::string& why)
     {
         CORE_TRACE("Could not unserialize SharedObject: " + name + " (" + store->_path + "): " + why);
-        Damaged& found = store->_damaged.emplace();
+        Damaged found;
         found.reason = why;
         found.regular = file.regular;
         if (file.regular)
@@ -320,6 +320,7 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, co
             found.modifiedSeconds = static_cast<std::int64_t>(file.info.st_mtim.tv_sec);
             found.modifiedNanoseconds = static_cast<std::int64_t>(file.info.st_mtim.tv_nsec);
         }
+        store->_damaged = std::move(found);
     };
     if (!file.fault.empty())
     {
