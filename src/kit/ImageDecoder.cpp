@@ -33,7 +33,7 @@ namespace
 thread_local std::int64_t decodesHere = 0;
 std::atomic<int> textureSide{0}; // the GL context's longest texture side; 0 before one is made
 
-// The size the header declares, refused when it is larger than a texture takes: the decoder would otherwise
+// The size the header declares, refused past the caps, naming the cap it passes: the decoder would otherwise
 // allocate what the header asks for, and a file of a megabyte can declare gigabytes of pixels.
 void checkDeclaredSize(std::span<const std::uint8_t> bytes, const std::string& sourceName)
 {
@@ -41,10 +41,18 @@ void checkDeclaredSize(std::span<const std::uint8_t> bytes, const std::string& s
     if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) == 0)
         return; // no header it knows: the decode says why
     const int side = ImageDecoder::sideLimit();
-    if (w > side || h > side || std::int64_t{w} * h > ImageDecoder::MAX_PIXELS)
-        throw core::Error(sourceName + ": the picture is " + std::to_string(w) + " x " + std::to_string(h) +
-                          " pixels, more than a texture takes (at most " + std::to_string(side) + " on a side and " +
-                          std::to_string(ImageDecoder::MAX_PIXELS) + " in all)");
+    std::string rule;
+    if (w > side || h > side)
+        rule = side < ImageDecoder::MAX_SIDE
+                   ? "a side over the " + std::to_string(side) + " px the GL's textures take"
+                   : "a side over the " + std::to_string(ImageDecoder::MAX_SIDE) + " px a picture may have";
+    else if (std::int64_t{w} * h > ImageDecoder::MAX_PIXELS)
+        rule = "more than the " + std::to_string(ImageDecoder::MAX_PIXELS_WIDE) + " x " +
+               std::to_string(ImageDecoder::MAX_PIXELS_HIGH) + " pixels a picture may hold in all";
+    else
+        return;
+    throw core::Error(sourceName + ": the picture is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, " +
+                      rule);
 }
 } // namespace
 

@@ -29,10 +29,12 @@ public:
     /// A picture file's bytes, read in one call; throws core::Error "path: reason" when it cannot be read (a
     /// folder or a device opens, but has no size and is no image file).
     static std::vector<std::uint8_t> readFile(const std::string& path);
-    /// Longest side and most pixels of a picture decoded: far above the largest picture the game ships (1920 x
-    /// 1080), and what the texture of any GL context this runs on takes.
+    /// Longest side and most pixels of a picture decoded, far above the largest picture the game ships (1920 x
+    /// 1080): they bound what a decode allocates, which a header can declare at gigabytes. The pixels of a 4K
+    /// screen in all (33 MB of ARGB), and a side that lets a strip or an atlas be long within them.
     static constexpr int MAX_SIDE = 4096;
-    static constexpr std::int64_t MAX_PIXELS = std::int64_t{3840} * 2160;
+    static constexpr int MAX_PIXELS_WIDE = 3840, MAX_PIXELS_HIGH = 2160;
+    static constexpr std::int64_t MAX_PIXELS = std::int64_t{MAX_PIXELS_WIDE} * MAX_PIXELS_HIGH;
     /// Lowers the longest side to what the GL context takes (its MAX_TEXTURE_SIZE); 0 or less keeps MAX_SIDE.
     /// Thread-safe.
     static void setTextureSideLimit(int side);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
@@ -43,6 +44,7 @@ struct SlotText
 {
     std::string text;
     std::string fault; // empty when the text can be read back
+    bool regular = false; // info is the file's
     struct stat info
     {
     };
@@ -78,13 +80,15 @@ SlotText readSlotFile(const std::string& path)
         ::close(fd);
         return {{}, "not a regular file"};
     }
+    SlotText read;
+    read.regular = true;
+    read.info = info;
     if (static_cast<std::uintmax_t>(info.st_size) > SharedObject::MAX_FILE_BYTES)
     {
         ::close(fd);
-        return {{}, tooLarge};
+        read.fault = tooLarge;
+        return read;
     }
-    SlotText read;
-    read.info = info;
     char buffer[8192];
     while (read.text.size() <= SharedObject::MAX_FILE_BYTES)
     {
@@ -105,7 +109,10 @@ SlotText readSlotFile(const std::string& path)
     ::close(fd);
     // The file grew after its size was looked at.
     if (read.text.size() > SharedObject::MAX_FILE_BYTES)
-        return {{}, tooLarge};
+    {
+        read.text.clear();
+        read.fault = tooLarge;
+    }
     return read;
 }
 
@@ -190,17 +197,93 @@ void makeFolders(const std::string& folder)
         fail(folder, "not a folder", ENOTDIR);
 }
 
-void writeAll(int fd, const std::string& text, const std::string& path)
+void writeAll(int fd, const char* data, std::size_t size, const std::string& path)
 {
     std::size_t done = 0;
-    while (done < text.size())
+    while (done < size)
     {
-        const ssize_t wrote = ::write(fd, text.data() + done, text.size() - done);
+        const ssize_t wrote = ::write(fd, data + done, size - done);
         if (wrote < 0 && errno == EINTR)
             continue;
         if (wrote < 0)
             fail(path, "cannot write", errno);
         done += static_cast<std::size_t>(wrote);
+    }
+}
+
+// Made afresh, never through a link planted under its name: a leftover from an interrupted write is removed
+// (unlink takes the link itself, not what it points to) and the file made again.
+int createTemporary(const std::string& temporary)
+{
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int fd = ::open(temporary.c_str(), flags, 0600);
+    if (fd < 0 && errno == EEXIST && ::unlink(temporary.c_str()) == 0)
+        fd = ::open(temporary.c_str(), flags, 0600);
+    if (fd < 0)
+        fail(temporary, "cannot create", errno);
+    return fd;
+}
+
+// Writes a temporary file's content through fill, syncs and closes it; on any failure it is removed.
+template <typename Fill> void writeTemporary(const std::string& temporary, Fill fill)
+{
+    const int fd = createTemporary(temporary);
+    try
+    {
+        fill(fd);
+        if (::fsync(fd) != 0)
+            fail(temporary, "cannot sync", errno);
+    }
+    catch (...)
+    {
+        ::close(fd);
+        ::unlink(temporary.c_str());
+        throw;
+    }
+    if (::close(fd) != 0)
+    {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        fail(temporary, "cannot close", error);
+    }
+}
+
+// A rename lives in the folder: synced, the new name survives a power loss.
+void syncFolder(const std::string& folder)
+{
+    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderFd >= 0)
+    {
+        (void)::fsync(folderFd);
+        ::close(folderFd);
+    }
+}
+
+// The rest of from, a file at source, as a new file at path, written as a slot is: whole or not at all.
+void copyAtomically(int from, const std::string& source, const std::string& path)
+{
+    const std::string temporary = path + ".tmp";
+    writeTemporary(temporary,
+                   [&](int fd)
+                   {
+                       char buffer[65536];
+                       for (;;)
+                       {
+                           const ssize_t got = ::read(from, buffer, sizeof buffer);
+                           if (got < 0 && errno == EINTR)
+                               continue;
+                           if (got < 0)
+                               fail(source, "cannot read", errno);
+                           if (got == 0)
+                               break;
+                           writeAll(fd, buffer, static_cast<std::size_t>(got), temporary);
+                       }
+                   });
+    if (::rename(temporary.c_str(), path.c_str()) != 0)
+    {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        fail(path, "cannot replace", error);
     }
 }
 } // namespace
@@ -222,9 +305,23 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, co
 
     const SlotText file = readSlotFile(store->_path);
     store->data = core::Dynamic::object();
-    // The damaged file stays until the next flush replaces it; the slot opens empty.
+    // The damaged file stays until the next flush, which keeps its bytes beside the slot; the slot opens empty.
     const auto damaged = [&](const std::string& why)
-    { CORE_TRACE("Could not unserialize SharedObject: " + name + " (" + store->_path + "): " + why); };
+    {
+        CORE_TRACE("Could not unserialize SharedObject: " + name + " (" + store->_path + "): " + why);
+        Damaged found;
+        found.reason = why;
+        found.regular = file.regular;
+        if (file.regular)
+        {
+            found.device = static_cast<std::uint64_t>(file.info.st_dev);
+            found.inode = static_cast<std::uint64_t>(file.info.st_ino);
+            found.size = static_cast<std::int64_t>(file.info.st_size);
+            found.modifiedSeconds = static_cast<std::int64_t>(file.info.st_mtim.tv_sec);
+            found.modifiedNanoseconds = static_cast<std::int64_t>(file.info.st_mtim.tv_nsec);
+        }
+        store->_damaged = std::move(found);
+    };
     if (!file.fault.empty())
     {
         damaged(file.fault);
@@ -266,31 +363,18 @@ SharedObjectFlushStatus SharedObject::flush(int)
 
     // The new text is complete and on disk before it takes the slot's name.
     const std::string temporary = _path + ".tmp";
-    // Made afresh, never through a link planted under its name: a leftover from an interrupted flush is
-    // removed (unlink takes the link itself, not what it points to) and the file made again.
-    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
-    int fd = ::open(temporary.c_str(), flags, 0600);
-    if (fd < 0 && errno == EEXIST && ::unlink(temporary.c_str()) == 0)
-        fd = ::open(temporary.c_str(), flags, 0600);
-    if (fd < 0)
-        fail(temporary, "cannot create", errno);
-    try
+    writeTemporary(temporary, [&](int fd) { writeAll(fd, text.data(), text.size(), temporary); });
+    if (_damaged)
     {
-        writeAll(fd, text, temporary);
-        if (::fsync(fd) != 0)
-            fail(temporary, "cannot sync", errno);
-    }
-    catch (...)
-    {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        throw;
-    }
-    if (::close(fd) != 0)
-    {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        fail(temporary, "cannot close", error);
+        try
+        {
+            keepDamaged();
+        }
+        catch (...)
+        {
+            ::unlink(temporary.c_str());
+            throw;
+        }
     }
     forget(_path);
     if (::rename(temporary.c_str(), _path.c_str()) != 0)
@@ -304,19 +388,85 @@ SharedObjectFlushStatus SharedObject::flush(int)
         const std::lock_guard<std::mutex> hold(known.lock);
         ++known.writes;
     }
+    _damaged.reset();
     struct stat written
     {
     };
     if (::stat(_path.c_str(), &written) == 0)
         remember(_path, text, written);
-    // The rename itself lives in the folder: sync it so the new name survives a power loss.
-    const int folderFd = ::open(_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderFd >= 0)
-    {
-        (void)::fsync(folderFd);
-        ::close(folderFd);
-    }
+    syncFolder(_folder);
     return SharedObjectFlushStatus::FLUSHED;
+}
+
+void SharedObject::keepDamaged() const
+{
+    const Damaged& damaged = *_damaged;
+    const std::string copy = _path + DAMAGED_SUFFIX;
+    const std::string told = "kit: save slot " + _name + " could not be read (" + damaged.reason + ")";
+    const auto say = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+    std::string copyFault;
+    const int fd = ::open(_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+    {
+        // Removed since it was read: nothing of it is left to write over.
+        if (errno == ENOENT || errno == ENOTDIR)
+            return;
+        copyFault = _path + ": cannot open: " + std::strerror(errno);
+    }
+    else
+    {
+        struct stat info
+        {
+        };
+        if (::fstat(fd, &info) != 0)
+            copyFault = _path + ": cannot read: " + std::strerror(errno);
+        else if (!S_ISREG(info.st_mode))
+        {
+            // A FIFO or a device holds no bytes of a save; the rename replaces the entry, not what it names.
+            ::close(fd);
+            if (!damaged.regular)
+                say(told + "; it is no regular file and holds no bytes to keep");
+            return;
+        }
+        else if (!damaged.regular || damaged.device != static_cast<std::uint64_t>(info.st_dev) ||
+                 damaged.inode != static_cast<std::uint64_t>(info.st_ino) ||
+                 damaged.size != static_cast<std::int64_t>(info.st_size) ||
+                 damaged.modifiedSeconds != static_cast<std::int64_t>(info.st_mtim.tv_sec) ||
+                 damaged.modifiedNanoseconds != static_cast<std::int64_t>(info.st_mtim.tv_nsec))
+        {
+            // Replaced or written since it was read (another opening of the slot kept it already, or another
+            // program wrote it): not the file that could not be read.
+            ::close(fd);
+            return;
+        }
+        else
+        {
+            try
+            {
+                copyAtomically(fd, _path, copy);
+                ::close(fd);
+                syncFolder(_folder);
+                say(told + "; its bytes are kept in " + copy);
+                return;
+            }
+            catch (const core::Error& e)
+            {
+                copyFault = e.what();
+            }
+        }
+        ::close(fd);
+    }
+    // A full disk, or a folder refusing the copy: moving the file aside takes no room, and the bytes stay whole.
+    if (::rename(_path.c_str(), copy.c_str()) == 0)
+    {
+        say(told + "; it could not be copied (" + copyFault + ") and is moved to " + copy);
+        return;
+    }
+    // Written over, the damaged file would be lost: the slot keeps it, and the record stays in memory.
+    const int error = errno;
+    throw core::Error(_path + ": not written: it could not be read (" + damaged.reason +
+                      "), and its bytes could be neither copied (" + copyFault + ") nor moved to " + copy + " (" +
+                      std::strerror(error) + ")");
 }
 
 void SharedObject::clear()

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kit
@@ -39,7 +40,13 @@ public:
     /// missing folders. Throws core::Error naming the file when any step fails or the text would be larger than
     /// MAX_FILE_BYTES; the old file then stays. Writes nothing when the file already holds the same text, as
     /// this process last read or wrote it, and has not been replaced or changed since.
+    /// The first write over a file that getLocal could not read keeps that file's bytes as DAMAGED_SUFFIX
+    /// beside it (written as a slot is, replacing an earlier copy; moved there when no copy can be made) and
+    /// says on stderr which slot, why and where; when it can be neither copied nor moved, nothing is written
+    /// and core::Error says why.
     SharedObjectFlushStatus flush(int minDiskSpace = 0);
+    /// Appended to the slot's file name for the copy of a file that could not be read.
+    static constexpr const char* DAMAGED_SUFFIX = ".damaged";
     /// Slot files written by flush since start-up (flushes that found nothing to write do not count).
     [[nodiscard]] static std::uint64_t filesWritten();
     /// Deletes the slot's file when it exists; data is not touched. Throws core::Error when it cannot.
@@ -55,9 +62,21 @@ public:
 private:
     SharedObject(std::string name, std::string localPath, std::string folder);
 
+    // The file found at opening that could not be read, until a write over it has kept its bytes.
+    struct Damaged
+    {
+        std::string reason;
+        bool regular = false; // the identity below is known
+        std::uint64_t device = 0, inode = 0;
+        std::int64_t size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
+    };
+    // Copies (or else moves) the damaged file beside the slot, if it still stands there unchanged.
+    void keepDamaged() const;
+
     std::string _name;
     std::string _localPath;
     std::string _folder; // storage folder and local path
     std::string _path;   // _folder + "/" + _name + ".sol"
+    std::optional<Damaged> _damaged;
 };
 } // namespace kit

@@ -390,7 +390,7 @@ TEST_F(CatalogueFixture, EveryAssetThatFailsToLoadIsNamedOnStandardErrorWithItsR
         {"folder.png", "IMAGE", "folder.png: cannot read the image file: a folder, not a file"},
         {"cut.png", "IMAGE", "cut.png: cannot decode the image"},
         {"empty.png", "IMAGE", "empty.png: no image data"},
-        {"huge.png", "IMAGE", "huge.png: the picture is 16000 x 16000 pixels, more than a texture takes"},
+        {"huge.png", "IMAGE", "huge.png: the picture is 16000 x 16000 pixels, a side over the 4096 px a picture may have"},
         {"missing.ogg", "SOUND", "missing.ogg: cannot read the sound file: no such file"},
         {"cut.ogg", "SOUND", "cut.ogg: the sound file is cut short"},
         {"lying.ogg", "MUSIC", "lying.ogg: the last page of the sound file claims a length of"},

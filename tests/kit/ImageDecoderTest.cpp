@@ -249,22 +249,34 @@ TEST(ImageDecoder, ALargePictureDecodedAgainMapsNoNewBlock)
 }
 
 // The decoder allocates what a picture's header declares, and a file of a megabyte can declare gigabytes: a
-// picture larger than a texture takes is refused from its header, naming the file, before anything is decoded.
-TEST(ImageDecoder, APictureLargerThanATextureTakesIsRefusedFromItsHeader)
+// picture past the caps is refused from its header, naming the file and the cap it passes, before anything is
+// decoded; one at the caps goes on to the decoder.
+TEST(ImageDecoder, APicturePastTheCapsIsRefusedFromItsHeaderNamingTheCap)
 {
-    const int side = ImageDecoder::MAX_SIDE;
+    const std::string side = " pixels, a side over the 4096 px a picture may have";
+    const std::string pixels = " pixels, more than the 3840 x 2160 pixels a picture may hold in all";
+    const std::string gl = " pixels, a side over the 64 px the GL's textures take";
     const struct
     {
         const char* label;
         int width, height;
+        int glSide;         // the GL context's limit; 0: none made
+        std::string refusal; // empty: taken
     } CASES[] = {
-        {"a gigapixel", 16000, 16000},
-        {"one side over", side + 1, 1},
-        {"the other side over", 1, side + 1},
-        {"more pixels in all", 3841, 2160},
+        {"a gigapixel", 16000, 16000, 0, side},
+        {"one side over", 4097, 1, 0, side},
+        {"the other side over", 1, 4097, 0, side},
+        {"a texture's size, more pixels in all", 4096, 2048, 0, pixels},
+        {"one row more than a 4K screen", 3840, 2161, 0, pixels},
+        {"one side over a GL context's limit", 65, 2, 64, gl},
+        {"the other side over it", 2, 65, 64, gl},
+        {"over both sides' caps", 4097, 4097, 64, gl},
+        {"a side at the cap", 4096, 1, 0, ""},
+        {"the other side at the cap", 1, 4096, 0, ""},
+        {"a 4K screen", 3840, 2160, 0, ""},
+        {"a side and the pixels at their caps", 4096, 2025, 0, ""},
+        {"at the GL context's limit", 64, 64, 64, ""},
     };
-    const std::string within = " pixels, more than a texture takes (at most " + std::to_string(side) +
-                               " on a side and " + std::to_string(ImageDecoder::MAX_PIXELS) + " in all)";
     for (const auto& c : CASES)
     {
         // A header declaring the size over the pixels of a small picture: decoded, it would be found short.
@@ -274,22 +286,25 @@ TEST(ImageDecoder, APictureLargerThanATextureTakesIsRefusedFromItsHeader)
             bytes[16 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(c.width >> (24 - 8 * i));
             bytes[20 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(c.height >> (24 - 8 * i));
         }
-        EXPECT_EQ(ownDecoder(bytes, "big.png").error,
-                  "big.png: the picture is " + std::to_string(c.width) + " x " + std::to_string(c.height) + within)
-            << c.label;
+        ImageDecoder::setTextureSideLimit(c.glSide);
+        const std::string error = ownDecoder(bytes, "big.png").error;
+        ImageDecoder::setTextureSideLimit(0);
+        if (c.refusal.empty())
+            EXPECT_EQ(error.rfind("big.png: cannot decode the image", 0), 0u) << c.label << ": " << error;
+        else
+            EXPECT_EQ(error, "big.png: the picture is " + std::to_string(c.width) + " x " + std::to_string(c.height) +
+                                 c.refusal)
+                << c.label;
     }
+    EXPECT_EQ(ImageDecoder::sideLimit(), ImageDecoder::MAX_SIDE);
 
-    // A GL context taking less lowers the bound on a side.
+    // A GL context taking more keeps the picture's own cap; a real picture at a context's limit decodes.
+    ImageDecoder::setTextureSideLimit(16384);
+    EXPECT_EQ(ImageDecoder::sideLimit(), ImageDecoder::MAX_SIDE);
     ImageDecoder::setTextureSideLimit(64);
-    EXPECT_EQ(ImageDecoder::sideLimit(), 64);
-    const std::string refused = ownDecoder(png(65, 2, 4), "wide.png").error;
     const Reference taken = ownDecoder(png(64, 64, 4), "square.png");
     ImageDecoder::setTextureSideLimit(0);
-    EXPECT_EQ(ImageDecoder::sideLimit(), side);
-    EXPECT_NE(refused.find("wide.png: the picture is 65 x 2 pixels, more than a texture takes (at most 64 on a side"),
-              std::string::npos)
-        << refused;
-    EXPECT_EQ(taken.error, "") << "a picture of the context's size";
+    EXPECT_EQ(taken.error, "");
     EXPECT_EQ(taken.width, 64);
 }
 

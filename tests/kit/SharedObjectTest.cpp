@@ -46,9 +46,10 @@ protected:
         fs::create_directories(folder);
         std::ofstream(folder / (slot + ".sol"), std::ios::binary) << text;
     }
-    std::string readFile(const std::string& slot)
+    std::string readFile(const std::string& slot) { return readPath(folder / (slot + ".sol")); }
+    static std::string readPath(const fs::path& path)
     {
-        std::ifstream in(folder / (slot + ".sol"), std::ios::binary);
+        std::ifstream in(path, std::ios::binary);
         std::stringstream all;
         all << in.rdbuf();
         return all.str();
@@ -170,6 +171,201 @@ TEST_F(SharedObjectFixture, ReadsWhatTheFileHolds)
             EXPECT_EQ(out, "") << c.label;
         EXPECT_EQ(core::Serializer::run(store->data), c.expected) << c.label;
     }
+}
+
+// The first write over a file that could not be read keeps that file beside the slot, and says so on stderr.
+TEST_F(SharedObjectFixture, TheFirstWriteOverAFileThatCouldNotBeReadKeepsItsBytes)
+{
+    const std::string path = (folder / "gx.sol").string();
+    const std::string copy = path + ".damaged";
+    std::string flipped = "oy6:volumed0.5y4:mutefg";
+    flipped[10] = static_cast<char>(flipped[10] ^ 0x40);
+    const struct
+    {
+        const char* label;
+        std::string text;
+        std::string reason;
+    } CASES[] = {
+        {"truncated", "oy6:volumed0.5y4:mu", "Invalid string length at position 17"},
+        {"a byte flipped", flipped, "Invalid char '$' at position 10"},
+        {"null runs past the cap", "oy4:listau4000u97hg", "Null runs of more than 4096 in all at position 17"},
+        {"not a record", "i5", "holds Int, not a record"},
+        {"binary bytes", std::string("\x00\xFF\x89PNG\r\n", 8), "Invalid char"},
+        // Never read whole, still kept whole.
+        {"over the size a slot takes", std::string(SharedObject::MAX_FILE_BYTES + 1, 'o'), "larger than 16 MiB"},
+    };
+    for (const auto& c : CASES)
+    {
+        writeFile("gx", c.text);
+        ::testing::internal::CaptureStdout();
+        auto store = SharedObject::getLocal("gx");
+        (void)::testing::internal::GetCapturedStdout();
+        store->data.set("mute", true);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(store->flush(), kit::SharedObjectFlushStatus::FLUSHED) << c.label;
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(readFile("gx"), "oy4:mutetg") << c.label;
+        // Each case replaces the copy the one before left.
+        const std::string kept = readPath(copy);
+        EXPECT_TRUE(kept == c.text) << c.label << ": the copy holds " << kept.size() << " bytes";
+        EXPECT_EQ(err.rfind("kit: save slot gx could not be read (" + c.reason, 0), 0u) << c.label << ": " << err;
+        EXPECT_NE(err.find("); its bytes are kept in " + copy + "\n"), std::string::npos) << c.label << ": " << err;
+        EXPECT_FALSE(fs::exists(copy + ".tmp")) << c.label;
+        EXPECT_FALSE(fs::exists(path + ".tmp")) << c.label;
+
+        // Kept once: later writes of the same opening leave the copy alone.
+        store->data.set("mute", false);
+        ::testing::internal::CaptureStderr();
+        store->flush();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.label;
+        EXPECT_EQ(fs::file_size(copy), c.text.size()) << c.label;
+    }
+}
+
+// The copy is of the file that could not be read, as long as it stands there: not of what replaced it since.
+TEST_F(SharedObjectFixture, OnlyTheFileThatCouldNotBeReadIsKept)
+{
+    const fs::path copy = folder / "gx.sol.damaged";
+    const auto kept = [&] { return readPath(copy); };
+    const auto open = [](const char* slot)
+    {
+        ::testing::internal::CaptureStdout();
+        auto store = SharedObject::getLocal(slot);
+        (void)::testing::internal::GetCapturedStdout();
+        return store;
+    };
+
+    writeFile("gx", "oy6:volumed0.5y4:mu");
+    auto first = open("gx");
+    auto second = open("gx");
+    first->data.set("volume", 0.25);
+    ::testing::internal::CaptureStderr();
+    first->flush();
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("its bytes are kept in " + copy.string()),
+              std::string::npos);
+    second->data.set("volume", 0.75);
+    ::testing::internal::CaptureStderr();
+    second->flush();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "the second opening found a good file";
+    EXPECT_EQ(kept(), "oy6:volumed0.5y4:mu");
+    EXPECT_EQ(readFile("gx"), "oy6:volumed0.75g");
+
+    // Another program's file, written after the damaged one was read, is written over as any file is.
+    writeFile("gx", "i7");
+    auto third = open("gx");
+    writeFile("gx", "oy6:volumed0.9g");
+    third->flush();
+    EXPECT_EQ(kept(), "oy6:volumed0.5y4:mu");
+
+    // A FIFO in the slot's place holds no bytes to keep: it is replaced and said so.
+    fs::remove(folder / "gx.sol");
+    ASSERT_EQ(::mkfifo((folder / "gx.sol").c_str(), 0600), 0);
+    auto fifo = open("gx");
+    ::testing::internal::CaptureStderr();
+    fifo->flush();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "kit: save slot gx could not be read (not a regular file); it is no regular file and holds no bytes "
+              "to keep\n");
+    EXPECT_EQ(readFile("gx"), "og");
+    EXPECT_EQ(kept(), "oy6:volumed0.5y4:mu");
+}
+
+TEST_F(SharedObjectFixture, AGoodAnEmptyOrAMissingSlotMakesNoCopy)
+{
+    const struct
+    {
+        const char* label;
+        const char* text; // null: no file
+    } CASES[] = {
+        {"missing", nullptr},
+        {"empty", ""},
+        {"good", "oy4:mutefg"},
+        {"good, with trailing text", "oy4:mutetgRUBBISH"},
+    };
+    for (const auto& c : CASES)
+    {
+        fs::remove_all(folder);
+        if (c.text != nullptr)
+            writeFile("gx", c.text);
+        ::testing::internal::CaptureStdout();
+        auto store = SharedObject::getLocal("gx");
+        store->data.set("volume", 0.5);
+        ::testing::internal::CaptureStderr();
+        store->flush();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.label;
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << c.label;
+        EXPECT_EQ(fs::directory_iterator(folder)->path().filename().string(), "gx.sol") << c.label;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << c.label;
+    }
+}
+
+// A full disk or a folder refusing the copy: the file is moved aside instead, and when it cannot be moved
+// either, nothing is written over it.
+TEST_F(SharedObjectFixture, AFileThatCannotBeCopiedIsMovedAndOneThatCannotBeMovedIsNotWrittenOver)
+{
+    const std::string path = (folder / "gx.sol").string();
+    const std::string copy = path + ".damaged";
+    const std::string damaged = "oy6:volumed0.5y4:mu";
+    const auto open = []
+    {
+        ::testing::internal::CaptureStdout();
+        auto store = SharedObject::getLocal("gx");
+        (void)::testing::internal::GetCapturedStdout();
+        store->data.set("mute", true);
+        return store;
+    };
+
+    // A folder that is not empty under the copy's temporary name: the copy cannot be made.
+    writeFile("gx", damaged);
+    fs::create_directories(folder / "gx.sol.damaged.tmp" / "in the way");
+    auto store = open();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(store->flush(), kit::SharedObjectFlushStatus::FLUSHED);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("kit: save slot gx could not be read (Invalid string length at position 17); it could not "
+                        "be copied (" +
+                            copy + ".tmp: cannot create: ",
+                        0),
+              0u)
+        << err;
+    EXPECT_NE(err.find(") and is moved to " + copy + "\n"), std::string::npos) << err;
+    EXPECT_EQ(readPath(copy), damaged) << "the moved file";
+    EXPECT_EQ(readFile("gx"), "oy4:mutetg");
+    fs::remove_all(folder / "gx.sol.damaged.tmp");
+
+    // A folder that is not empty under the copy's name: neither copied nor moved, so the slot is not written.
+    fs::remove(copy);
+    fs::create_directories(folder / "gx.sol.damaged" / "in the way");
+    writeFile("gx", damaged);
+    store = open();
+    try
+    {
+        store->flush();
+        FAIL() << "a damaged file that could not be kept was written over";
+    }
+    catch (const core::Error& e)
+    {
+        const std::string what = e.what();
+        EXPECT_EQ(what.rfind(path + ": not written: it could not be read (Invalid string length at position 17), "
+                                    "and its bytes could be neither copied (" +
+                                 copy + ": cannot replace: ",
+                             0),
+                  0u)
+            << what;
+        EXPECT_NE(what.find(") nor moved to " + copy + " ("), std::string::npos) << what;
+    }
+    EXPECT_EQ(readFile("gx"), damaged);
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_FALSE(fs::exists(copy + ".tmp"));
+    EXPECT_TRUE(store->data["mute"].asBool()) << "the record stays in memory";
+
+    // Once the copy can be made, the next flush makes it and writes the slot.
+    fs::remove_all(copy);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(store->flush(), kit::SharedObjectFlushStatus::FLUSHED);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("its bytes are kept in " + copy), std::string::npos);
+    EXPECT_EQ(readPath(copy), damaged);
+    EXPECT_EQ(readFile("gx"), "oy4:mutetg");
 }
 
 TEST_F(SharedObjectFixture, WhatIsNoFileOfFittingSizeOpensEmptyAtOnce)

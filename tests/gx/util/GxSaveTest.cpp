@@ -82,8 +82,15 @@ TEST_F(GxSaveFixture, ADamagedSlotOpensEmptyWithATrace)
         << out;
     EXPECT_EQ(save.data.size(), 0u);
     EXPECT_EQ(readSlot("gx"), "oy6:volumed0.5y4:mu") << "the damaged file stays until the next flush";
-    save.flush();
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(save.flush());
+    const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(readSlot("gx"), "og");
+    std::ifstream copy(folder / "gx.sol.damaged", std::ios::binary);
+    std::stringstream kept;
+    kept << copy.rdbuf();
+    EXPECT_EQ(kept.str(), "oy6:volumed0.5y4:mu") << "kept beside the slot";
+    EXPECT_NE(err.find("save slot gx could not be read"), std::string::npos) << err;
 }
 
 TEST_F(GxSaveFixture, SlotsThatWouldTakeTheMemoryOrHoldNoRecordOpenEmpty)
