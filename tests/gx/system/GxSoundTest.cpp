@@ -22,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -439,6 +440,81 @@ TEST_F(GxSoundFixture, ToStringNamesThePlayingStateAndTimes)
     EXPECT_EQ(sound->toString(), "(playing: false | time: 0 | length: 5000 | volume: 1)");
 }
 
+// On the kit's mixer, stepped by hand: a 100-frame loop whose voice went round (110 frames mixed) before the
+// next pump, when the game pauses, stops or ends it in between.
+TEST(GxSoundOnTheSteppedMixer, PassesGoneRoundBeforeAPauseAreToldAndNoneAfterAStop)
+{
+    constexpr int RATE = 44100;
+    const double frameMs = 1000.0 / RATE;
+    const struct
+    {
+        const char* label;
+        std::function<void(GxSound&)> between; // after the wrap, before the pump
+        std::function<void(GxSound&)> atPump;  // the callback
+        int passes;                            // told in all, 50 frames after the pump
+        bool playing;
+        double timeMs; // where it is then
+    } CASES[] = {
+        {"paused and resumed", [](GxSound& s) { s.pause().resume(); }, nullptr, 1, true, 60 * frameMs},
+        {"focus lost", [](GxSound& s) { s.onFocusLost(); }, nullptr, 1, false, 10 * frameMs},
+        {"focus lost and back",
+         [](GxSound& s)
+         {
+             s.onFocusLost();
+             s.onFocus();
+         },
+         nullptr, 1, true, 60 * frameMs},
+        {"paused, then stopped", [](GxSound& s) { s.pause().stop(); }, nullptr, 0, false, 0},
+        {"stopped", [](GxSound& s) { s.stop(); }, nullptr, 0, false, 0},
+        {"paused, the loop ended by its callback", [](GxSound& s) { s.pause(); }, [](GxSound& s) { s.looped = false; },
+         1, false, 0},
+        {"the loop ended by its callback", nullptr, [](GxSound& s) { s.looped = false; }, 1, false, 0},
+        {"left alone", nullptr, nullptr, 1, true, 60 * frameMs},
+    };
+    for (const auto& c : CASES)
+    {
+        kit::SoundMixer& mixer = kit::SoundMixer::useManualClock();
+        GxG::initStatics();
+        GxG::sound = std::make_shared<SoundFrontEnd>();
+        auto platformSound = std::make_shared<kit::Sound>();
+        platformSound->loadSource(kit::audio::SoundSource::fromSamples(std::vector<float>(100, 0.5f), 1, RATE));
+        auto sound = std::make_shared<GxSound>();
+        int passes = 0;
+        sound->loadEmbedded(std::shared_ptr<kit::Sound>(platformSound), true, false,
+                            [&]
+                            {
+                                ++passes;
+                                if (c.atPump)
+                                    c.atPump(*sound);
+                            });
+        sound->play();
+        kit::SoundMixer::pumpEvents();
+        mixer.render(nullptr, 110);
+        if (c.between)
+            c.between(*sound);
+        kit::SoundMixer::pumpEvents();
+        std::vector<float> after(2 * 50);
+        mixer.render(after.data(), 50);
+        kit::SoundMixer::pumpEvents();
+        sound->update(0.016);
+        EXPECT_EQ(passes, c.passes) << c.label;
+        EXPECT_EQ(sound->get_playing(), c.playing) << c.label;
+        EXPECT_NEAR(sound->get_time(), c.timeMs, 1e-9) << c.label;
+        EXPECT_EQ(after[0] > 0, c.playing) << c.label << ": heard after the pump";
+        // Nothing more is told later, paused, resumed or stopped.
+        sound->resume();
+        kit::SoundMixer::pumpEvents();
+        mixer.render(nullptr, 20);
+        sound->stop();
+        kit::SoundMixer::pumpEvents();
+        EXPECT_EQ(passes, c.passes) << c.label << ", later";
+        EXPECT_EQ(mixer.activeVoices(), 0) << c.label;
+        sound.reset();
+        GxG::sound = nullptr;
+    }
+    kit::SoundMixer::shutdown();
+}
+
 namespace
 {
 // A silent one-shot begun right after a loop starts on the same sample (the mixer starts a frame's channels
@@ -475,8 +551,7 @@ TEST(GxSoundOnTheMixer, LoopsThroughRealCompletions)
     GxG::initStatics();
     GxG::sound = std::make_shared<SoundFrontEnd>();
     auto platformSound = std::make_shared<kit::Sound>();
-    platformSound->loadSource(
-        kit::audio::SoundSource::fromSamples(std::vector<float>(LOOP_FRAMES, 0.2f), 1, RATE));
+    platformSound->loadSource(kit::audio::SoundSource::fromSamples(std::vector<float>(LOOP_FRAMES, 0.2f), 1, RATE));
     auto looping = std::make_shared<GxSound>();
     int passes = 0;
     looping->loadEmbedded(std::shared_ptr<kit::Sound>(platformSound), true, false, [&] { ++passes; });
