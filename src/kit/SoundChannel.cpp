@@ -88,11 +88,12 @@ int SoundChannel::stopKeepingPasses()
     _completePending = false;
     if (_slot < 0)
         return 0;
-    int passes = 0;
+    // Stopped by a listener during a pump, the channel still has that pump's passes to hear.
+    int passes = _passesDue;
     if (SoundMixer* mixer = SoundMixer::existing())
     {
         double position = -1;
-        passes = mixer->stopKeepingPasses(_slot, _voiceId, position);
+        passes += mixer->stopKeepingPasses(_slot, _voiceId, position);
         if (position >= 0)
             _endPositionMs = position;
     }

@@ -61,6 +61,7 @@ private:
     double _endPositionMs = 0;     // the position when the voice ended or was stopped
     bool _completePending = false; // ended, "soundComplete" not yet sent
     bool _passesHeld = false;      // stopped with passes the next pump still tells
+    int _passesDue = 0;            // passes the pump under way has still to send
     bool _looping = false;         // the mixer took the loop of the last startLooping
 };
 } // namespace kit

@@ -319,6 +319,23 @@ TEST_F(SoundFixture, AChannelStoppedKeepingItsPassesTellsThemAtThePump)
         EXPECT_EQ(*count, c.told) << c.label << ", once";
         EXPECT_EQ(channel->stopKeepingPasses(), 0) << c.label << ": stopped already";
     }
+
+    // Stopped so by a listener of the same pump (a one-shot that ended first), the loop still hears that pump's
+    // pass.
+    auto oneShot = monoSound({0.1f, 0.2f, 0.3f})->play();
+    auto loop = monoSound({0.1f, 0.2f, 0.3f, 0.4f, 0.5f})->play();
+    const auto count = countCompletions(loop);
+    loop->startLooping(0, std::nullopt);
+    int kept = -1;
+    oneShot->addEventListener(kit::Event::SOUND_COMPLETE, [&](kit::Event&) { kept = loop->stopKeepingPasses(); });
+    SoundMixer::pumpEvents();
+    render(6);
+    SoundMixer::pumpEvents();
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(*count, 1);
+    SoundMixer::pumpEvents();
+    EXPECT_EQ(*count, 1);
+    EXPECT_EQ(mixer->activeVoices(), 0);
 }
 
 TEST_F(SoundFixture, ChannelsBegunInOneFrameStartOnTheSameSample)

@@ -580,14 +580,19 @@ void SoundMixer::pump()
     std::sort(completed.begin(), completed.begin() + static_cast<std::ptrdiff_t>(count),
               [](const Completed& a, const Completed& b) { return a.seq < b.seq; });
 
-    // Every ended channel learns its end first, so a listener of one sees the others as ended too.
+    // Every ended channel learns its end first, so a listener of one sees the others as ended too; every
+    // looping one learns its passes, which a listener stopping it keeping its passes must not lose.
     for (std::size_t i = 0; i < count; ++i)
-        if (auto channel = completed[i].channel.lock();
-            completed[i].ended && channel && channel->_voiceId == completed[i].id)
+        if (auto channel = completed[i].channel.lock(); channel && channel->_voiceId == completed[i].id)
         {
-            channel->_slot = -1;
-            channel->_endPositionMs = completed[i].endPositionMs;
-            channel->_completePending = true;
+            if (completed[i].ended)
+            {
+                channel->_slot = -1;
+                channel->_endPositionMs = completed[i].endPositionMs;
+                channel->_completePending = true;
+            }
+            else if (!completed[i].held)
+                channel->_passesDue = completed[i].passes;
         }
     for (std::size_t i = 0; i < count; ++i)
     {
@@ -598,13 +603,15 @@ void SoundMixer::pump()
             // A listener that ran before may have stopped this channel: then it gets no more events.
             const bool listening = c.ended  ? channel && channel->_completePending
                                    : c.held ? channel && channel->_passesHeld
-                                            : channel && channel->_slot >= 0;
+                                            : channel && (channel->_slot >= 0 || channel->_passesHeld);
             if (!listening || channel->_voiceId != c.id)
                 break;
             if (pass == c.passes)
                 channel->_completePending = false;
             if (c.held && pass + 1 == c.passes)
                 channel->_passesHeld = false;
+            if (!c.ended && !c.held)
+                --channel->_passesDue;
             Event event(Event::SOUND_COMPLETE);
             channel->dispatchEvent(event);
         }
