@@ -523,7 +523,8 @@ struct PlayedSoFar
 {
     explicit PlayedSoFar(int rate) : sound(std::make_shared<kit::Sound>())
     {
-        sound->loadSource(kit::audio::SoundSource::fromSamples(std::vector<float>(20 * rate, 0.0f), 1, rate));
+        sound->loadSource(kit::audio::SoundSource::fromSamples(
+            std::vector<float>(static_cast<std::size_t>(20 * rate), 0.0f), 1, rate));
     }
     void start() { channel = sound->play(); }
     [[nodiscard]] double ms() const { return channel ? channel->get_position() : 0; }
