@@ -71,6 +71,7 @@ void SoundChannel::stopLooping()
 void SoundChannel::stop()
 {
     _completePending = false;
+    _passesHeld = false;
     if (_slot < 0)
         return;
     if (SoundMixer* mixer = SoundMixer::existing())
@@ -80,5 +81,24 @@ void SoundChannel::stop()
             _endPositionMs = position;
     }
     _slot = -1;
+}
+
+int SoundChannel::stopKeepingPasses()
+{
+    _completePending = false;
+    if (_slot < 0)
+        return 0;
+    // Stopped by a listener during a pump, the channel still has that pump's passes to hear.
+    int passes = _passesDue;
+    if (SoundMixer* mixer = SoundMixer::existing())
+    {
+        double position = -1;
+        passes += mixer->stopKeepingPasses(_slot, _voiceId, position);
+        if (position >= 0)
+            _endPositionMs = position;
+    }
+    _slot = -1;
+    _passesHeld = passes > 0;
+    return passes;
 }
 } // namespace kit

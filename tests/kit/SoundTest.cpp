@@ -270,6 +270,74 @@ TEST_F(SoundFixture, ALoopIsRefusedWhenEmptyOrEndedAndItsPassesAreNotToldAfterSt
     EXPECT_EQ(mixer->activeVoices(), 0);
 }
 
+// A pause stops a looping channel keeping its passes: those it went round before, heard in full, are told at the
+// next pump, not its end, and not once stop() came after.
+TEST_F(SoundFixture, AChannelStoppedKeepingItsPassesTellsThemAtThePump)
+{
+    const double frameMs = 1000.0 / 44100;
+    const struct
+    {
+        const char* label;
+        std::size_t rendered; // of a 5-frame loop
+        bool endedFirst;      // looping stopped after 2 frames, so the voice ends before the call
+        bool stoppedAfter;
+        int kept;
+        int told;
+        double positionFrames;
+    } CASES[] = {
+        {"went round twice", 11, false, false, 2, 2, 1},
+        {"not round yet", 3, false, false, 0, 0, 3},
+        {"went round, then stopped", 11, false, true, 2, 0, 1},
+        {"went round, then ended", 12, true, false, 1, 1, 5},
+    };
+    for (const auto& c : CASES)
+    {
+        auto sound = monoSound({0.1f, 0.2f, 0.3f, 0.4f, 0.5f});
+        auto channel = sound->play();
+        const auto count = countCompletions(channel);
+        channel->startLooping(0, std::nullopt);
+        SoundMixer::pumpEvents();
+        if (c.endedFirst)
+        {
+            render(7);
+            channel->stopLooping();
+            render(c.rendered - 7);
+        }
+        else
+            render(c.rendered);
+        EXPECT_EQ(channel->stopKeepingPasses(), c.kept) << c.label;
+        EXPECT_FALSE(channel->isLooping()) << c.label;
+        EXPECT_NEAR(channel->get_position(), c.positionFrames * frameMs, 1e-9) << c.label;
+        if (c.stoppedAfter)
+            channel->stop();
+        EXPECT_EQ(lefts(render(3)), std::vector<float>(3, 0.0f)) << c.label << ": silent at once";
+        EXPECT_EQ(*count, 0) << c.label << ": told only at the pump";
+        SoundMixer::pumpEvents();
+        EXPECT_EQ(*count, c.told) << c.label;
+        EXPECT_EQ(mixer->activeVoices(), 0) << c.label;
+        SoundMixer::pumpEvents();
+        EXPECT_EQ(*count, c.told) << c.label << ", once";
+        EXPECT_EQ(channel->stopKeepingPasses(), 0) << c.label << ": stopped already";
+    }
+
+    // Stopped so by a listener of the same pump (a one-shot that ended first), the loop still hears that pump's
+    // pass.
+    auto oneShot = monoSound({0.1f, 0.2f, 0.3f})->play();
+    auto loop = monoSound({0.1f, 0.2f, 0.3f, 0.4f, 0.5f})->play();
+    const auto count = countCompletions(loop);
+    loop->startLooping(0, std::nullopt);
+    int kept = -1;
+    oneShot->addEventListener(kit::Event::SOUND_COMPLETE, [&](kit::Event&) { kept = loop->stopKeepingPasses(); });
+    SoundMixer::pumpEvents();
+    render(6);
+    SoundMixer::pumpEvents();
+    EXPECT_EQ(kept, 1);
+    EXPECT_EQ(*count, 1);
+    SoundMixer::pumpEvents();
+    EXPECT_EQ(*count, 1);
+    EXPECT_EQ(mixer->activeVoices(), 0);
+}
+
 TEST_F(SoundFixture, ChannelsBegunInOneFrameStartOnTheSameSample)
 {
     auto layerOne = monoSound({0.1f, 0.2f, 0.3f});

@@ -43,6 +43,7 @@ GxSound::GxSound() : GxBasic()
 GxSound::~GxSound()
 {
     cancelFade();
+    dropHeldPasses();
     removeChannelListener();
     if (_channel)
         _channel->stop();
@@ -89,6 +90,7 @@ void GxSound::reset()
 
 void GxSound::destroy()
 {
+    dropHeldPasses();
     _transform.reset();
     set_exists(false);
     set_active(false);
@@ -128,6 +130,8 @@ void GxSound::cleanup(bool destroySound, bool resetPosition)
     set_active(false);
     if (resetPosition)
     {
+        // Stopped, the sound hears nothing more of passes gone round before a pause.
+        dropHeldPasses();
         _time = 0;
         _paused = false;
     }
@@ -227,10 +231,60 @@ GxSound& GxSound::pause()
 {
     if (!_channel)
         return *this;
-    _time = _channel->get_position();
+    pauseChannel();
     _paused = true;
     cleanup(false, false);
     return *this;
+}
+
+void GxSound::pauseChannel()
+{
+    removeChannelListener();
+    // Stopped before the position is read: a pass the mixer goes round in between would be told, and then
+    // played again from the position read before it.
+    const int passes = _channel->stopKeepingPasses();
+    _time = _channel->get_position();
+    if (passes > 0)
+    {
+        _channel->addEventListener(kit::Event::SOUND_COMPLETE,
+                                   ChannelListener::bind(this, &GxSound::onHeldPassComplete));
+        _heldPasses.push_back({_channel, passes});
+    }
+    _channel = nullptr;
+}
+
+void GxSound::dropHeldPasses()
+{
+    for (const HeldPasses& held : _heldPasses)
+    {
+        held.channel->removeEventListener(kit::Event::SOUND_COMPLETE,
+                                          ChannelListener::bind(this, &GxSound::onHeldPassComplete));
+        held.channel->stop();
+    }
+    _heldPasses.clear();
+}
+
+void GxSound::onHeldPassComplete(kit::Event& event)
+{
+    const auto held = std::find_if(_heldPasses.begin(), _heldPasses.end(),
+                                   [&event](const HeldPasses& h) { return h.channel.get() == event.target(); });
+    if (held == _heldPasses.end())
+        return;
+    if (--held->left <= 0)
+    {
+        held->channel->removeEventListener(kit::Event::SOUND_COMPLETE,
+                                           ChannelListener::bind(this, &GxSound::onHeldPassComplete));
+        _heldPasses.erase(held);
+    }
+    // The pass was heard in full before the pause; the sound stays where the pause, or a resume since, left it.
+    if (onComplete)
+    {
+        const Callback callback = onComplete;
+        callback();
+    }
+    // Ended by the callback (or while paused): that pass was the last, as at the end of any pass.
+    if (!looped && exists)
+        cleanup(autoDestroy, true);
 }
 
 GxSound& GxSound::resume()

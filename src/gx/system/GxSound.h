@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace kit
 {
@@ -51,11 +52,13 @@ public:
     /// Starts playing unless already playing (or forceRestart); a paused sound resumes where it was. The end
     /// time (milliseconds) becomes endTimeMs, none meaning the natural end.
     GxSound& play(bool forceRestart = false, double startTimeMs = 0, std::optional<double> endTimeMs = std::nullopt);
-    /// Stops the channel and remembers the position.
+    /// Stops the channel and remembers the position. Passes the mixer went round before it are still told, at
+    /// the next pump.
     GxSound& pause();
     /// Plays again from the remembered position, if paused.
     GxSound& resume();
-    /// An auto-destroying sound is reset; any other stops with its position back at 0.
+    /// An auto-destroying sound is reset; any other stops with its position back at 0. Passes not yet told are
+    /// not told.
     GxSound& stop();
     /// Tweens the own volume from its current value to toVolume over durationSeconds; the sound plays on.
     GxSound& fadeOut(double durationSeconds = 1, double toVolume = 0, Callback onComplete = nullptr);
@@ -148,7 +151,19 @@ private:
         bool operator==(const MixerLoop&) const = default;
     };
 
+    /// The channel of an earlier pause, until the passes it went round before it are told.
+    struct HeldPasses
+    {
+        std::shared_ptr<kit::SoundChannel> channel;
+        int left = 0;
+    };
+
     void startSound(double startTimeMs);
+    /// Drops the channel; the passes it went round and nobody was told yet are told at the next pump.
+    void pauseChannel();
+    /// Passes of earlier pauses are not told once the sound is stopped.
+    void dropHeldPasses();
+    void onHeldPassComplete(kit::Event& event);
     /// Gives the channel the loop that looped, loopTime and endTime ask for, when it changed.
     void loopInMixer();
     /// Moves the sound to the group's list (out of its former group's), destroyed or not.
@@ -174,4 +189,5 @@ private:
     bool _proximityPan = false;
     bool _alreadyPaused = false;
     std::optional<MixerLoop> _mixerLoop; // none: the channel plays to its end
+    std::vector<HeldPasses> _heldPasses;
 };

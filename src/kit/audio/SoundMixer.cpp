@@ -37,7 +37,8 @@ struct Voice
         Free,
         Pending,
         Playing,
-        Finished
+        Finished,
+        Held // stopped, its passes not yet told: silent, freed at the next pump
     };
 
     State state = State::Free;
@@ -79,7 +80,7 @@ void gainsOf(const SoundTransform& transform, float* gains)
 
 double positionMs(const Voice& v)
 {
-    if (v.state == Voice::State::Finished)
+    if (v.state == Voice::State::Finished || v.state == Voice::State::Held)
         return v.endPositionMs;
     return (static_cast<double>(v.s0Index) + v.frac) * 1000.0 / static_cast<double>(v.source->sampleRate());
 }
@@ -464,6 +465,25 @@ double SoundMixer::stop(int slot, std::uint64_t voiceId)
     return position;
 }
 
+int SoundMixer::stopKeepingPasses(int slot, std::uint64_t voiceId, double& position)
+{
+    std::unique_ptr<audio::SoundCursor> cursor;
+    std::shared_ptr<const audio::SoundSource> source;
+    std::lock_guard<std::mutex> guard(_impl->lock);
+    Voice* v = _impl->find(slot, voiceId);
+    if (!v)
+        return 0;
+    position = positionMs(*v);
+    if (v->passes == 0)
+    {
+        Impl::release(*v, cursor, source);
+        return 0;
+    }
+    v->endPositionMs = position;
+    v->state = Voice::State::Held;
+    return v->passes;
+}
+
 void SoundMixer::setTransform(int slot, std::uint64_t voiceId, const SoundTransform& transform)
 {
     std::lock_guard<std::mutex> guard(_impl->lock);
@@ -533,6 +553,7 @@ void SoundMixer::pump()
         double endPositionMs = 0;
         int passes = 0; // passes that went round, the end not counted
         bool ended = false;
+        bool held = false; // stopped keeping its passes: they are told, then nothing
     };
     std::array<Completed, MAX_CHANNELS> completed;
     std::size_t count = 0;
@@ -545,12 +566,13 @@ void SoundMixer::pump()
             {
                 Voice& v = _impl->voices[i];
                 const bool ended = v.state == Voice::State::Finished;
-                if (!ended && (v.state != Voice::State::Playing || v.passes == 0))
+                const bool held = v.state == Voice::State::Held;
+                if (!ended && !held && (v.state != Voice::State::Playing || v.passes == 0))
                     continue;
                 completed[count++] = {
-                    ended ? v.finishedSeq : v.passSeq, v.channel, v.id, v.endPositionMs, v.passes, ended};
+                    ended ? v.finishedSeq : v.passSeq, v.channel, v.id, v.endPositionMs, v.passes, ended, held};
                 v.passes = 0;
-                if (ended)
+                if (ended || held)
                     Impl::release(v, cursors[i], sources[i]);
             }
         }
@@ -558,14 +580,19 @@ void SoundMixer::pump()
     std::sort(completed.begin(), completed.begin() + static_cast<std::ptrdiff_t>(count),
               [](const Completed& a, const Completed& b) { return a.seq < b.seq; });
 
-    // Every ended channel learns its end first, so a listener of one sees the others as ended too.
+    // Every ended channel learns its end first, so a listener of one sees the others as ended too; every
+    // looping one learns its passes, which a listener stopping it keeping its passes must not lose.
     for (std::size_t i = 0; i < count; ++i)
-        if (auto channel = completed[i].channel.lock();
-            completed[i].ended && channel && channel->_voiceId == completed[i].id)
+        if (auto channel = completed[i].channel.lock(); channel && channel->_voiceId == completed[i].id)
         {
-            channel->_slot = -1;
-            channel->_endPositionMs = completed[i].endPositionMs;
-            channel->_completePending = true;
+            if (completed[i].ended)
+            {
+                channel->_slot = -1;
+                channel->_endPositionMs = completed[i].endPositionMs;
+                channel->_completePending = true;
+            }
+            else if (!completed[i].held)
+                channel->_passesDue = completed[i].passes;
         }
     for (std::size_t i = 0; i < count; ++i)
     {
@@ -574,10 +601,17 @@ void SoundMixer::pump()
         {
             auto channel = c.channel.lock();
             // A listener that ran before may have stopped this channel: then it gets no more events.
-            if (!channel || channel->_voiceId != c.id || !(c.ended ? channel->_completePending : channel->_slot >= 0))
+            const bool listening = c.ended  ? channel && channel->_completePending
+                                   : c.held ? channel && channel->_passesHeld
+                                            : channel && (channel->_slot >= 0 || channel->_passesHeld);
+            if (!listening || channel->_voiceId != c.id)
                 break;
             if (pass == c.passes)
                 channel->_completePending = false;
+            if (c.held && pass + 1 == c.passes)
+                channel->_passesHeld = false;
+            if (!c.ended && !c.held)
+                --channel->_passesDue;
             Event event(Event::SOUND_COMPLETE);
             channel->dispatchEvent(event);
         }

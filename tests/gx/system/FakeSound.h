@@ -24,6 +24,11 @@ public:
         ++transformsGiven;
     }
     void stop() override { ++stops; }
+    int stopKeepingPasses() override
+    {
+        ++stops;
+        return 0;
+    }
     void startLooping(double startMs, std::optional<double> endMs) override { loop = Loop{startMs, endMs}; }
     void stopLooping() override { loop.reset(); }
     [[nodiscard]] bool isLooping() const override { return takesLoops && loop; }

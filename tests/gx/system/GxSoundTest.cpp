@@ -17,10 +17,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -438,29 +440,155 @@ TEST_F(GxSoundFixture, ToStringNamesThePlayingStateAndTimes)
     EXPECT_EQ(sound->toString(), "(playing: false | time: 0 | length: 5000 | volume: 1)");
 }
 
-// The same machine on the kit's mixer in real time: a looped sound restarts on each completion event.
+// On the kit's mixer, stepped by hand: a 100-frame loop whose voice went round (110 frames mixed) before the
+// next pump, when the game pauses, stops or ends it in between.
+TEST(GxSoundOnTheSteppedMixer, PassesGoneRoundBeforeAPauseAreToldAndNoneAfterAStop)
+{
+    constexpr int RATE = 44100;
+    const double frameMs = 1000.0 / RATE;
+    const struct
+    {
+        const char* label;
+        std::function<void(GxSound&)> between; // after the wrap, before the pump
+        std::function<void(GxSound&)> atPump;  // the callback
+        int passes;                            // told in all, 50 frames after the pump
+        bool playing;
+        double timeMs; // where it is then
+    } CASES[] = {
+        {"paused and resumed", [](GxSound& s) { s.pause().resume(); }, nullptr, 1, true, 60 * frameMs},
+        {"focus lost", [](GxSound& s) { s.onFocusLost(); }, nullptr, 1, false, 10 * frameMs},
+        {"focus lost and back",
+         [](GxSound& s)
+         {
+             s.onFocusLost();
+             s.onFocus();
+         },
+         nullptr, 1, true, 60 * frameMs},
+        {"paused, then stopped", [](GxSound& s) { s.pause().stop(); }, nullptr, 0, false, 0},
+        {"stopped", [](GxSound& s) { s.stop(); }, nullptr, 0, false, 0},
+        {"paused, the loop ended by its callback", [](GxSound& s) { s.pause(); }, [](GxSound& s) { s.looped = false; },
+         1, false, 0},
+        {"the loop ended by its callback", nullptr, [](GxSound& s) { s.looped = false; }, 1, false, 0},
+        {"left alone", nullptr, nullptr, 1, true, 60 * frameMs},
+    };
+    for (const auto& c : CASES)
+    {
+        kit::SoundMixer& mixer = kit::SoundMixer::useManualClock();
+        GxG::initStatics();
+        GxG::sound = std::make_shared<SoundFrontEnd>();
+        auto platformSound = std::make_shared<kit::Sound>();
+        platformSound->loadSource(kit::audio::SoundSource::fromSamples(std::vector<float>(100, 0.5f), 1, RATE));
+        auto sound = std::make_shared<GxSound>();
+        int passes = 0;
+        sound->loadEmbedded(std::shared_ptr<kit::Sound>(platformSound), true, false,
+                            [&]
+                            {
+                                ++passes;
+                                if (c.atPump)
+                                    c.atPump(*sound);
+                            });
+        sound->play();
+        kit::SoundMixer::pumpEvents();
+        mixer.render(nullptr, 110);
+        if (c.between)
+            c.between(*sound);
+        kit::SoundMixer::pumpEvents();
+        std::vector<float> after(2 * 50);
+        mixer.render(after.data(), 50);
+        kit::SoundMixer::pumpEvents();
+        sound->update(0.016);
+        EXPECT_EQ(passes, c.passes) << c.label;
+        EXPECT_EQ(sound->get_playing(), c.playing) << c.label;
+        EXPECT_NEAR(sound->get_time(), c.timeMs, 1e-9) << c.label;
+        EXPECT_EQ(after[0] > 0, c.playing) << c.label << ": heard after the pump";
+        // Nothing more is told later, paused, resumed or stopped.
+        sound->resume();
+        kit::SoundMixer::pumpEvents();
+        mixer.render(nullptr, 20);
+        sound->stop();
+        kit::SoundMixer::pumpEvents();
+        EXPECT_EQ(passes, c.passes) << c.label << ", later";
+        EXPECT_EQ(mixer.activeVoices(), 0) << c.label;
+        sound.reset();
+        GxG::sound = nullptr;
+    }
+    kit::SoundMixer::shutdown();
+}
+
+namespace
+{
+// A silent one-shot begun right after a loop starts on the same sample (the mixer starts a frame's channels
+// together), so its position is how far the loop has played in all, whatever the machine's speed.
+struct PlayedSoFar
+{
+    explicit PlayedSoFar(int rate) : sound(std::make_shared<kit::Sound>())
+    {
+        sound->loadSource(kit::audio::SoundSource::fromSamples(
+            std::vector<float>(static_cast<std::size_t>(20 * rate), 0.0f), 1, rate));
+    }
+    void start() { channel = sound->play(); }
+    [[nodiscard]] double ms() const { return channel ? channel->get_position() : 0; }
+
+    std::shared_ptr<kit::Sound> sound;
+    std::shared_ptr<kit::SoundChannel> channel;
+};
+
+// The passes a loop of loopFrames has gone round after playedMs in all. The mixer counts a pass as it reads
+// the pass's last frame, a frame before it is heard; one frame either way is allowed.
+int passesAfter(double playedMs, int loopFrames, int rate, int frameSlack)
+{
+    const auto frames = static_cast<long long>(std::llround(playedMs * rate / 1000.0)) + frameSlack;
+    return frames < 0 ? 0 : static_cast<int>(frames / loopFrames);
+}
+} // namespace
+
+// The same machine on the kit's mixer in real time. However long the main loop sleeps (a busy machine), every
+// pass the mixer made is told once at the next pump, however many there were since the last, and none after stop().
 TEST(GxSoundOnTheMixer, LoopsThroughRealCompletions)
 {
+    constexpr int RATE = 44100;
+    constexpr int LOOP_FRAMES = 1323; // 30 ms
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     GxG::initStatics();
     GxG::sound = std::make_shared<SoundFrontEnd>();
     auto platformSound = std::make_shared<kit::Sound>();
-    platformSound->loadSource(kit::audio::SoundSource::fromSamples(std::vector<float>(1323, 0.2f), 1, 44100));
+    platformSound->loadSource(kit::audio::SoundSource::fromSamples(std::vector<float>(LOOP_FRAMES, 0.2f), 1, RATE));
     auto looping = std::make_shared<GxSound>();
     int passes = 0;
     looping->loadEmbedded(std::shared_ptr<kit::Sound>(platformSound), true, false, [&] { ++passes; });
+    PlayedSoFar played(RATE);
     looping->play();
-    const auto start = std::chrono::steady_clock::now();
-    while (passes < 3 && std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
+    played.start();
+    ASSERT_TRUE(played.channel);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (passes < 3 && std::chrono::steady_clock::now() < deadline)
     {
+        const double before = played.ms();
         kit::SoundMixer::pumpEvents();
+        const double after = played.ms();
+        ASSERT_GE(passes, passesAfter(before, LOOP_FRAMES, RATE, -1)) << "a pass went untold, " << before << " ms in";
+        ASSERT_LE(passes, passesAfter(after, LOOP_FRAMES, RATE, 2)) << "a pass told twice, " << after << " ms in";
         looping->update(0.005);
+        EXPECT_TRUE(looping->get_playing());
+        EXPECT_LT(looping->get_time(), 30.0) << "the position reads from the loop's start again";
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_EQ(passes, 3);
-    EXPECT_TRUE(looping->get_playing());
+    ASSERT_GE(passes, 3) << "the loop did not go round within 30 s";
+
     looping->stop();
     EXPECT_FALSE(looping->get_playing());
+    const int atStop = passes;
+    const double stoppedAt = played.ms();
+    // Three more loop lengths played out on the mixer, pumped as ever.
+    while (played.ms() < stoppedAt + 90 && std::chrono::steady_clock::now() < deadline)
+    {
+        kit::SoundMixer::pumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kit::SoundMixer::pumpEvents();
+    EXPECT_GE(played.ms(), stoppedAt + 90);
+    EXPECT_EQ(passes, atStop) << "a pass told after stop()";
     kit::SoundMixer::shutdown();
     GxG::sound = nullptr;
 }
@@ -494,21 +622,31 @@ TEST(GxSoundOnTheMixer, ALoopGoesRoundWithoutAGapWhileTheMainLoopStalls)
     auto music = std::make_shared<GxSound>();
     int passes = 0;
     music->loadEmbedded(std::shared_ptr<kit::Sound>(platformSound), true, false, [&] { ++passes; });
+    PlayedSoFar played(RATE);
     music->play();
-    const auto runMainLoop = [&](std::chrono::milliseconds duration)
+    played.start();
+    ASSERT_TRUE(played.channel);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto waitUntilPlayed = [&](double ms, bool mainLoopRuns)
     {
-        const auto until = std::chrono::steady_clock::now() + duration;
-        while (std::chrono::steady_clock::now() < until)
+        while (played.ms() < ms && std::chrono::steady_clock::now() < deadline)
         {
-            kit::SoundMixer::pumpEvents();
-            music->update(0.005);
+            if (mainLoopRuns)
+            {
+                kit::SoundMixer::pumpEvents();
+                music->update(0.005);
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        return played.ms() >= ms;
     };
-    runMainLoop(std::chrono::milliseconds(150));
+    EXPECT_TRUE(waitUntilPlayed(150, true));
     // Stalled over the loop points at 250 and 500 ms.
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    runMainLoop(std::chrono::milliseconds(300));
+    EXPECT_TRUE(waitUntilPlayed(650, false));
+    EXPECT_TRUE(waitUntilPlayed(1000, true));
+    const double beforeLastPump = played.ms();
+    kit::SoundMixer::pumpEvents();
+    const double afterLastPump = played.ms();
     music->stop();
     kit::SoundMixer::shutdown();
     GxG::sound = nullptr;
@@ -538,7 +676,8 @@ TEST(GxSoundOnTheMixer, ALoopGoesRoundWithoutAGapWhileTheMainLoopStalls)
     }
     ASSERT_LT(first, samples.size()) << "nothing was heard";
     const double heardMs = static_cast<double>(last - first + 1) * 1000.0 / RATE;
-    EXPECT_GT(heardMs, 500.0) << "the output ran, near real time";
+    EXPECT_GT(heardMs, 900.0) << "every block mixed was written";
     EXPECT_EQ(longestGap, 0u) << "a gap of " << static_cast<double>(longestGap) * 1000.0 / RATE << " ms";
-    EXPECT_NEAR(passes, heardMs / 250.0, 1.0);
+    EXPECT_GE(passes, passesAfter(beforeLastPump, RATE / 4, RATE, -1));
+    EXPECT_LE(passes, passesAfter(afterLastPump, RATE / 4, RATE, 2));
 }
