@@ -21,18 +21,48 @@ namespace
 std::atomic<std::int64_t> decodedHeld{0};
 std::atomic<std::int64_t> compressedHeld{0};
 
-using VorbisPtr = std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)>;
+// An open decoder in a block of memory of its own. Left to allocate for itself, the decoder loses what it has
+// allocated when a damaged setup header makes it give up; given a block, it allocates nothing else, and the
+// block goes with the decoder whatever became of it.
+struct Vorbis
+{
+    std::unique_ptr<char[]> memory;
+    stb_vorbis* handle = nullptr;
+    Vorbis() = default;
+    Vorbis(const Vorbis&) = delete;
+    Vorbis& operator=(const Vorbis&) = delete;
+    ~Vorbis()
+    {
+        if (handle != nullptr)
+            stb_vorbis_close(handle);
+    }
+};
+using VorbisPtr = std::unique_ptr<Vorbis>;
+
+// Every sound the game ships opens in the first block (about 200 KiB each); a stream asking for more is given
+// four times as much, up to a bound no sound needs.
+constexpr int FIRST_DECODER_BLOCK = 256 << 10;
+constexpr int LARGEST_DECODER_BLOCK = 64 << 20;
 
 VorbisPtr openVorbis(std::span<const std::uint8_t> bytes, const std::string& sourceName)
 {
     if (bytes.size() > static_cast<std::size_t>(INT_MAX))
         throw core::Error(sourceName + ": sound file too large");
-    int error = 0;
-    stb_vorbis* handle = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error,
-                                                static_cast<stb_vorbis_alloc*>(nullptr));
-    if (!handle)
-        throw core::Error(sourceName + ": not an Ogg Vorbis stream (decoder error " + std::to_string(error) + ")");
-    return VorbisPtr(handle, &stb_vorbis_close);
+    for (int block = FIRST_DECODER_BLOCK;; block *= 4)
+    {
+        auto vorbis = std::make_unique<Vorbis>();
+        vorbis->memory = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(block));
+        stb_vorbis_alloc alloc{vorbis->memory.get(), block};
+        int error = 0;
+        vorbis->handle = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc);
+        if (vorbis->handle != nullptr)
+            return vorbis;
+        if (error != VORBIS_outofmem)
+            throw core::Error(sourceName + ": not an Ogg Vorbis stream (decoder error " + std::to_string(error) + ")");
+        if (block >= LARGEST_DECODER_BLOCK)
+            throw core::Error(sourceName + ": the Ogg Vorbis stream needs more than " +
+                              std::to_string(LARGEST_DECODER_BLOCK >> 20) + " MiB to decode");
+    }
 }
 
 // Ogg's page checksum: the CRC-32 of polynomial 0x04C11DB7, highest bit first, over the page with its checksum
@@ -188,9 +218,9 @@ public:
     {
         frame = std::clamp<std::int64_t>(frame, 0, _source._frames);
         if (frame == 0)
-            stb_vorbis_seek_start(_vorbis.get());
+            stb_vorbis_seek_start(_vorbis->handle);
         else
-            stb_vorbis_seek(_vorbis.get(), static_cast<unsigned int>(frame));
+            stb_vorbis_seek(_vorbis->handle, static_cast<unsigned int>(frame));
         _index = frame;
         _read = _filled = 0;
     }
@@ -204,7 +234,7 @@ private:
     {
         if (_index >= _source._frames)
             return false;
-        const int got = stb_vorbis_get_samples_float_interleaved(_vorbis.get(), _source._channels, _buffer.data(),
+        const int got = stb_vorbis_get_samples_float_interleaved(_vorbis->handle, _source._channels, _buffer.data(),
                                                                  static_cast<int>(_buffer.size()));
         _read = 0;
         _filled = got > 0 ? static_cast<std::size_t>(got) : 0;
@@ -250,7 +280,7 @@ std::shared_ptr<const SoundSource> SoundSource::fromOgg(std::span<const std::uin
                                                         const std::string& sourceName, bool streamed)
 {
     VorbisPtr vorbis = openVorbis(bytes, sourceName);
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis->handle);
     if (info.channels < 1 || info.sample_rate < 1)
         throw core::Error(sourceName + ": Ogg Vorbis stream without channels");
     checkPages(bytes, sourceName, info.max_frame_size);
@@ -259,7 +289,7 @@ std::shared_ptr<const SoundSource> SoundSource::fromOgg(std::span<const std::uin
     source->_sourceName = sourceName;
     source->_channels = std::min(info.channels, 2);
     source->_sampleRate = static_cast<int>(info.sample_rate);
-    const stb_vorbis_comment comments = stb_vorbis_get_comment(vorbis.get());
+    const stb_vorbis_comment comments = stb_vorbis_get_comment(vorbis->handle);
     for (int i = 0; i < comments.comment_list_length; ++i)
     {
         const std::string_view comment(comments.comment_list[i]);
@@ -273,7 +303,7 @@ std::shared_ptr<const SoundSource> SoundSource::fromOgg(std::span<const std::uin
         if (info.channels > 2)
             throw core::Error(sourceName + ": streamed sounds must be mono or stereo");
         source->_streamed = true;
-        source->_frames = static_cast<std::int64_t>(stb_vorbis_stream_length_in_samples(vorbis.get()));
+        source->_frames = static_cast<std::int64_t>(stb_vorbis_stream_length_in_samples(vorbis->handle));
         source->_compressed.assign(bytes.begin(), bytes.end());
         source->account();
         return source;
@@ -285,7 +315,7 @@ std::shared_ptr<const SoundSource> SoundSource::fromOgg(std::span<const std::uin
     std::array<float, 4096> chunk{};
     for (;;)
     {
-        const int got = stb_vorbis_get_samples_float_interleaved(vorbis.get(), source->_channels, chunk.data(),
+        const int got = stb_vorbis_get_samples_float_interleaved(vorbis->handle, source->_channels, chunk.data(),
                                                                  static_cast<int>(chunk.size()));
         if (got <= 0)
             break;
