@@ -91,12 +91,22 @@ std::uint32_t pageChecksum(std::span<const std::uint8_t> page)
     return crc;
 }
 
+// The last page of a stream: where it lies, the granule position it gives, the last one given before it and
+// the packets that end on it.
+struct LastPage
+{
+    std::size_t at = 0;
+    std::int64_t granule = 0;
+    std::int64_t earlier = 0;
+    std::int64_t packets = 0;
+};
+
 // The decoder plays a stream cut short as far as it goes, without a word, and takes the sound's length from the
 // granule position of its last page as it stands: a cut file or a lying last page would end or loop the sound
-// in the wrong place. Every page must be whole up to one that ends the stream, and that last page intact, its
-// length no shorter than the page before it and no longer than its packets can add (at most maxFrameSize
-// sample frames each).
-void checkPages(std::span<const std::uint8_t> bytes, const std::string& sourceName, int maxFrameSize)
+// in the wrong place. Every page must be whole and intact (its checksum right) up to one that ends the stream.
+// Walked before the decoder sees the bytes: it does not check the pages itself, and a setup header cut short or
+// spoilt can make it write out of bounds.
+LastPage walkPages(std::span<const std::uint8_t> bytes, const std::string& sourceName)
 {
     constexpr std::size_t HEADER = 27; // "OggS", version, flags, granule, serial, sequence, checksum, segments
     constexpr std::uint8_t END_OF_STREAM = 0x04;
@@ -122,33 +132,37 @@ void checkPages(std::span<const std::uint8_t> bytes, const std::string& sourceNa
         const std::size_t size = HEADER + segments + body;
         if (bytes.size() - at < size)
             throw cut(at);
-        std::uint64_t position = 0;
-        for (int i = 7; i >= 0; --i)
-            position = position << 8 | bytes[at + 6 + static_cast<std::size_t>(i)];
-        const auto granule = static_cast<std::int64_t>(position);
-        if ((bytes[at + 5] & END_OF_STREAM) == 0)
-        {
-            // -1: no packet ends on the page.
-            if (granule >= 0)
-                earlier = granule;
-            at += size;
-            continue;
-        }
         const std::span<const std::uint8_t> page = bytes.subspan(at, size);
         const std::uint32_t stored = static_cast<std::uint32_t>(page[22]) | static_cast<std::uint32_t>(page[23]) << 8 |
                                      static_cast<std::uint32_t>(page[24]) << 16 |
                                      static_cast<std::uint32_t>(page[25]) << 24;
+        const bool last = (bytes[at + 5] & END_OF_STREAM) != 0;
         if (pageChecksum(page) != stored)
-            throw core::Error(sourceName + ": the sound file is damaged: its last page, at byte " + std::to_string(at) +
-                              ", fails its checksum");
-        if (granule < earlier || granule - earlier > packets * maxFrameSize)
-            throw core::Error(sourceName + ": the last page of the sound file claims a length of " +
-                              std::to_string(granule) + " sample frames, which its " + std::to_string(packets) +
-                              " packets after frame " + std::to_string(earlier) + " cannot make");
-        return;
+            throw core::Error(sourceName + ": the sound file is damaged: its " + (last ? "last page, at" : "page at") +
+                              " byte " + std::to_string(at) + (last ? "," : "") + " fails its checksum");
+        std::uint64_t position = 0;
+        for (int i = 7; i >= 0; --i)
+            position = position << 8 | bytes[at + 6 + static_cast<std::size_t>(i)];
+        const auto granule = static_cast<std::int64_t>(position);
+        if (last)
+            return {at, granule, earlier, packets};
+        // -1: no packet ends on the page.
+        if (granule >= 0)
+            earlier = granule;
+        at += size;
     }
     throw core::Error(sourceName + ": the sound file is cut short: no page ends the stream in its " +
                       std::to_string(bytes.size()) + " bytes");
+}
+
+// The last page's length no shorter than the page before it and no longer than its packets can add (at most
+// maxFrameSize sample frames each).
+void checkLength(const LastPage& last, const std::string& sourceName, int maxFrameSize)
+{
+    if (last.granule < last.earlier || last.granule - last.earlier > last.packets * maxFrameSize)
+        throw core::Error(sourceName + ": the last page of the sound file claims a length of " +
+                          std::to_string(last.granule) + " sample frames, which its " + std::to_string(last.packets) +
+                          " packets after frame " + std::to_string(last.earlier) + " cannot make");
 }
 
 // The value of "KEY=value" when the comment's key matches, ignoring case as Vorbis comments do.
@@ -279,11 +293,12 @@ std::int64_t SoundSource::compressedBytes()
 std::shared_ptr<const SoundSource> SoundSource::fromOgg(std::span<const std::uint8_t> bytes,
                                                         const std::string& sourceName, bool streamed)
 {
+    const LastPage last = walkPages(bytes, sourceName);
     VorbisPtr vorbis = openVorbis(bytes, sourceName);
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis->handle);
     if (info.channels < 1 || info.sample_rate < 1)
         throw core::Error(sourceName + ": Ogg Vorbis stream without channels");
-    checkPages(bytes, sourceName, info.max_frame_size);
+    checkLength(last, sourceName, info.max_frame_size);
 
     std::shared_ptr<SoundSource> source(new SoundSource());
     source->_sourceName = sourceName;
