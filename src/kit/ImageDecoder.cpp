@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -40,19 +41,21 @@ void checkDeclaredSize(std::span<const std::uint8_t> bytes, const std::string& s
     int w = 0, h = 0, channels = 0;
     if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) == 0)
         return; // no header it knows: the decode says why
+    // A BMP stored top row first declares its height negative.
+    const std::int64_t wide = std::abs(std::int64_t{w}), high = std::abs(std::int64_t{h});
     const int side = ImageDecoder::sideLimit();
     std::string rule;
-    if (w > side || h > side)
+    if (wide > side || high > side)
         rule = side < ImageDecoder::MAX_SIDE
                    ? "a side over the " + std::to_string(side) + " px the GL's textures take"
                    : "a side over the " + std::to_string(ImageDecoder::MAX_SIDE) + " px a picture may have";
-    else if (std::int64_t{w} * h > ImageDecoder::MAX_PIXELS)
+    else if (wide * high > ImageDecoder::MAX_PIXELS)
         rule = "more than the " + std::to_string(ImageDecoder::MAX_PIXELS_WIDE) + " x " +
                std::to_string(ImageDecoder::MAX_PIXELS_HIGH) + " pixels a picture may hold in all";
     else
         return;
-    throw core::Error(sourceName + ": the picture is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, " +
-                      rule);
+    throw core::Error(sourceName + ": the picture is " + std::to_string(wide) + " x " + std::to_string(high) +
+                      " pixels, " + rule);
 }
 } // namespace
 
@@ -103,8 +106,8 @@ std::vector<std::uint8_t> ImageDecoder::readFile(const std::string& path)
     return bytes;
 }
 
-std::vector<std::uint32_t> ImageDecoder::decodeArgb(std::span<const std::uint8_t> bytes,
-                                                    const std::string& sourceName, int& width, int& height)
+std::vector<std::uint32_t> ImageDecoder::decodeArgb(std::span<const std::uint8_t> bytes, const std::string& sourceName,
+                                                    int& width, int& height)
 {
     ++decodesHere;
     if (bytes.empty())
@@ -123,6 +126,10 @@ std::vector<std::uint32_t> ImageDecoder::decodeArgb(std::span<const std::uint8_t
         throw core::Error(sourceName + ": cannot decode the image (" +
                           (reason != nullptr && *reason != '\0' ? reason : "damaged or incomplete data") + ")");
     }
+    // The decoder takes some formats' headers of no width or height (a BMP's) for a picture of no pixels.
+    if (w < 1 || h < 1)
+        throw core::Error(sourceName + ": the picture has no pixels (" + std::to_string(w) + " x " + std::to_string(h) +
+                          ")");
     const std::size_t count = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
     // Reordered where it lies, then copied once into storage that is reserved, not zero-filled first.
     stbi_uc* p = rgba.get();

@@ -43,7 +43,7 @@ public:
 
     /// The pixels of the file's bytes, width times height of them; throws core::Error "sourceName: reason". A
     /// picture whose header declares a side over sideLimit() or more than MAX_PIXELS is refused from its header,
-    /// before anything is decoded.
+    /// before anything is decoded; one of no width or height is refused too.
     static std::vector<std::uint32_t> decodeArgb(std::span<const std::uint8_t> bytes, const std::string& sourceName,
                                                  int& width, int& height);
     /// Decodes begun on the calling thread since it started (a frame's count shows what the main thread decodes).

@@ -36,8 +36,8 @@ Reference sharedDecoder(const std::vector<std::uint8_t>& bytes, const std::strin
 {
     Reference r;
     int channels = 0;
-    stbi_uc* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &r.width, &r.height,
-                                          &channels, 4);
+    stbi_uc* rgba =
+        stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &r.width, &r.height, &channels, 4);
     if (rgba == nullptr)
     {
         const char* reason = stbi_failure_reason();
@@ -330,4 +330,68 @@ TEST(ImageDecoder, PeakMemoryStaysBoundedWhateverThePictureDeclares)
     const std::int64_t largestPixelBytes = ImageDecoder::MAX_PIXELS * 4;
     EXPECT_EXIT(decodeWithin(3840, largestHeight, 4 * largestPixelBytes, true), ::testing::ExitedWithCode(0), "");
     EXPECT_EXIT(decodeWithin(8192, 8192, std::int64_t{16} << 20, false), ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+// An uncompressed 24-bit BMP declaring the size given, with a few bytes of pixels: the file header, then the
+// 40-byte info header. A negative height stores the rows top first.
+std::vector<std::uint8_t> bmp(std::int32_t width, std::int32_t height)
+{
+    std::vector<std::uint8_t> bytes = {'B', 'M', 66, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0};
+    for (const std::int32_t value : {width, height})
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i)));
+    bytes.insert(bytes.end(), {1, 0, 24, 0});
+    bytes.resize(54, 0);
+    bytes.insert(bytes.end(), 12, 0x7F);
+    return bytes;
+}
+
+// What decodeArgb throws for the bytes, "" when it decodes; width and height stay -1 unless it does.
+std::string faultOf(const std::vector<std::uint8_t>& bytes, const std::string& name, int& width, int& height)
+{
+    width = height = -1;
+    try
+    {
+        (void)ImageDecoder::decodeArgb(bytes, name, width, height);
+    }
+    catch (const core::Error& e)
+    {
+        return e.what();
+    }
+    return {};
+}
+} // namespace
+
+// A BMP header of no width or height decodes, to the shared decoder, as a picture of no pixels: refused, with
+// the file's name, as no picture.
+TEST(ImageDecoder, APictureOfNoWidthOrHeightIsRefused)
+{
+    const struct
+    {
+        const char* label;
+        std::int32_t width, height;
+    } CASES[] = {{"no width", 0, 2}, {"no height", 3, 0}, {"neither", 0, 0}};
+    for (const auto& c : CASES)
+    {
+        int width = 0, height = 0;
+        EXPECT_EQ(faultOf(bmp(c.width, c.height), "empty.bmp", width, height),
+                  "empty.bmp: the picture has no pixels (" + std::to_string(c.width) + " x " +
+                      std::to_string(c.height) + ")")
+            << c.label;
+        EXPECT_EQ(width, -1) << c.label << ": the sizes are left as they were";
+    }
+}
+
+// A BMP stored top row first declares a negative height: held to the limits by its magnitude, and refused from
+// its header when that is over them.
+TEST(ImageDecoder, ATopDownBmpIsHeldToTheLimitsByTheSizeOfItsHeight)
+{
+    int width = 0, height = 0;
+    const std::string tall = faultOf(bmp(3, -16777214), "tall.bmp", width, height);
+    EXPECT_EQ(tall.rfind("tall.bmp: the picture is 3 x 16777214 pixels, a side over the ", 0), 0u) << tall;
+    EXPECT_EQ(faultOf(bmp(3, -2), "small.bmp", width, height), "");
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 2);
 }

@@ -557,7 +557,7 @@ TEST_F(SoundFixture, UnreadableFilesAreReportedByPathAndPlayNothing)
 }
 
 // The decoder plays a stream cut short as far as it goes and believes the length its last page gives: both are
-// refused, whole, decoded or streamed, with the file's name and what is wrong.
+// refused, whole, decoded or streamed, with the file's name and what is wrong; so is any page spoilt.
 TEST_F(SoundFixture, AStreamCutShortOrWithADamagedLastPageIsRefused)
 {
     const auto file = kit::ByteArray::readFile(std::string(MARROWICK_TEST_DATA) + "/kit/sounds-\xC3\xA9/tone.ogg");
@@ -586,9 +586,15 @@ TEST_F(SoundFixture, AStreamCutShortOrWithADamagedLastPageIsRefused)
                      "the sound file is cut short, in its page at byte " + std::to_string(pages.back())});
     std::vector<std::uint8_t> spoilt = whole;
     spoilt[spoilt.size() - 5] ^= 0x5A;
-    cases.push_back({"a byte of the last page spoilt", spoilt,
-                     "the sound file is damaged: its last page, at byte " + std::to_string(pages.back()) +
-                         ", fails its checksum"});
+    cases.push_back(
+        {"a byte of the last page spoilt", spoilt,
+         "the sound file is damaged: its last page, at byte " + std::to_string(pages.back()) + ", fails its checksum"});
+    // The decoder reads its setup header unchecked, and writes out of bounds for some damaged ones.
+    std::vector<std::uint8_t> setup = whole;
+    setup[pages[1] + 100] ^= 0x5A;
+    cases.push_back(
+        {"a byte of the setup header spoilt", setup,
+         "the sound file is damaged: its page at byte " + std::to_string(pages[1]) + " fails its checksum"});
     for (const auto& c : cases)
         for (const bool streamed : {false, true})
         {

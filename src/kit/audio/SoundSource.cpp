@@ -21,18 +21,48 @@ namespace
 std::atomic<std::int64_t> decodedHeld{0};
 std::atomic<std::int64_t> compressedHeld{0};
 
-using VorbisPtr = std::unique_ptr<stb_vorbis, decltype(&stb_vorbis_close)>;
+// An open decoder in a block of memory of its own. Left to allocate for itself, the decoder loses what it has
+// allocated when a damaged setup header makes it give up; given a block, it allocates nothing else, and the
+// block goes with the decoder whatever became of it.
+struct Vorbis
+{
+    std::unique_ptr<char[]> memory;
+    stb_vorbis* handle = nullptr;
+    Vorbis() = default;
+    Vorbis(const Vorbis&) = delete;
+    Vorbis& operator=(const Vorbis&) = delete;
+    ~Vorbis()
+    {
+        if (handle != nullptr)
+            stb_vorbis_close(handle);
+    }
+};
+using VorbisPtr = std::unique_ptr<Vorbis>;
+
+// Every sound the game ships opens in the first block (about 200 KiB each); a stream asking for more is given
+// four times as much, up to a bound no sound needs.
+constexpr int FIRST_DECODER_BLOCK = 256 << 10;
+constexpr int LARGEST_DECODER_BLOCK = 64 << 20;
 
 VorbisPtr openVorbis(std::span<const std::uint8_t> bytes, const std::string& sourceName)
 {
     if (bytes.size() > static_cast<std::size_t>(INT_MAX))
         throw core::Error(sourceName + ": sound file too large");
-    int error = 0;
-    stb_vorbis* handle = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error,
-                                                static_cast<stb_vorbis_alloc*>(nullptr));
-    if (!handle)
-        throw core::Error(sourceName + ": not an Ogg Vorbis stream (decoder error " + std::to_string(error) + ")");
-    return VorbisPtr(handle, &stb_vorbis_close);
+    for (int block = FIRST_DECODER_BLOCK;; block *= 4)
+    {
+        auto vorbis = std::make_unique<Vorbis>();
+        vorbis->memory = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(block));
+        stb_vorbis_alloc alloc{vorbis->memory.get(), block};
+        int error = 0;
+        vorbis->handle = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc);
+        if (vorbis->handle != nullptr)
+            return vorbis;
+        if (error != VORBIS_outofmem)
+            throw core::Error(sourceName + ": not an Ogg Vorbis stream (decoder error " + std::to_string(error) + ")");
+        if (block >= LARGEST_DECODER_BLOCK)
+            throw core::Error(sourceName + ": the Ogg Vorbis stream needs more than " +
+                              std::to_string(LARGEST_DECODER_BLOCK >> 20) + " MiB to decode");
+    }
 }
 
 // Ogg's page checksum: the CRC-32 of polynomial 0x04C11DB7, highest bit first, over the page with its checksum
@@ -61,12 +91,22 @@ std::uint32_t pageChecksum(std::span<const std::uint8_t> page)
     return crc;
 }
 
+// The last page of a stream: where it lies, the granule position it gives, the last one given before it and
+// the packets that end on it.
+struct LastPage
+{
+    std::size_t at = 0;
+    std::int64_t granule = 0;
+    std::int64_t earlier = 0;
+    std::int64_t packets = 0;
+};
+
 // The decoder plays a stream cut short as far as it goes, without a word, and takes the sound's length from the
 // granule position of its last page as it stands: a cut file or a lying last page would end or loop the sound
-// in the wrong place. Every page must be whole up to one that ends the stream, and that last page intact, its
-// length no shorter than the page before it and no longer than its packets can add (at most maxFrameSize
-// sample frames each).
-void checkPages(std::span<const std::uint8_t> bytes, const std::string& sourceName, int maxFrameSize)
+// in the wrong place. Every page must be whole and intact (its checksum right) up to one that ends the stream.
+// Walked before the decoder sees the bytes: it does not check the pages itself, and a setup header cut short or
+// spoilt can make it write out of bounds.
+LastPage walkPages(std::span<const std::uint8_t> bytes, const std::string& sourceName)
 {
     constexpr std::size_t HEADER = 27; // "OggS", version, flags, granule, serial, sequence, checksum, segments
     constexpr std::uint8_t END_OF_STREAM = 0x04;
@@ -92,33 +132,37 @@ void checkPages(std::span<const std::uint8_t> bytes, const std::string& sourceNa
         const std::size_t size = HEADER + segments + body;
         if (bytes.size() - at < size)
             throw cut(at);
-        std::uint64_t position = 0;
-        for (int i = 7; i >= 0; --i)
-            position = position << 8 | bytes[at + 6 + static_cast<std::size_t>(i)];
-        const auto granule = static_cast<std::int64_t>(position);
-        if ((bytes[at + 5] & END_OF_STREAM) == 0)
-        {
-            // -1: no packet ends on the page.
-            if (granule >= 0)
-                earlier = granule;
-            at += size;
-            continue;
-        }
         const std::span<const std::uint8_t> page = bytes.subspan(at, size);
         const std::uint32_t stored = static_cast<std::uint32_t>(page[22]) | static_cast<std::uint32_t>(page[23]) << 8 |
                                      static_cast<std::uint32_t>(page[24]) << 16 |
                                      static_cast<std::uint32_t>(page[25]) << 24;
+        const bool last = (bytes[at + 5] & END_OF_STREAM) != 0;
         if (pageChecksum(page) != stored)
-            throw core::Error(sourceName + ": the sound file is damaged: its last page, at byte " + std::to_string(at) +
-                              ", fails its checksum");
-        if (granule < earlier || granule - earlier > packets * maxFrameSize)
-            throw core::Error(sourceName + ": the last page of the sound file claims a length of " +
-                              std::to_string(granule) + " sample frames, which its " + std::to_string(packets) +
-                              " packets after frame " + std::to_string(earlier) + " cannot make");
-        return;
+            throw core::Error(sourceName + ": the sound file is damaged: its " + (last ? "last page, at" : "page at") +
+                              " byte " + std::to_string(at) + (last ? "," : "") + " fails its checksum");
+        std::uint64_t position = 0;
+        for (int i = 7; i >= 0; --i)
+            position = position << 8 | bytes[at + 6 + static_cast<std::size_t>(i)];
+        const auto granule = static_cast<std::int64_t>(position);
+        if (last)
+            return {at, granule, earlier, packets};
+        // -1: no packet ends on the page.
+        if (granule >= 0)
+            earlier = granule;
+        at += size;
     }
     throw core::Error(sourceName + ": the sound file is cut short: no page ends the stream in its " +
                       std::to_string(bytes.size()) + " bytes");
+}
+
+// The last page's length no shorter than the page before it and no longer than its packets can add (at most
+// maxFrameSize sample frames each).
+void checkLength(const LastPage& last, const std::string& sourceName, int maxFrameSize)
+{
+    if (last.granule < last.earlier || last.granule - last.earlier > last.packets * maxFrameSize)
+        throw core::Error(sourceName + ": the last page of the sound file claims a length of " +
+                          std::to_string(last.granule) + " sample frames, which its " + std::to_string(last.packets) +
+                          " packets after frame " + std::to_string(last.earlier) + " cannot make");
 }
 
 // The value of "KEY=value" when the comment's key matches, ignoring case as Vorbis comments do.
@@ -188,9 +232,9 @@ public:
     {
         frame = std::clamp<std::int64_t>(frame, 0, _source._frames);
         if (frame == 0)
-            stb_vorbis_seek_start(_vorbis.get());
+            stb_vorbis_seek_start(_vorbis->handle);
         else
-            stb_vorbis_seek(_vorbis.get(), static_cast<unsigned int>(frame));
+            stb_vorbis_seek(_vorbis->handle, static_cast<unsigned int>(frame));
         _index = frame;
         _read = _filled = 0;
     }
@@ -204,7 +248,7 @@ private:
     {
         if (_index >= _source._frames)
             return false;
-        const int got = stb_vorbis_get_samples_float_interleaved(_vorbis.get(), _source._channels, _buffer.data(),
+        const int got = stb_vorbis_get_samples_float_interleaved(_vorbis->handle, _source._channels, _buffer.data(),
                                                                  static_cast<int>(_buffer.size()));
         _read = 0;
         _filled = got > 0 ? static_cast<std::size_t>(got) : 0;
@@ -249,17 +293,18 @@ std::int64_t SoundSource::compressedBytes()
 std::shared_ptr<const SoundSource> SoundSource::fromOgg(std::span<const std::uint8_t> bytes,
                                                         const std::string& sourceName, bool streamed)
 {
+    const LastPage last = walkPages(bytes, sourceName);
     VorbisPtr vorbis = openVorbis(bytes, sourceName);
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis->handle);
     if (info.channels < 1 || info.sample_rate < 1)
         throw core::Error(sourceName + ": Ogg Vorbis stream without channels");
-    checkPages(bytes, sourceName, info.max_frame_size);
+    checkLength(last, sourceName, info.max_frame_size);
 
     std::shared_ptr<SoundSource> source(new SoundSource());
     source->_sourceName = sourceName;
     source->_channels = std::min(info.channels, 2);
     source->_sampleRate = static_cast<int>(info.sample_rate);
-    const stb_vorbis_comment comments = stb_vorbis_get_comment(vorbis.get());
+    const stb_vorbis_comment comments = stb_vorbis_get_comment(vorbis->handle);
     for (int i = 0; i < comments.comment_list_length; ++i)
     {
         const std::string_view comment(comments.comment_list[i]);
@@ -273,7 +318,7 @@ std::shared_ptr<const SoundSource> SoundSource::fromOgg(std::span<const std::uin
         if (info.channels > 2)
             throw core::Error(sourceName + ": streamed sounds must be mono or stereo");
         source->_streamed = true;
-        source->_frames = static_cast<std::int64_t>(stb_vorbis_stream_length_in_samples(vorbis.get()));
+        source->_frames = static_cast<std::int64_t>(stb_vorbis_stream_length_in_samples(vorbis->handle));
         source->_compressed.assign(bytes.begin(), bytes.end());
         source->account();
         return source;
@@ -285,7 +330,7 @@ std::shared_ptr<const SoundSource> SoundSource::fromOgg(std::span<const std::uin
     std::array<float, 4096> chunk{};
     for (;;)
     {
-        const int got = stb_vorbis_get_samples_float_interleaved(vorbis.get(), source->_channels, chunk.data(),
+        const int got = stb_vorbis_get_samples_float_interleaved(vorbis->handle, source->_channels, chunk.data(),
                                                                  static_cast<int>(chunk.size()));
         if (got <= 0)
             break;

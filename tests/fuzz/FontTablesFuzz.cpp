@@ -1,0 +1,39 @@
+// Fuzz target for the font reader and its table check: any bytes either load as a face whose glyphs can be
+// looked up and drawn, plain, bold and slanted, or are refused with core::Error; never a crash.
+#include "kit/text/FontFace.h"
+
+#include "core/Error.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    auto bytes = std::make_shared<const std::vector<std::uint8_t>>(data, data + size);
+    std::shared_ptr<kit::FontFace> face;
+    try
+    {
+        face = kit::FontFace::fromBytes(bytes, "fuzz font");
+    }
+    catch (const core::Error&)
+    {
+        return 0;
+    }
+    // A letter, a mark with a plain stand-in and one the face surely lacks.
+    for (const char32_t c : {U'a', U'\u2019', U'\U0001F600'})
+    {
+        const kit::FontFace::Glyph glyph = face->glyphFor(c);
+        for (const bool styled : {false, true})
+        {
+            const kit::GlyphBitmap& bitmap = face->rasterise(glyph.index, 12.0, styled, styled);
+            if (bitmap.width < 0 || bitmap.height < 0 ||
+                bitmap.coverage.size() !=
+                    static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height))
+                std::abort();
+        }
+    }
+    return 0;
+}
