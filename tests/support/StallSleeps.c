@@ -6,7 +6,6 @@
    out of reach of an interposed one, so both entry points are taken. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
-#include <errno.h>
 #include <stdatomic.h>
 #include <stddef.h>
 #include <string.h>
