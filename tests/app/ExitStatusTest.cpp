@@ -240,7 +240,7 @@ TEST(ExitStatus, AFaultNamedAtStartEndsTheProcessWithStatusOneOnSigterm)
 }
 
 // From the first moment the game runs its own code (it has moved to its folder) through the start check, the
-// window and the first screen, a SIGTERM ends it within a few seconds, as a good run: nothing was at fault.
+// window and the first screen, a SIGTERM ends it promptly, as a good run: nothing was at fault.
 TEST(ExitStatus, ASigtermDuringStartUpEndsTheProcessPromptlyAsAGoodRun)
 {
     const GameFolderCopy copy("sigterm");
@@ -264,8 +264,11 @@ TEST(ExitStatus, ASigtermDuringStartUpEndsTheProcessPromptlyAsAGoodRun)
             ADD_FAILURE() << delayMs << " ms: still running a minute after SIGTERM";
             continue;
         }
+        // The watchdog ends the process a second after the signal (timed in the quit signal suite); a loaded
+        // machine takes seconds more to run it and tear down a process holding a GL driver (6 s seen), so
+        // this bound only tells a prompt end from a game that runs on.
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
-        EXPECT_LT(seconds, 5.0) << delayMs << " ms: ended " << seconds << " s after SIGTERM";
+        EXPECT_LT(seconds, 20.0) << delayMs << " ms: ended " << seconds << " s after SIGTERM";
         ASSERT_TRUE(WIFEXITED(*status)) << delayMs << " ms: ended by the signal, not by the game";
         EXPECT_EQ(WEXITSTATUS(*status), 0) << delayMs << " ms: " << readFile(copy.root() / "stderr.txt");
     }
