@@ -8,12 +8,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <memory>
 #include <sys/stat.h>
+#include <vector>
 
 // The decoder is compiled here, private to this file, so that its large blocks lie on huge pages.
 #define STB_IMAGE_STATIC
@@ -56,6 +58,37 @@ void checkDeclaredSize(std::span<const std::uint8_t> bytes, const std::string& s
         return;
     throw core::Error(sourceName + ": the picture is " + std::to_string(wide) + " x " + std::to_string(high) +
                       " pixels, " + rule);
+}
+
+// The shared decoder copies a PNG data chunk of no bytes into a buffer it has not made yet (a null pointer,
+// undefined behaviour). Such chunks add nothing to the picture, so a file that has one is decoded from a copy
+// without them; any other file is decoded as it stands (the empty result), with no copy made.
+std::vector<std::uint8_t> withoutEmptyPngData(std::span<const std::uint8_t> bytes)
+{
+    static constexpr std::uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < sizeof SIGNATURE || std::memcmp(bytes.data(), SIGNATURE, sizeof SIGNATURE) != 0)
+        return {};
+    std::vector<std::uint8_t> kept;
+    std::size_t at = sizeof SIGNATURE;
+    // A chunk: its length (4 bytes, big-endian), its type (4), its data, its checksum (4).
+    while (bytes.size() - at >= 12)
+    {
+        const std::uint32_t length = std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
+                                     std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+        if (length > bytes.size() - at - 12)
+            break; // cut short: the decoder says so
+        const std::size_t end = at + 12 + length;
+        const bool emptyData = length == 0 && std::memcmp(&bytes[at + 4], "IDAT", 4) == 0;
+        if (emptyData && kept.empty())
+            kept.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        else if (!emptyData && !kept.empty())
+            kept.insert(kept.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at),
+                        bytes.begin() + static_cast<std::ptrdiff_t>(end));
+        at = end;
+    }
+    if (!kept.empty())
+        kept.insert(kept.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end());
+    return kept;
 }
 } // namespace
 
@@ -115,9 +148,11 @@ std::vector<std::uint32_t> ImageDecoder::decodeArgb(std::span<const std::uint8_t
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         throw core::Error(sourceName + ": image data too large");
     checkDeclaredSize(bytes, sourceName);
+    const std::vector<std::uint8_t> mended = withoutEmptyPngData(bytes);
+    const std::span<const std::uint8_t> data = mended.empty() ? bytes : std::span<const std::uint8_t>(mended);
     int w = 0, h = 0, channels = 0;
     using StbPtr = std::unique_ptr<stbi_uc, decltype(&stbi_image_free)>;
-    StbPtr rgba(stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4),
+    StbPtr rgba(stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &w, &h, &channels, 4),
                 &stbi_image_free);
     if (!rgba)
     {

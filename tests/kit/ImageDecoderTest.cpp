@@ -395,3 +395,32 @@ TEST(ImageDecoder, ATopDownBmpIsHeldToTheLimitsByTheSizeOfItsHeight)
     EXPECT_EQ(width, 3);
     EXPECT_EQ(height, 2);
 }
+
+// A PNG data chunk of no bytes adds nothing to the picture; before the first real one, the shared decoder would
+// copy it through a null pointer. The picture decodes as it does without the chunk, wherever it stands.
+TEST(ImageDecoder, AnEmptyDataChunkDecodesAsIfItWereNotThere)
+{
+    const std::vector<std::uint8_t> plain = png(4, 3, 4);
+    const Reference expected = ownDecoder(plain, "plain.png");
+    ASSERT_EQ(expected.error, "");
+    // The first chunk after the signature is the 25-byte header; the data chunks follow it.
+    const std::uint8_t EMPTY_DATA[12] = {0, 0, 0, 0, 'I', 'D', 'A', 'T', 0x35, 0xAF, 0x06, 0x1E};
+    const struct
+    {
+        const char* label;
+        std::size_t at;
+    } CASES[] = {{"before the data", 8 + 25}, {"after it, before the end", plain.size() - 12}};
+    for (const auto& c : CASES)
+    {
+        std::vector<std::uint8_t> bytes = plain;
+        // Two of them, one after the other.
+        for (int i = 0; i < 2; ++i)
+            bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(c.at), std::begin(EMPTY_DATA),
+                         std::end(EMPTY_DATA));
+        const Reference got = ownDecoder(bytes, "empty-chunk.png");
+        EXPECT_EQ(got.error, "") << c.label;
+        EXPECT_EQ(got.width, expected.width) << c.label;
+        EXPECT_EQ(got.height, expected.height) << c.label;
+        EXPECT_TRUE(got.pixels == expected.pixels) << c.label;
+    }
+}
