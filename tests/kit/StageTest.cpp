@@ -116,6 +116,7 @@ TEST(Stage, WindowFocusBecomesFocusInAndFocusOutOncePerChange)
 TEST(Stage, ResizeEventsCarryTheNewSize)
 {
     KitHarness h(64, 48);
+    h.settleWindow();
     int seenWidth = 0, seenHeight = 0, events = 0;
     h.stage().addEventListener(Event::RESIZE, EventDispatcher::Listener(
                                                   [&](Event&)
@@ -137,6 +138,9 @@ TEST(Stage, ResizeEventsCarryTheNewSize)
 TEST(Stage, GoingFullScreenReportsTheNewSize)
 {
     KitHarness h(64, 48);
+    // With no window manager to grant it, the size reported is the video driver's own; a late first word from the
+    // server on the window's size would overwrite it.
+    h.settleWindow();
     int events = 0;
     h.stage().addEventListener(Event::RESIZE, EventDispatcher::Listener([&](Event&) { ++events; }));
     h.stage().set_displayState(kit::StageDisplayState::FULL_SCREEN);

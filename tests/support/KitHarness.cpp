@@ -71,7 +71,8 @@ bool KitHarness::tick()
 
 bool KitHarness::frameUntil(const std::function<bool()>& done)
 {
-    constexpr Uint32 LIMIT_MS = 5000;
+    // Only a server that never answers reaches the limit; a loaded one takes seconds.
+    constexpr Uint32 LIMIT_MS = 60000;
     const Uint32 start = SDL_GetTicks();
     frame();
     while (!done() && SDL_GetTicks() - start < LIMIT_MS)
@@ -105,7 +106,7 @@ void KitHarness::settleWindow()
     };
     SDL_AddEventWatch(watch, &seen);
     const Uint32 start = SDL_GetTicks();
-    constexpr Uint32 QUIET_MS = 100, LIMIT_MS = 5000;
+    constexpr Uint32 QUIET_MS = 100, LIMIT_MS = 60000;
     while (!(seen.exposed && SDL_GetTicks() - seen.lastMs >= QUIET_MS) && SDL_GetTicks() - start < LIMIT_MS)
     {
         _stage->pumpEvents();

@@ -47,10 +47,11 @@ public:
     /// The stage's own loop step (paced by the clock; shows the frame, so do not read pixels after it).
     bool tick();
     /// On a real window system, handles the window's map and expose events, which the server sends when it gets
-    /// to them: a test that counts drawn frames starts after them, or a late expose redraws a kept frame.
+    /// to them: a test that counts drawn frames starts after them, or a late expose redraws a kept frame; a test
+    /// that changes the window's size starts after them, or the server's late word on the first size undoes it.
     void settleWindow();
-    /// Whole frames until done() holds, for at most 5 s of real time (a real window system answers a request,
-    /// such as going full screen, when it gets to it); returns whether it came to hold.
+    /// Whole frames until done() holds, for at most a minute of real time (a real window system answers a
+    /// request, such as going full screen, when it gets to it); returns whether it came to hold.
     bool frameUntil(const std::function<bool()>& done);
 
     /// The last rendered frame, ARGB, top row first.
