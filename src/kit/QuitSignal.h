@@ -1,6 +1,7 @@
 // SIGTERM and SIGINT as a request to quit: the stage's loop ends at its next frame. Where the main thread is busy
 // elsewhere (starting up, loading, a long frame, a write to a pipe nobody reads), the process still ends within
-// QUIT_GRACE_MS of the signal, with the quit exit code. Installed first thing in main, it answers a signal from the first moment of start-up.
+// QUIT_GRACE_MS of the signal, with the quit exit code. Installed first thing in main, it answers a signal from the
+// first moment of start-up.
 #pragma once
 
 namespace kit

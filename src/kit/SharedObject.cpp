@@ -122,10 +122,9 @@ SlotText readSlotFile(const std::string& path)
 struct KnownFile
 {
     std::string text;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
+    struct stat info
+    {
+    };
 };
 
 struct KnownFiles
@@ -141,17 +140,18 @@ KnownFiles& knownFiles()
     return known;
 }
 
-bool sameFile(const KnownFile& known, const struct stat& info)
+// The same file as when before was taken, unchanged since: neither replaced nor written.
+bool sameFile(const struct stat& before, const struct stat& now)
 {
-    return known.device == info.st_dev && known.inode == info.st_ino && known.size == info.st_size &&
-           known.modified.tv_sec == info.st_mtim.tv_sec && known.modified.tv_nsec == info.st_mtim.tv_nsec;
+    return before.st_dev == now.st_dev && before.st_ino == now.st_ino && before.st_size == now.st_size &&
+           before.st_mtim.tv_sec == now.st_mtim.tv_sec && before.st_mtim.tv_nsec == now.st_mtim.tv_nsec;
 }
 
 void remember(const std::string& path, const std::string& text, const struct stat& info)
 {
     KnownFiles& known = knownFiles();
     const std::lock_guard<std::mutex> hold(known.lock);
-    known.byPath[path] = KnownFile{text, info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+    known.byPath[path] = KnownFile{text, info};
 }
 
 void forget(const std::string& path)
@@ -171,7 +171,7 @@ bool alreadyHolds(const std::string& path, const std::string& text)
     struct stat info
     {
     };
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && sameFile(it->second, info);
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && sameFile(it->second.info, info);
 }
 
 void makeFolders(const std::string& folder)
@@ -288,11 +288,22 @@ void copyAtomically(int from, const std::string& source, const std::string& path
 }
 } // namespace
 
+struct SharedObject::Damaged
+{
+    std::string reason;
+    bool regular = false; // info is the file's
+    struct stat info
+    {
+    };
+};
+
 SharedObject::SharedObject(std::string name, std::string localPath, std::string folder)
     : _name(std::move(name)), _localPath(std::move(localPath)), _folder(std::move(folder))
 {
     _path = _folder + "/" + _name + ".sol";
 }
+
+SharedObject::~SharedObject() = default;
 
 std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, const std::string& localPath, bool)
 {
@@ -309,18 +320,7 @@ std::shared_ptr<SharedObject> SharedObject::getLocal(const std::string& name, co
     const auto damaged = [&](const std::string& why)
     {
         CORE_TRACE("Could not unserialize SharedObject: " + name + " (" + store->_path + "): " + why);
-        Damaged found;
-        found.reason = why;
-        found.regular = file.regular;
-        if (file.regular)
-        {
-            found.device = static_cast<std::uint64_t>(file.info.st_dev);
-            found.inode = static_cast<std::uint64_t>(file.info.st_ino);
-            found.size = static_cast<std::int64_t>(file.info.st_size);
-            found.modifiedSeconds = static_cast<std::int64_t>(file.info.st_mtim.tv_sec);
-            found.modifiedNanoseconds = static_cast<std::int64_t>(file.info.st_mtim.tv_nsec);
-        }
-        store->_damaged = std::move(found);
+        store->_damaged = std::make_unique<Damaged>(Damaged{why, file.regular, file.info});
     };
     if (!file.fault.empty())
     {
@@ -428,11 +428,7 @@ void SharedObject::keepDamaged() const
                 say(told + "; it is no regular file and holds no bytes to keep");
             return;
         }
-        else if (!damaged.regular || damaged.device != static_cast<std::uint64_t>(info.st_dev) ||
-                 damaged.inode != static_cast<std::uint64_t>(info.st_ino) ||
-                 damaged.size != static_cast<std::int64_t>(info.st_size) ||
-                 damaged.modifiedSeconds != static_cast<std::int64_t>(info.st_mtim.tv_sec) ||
-                 damaged.modifiedNanoseconds != static_cast<std::int64_t>(info.st_mtim.tv_nsec))
+        else if (!damaged.regular || !sameFile(damaged.info, info))
         {
             // Replaced or written since it was read (another opening of the slot kept it already, or another
             // program wrote it): not the file that could not be read.

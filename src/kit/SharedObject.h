@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace kit
@@ -23,6 +22,7 @@ class SharedObject
 public:
     SharedObject(const SharedObject&) = delete;
     SharedObject& operator=(const SharedObject&) = delete;
+    ~SharedObject();
 
     /// Largest slot file read back and written; a larger one counts as damaged, and a flush whose text would be
     /// larger writes nothing. The game's own slots are a few KB.
@@ -63,13 +63,7 @@ private:
     SharedObject(std::string name, std::string localPath, std::string folder);
 
     // The file found at opening that could not be read, until a write over it has kept its bytes.
-    struct Damaged
-    {
-        std::string reason;
-        bool regular = false; // the identity below is known
-        std::uint64_t device = 0, inode = 0;
-        std::int64_t size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
-    };
+    struct Damaged;
     // Copies (or else moves) the damaged file beside the slot, if it still stands there unchanged.
     void keepDamaged() const;
 
@@ -77,6 +71,6 @@ private:
     std::string _localPath;
     std::string _folder; // storage folder and local path
     std::string _path;   // _folder + "/" + _name + ".sol"
-    std::optional<Damaged> _damaged;
+    std::unique_ptr<const Damaged> _damaged;
 };
 } // namespace kit

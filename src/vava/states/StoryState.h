@@ -237,6 +237,7 @@ private:
     GxPoint* _mousePoint = nullptr;
     /// Per row of the side choice box's resting picture, the columns [first, end) it draws solid: the box is
     /// drawn well inside its picture, whose clear margins must not take the pointer. Empty without the picture.
+    /// Measured, not the bitmap kept: the picture cache may dispose that bitmap while the screen is up.
     std::vector<std::pair<std::int32_t, std::int32_t>> _seBoxSolidRows;
     bool _screenDestroyed = false;
 };
