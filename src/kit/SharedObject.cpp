@@ -1,6 +1,7 @@
 #include "kit/SharedObject.h"
 
 #include "kit/ApplicationStorage.h"
+#include "kit/QuitSignal.h"
 
 #include "core/Error.h"
 #include "core/Serializer.h"
@@ -224,6 +225,14 @@ int createTemporary(const std::string& temporary)
     return fd;
 }
 
+// A process cannot end while a thread of it waits in the kernel for the disk, and on a busy disk a sync takes a
+// minute: once a quit is asked, so that the process ends within its grace, nothing is synced. What was written
+// reaches the disk all the same, on the kernel's own time; only a power loss before that can cost it.
+bool maySync()
+{
+    return !QuitSignal::isRaised();
+}
+
 // Writes a temporary file's content through fill, syncs and closes it; on any failure it is removed.
 template <typename Fill> void writeTemporary(const std::string& temporary, Fill fill)
 {
@@ -231,7 +240,7 @@ template <typename Fill> void writeTemporary(const std::string& temporary, Fill 
     try
     {
         fill(fd);
-        if (::fsync(fd) != 0)
+        if (maySync() && ::fsync(fd) != 0)
             fail(temporary, "cannot sync", errno);
     }
     catch (...)
@@ -251,6 +260,8 @@ template <typename Fill> void writeTemporary(const std::string& temporary, Fill 
 // A rename lives in the folder: synced, the new name survives a power loss.
 void syncFolder(const std::string& folder)
 {
+    if (!maySync())
+        return;
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0)
     {

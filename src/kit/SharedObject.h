@@ -36,8 +36,9 @@ public:
     [[nodiscard]] static std::shared_ptr<SharedObject> getLocal(const std::string& name,
                                                                 const std::string& localPath = "", bool secure = false);
 
-    /// Writes data whole: temporary file, sync, rename over the slot's file, sync of the folder. Creates
-    /// missing folders. Throws core::Error naming the file when any step fails or the text would be larger than
+    /// Writes data whole: temporary file, sync, rename over the slot's file, sync of the folder; once a quit
+    /// signal has come (QuitSignal), the same without the syncs, which could hold the exit. Creates missing
+    /// folders. Throws core::Error naming the file when any step fails or the text would be larger than
     /// MAX_FILE_BYTES; the old file then stays. Writes nothing when the file already holds the same text, as
     /// this process last read or wrote it, and has not been replaced or changed since.
     /// The first write over a file that getLocal could not read keeps that file's bytes as DAMAGED_SUFFIX

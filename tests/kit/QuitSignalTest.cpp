@@ -1,6 +1,6 @@
 // The quit signals in a child process: a main loop that looks at them ends as it chooses; a main thread busy
 // elsewhere (a long start-up, a frame that takes seconds, a write to a pipe nobody reads) is ended once the
-// grace is over, with the code set.
+// grace is over, with the code set, and the flags of its output, shared with other processes, are as they were.
 #include "kit/QuitSignal.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <optional>
 #include <thread>
@@ -62,6 +63,7 @@ TEST(QuitSignal, ALoopEndsByItselfAndABusyProcessEndsOnceTheGraceIsOver)
         Looks, // the loop looks at the signal
         Sleeps,
         Writes, // with stdio to a pipe the parent never reads: the main thread blocks holding stdout's lock
+        Holds,  // idle, its pipe full and bytes for it in stdout's buffer: only a flush that cannot wait ends
     };
     const struct
     {
@@ -74,6 +76,7 @@ TEST(QuitSignal, ALoopEndsByItselfAndABusyProcessEndsOnceTheGraceIsOver)
         {"busy after a fault was found", Child::Sleeps, 1, 1},
         {"busy with nothing at fault", Child::Sleeps, 0, 0},
         {"stuck writing to a full pipe", Child::Writes, 1, 1},
+        {"idle with bytes held for a full pipe", Child::Holds, 1, 1},
     };
     for (const auto& c : CASES)
     {
@@ -90,6 +93,17 @@ TEST(QuitSignal, ALoopEndsByItselfAndABusyProcessEndsOnceTheGraceIsOver)
             ::close(output[1]);
             QuitSignal::install();
             QuitSignal::setExitCode(c.exitCode);
+            if (c.child == Child::Holds)
+            {
+                // The pipe's capacity in one raw write fills it without waiting; the buffer keeps the rest.
+                static std::array<char, 1 << 20> fill;
+                const int capacity = ::fcntl(STDOUT_FILENO, F_GETPIPE_SZ);
+                if (capacity <= 0 || static_cast<std::size_t>(capacity) > fill.size() ||
+                    ::write(STDOUT_FILENO, fill.data(), static_cast<std::size_t>(capacity)) != capacity)
+                    ::_exit(98);
+                std::setvbuf(stdout, nullptr, _IOFBF, BUFSIZ);
+                std::fputs("held", stdout);
+            }
             const char byte = 1;
             static_cast<void>(::write(ready[1], &byte, 1));
             if (c.child == Child::Writes)
@@ -111,11 +125,15 @@ TEST(QuitSignal, ALoopEndsByItselfAndABusyProcessEndsOnceTheGraceIsOver)
             ::_exit(99);
         }
         ::close(ready[1]);
+        // The same open file description as the child's stdout: a flag left set there is seen here.
+        const int sharedOutput = ::dup(output[1]);
+        ASSERT_GE(sharedOutput, 0);
+        const int flags = ::fcntl(sharedOutput, F_GETFL);
         ::close(output[1]);
         char byte = 0;
         ASSERT_EQ(::read(ready[0], &byte, 1), 1) << c.label;
         ::close(ready[0]);
-        if (c.child == Child::Writes)
+        if (c.child == Child::Writes || c.child == Child::Holds)
         {
             EXPECT_TRUE(waitUntilFull(output[0], std::chrono::seconds(30))) << c.label;
         }
@@ -124,6 +142,8 @@ TEST(QuitSignal, ALoopEndsByItselfAndABusyProcessEndsOnceTheGraceIsOver)
         const std::optional<int> status = waitForEnd(pid, std::chrono::seconds(30));
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count();
         ::close(output[0]);
+        EXPECT_EQ(::fcntl(sharedOutput, F_GETFL), flags) << c.label << ": the output's flags were changed";
+        ::close(sharedOutput);
         ASSERT_TRUE(status) << c.label << ": still running 30 s after the signal";
         ASSERT_TRUE(WIFEXITED(*status)) << c.label << ": ended by the signal";
         EXPECT_EQ(WEXITSTATUS(*status), c.expectedStatus) << c.label;

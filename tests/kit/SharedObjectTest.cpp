@@ -1,21 +1,27 @@
 #include "kit/SharedObject.h"
 
 #include "kit/Lib.h"
+#include "kit/QuitSignal.h"
 
 #include "core/Error.h"
 #include "core/Serializer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -26,6 +32,8 @@ using kit::SharedObject;
 
 namespace
 {
+std::atomic<int> syncs{0}; // of this process, each of which still reaches the disk
+
 // A storage folder of its own under a data home with a non-ASCII name, as players' home folders may have.
 class SharedObjectFixture : public ::testing::Test
 {
@@ -59,6 +67,13 @@ protected:
     fs::path folder;
 };
 } // namespace
+
+// Taken before the C library's, so that a flush waiting for the disk is seen.
+extern "C" int fsync(int fd)
+{
+    syncs.fetch_add(1);
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
 
 TEST_F(SharedObjectFixture, FirstOpenIsEmptyAndWritesNothingUntilFlushed)
 {
@@ -564,5 +579,68 @@ TEST_F(SharedObjectFixture, AFlushKilledHalfwayLeavesAWholeSlot)
         const std::string text = readFile("gx");
         EXPECT_TRUE(text == textA || text == textB || text == textC)
             << "round " << round << ": " << text.size() << " bytes";
+    }
+}
+
+// A process cannot end while one of its threads waits in the kernel for a busy disk (a sync held a quit for over a
+// minute): once a quit is asked, a flush writes and renames as always but waits for no sync, and the quit ends
+// within its grace.
+TEST_F(SharedObjectFixture, AFlushAfterAQuitSignalWritesTheSlotWithoutWaitingForTheDisk)
+{
+    const std::string damaged = "oy6:volumed0.5y4:mu";
+    const struct
+    {
+        const char* label;
+        std::optional<std::string> file; // in the slot before it is opened; none for a fresh save folder
+        bool quitAsked;
+    } CASES[] = {
+        {"a fresh save folder", std::nullopt, true},
+        {"over a damaged file, whose copy is written the same way", damaged, true},
+        {"with no quit asked", std::nullopt, false},
+    };
+    // The watchdog's status: the child was ended before it could tell its syncs.
+    constexpr int ENDED_BY_THE_WATCHDOG = 3, SYNCS_FROM = 10;
+    for (const auto& c : CASES)
+    {
+        fs::remove_all(folder);
+        if (c.file)
+            writeFile("gx", *c.file);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            // What it says of the damaged file is tested above.
+            const int nowhere = ::open("/dev/null", O_WRONLY);
+            ::dup2(nowhere, STDOUT_FILENO);
+            ::dup2(nowhere, STDERR_FILENO);
+            kit::QuitSignal::install();
+            kit::QuitSignal::setExitCode(ENDED_BY_THE_WATCHDOG);
+            auto store = SharedObject::getLocal("gx");
+            store->data.set("mute", true);
+            if (c.quitAsked)
+                std::raise(SIGTERM);
+            const int before = syncs.load();
+            store->flush();
+            ::_exit(SYNCS_FROM + std::min(syncs.load() - before, 9));
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child) << c.label;
+        ASSERT_TRUE(WIFEXITED(status)) << c.label << ": the flush failed";
+        ASSERT_GE(WEXITSTATUS(status), SYNCS_FROM) << c.label << ": ended by the watchdog before the flush was done";
+        const int synced = WEXITSTATUS(status) - SYNCS_FROM;
+        if (c.quitAsked)
+        {
+            EXPECT_EQ(synced, 0) << c.label;
+        }
+        else
+        {
+            EXPECT_GT(synced, 0) << c.label << ": a flush must reach the disk";
+        }
+        EXPECT_EQ(readFile("gx"), "oy4:mutetg") << c.label;
+        if (c.file)
+        {
+            EXPECT_EQ(readPath(folder / "gx.sol.damaged"), *c.file) << c.label;
+        }
+        EXPECT_FALSE(fs::exists(folder / "gx.sol.tmp")) << c.label;
     }
 }
