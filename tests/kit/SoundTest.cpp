@@ -166,7 +166,7 @@ TEST_F(SoundFixture, LoopsRepeatWithoutAGap)
 }
 
 // A channel told to loop goes round on the audio thread, with no pump between its passes (a stalled main
-// loop), and each pass is told at the next pump while the channel plays on.
+// loop), and each pass is told at the next pump while the channel plays on: the passes whose last frame was heard.
 TEST_F(SoundFixture, ALoopingChannelGoesRoundWithoutThePumpAndTellsEveryPass)
 {
     const double frameMs = 1000.0 / 44100;
@@ -177,16 +177,16 @@ TEST_F(SoundFixture, ALoopingChannelGoesRoundWithoutThePumpAndTellsEveryPass)
         double startMs;
         std::optional<double> endMs;
         std::vector<float> expected; // from frame 0 of {0.1, 0.2, 0.3, 0.4, 0.5}
-        int passes;
+        int passes; // heard to their last frame
     } CASES[] = {
         {"to the end of the sound",
          0,
          naturalEnd,
          {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.1f},
          2},
-        {"an end of 0 is the end of the sound", 3 * frameMs, 0.0, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.4f, 0.5f, 0.4f}, 3},
+        {"an end of 0 is the end of the sound", 3 * frameMs, 0.0, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.4f, 0.5f, 0.4f}, 2},
         {"an end past the sound", 0, 10000.0, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.1f}, 1},
-        {"between two times", frameMs, 4 * frameMs, {0.1f, 0.2f, 0.3f, 0.4f, 0.2f, 0.3f, 0.4f, 0.2f, 0.3f}, 3},
+        {"between two times", frameMs, 4 * frameMs, {0.1f, 0.2f, 0.3f, 0.4f, 0.2f, 0.3f, 0.4f, 0.2f, 0.3f}, 2},
     };
     for (const auto& c : CASES)
     {
@@ -287,6 +287,8 @@ TEST_F(SoundFixture, AChannelStoppedKeepingItsPassesTellsThemAtThePump)
     } CASES[] = {
         {"went round twice", 11, false, false, 2, 2, 1},
         {"not round yet", 3, false, false, 0, 0, 3},
+        {"on the last frame of the pass", 4, false, false, 0, 0, 4},
+        {"on the first frame after it", 5, false, false, 1, 1, 0},
         {"went round, then stopped", 11, false, true, 2, 0, 1},
         {"went round, then ended", 12, true, false, 1, 1, 5},
     };
@@ -336,6 +338,45 @@ TEST_F(SoundFixture, AChannelStoppedKeepingItsPassesTellsThemAtThePump)
     SoundMixer::pumpEvents();
     EXPECT_EQ(*count, 1);
     EXPECT_EQ(mixer->activeVoices(), 0);
+}
+
+// A channel started on the last frame of its loop, or at its end, and given the loop only then (as a sound resumed
+// there is) goes round in the mixer, with no gap.
+TEST_F(SoundFixture, AChannelStartedOnItsLoopsLastFrameGoesRound)
+{
+    const double frameMs = 1000.0 / 44100;
+    const std::optional<double> naturalEnd;
+    const struct
+    {
+        const char* label;
+        int startFrame;
+        double loopStartMs;
+        std::optional<double> loopEndMs;
+        std::vector<float> expected; // of {0.1, 0.2, 0.3, 0.4, 0.5}
+        int passes;
+    } CASES[] = {
+        {"two frames before the end", 3, 0, naturalEnd, {0.4f, 0.5f, 0.1f, 0.2f}, 1},
+        {"on the last frame", 4, 0, naturalEnd, {0.5f, 0.1f, 0.2f, 0.3f}, 1},
+        {"at the end: that pass ends there", 5, 0, naturalEnd, {0.1f, 0.2f, 0.3f, 0.4f}, 1},
+        {"on the last frame of an inner loop", 3, frameMs, 4 * frameMs, {0.4f, 0.2f, 0.3f, 0.4f, 0.2f}, 2},
+        {"at the end of an inner loop", 4, frameMs, 4 * frameMs, {0.2f, 0.3f, 0.4f, 0.2f, 0.3f}, 2},
+        {"past the end of an inner loop", 4, 0, 2 * frameMs, {0.1f, 0.2f, 0.1f, 0.2f, 0.1f}, 3},
+    };
+    for (const auto& c : CASES)
+    {
+        auto channel = monoSound({0.1f, 0.2f, 0.3f, 0.4f, 0.5f})->play(c.startFrame * frameMs);
+        const auto count = countCompletions(channel);
+        channel->startLooping(c.loopStartMs, c.loopEndMs);
+        EXPECT_TRUE(channel->isLooping()) << c.label;
+        SoundMixer::pumpEvents();
+        const auto out = lefts(render(c.expected.size()));
+        for (std::size_t i = 0; i < out.size(); ++i)
+            EXPECT_FLOAT_EQ(out[i], c.expected[i]) << c.label << ", frame " << i;
+        SoundMixer::pumpEvents();
+        EXPECT_EQ(*count, c.passes) << c.label;
+        EXPECT_TRUE(channel->isLooping()) << c.label;
+        channel->stop();
+    }
 }
 
 TEST_F(SoundFixture, ChannelsBegunInOneFrameStartOnTheSameSample)

@@ -53,6 +53,7 @@ struct Voice
     float s1[2]{};
     bool have0 = false;
     bool have1 = false;
+    bool s1Wraps = false; // s1 begins a pass: the one before ends as s1 is heard
     std::int64_t s0Index = 0;
     std::int64_t s1Index = 0;
     std::int64_t startFrame = 0;
@@ -61,7 +62,7 @@ struct Voice
     bool looping = false;
     std::int64_t loopStartFrame = 0;
     std::int64_t loopEndFrame = 0;
-    int passes = 0; // passes ended since the last pump
+    int passes = 0; // passes heard to their end since the last pump
     std::uint64_t passSeq = 0;
     float gain[2]{};   // gains reached at the end of the last block
     float target[2]{}; // gains the next block ramps to, so a volume change does not click
@@ -85,25 +86,25 @@ double positionMs(const Voice& v)
     return (static_cast<double>(v.s0Index) + v.frac) * 1000.0 / static_cast<double>(v.source->sampleRate());
 }
 
-void goRound(Voice& v)
+// Reads the next source frame, going round the voice's loop (wrapped: the frame begins a pass), or wrapping to
+// the start frame while loops remain.
+bool fetch(Voice& v, float* frame, std::int64_t& index, bool& wrapped)
 {
-    v.cursor->seek(v.loopStartFrame);
-    ++v.passes;
-}
-
-// Reads the next source frame, going round the voice's loop, or wrapping to the start frame while loops remain.
-bool fetch(Voice& v, float* frame, std::int64_t& index)
-{
+    wrapped = false;
     // At or past the end (which the main thread may have moved before the position).
     if (v.looping && v.cursor->index() >= v.loopEndFrame)
-        goRound(v);
+    {
+        v.cursor->seek(v.loopStartFrame);
+        wrapped = true;
+    }
     index = v.cursor->index();
     if (v.cursor->next(frame[0], frame[1]))
         return true;
     if (v.looping && index > v.loopStartFrame)
     {
         // A stream that ends before its header said.
-        goRound(v);
+        v.cursor->seek(v.loopStartFrame);
+        wrapped = true;
         index = v.cursor->index();
         return v.cursor->next(frame[0], frame[1]);
     }
@@ -115,15 +116,12 @@ bool fetch(Voice& v, float* frame, std::int64_t& index)
     return v.cursor->next(frame[0], frame[1]);
 }
 
-void advance(Voice& v)
+// Reads the frame after s0 into s1.
+void lookAhead(Voice& v)
 {
-    v.s0[0] = v.s1[0];
-    v.s0[1] = v.s1[1];
-    v.s0Index = v.s1Index;
-    v.have0 = v.have1;
-    if (!v.have1)
-        return;
-    v.have1 = fetch(v, v.s1, v.s1Index);
+    bool wrapped = false;
+    v.have1 = fetch(v, v.s1, v.s1Index, wrapped);
+    v.s1Wraps = v.have1 && wrapped;
     if (!v.have1)
     {
         // Hold the last frame so the final interpolation does not fade towards silence.
@@ -131,6 +129,38 @@ void advance(Voice& v)
         v.s1[1] = v.s0[1];
         v.s1Index = v.s0Index + 1;
     }
+}
+
+// A pass is counted as its last frame has been heard, not as the next one is read ahead: a position read at any
+// moment lies in the pass after the last one counted, so a channel restarted there never ends a pass twice.
+void advance(Voice& v)
+{
+    v.s0[0] = v.s1[0];
+    v.s0[1] = v.s1[1];
+    v.s0Index = v.s1Index;
+    v.have0 = v.have1;
+    if (v.s1Wraps)
+        ++v.passes;
+    v.s1Wraps = false;
+    if (v.have1)
+        lookAhead(v);
+}
+
+// A loop given after the voice read up to the end of the sound (a channel started on the loop's last frame, or at
+// its end, then given its loop) goes round from there instead of ending.
+void resumeLooping(Voice& v)
+{
+    if (!v.have0)
+    {
+        bool wrapped = false;
+        v.have0 = fetch(v, v.s0, v.s0Index, wrapped);
+        if (!v.have0)
+            return;
+        // Started at the loop's end: that pass ends here.
+        if (wrapped)
+            ++v.passes;
+    }
+    lookAhead(v);
 }
 
 std::atomic<std::uint64_t> nextVoiceId{0};
@@ -214,6 +244,8 @@ struct SoundMixer::Impl
     void mixVoice(Voice& v, float* out, std::size_t frames)
     {
         const int passesBefore = v.passes;
+        if (v.looping && !v.have1)
+            resumeLooping(v);
         const float rampL = (v.target[0] - v.gain[0]) / static_cast<float>(frames);
         const float rampR = (v.target[1] - v.gain[1]) / static_cast<float>(frames);
         float peakL = 0;
@@ -401,14 +433,13 @@ std::shared_ptr<SoundChannel> SoundMixer::play(const std::shared_ptr<const audio
     prepared.baseStep = rate / SAMPLE_RATE;
     prepared.step = prepared.baseStep;
     prepared.cursor->seek(prepared.startFrame);
-    prepared.have0 = fetch(prepared, prepared.s0, prepared.s0Index);
-    prepared.have1 = prepared.have0 && fetch(prepared, prepared.s1, prepared.s1Index);
-    if (!prepared.have0)
-        prepared.s0Index = prepared.startFrame;
-    if (!prepared.have1)
+    bool wrapped = false; // never: there is no loop yet
+    prepared.have0 = fetch(prepared, prepared.s0, prepared.s0Index, wrapped);
+    if (prepared.have0)
+        lookAhead(prepared);
+    else
     {
-        prepared.s1[0] = prepared.s0[0];
-        prepared.s1[1] = prepared.s0[1];
+        prepared.s0Index = prepared.startFrame;
         prepared.s1Index = prepared.s0Index + 1;
     }
     gainsOf(transform, prepared.target);
@@ -515,6 +546,13 @@ bool SoundMixer::setLoop(int slot, std::uint64_t voiceId, double startMs, std::o
     v->looping = start < end;
     v->loopStartFrame = start;
     v->loopEndFrame = end;
+    // A channel started on the loop's last frame, then given its loop, read the frame after it from past the end:
+    // that one is read again, from the loop's start, before the next block. One started at or past the end goes
+    // round before its first frame is heard.
+    if (v->looping && v->have1 && !v->s1Wraps && v->s0Index < end && v->s1Index >= end)
+        v->have1 = false;
+    if (v->looping && v->state == Voice::State::Pending && v->s0Index >= end)
+        v->have0 = v->have1 = false;
     return v->looping;
 }
 

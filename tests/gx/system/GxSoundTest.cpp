@@ -517,6 +517,112 @@ TEST(GxSoundOnTheSteppedMixer, PassesGoneRoundBeforeAPauseAreToldAndNoneAfterASt
 
 namespace
 {
+// The kit's mixer stepped by hand, with a 100-frame loop whose frame i sounds at (i + 1) / 128: every frame mixed
+// tells which frame of the loop was heard.
+struct SteppedLoop
+{
+    static constexpr int RATE = 44100;
+    static constexpr int FRAMES = 100;
+    static constexpr double FRAME_MS = 1000.0 / RATE;
+
+    SteppedLoop() : mixer(kit::SoundMixer::useManualClock()), platformSound(std::make_shared<kit::Sound>())
+    {
+        GxG::initStatics();
+        GxG::sound = std::make_shared<SoundFrontEnd>();
+        std::vector<float> ramp(FRAMES);
+        for (std::size_t i = 0; i < ramp.size(); ++i)
+            ramp[i] = static_cast<float>(i + 1) / 128;
+        platformSound->loadSource(kit::audio::SoundSource::fromSamples(std::move(ramp), 1, RATE));
+    }
+    ~SteppedLoop()
+    {
+        GxG::sound = nullptr;
+        kit::SoundMixer::shutdown();
+    }
+    SteppedLoop(const SteppedLoop&) = delete;
+    SteppedLoop& operator=(const SteppedLoop&) = delete;
+
+    /// A looped sound counting its passes.
+    std::shared_ptr<GxSound> loop(int& passes) const
+    {
+        auto sound = std::make_shared<GxSound>();
+        sound->loadEmbedded(platformSound, true, false, [&passes] { ++passes; });
+        return sound;
+    }
+    /// Mixes frames: the loop frame heard in each, -1 for silence.
+    std::vector<int> heard(std::size_t frames)
+    {
+        out.resize(2 * frames);
+        mixer.render(out.data(), frames);
+        std::vector<int> frame(frames);
+        for (std::size_t i = 0; i < frames; ++i)
+            frame[i] = static_cast<int>(std::lround(out[2 * i] * 128)) - 1;
+        return frame;
+    }
+
+    kit::SoundMixer& mixer;
+    std::shared_ptr<kit::Sound> platformSound;
+    std::vector<float> out;
+};
+
+// What a listener hears of the loop: each frame after the one before, round and round. A pass ends as its last
+// frame is heard.
+struct LoopFollower
+{
+    /// False for a frame out of turn: one skipped or heard again.
+    bool hear(int frame)
+    {
+        if (frame != next)
+            return false;
+        if (frame == SteppedLoop::FRAMES - 1)
+            ++wraps;
+        next = (frame + 1) % SteppedLoop::FRAMES;
+        return true;
+    }
+    int next = 0;
+    int wraps = 0;
+};
+} // namespace
+
+// However close to the end of a pass the pause lands, the pass is told once, and the resumed loop goes round on
+// its new channel from its first frame, with nothing lost and nothing heard twice.
+TEST(GxSoundOnTheSteppedMixer, APauseNearThePassEndTellsThePassOnceAndTheResumedLoopGoesRound)
+{
+    for (const int pausedAfter : {97, 98, 99, 100, 101})
+        for (const bool pumpWhilePaused : {false, true})
+        {
+            const std::string label =
+                std::to_string(pausedAfter) + " frames" + (pumpWhilePaused ? ", a pump while paused" : "");
+            SteppedLoop stepped;
+            int passes = 0;
+            const auto sound = stepped.loop(passes);
+            sound->play();
+            kit::SoundMixer::pumpEvents();
+            LoopFollower follower;
+            for (const int frame : stepped.heard(static_cast<std::size_t>(pausedAfter)))
+                ASSERT_TRUE(follower.hear(frame)) << label << ": frame " << frame << " before the pause";
+            sound->pause();
+            EXPECT_NEAR(sound->get_time(), follower.next * SteppedLoop::FRAME_MS, 1e-9) << label;
+            if (pumpWhilePaused)
+            {
+                kit::SoundMixer::pumpEvents();
+                EXPECT_EQ(passes, follower.wraps) << label << ": told while paused";
+            }
+            sound->resume();
+            kit::SoundMixer::pumpEvents();
+            for (const int frame : stepped.heard(static_cast<std::size_t>(300 - pausedAfter)))
+                ASSERT_TRUE(follower.hear(frame)) << label << ": frame " << frame << " after the resume";
+            kit::SoundMixer::pumpEvents();
+            sound->update(0.016);
+            EXPECT_EQ(follower.wraps, 3) << label;
+            EXPECT_EQ(passes, 3) << label;
+            EXPECT_TRUE(sound->get_playing()) << label;
+            EXPECT_NEAR(sound->get_time(), 0, 1e-9) << label;
+        }
+}
+
+namespace
+{
 // A silent one-shot begun right after a loop starts on the same sample (the mixer starts a frame's channels
 // together), so its position is how far the loop has played in all, whatever the machine's speed.
 struct PlayedSoFar
