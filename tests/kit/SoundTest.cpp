@@ -308,6 +308,7 @@ TEST_F(SoundFixture, AChannelStoppedKeepingItsPassesTellsThemAtThePump)
         else
             render(c.rendered);
         EXPECT_EQ(channel->stopKeepingPasses(), c.kept) << c.label;
+        EXPECT_EQ(mixer->activeVoices(), 0) << c.label << ": its voice freed at once";
         EXPECT_FALSE(channel->isLooping()) << c.label;
         EXPECT_NEAR(channel->get_position(), c.positionFrames * frameMs, 1e-9) << c.label;
         if (c.stoppedAfter)
@@ -338,6 +339,40 @@ TEST_F(SoundFixture, AChannelStoppedKeepingItsPassesTellsThemAtThePump)
     SoundMixer::pumpEvents();
     EXPECT_EQ(*count, 1);
     EXPECT_EQ(mixer->activeVoices(), 0);
+}
+
+// Every voice freed by a stop keeping passes can be taken again before the pump, and every channel stopped so
+// still hears its passes there, but for one stopped outright since.
+TEST_F(SoundFixture, VoicesStoppedKeepingTheirPassesServeNewChannelsAtOnce)
+{
+    auto sound = monoSound({0.1f, 0.2f, 0.3f});
+    std::vector<std::shared_ptr<SoundChannel>> stopped;
+    std::vector<std::shared_ptr<int>> counts;
+    for (int i = 0; i < SoundMixer::MAX_CHANNELS; ++i)
+    {
+        stopped.push_back(sound->play());
+        counts.push_back(countCompletions(stopped.back()));
+        stopped.back()->startLooping(0, std::nullopt);
+    }
+    SoundMixer::pumpEvents();
+    render(4);
+    for (const auto& channel : stopped)
+        EXPECT_EQ(channel->stopKeepingPasses(), 1);
+    stopped.front()->stop();
+    std::vector<std::shared_ptr<SoundChannel>> again;
+    for (int i = 0; i < SoundMixer::MAX_CHANNELS; ++i)
+    {
+        again.push_back(sound->play());
+        ASSERT_TRUE(again.back()) << "channel " << i;
+    }
+    SoundMixer::pumpEvents();
+    EXPECT_EQ(*counts.front(), 0) << "stopped outright";
+    for (std::size_t i = 1; i < counts.size(); ++i)
+        EXPECT_EQ(*counts[i], 1) << "channel " << i;
+    EXPECT_EQ(mixer->activeVoices(), SoundMixer::MAX_CHANNELS);
+    SoundMixer::pumpEvents();
+    for (std::size_t i = 1; i < counts.size(); ++i)
+        EXPECT_EQ(*counts[i], 1) << "channel " << i << ", once";
 }
 
 // A channel started on the last frame of its loop, or at its end, and given the loop only then (as a sound resumed

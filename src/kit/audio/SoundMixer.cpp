@@ -37,8 +37,7 @@ struct Voice
         Free,
         Pending,
         Playing,
-        Finished,
-        Held // stopped, its passes not yet told: silent, freed at the next pump
+        Finished
     };
 
     State state = State::Free;
@@ -81,7 +80,7 @@ void gainsOf(const SoundTransform& transform, float* gains)
 
 double positionMs(const Voice& v)
 {
-    if (v.state == Voice::State::Finished || v.state == Voice::State::Held)
+    if (v.state == Voice::State::Finished)
         return v.endPositionMs;
     return (static_cast<double>(v.s0Index) + v.frac) * 1000.0 / static_cast<double>(v.source->sampleRate());
 }
@@ -164,6 +163,19 @@ void resumeLooping(Voice& v)
 }
 
 std::atomic<std::uint64_t> nextVoiceId{0};
+
+// A voice that went round its loop, ended, or both since the last pump, or a channel stopped keeping its passes:
+// one "soundComplete" a pass.
+struct Completed
+{
+    std::uint64_t seq = 0;
+    std::weak_ptr<SoundChannel> channel;
+    std::uint64_t id = 0;
+    double endPositionMs = 0;
+    int passes = 0; // passes that went round, the end not counted
+    bool ended = false;
+    bool held = false; // stopped keeping its passes: they are told, then nothing
+};
 } // namespace
 
 struct SoundMixer::Impl
@@ -184,6 +196,16 @@ struct SoundMixer::Impl
     };
     std::vector<QueuedEvent> queued; // main thread only
     std::vector<QueuedEvent> delivering;
+    // Main thread only: channels stopped keeping their passes, their voices freed already, and what the pump
+    // under way tells. Reserved, so a pump allocates nothing.
+    std::vector<Completed> held;
+    std::vector<Completed> completions;
+
+    Impl()
+    {
+        held.reserve(MAX_CHANNELS);
+        completions.reserve(2 * MAX_CHANNELS);
+    }
 
     void mix(float* out, std::size_t frames)
     {
@@ -321,6 +343,7 @@ struct SoundMixer::Impl
             pendingBlocks = 0;
         }
         queued.clear();
+        held.clear();
     }
 };
 
@@ -500,19 +523,21 @@ int SoundMixer::stopKeepingPasses(int slot, std::uint64_t voiceId, double& posit
 {
     std::unique_ptr<audio::SoundCursor> cursor;
     std::shared_ptr<const audio::SoundSource> source;
-    std::lock_guard<std::mutex> guard(_impl->lock);
-    Voice* v = _impl->find(slot, voiceId);
-    if (!v)
-        return 0;
-    position = positionMs(*v);
-    if (v->passes == 0)
+    Completed kept;
     {
+        std::lock_guard<std::mutex> guard(_impl->lock);
+        Voice* v = _impl->find(slot, voiceId);
+        if (!v)
+            return 0;
+        position = positionMs(*v);
+        kept = {v->passSeq, v->channel, v->id, position, v->passes, false, true};
+        // Freed at once: a resume before the pump needs a voice of its own.
         Impl::release(*v, cursor, source);
-        return 0;
     }
-    v->endPositionMs = position;
-    v->state = Voice::State::Held;
-    return v->passes;
+    const int passes = kept.passes;
+    if (passes > 0)
+        _impl->held.push_back(std::move(kept));
+    return passes;
 }
 
 void SoundMixer::setTransform(int slot, std::uint64_t voiceId, const SoundTransform& transform)
@@ -582,19 +607,12 @@ void SoundMixer::pump()
         ~PumpingGuard() { flag = false; }
     } guardPumping{_impl->pumping};
 
-    // A voice that went round its loop, ended, or both since the last pump: one "soundComplete" a pass.
-    struct Completed
-    {
-        std::uint64_t seq = 0;
-        std::weak_ptr<SoundChannel> channel;
-        std::uint64_t id = 0;
-        double endPositionMs = 0;
-        int passes = 0; // passes that went round, the end not counted
-        bool ended = false;
-        bool held = false; // stopped keeping its passes: they are told, then nothing
-    };
-    std::array<Completed, MAX_CHANNELS> completed;
-    std::size_t count = 0;
+    // The passes of channels stopped keeping them, then what every voice did; told in the order it happened.
+    std::vector<Completed>& completed = _impl->completions;
+    completed.clear();
+    completed.insert(completed.end(), std::make_move_iterator(_impl->held.begin()),
+                     std::make_move_iterator(_impl->held.end()));
+    _impl->held.clear();
     {
         std::array<std::unique_ptr<audio::SoundCursor>, MAX_CHANNELS> cursors;
         std::array<std::shared_ptr<const audio::SoundSource>, MAX_CHANNELS> sources;
@@ -604,56 +622,56 @@ void SoundMixer::pump()
             {
                 Voice& v = _impl->voices[i];
                 const bool ended = v.state == Voice::State::Finished;
-                const bool held = v.state == Voice::State::Held;
-                if (!ended && !held && (v.state != Voice::State::Playing || v.passes == 0))
+                if (!ended && (v.state != Voice::State::Playing || v.passes == 0))
                     continue;
-                completed[count++] = {
-                    ended ? v.finishedSeq : v.passSeq, v.channel, v.id, v.endPositionMs, v.passes, ended, held};
+                completed.push_back({ended ? v.finishedSeq : v.passSeq, v.channel, v.id, v.endPositionMs, v.passes,
+                                     ended, false});
                 v.passes = 0;
-                if (ended || held)
+                if (ended)
                     Impl::release(v, cursors[i], sources[i]);
             }
         }
     }
-    std::sort(completed.begin(), completed.begin() + static_cast<std::ptrdiff_t>(count),
+    std::sort(completed.begin(), completed.end(),
               [](const Completed& a, const Completed& b) { return a.seq < b.seq; });
 
     // Every ended channel learns its end first, so a listener of one sees the others as ended too; every
     // looping one learns its passes, which a listener stopping it keeping its passes must not lose.
-    for (std::size_t i = 0; i < count; ++i)
-        if (auto channel = completed[i].channel.lock(); channel && channel->_voiceId == completed[i].id)
+    for (const Completed& c : completed)
+        if (auto channel = c.channel.lock(); channel && channel->_voiceId == c.id)
         {
-            if (completed[i].ended)
+            if (c.ended)
             {
                 channel->_slot = -1;
-                channel->_endPositionMs = completed[i].endPositionMs;
+                channel->_endPositionMs = c.endPositionMs;
                 channel->_completePending = true;
             }
-            else if (!completed[i].held)
-                channel->_passesDue = completed[i].passes;
+            else if (!c.held)
+                channel->_passesDue = c.passes;
         }
-    for (std::size_t i = 0; i < count; ++i)
+    for (const Completed& c : completed)
     {
-        const Completed& c = completed[i];
         for (int pass = 0; pass < c.passes + (c.ended ? 1 : 0); ++pass)
         {
             auto channel = c.channel.lock();
             // A listener that ran before may have stopped this channel: then it gets no more events.
             const bool listening = c.ended  ? channel && channel->_completePending
-                                   : c.held ? channel && channel->_passesHeld
-                                            : channel && (channel->_slot >= 0 || channel->_passesHeld);
+                                   : c.held ? channel && channel->_passesOwed > 0
+                                            : channel && (channel->_slot >= 0 || channel->_passesOwed > 0);
             if (!listening || channel->_voiceId != c.id)
                 break;
             if (pass == c.passes)
                 channel->_completePending = false;
-            if (c.held && pass + 1 == c.passes)
-                channel->_passesHeld = false;
+            // Stopped keeping its passes by a listener of this pump, the channel owes this pass too.
+            if (c.held || (!c.ended && channel->_slot < 0))
+                --channel->_passesOwed;
             if (!c.ended && !c.held)
                 --channel->_passesDue;
             Event event(Event::SOUND_COMPLETE);
             channel->dispatchEvent(event);
         }
     }
+    completed.clear();
 
     _impl->delivering.clear();
     std::swap(_impl->delivering, _impl->queued);

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -619,6 +621,95 @@ TEST(GxSoundOnTheSteppedMixer, APauseNearThePassEndTellsThePassOnceAndTheResumed
             EXPECT_TRUE(sound->get_playing()) << label;
             EXPECT_NEAR(sound->get_time(), 0, 1e-9) << label;
         }
+}
+
+// A long run of pauses, resumes, focus changes, pumps and mixing in a seeded random order: after every pump the
+// passes told are the passes heard, and the loop is heard frame after frame whenever it plays.
+TEST(GxSoundOnTheSteppedMixer, PassesToldArePassesHeardThroughARandomRunOfPausesAndResumes)
+{
+    SteppedLoop stepped;
+    int passes = 0;
+    const auto sound = stepped.loop(passes);
+    sound->play();
+    kit::SoundMixer::pumpEvents();
+    bool started = true; // false from a resume until the pump that starts its channel
+    LoopFollower follower;
+    std::mt19937 random(20240611);
+    for (int step = 0; step < 40000; ++step)
+    {
+        const bool wasPlaying = sound->get_playing();
+        switch (random() % 6)
+        {
+        case 0:
+            for (const int frame : stepped.heard(1 + random() % 230))
+                if (frame >= 0)
+                    ASSERT_TRUE(follower.hear(frame)) << "step " << step << ": frame " << frame << " out of turn";
+                else
+                    ASSERT_FALSE(sound->get_playing() && started) << "step " << step << ": silent while playing";
+            break;
+        case 1:
+            sound->pause();
+            break;
+        case 2:
+            sound->resume();
+            break;
+        case 3:
+            sound->onFocusLost();
+            break;
+        case 4:
+            sound->onFocus();
+            break;
+        default:
+            kit::SoundMixer::pumpEvents();
+            sound->update(0.016);
+            started = true;
+            ASSERT_EQ(passes, follower.wraps) << "step " << step;
+            ASSERT_NEAR(sound->get_time(), follower.next * SteppedLoop::FRAME_MS, 1e-9) << "step " << step;
+            break;
+        }
+        if (!wasPlaying && sound->get_playing())
+            started = false;
+        ASSERT_EQ(stepped.mixer.activeVoices(), sound->get_playing() ? 1 : 0) << "step " << step;
+    }
+    EXPECT_GT(follower.wraps, 1000);
+}
+
+// Loops that went round, focus lost and back before the next pump: every loop that played plays on where it was,
+// its pass told once, however many of the mixer's voices were taken.
+TEST(GxSoundOnTheSteppedMixer, FocusLostAndBackBeforeAPumpKeepsEveryLoop)
+{
+    for (const int loops : {17, 20, kit::SoundMixer::MAX_CHANNELS, kit::SoundMixer::MAX_CHANNELS + 8})
+    {
+        SteppedLoop stepped;
+        int passes = 0;
+        for (int i = 0; i < loops; ++i)
+            GxG::sound->load(stepped.platformSound, 0.01, true, nullptr, false, true, std::nullopt, [&] { ++passes; });
+        const auto playing = [&]
+        {
+            return std::count_if(GxG::sound->list->members.begin(), GxG::sound->list->members.end(),
+                                 [](const auto& s) { return s && s->get_playing(); });
+        };
+        const int played = std::min(loops, kit::SoundMixer::MAX_CHANNELS);
+        ASSERT_EQ(playing(), played) << loops;
+        kit::SoundMixer::pumpEvents();
+        stepped.heard(150);
+        GxG::sound->onFocusLost();
+        EXPECT_EQ(stepped.mixer.activeVoices(), 0) << loops << ": paused, no voice is kept";
+        GxG::sound->onFocus();
+        kit::SoundMixer::pumpEvents();
+        EXPECT_EQ(playing(), played) << loops;
+        EXPECT_EQ(passes, played) << loops;
+        EXPECT_EQ(stepped.mixer.activeVoices(), played) << loops;
+        stepped.heard(10);
+        kit::SoundMixer::pumpEvents();
+        for (const auto& s : GxG::sound->list->members)
+            if (s && s->get_playing())
+            {
+                s->update(0.016);
+                EXPECT_NEAR(s->get_time(), 60 * SteppedLoop::FRAME_MS, 1e-9) << loops << ": where it was";
+            }
+        EXPECT_EQ(passes, played) << loops;
+    }
 }
 
 namespace
