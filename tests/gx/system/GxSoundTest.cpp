@@ -730,8 +730,8 @@ struct PlayedSoFar
     std::shared_ptr<kit::SoundChannel> channel;
 };
 
-// The passes a loop of loopFrames has gone round after playedMs in all. The mixer counts a pass as it reads
-// the pass's last frame, a frame before it is heard; one frame either way is allowed.
+// The passes a loop of loopFrames has gone round after playedMs in all. The mixer counts a pass as its last
+// frame is heard; a frame or two either way is allowed.
 int passesAfter(double playedMs, int loopFrames, int rate, int frameSlack)
 {
     const auto frames = static_cast<long long>(std::llround(playedMs * rate / 1000.0)) + frameSlack;
