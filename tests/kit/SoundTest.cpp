@@ -167,6 +167,8 @@ TEST_F(SoundFixture, LoopsRepeatWithoutAGap)
 
 // A channel told to loop goes round on the audio thread, with no pump between its passes (a stalled main
 // loop), and each pass is told at the next pump while the channel plays on: the passes whose last frame was heard.
+// One played from the loop's last frame, or from its end, and given the loop only then (as a sound resumed there
+// is) goes round too, with no gap.
 TEST_F(SoundFixture, ALoopingChannelGoesRoundWithoutThePumpAndTellsEveryPass)
 {
     const double frameMs = 1000.0 / 44100;
@@ -174,24 +176,37 @@ TEST_F(SoundFixture, ALoopingChannelGoesRoundWithoutThePumpAndTellsEveryPass)
     const struct
     {
         const char* label;
+        int playedFrom; // a frame
         double startMs;
         std::optional<double> endMs;
-        std::vector<float> expected; // from frame 0 of {0.1, 0.2, 0.3, 0.4, 0.5}
-        int passes; // heard to their last frame
+        std::vector<float> expected; // of {0.1, 0.2, 0.3, 0.4, 0.5}
+        int passes;                  // heard to their last frame
     } CASES[] = {
         {"to the end of the sound",
+         0,
          0,
          naturalEnd,
          {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.1f},
          2},
-        {"an end of 0 is the end of the sound", 3 * frameMs, 0.0, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.4f, 0.5f, 0.4f}, 2},
-        {"an end past the sound", 0, 10000.0, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.1f}, 1},
-        {"between two times", frameMs, 4 * frameMs, {0.1f, 0.2f, 0.3f, 0.4f, 0.2f, 0.3f, 0.4f, 0.2f, 0.3f}, 2},
+        {"an end of 0 is the end of the sound",
+         0,
+         3 * frameMs,
+         0.0,
+         {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.4f, 0.5f, 0.4f},
+         2},
+        {"an end past the sound", 0, 0, 10000.0, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.1f}, 1},
+        {"between two times", 0, frameMs, 4 * frameMs, {0.1f, 0.2f, 0.3f, 0.4f, 0.2f, 0.3f, 0.4f, 0.2f, 0.3f}, 2},
+        {"played from two frames before the end", 3, 0, naturalEnd, {0.4f, 0.5f, 0.1f, 0.2f}, 1},
+        {"played from the last frame", 4, 0, naturalEnd, {0.5f, 0.1f, 0.2f, 0.3f}, 1},
+        {"played from the end: that pass ends there", 5, 0, naturalEnd, {0.1f, 0.2f, 0.3f, 0.4f}, 1},
+        {"played from the last frame of an inner loop", 3, frameMs, 4 * frameMs, {0.4f, 0.2f, 0.3f, 0.4f, 0.2f}, 2},
+        {"played from the end of an inner loop", 4, frameMs, 4 * frameMs, {0.2f, 0.3f, 0.4f, 0.2f, 0.3f}, 2},
+        {"played from past the end of an inner loop", 4, 0, 2 * frameMs, {0.1f, 0.2f, 0.1f, 0.2f, 0.1f}, 3},
     };
     for (const auto& c : CASES)
     {
         auto sound = monoSound({0.1f, 0.2f, 0.3f, 0.4f, 0.5f});
-        auto channel = sound->play();
+        auto channel = sound->play(c.playedFrom * frameMs);
         const auto count = countCompletions(channel);
         channel->startLooping(c.startMs, c.endMs);
         EXPECT_TRUE(channel->isLooping()) << c.label;
@@ -373,45 +388,6 @@ TEST_F(SoundFixture, VoicesStoppedKeepingTheirPassesServeNewChannelsAtOnce)
     SoundMixer::pumpEvents();
     for (std::size_t i = 1; i < counts.size(); ++i)
         EXPECT_EQ(*counts[i], 1) << "channel " << i << ", once";
-}
-
-// A channel started on the last frame of its loop, or at its end, and given the loop only then (as a sound resumed
-// there is) goes round in the mixer, with no gap.
-TEST_F(SoundFixture, AChannelStartedOnItsLoopsLastFrameGoesRound)
-{
-    const double frameMs = 1000.0 / 44100;
-    const std::optional<double> naturalEnd;
-    const struct
-    {
-        const char* label;
-        int startFrame;
-        double loopStartMs;
-        std::optional<double> loopEndMs;
-        std::vector<float> expected; // of {0.1, 0.2, 0.3, 0.4, 0.5}
-        int passes;
-    } CASES[] = {
-        {"two frames before the end", 3, 0, naturalEnd, {0.4f, 0.5f, 0.1f, 0.2f}, 1},
-        {"on the last frame", 4, 0, naturalEnd, {0.5f, 0.1f, 0.2f, 0.3f}, 1},
-        {"at the end: that pass ends there", 5, 0, naturalEnd, {0.1f, 0.2f, 0.3f, 0.4f}, 1},
-        {"on the last frame of an inner loop", 3, frameMs, 4 * frameMs, {0.4f, 0.2f, 0.3f, 0.4f, 0.2f}, 2},
-        {"at the end of an inner loop", 4, frameMs, 4 * frameMs, {0.2f, 0.3f, 0.4f, 0.2f, 0.3f}, 2},
-        {"past the end of an inner loop", 4, 0, 2 * frameMs, {0.1f, 0.2f, 0.1f, 0.2f, 0.1f}, 3},
-    };
-    for (const auto& c : CASES)
-    {
-        auto channel = monoSound({0.1f, 0.2f, 0.3f, 0.4f, 0.5f})->play(c.startFrame * frameMs);
-        const auto count = countCompletions(channel);
-        channel->startLooping(c.loopStartMs, c.loopEndMs);
-        EXPECT_TRUE(channel->isLooping()) << c.label;
-        SoundMixer::pumpEvents();
-        const auto out = lefts(render(c.expected.size()));
-        for (std::size_t i = 0; i < out.size(); ++i)
-            EXPECT_FLOAT_EQ(out[i], c.expected[i]) << c.label << ", frame " << i;
-        SoundMixer::pumpEvents();
-        EXPECT_EQ(*count, c.passes) << c.label;
-        EXPECT_TRUE(channel->isLooping()) << c.label;
-        channel->stop();
-    }
 }
 
 TEST_F(SoundFixture, ChannelsBegunInOneFrameStartOnTheSameSample)

@@ -624,16 +624,15 @@ void SoundMixer::pump()
                 const bool ended = v.state == Voice::State::Finished;
                 if (!ended && (v.state != Voice::State::Playing || v.passes == 0))
                     continue;
-                completed.push_back({ended ? v.finishedSeq : v.passSeq, v.channel, v.id, v.endPositionMs, v.passes,
-                                     ended, false});
+                completed.push_back(
+                    {ended ? v.finishedSeq : v.passSeq, v.channel, v.id, v.endPositionMs, v.passes, ended, false});
                 v.passes = 0;
                 if (ended)
                     Impl::release(v, cursors[i], sources[i]);
             }
         }
     }
-    std::sort(completed.begin(), completed.end(),
-              [](const Completed& a, const Completed& b) { return a.seq < b.seq; });
+    std::sort(completed.begin(), completed.end(), [](const Completed& a, const Completed& b) { return a.seq < b.seq; });
 
     // Every ended channel learns its end first, so a listener of one sees the others as ended too; every
     // looping one learns its passes, which a listener stopping it keeping its passes must not lose.
