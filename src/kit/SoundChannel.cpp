@@ -71,7 +71,7 @@ void SoundChannel::stopLooping()
 void SoundChannel::stop()
 {
     _completePending = false;
-    _passesHeld = false;
+    _passesOwed = 0;
     if (_slot < 0)
         return;
     if (SoundMixer* mixer = SoundMixer::existing())
@@ -98,7 +98,7 @@ int SoundChannel::stopKeepingPasses()
             _endPositionMs = position;
     }
     _slot = -1;
-    _passesHeld = passes > 0;
+    _passesOwed = passes;
     return passes;
 }
 } // namespace kit

@@ -32,9 +32,10 @@ public:
     virtual void set_soundTransform(const SoundTransform& value);
     /// Ends playback at once; no "soundComplete" follows. Stopping twice does nothing.
     virtual void stop();
-    /// Ends playback at once as stop() does, but the passes the mixer took the channel round before it, heard in
-    /// full, are still told at the next pump (its end, if it reached it, is not: the position stays there).
-    /// Returns how many "soundComplete" are to come; a stop() before the pump drops them.
+    /// Ends playback at once as stop() does, its voice free for another channel, but the passes the mixer took the
+    /// channel round before it, heard in full, are still told at the next pump (its end, if it reached it, is
+    /// not: the position stays there, in the pass after them). Returns how many "soundComplete" are to come; a
+    /// stop() before the pump drops them.
     virtual int stopKeepingPasses();
     /// From now on the mixer takes the channel round by itself, so a busy main thread is never heard as a gap:
     /// on reaching endMs (none, or 0 and less: the end of the sound) it plays on from startMs. Each pass still
@@ -60,7 +61,7 @@ private:
     SoundTransform _transform;
     double _endPositionMs = 0;     // the position when the voice ended or was stopped
     bool _completePending = false; // ended, "soundComplete" not yet sent
-    bool _passesHeld = false;      // stopped with passes the next pump still tells
+    int _passesOwed = 0;           // stopped keeping its passes: those still to be told
     int _passesDue = 0;            // passes the pump under way has still to send
     bool _looping = false;         // the mixer took the loop of the last startLooping
 };

@@ -166,7 +166,9 @@ TEST_F(SoundFixture, LoopsRepeatWithoutAGap)
 }
 
 // A channel told to loop goes round on the audio thread, with no pump between its passes (a stalled main
-// loop), and each pass is told at the next pump while the channel plays on.
+// loop), and each pass is told at the next pump while the channel plays on: the passes whose last frame was heard.
+// One played from the loop's last frame, or from its end, and given the loop only then (as a sound resumed there
+// is) goes round too, with no gap.
 TEST_F(SoundFixture, ALoopingChannelGoesRoundWithoutThePumpAndTellsEveryPass)
 {
     const double frameMs = 1000.0 / 44100;
@@ -174,24 +176,37 @@ TEST_F(SoundFixture, ALoopingChannelGoesRoundWithoutThePumpAndTellsEveryPass)
     const struct
     {
         const char* label;
+        int playedFrom; // a frame
         double startMs;
         std::optional<double> endMs;
-        std::vector<float> expected; // from frame 0 of {0.1, 0.2, 0.3, 0.4, 0.5}
-        int passes;
+        std::vector<float> expected; // of {0.1, 0.2, 0.3, 0.4, 0.5}
+        int passes;                  // heard to their last frame
     } CASES[] = {
         {"to the end of the sound",
+         0,
          0,
          naturalEnd,
          {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.1f},
          2},
-        {"an end of 0 is the end of the sound", 3 * frameMs, 0.0, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.4f, 0.5f, 0.4f}, 3},
-        {"an end past the sound", 0, 10000.0, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.1f}, 1},
-        {"between two times", frameMs, 4 * frameMs, {0.1f, 0.2f, 0.3f, 0.4f, 0.2f, 0.3f, 0.4f, 0.2f, 0.3f}, 3},
+        {"an end of 0 is the end of the sound",
+         0,
+         3 * frameMs,
+         0.0,
+         {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.4f, 0.5f, 0.4f},
+         2},
+        {"an end past the sound", 0, 0, 10000.0, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.1f}, 1},
+        {"between two times", 0, frameMs, 4 * frameMs, {0.1f, 0.2f, 0.3f, 0.4f, 0.2f, 0.3f, 0.4f, 0.2f, 0.3f}, 2},
+        {"played from two frames before the end", 3, 0, naturalEnd, {0.4f, 0.5f, 0.1f, 0.2f}, 1},
+        {"played from the last frame", 4, 0, naturalEnd, {0.5f, 0.1f, 0.2f, 0.3f}, 1},
+        {"played from the end: that pass ends there", 5, 0, naturalEnd, {0.1f, 0.2f, 0.3f, 0.4f}, 1},
+        {"played from the last frame of an inner loop", 3, frameMs, 4 * frameMs, {0.4f, 0.2f, 0.3f, 0.4f, 0.2f}, 2},
+        {"played from the end of an inner loop", 4, frameMs, 4 * frameMs, {0.2f, 0.3f, 0.4f, 0.2f, 0.3f}, 2},
+        {"played from past the end of an inner loop", 4, 0, 2 * frameMs, {0.1f, 0.2f, 0.1f, 0.2f, 0.1f}, 3},
     };
     for (const auto& c : CASES)
     {
         auto sound = monoSound({0.1f, 0.2f, 0.3f, 0.4f, 0.5f});
-        auto channel = sound->play();
+        auto channel = sound->play(c.playedFrom * frameMs);
         const auto count = countCompletions(channel);
         channel->startLooping(c.startMs, c.endMs);
         EXPECT_TRUE(channel->isLooping()) << c.label;
@@ -287,6 +302,8 @@ TEST_F(SoundFixture, AChannelStoppedKeepingItsPassesTellsThemAtThePump)
     } CASES[] = {
         {"went round twice", 11, false, false, 2, 2, 1},
         {"not round yet", 3, false, false, 0, 0, 3},
+        {"on the last frame of the pass", 4, false, false, 0, 0, 4},
+        {"on the first frame after it", 5, false, false, 1, 1, 0},
         {"went round, then stopped", 11, false, true, 2, 0, 1},
         {"went round, then ended", 12, true, false, 1, 1, 5},
     };
@@ -306,6 +323,7 @@ TEST_F(SoundFixture, AChannelStoppedKeepingItsPassesTellsThemAtThePump)
         else
             render(c.rendered);
         EXPECT_EQ(channel->stopKeepingPasses(), c.kept) << c.label;
+        EXPECT_EQ(mixer->activeVoices(), 0) << c.label << ": its voice freed at once";
         EXPECT_FALSE(channel->isLooping()) << c.label;
         EXPECT_NEAR(channel->get_position(), c.positionFrames * frameMs, 1e-9) << c.label;
         if (c.stoppedAfter)
@@ -336,6 +354,40 @@ TEST_F(SoundFixture, AChannelStoppedKeepingItsPassesTellsThemAtThePump)
     SoundMixer::pumpEvents();
     EXPECT_EQ(*count, 1);
     EXPECT_EQ(mixer->activeVoices(), 0);
+}
+
+// Every voice freed by a stop keeping passes can be taken again before the pump, and every channel stopped so
+// still hears its passes there, but for one stopped outright since.
+TEST_F(SoundFixture, VoicesStoppedKeepingTheirPassesServeNewChannelsAtOnce)
+{
+    auto sound = monoSound({0.1f, 0.2f, 0.3f});
+    std::vector<std::shared_ptr<SoundChannel>> stopped;
+    std::vector<std::shared_ptr<int>> counts;
+    for (int i = 0; i < SoundMixer::MAX_CHANNELS; ++i)
+    {
+        stopped.push_back(sound->play());
+        counts.push_back(countCompletions(stopped.back()));
+        stopped.back()->startLooping(0, std::nullopt);
+    }
+    SoundMixer::pumpEvents();
+    render(4);
+    for (const auto& channel : stopped)
+        EXPECT_EQ(channel->stopKeepingPasses(), 1);
+    stopped.front()->stop();
+    std::vector<std::shared_ptr<SoundChannel>> again;
+    for (int i = 0; i < SoundMixer::MAX_CHANNELS; ++i)
+    {
+        again.push_back(sound->play());
+        ASSERT_TRUE(again.back()) << "channel " << i;
+    }
+    SoundMixer::pumpEvents();
+    EXPECT_EQ(*counts.front(), 0) << "stopped outright";
+    for (std::size_t i = 1; i < counts.size(); ++i)
+        EXPECT_EQ(*counts[i], 1) << "channel " << i;
+    EXPECT_EQ(mixer->activeVoices(), SoundMixer::MAX_CHANNELS);
+    SoundMixer::pumpEvents();
+    for (std::size_t i = 1; i < counts.size(); ++i)
+        EXPECT_EQ(*counts[i], 1) << "channel " << i << ", once";
 }
 
 TEST_F(SoundFixture, ChannelsBegunInOneFrameStartOnTheSameSample)

@@ -37,8 +37,7 @@ struct Voice
         Free,
         Pending,
         Playing,
-        Finished,
-        Held // stopped, its passes not yet told: silent, freed at the next pump
+        Finished
     };
 
     State state = State::Free;
@@ -53,6 +52,7 @@ struct Voice
     float s1[2]{};
     bool have0 = false;
     bool have1 = false;
+    bool s1Wraps = false; // s1 begins a pass: the one before ends as s1 is heard
     std::int64_t s0Index = 0;
     std::int64_t s1Index = 0;
     std::int64_t startFrame = 0;
@@ -61,7 +61,7 @@ struct Voice
     bool looping = false;
     std::int64_t loopStartFrame = 0;
     std::int64_t loopEndFrame = 0;
-    int passes = 0; // passes ended since the last pump
+    int passes = 0; // passes heard to their end since the last pump
     std::uint64_t passSeq = 0;
     float gain[2]{};   // gains reached at the end of the last block
     float target[2]{}; // gains the next block ramps to, so a volume change does not click
@@ -80,30 +80,30 @@ void gainsOf(const SoundTransform& transform, float* gains)
 
 double positionMs(const Voice& v)
 {
-    if (v.state == Voice::State::Finished || v.state == Voice::State::Held)
+    if (v.state == Voice::State::Finished)
         return v.endPositionMs;
     return (static_cast<double>(v.s0Index) + v.frac) * 1000.0 / static_cast<double>(v.source->sampleRate());
 }
 
-void goRound(Voice& v)
+// Reads the next source frame, going round the voice's loop (wrapped: the frame begins a pass), or wrapping to
+// the start frame while loops remain.
+bool fetch(Voice& v, float* frame, std::int64_t& index, bool& wrapped)
 {
-    v.cursor->seek(v.loopStartFrame);
-    ++v.passes;
-}
-
-// Reads the next source frame, going round the voice's loop, or wrapping to the start frame while loops remain.
-bool fetch(Voice& v, float* frame, std::int64_t& index)
-{
+    wrapped = false;
     // At or past the end (which the main thread may have moved before the position).
     if (v.looping && v.cursor->index() >= v.loopEndFrame)
-        goRound(v);
+    {
+        v.cursor->seek(v.loopStartFrame);
+        wrapped = true;
+    }
     index = v.cursor->index();
     if (v.cursor->next(frame[0], frame[1]))
         return true;
     if (v.looping && index > v.loopStartFrame)
     {
         // A stream that ends before its header said.
-        goRound(v);
+        v.cursor->seek(v.loopStartFrame);
+        wrapped = true;
         index = v.cursor->index();
         return v.cursor->next(frame[0], frame[1]);
     }
@@ -115,15 +115,12 @@ bool fetch(Voice& v, float* frame, std::int64_t& index)
     return v.cursor->next(frame[0], frame[1]);
 }
 
-void advance(Voice& v)
+// Reads the frame after s0 into s1.
+void lookAhead(Voice& v)
 {
-    v.s0[0] = v.s1[0];
-    v.s0[1] = v.s1[1];
-    v.s0Index = v.s1Index;
-    v.have0 = v.have1;
-    if (!v.have1)
-        return;
-    v.have1 = fetch(v, v.s1, v.s1Index);
+    bool wrapped = false;
+    v.have1 = fetch(v, v.s1, v.s1Index, wrapped);
+    v.s1Wraps = v.have1 && wrapped;
     if (!v.have1)
     {
         // Hold the last frame so the final interpolation does not fade towards silence.
@@ -133,7 +130,52 @@ void advance(Voice& v)
     }
 }
 
+// A pass is counted as its last frame has been heard, not as the next one is read ahead: a position read at any
+// moment lies in the pass after the last one counted, so a channel restarted there never ends a pass twice.
+void advance(Voice& v)
+{
+    v.s0[0] = v.s1[0];
+    v.s0[1] = v.s1[1];
+    v.s0Index = v.s1Index;
+    v.have0 = v.have1;
+    if (v.s1Wraps)
+        ++v.passes;
+    v.s1Wraps = false;
+    if (v.have1)
+        lookAhead(v);
+}
+
+// A loop given after the voice read up to the end of the sound (a channel started on the loop's last frame, or at
+// its end, then given its loop) goes round from there instead of ending.
+void resumeLooping(Voice& v)
+{
+    if (!v.have0)
+    {
+        bool wrapped = false;
+        v.have0 = fetch(v, v.s0, v.s0Index, wrapped);
+        if (!v.have0)
+            return;
+        // Started at the loop's end: that pass ends here.
+        if (wrapped)
+            ++v.passes;
+    }
+    lookAhead(v);
+}
+
 std::atomic<std::uint64_t> nextVoiceId{0};
+
+// A voice that went round its loop, ended, or both since the last pump, or a channel stopped keeping its passes:
+// one "soundComplete" a pass.
+struct Completed
+{
+    std::uint64_t seq = 0;
+    std::weak_ptr<SoundChannel> channel;
+    std::uint64_t id = 0;
+    double endPositionMs = 0;
+    int passes = 0; // passes that went round, the end not counted
+    bool ended = false;
+    bool held = false; // stopped keeping its passes: they are told, then nothing
+};
 } // namespace
 
 struct SoundMixer::Impl
@@ -154,6 +196,16 @@ struct SoundMixer::Impl
     };
     std::vector<QueuedEvent> queued; // main thread only
     std::vector<QueuedEvent> delivering;
+    // Main thread only: channels stopped keeping their passes, their voices freed already, and what the pump
+    // under way tells. Reserved, so a pump allocates nothing.
+    std::vector<Completed> held;
+    std::vector<Completed> completions;
+
+    Impl()
+    {
+        held.reserve(MAX_CHANNELS);
+        completions.reserve(2 * MAX_CHANNELS);
+    }
 
     void mix(float* out, std::size_t frames)
     {
@@ -214,6 +266,8 @@ struct SoundMixer::Impl
     void mixVoice(Voice& v, float* out, std::size_t frames)
     {
         const int passesBefore = v.passes;
+        if (v.looping && !v.have1)
+            resumeLooping(v);
         const float rampL = (v.target[0] - v.gain[0]) / static_cast<float>(frames);
         const float rampR = (v.target[1] - v.gain[1]) / static_cast<float>(frames);
         float peakL = 0;
@@ -289,6 +343,7 @@ struct SoundMixer::Impl
             pendingBlocks = 0;
         }
         queued.clear();
+        held.clear();
     }
 };
 
@@ -401,14 +456,13 @@ std::shared_ptr<SoundChannel> SoundMixer::play(const std::shared_ptr<const audio
     prepared.baseStep = rate / SAMPLE_RATE;
     prepared.step = prepared.baseStep;
     prepared.cursor->seek(prepared.startFrame);
-    prepared.have0 = fetch(prepared, prepared.s0, prepared.s0Index);
-    prepared.have1 = prepared.have0 && fetch(prepared, prepared.s1, prepared.s1Index);
-    if (!prepared.have0)
-        prepared.s0Index = prepared.startFrame;
-    if (!prepared.have1)
+    bool wrapped = false; // never: there is no loop yet
+    prepared.have0 = fetch(prepared, prepared.s0, prepared.s0Index, wrapped);
+    if (prepared.have0)
+        lookAhead(prepared);
+    else
     {
-        prepared.s1[0] = prepared.s0[0];
-        prepared.s1[1] = prepared.s0[1];
+        prepared.s0Index = prepared.startFrame;
         prepared.s1Index = prepared.s0Index + 1;
     }
     gainsOf(transform, prepared.target);
@@ -469,19 +523,21 @@ int SoundMixer::stopKeepingPasses(int slot, std::uint64_t voiceId, double& posit
 {
     std::unique_ptr<audio::SoundCursor> cursor;
     std::shared_ptr<const audio::SoundSource> source;
-    std::lock_guard<std::mutex> guard(_impl->lock);
-    Voice* v = _impl->find(slot, voiceId);
-    if (!v)
-        return 0;
-    position = positionMs(*v);
-    if (v->passes == 0)
+    Completed kept;
     {
+        std::lock_guard<std::mutex> guard(_impl->lock);
+        Voice* v = _impl->find(slot, voiceId);
+        if (!v)
+            return 0;
+        position = positionMs(*v);
+        kept = {v->passSeq, v->channel, v->id, position, v->passes, false, true};
+        // Freed at once: a resume before the pump needs a voice of its own.
         Impl::release(*v, cursor, source);
-        return 0;
     }
-    v->endPositionMs = position;
-    v->state = Voice::State::Held;
-    return v->passes;
+    const int passes = kept.passes;
+    if (passes > 0)
+        _impl->held.push_back(std::move(kept));
+    return passes;
 }
 
 void SoundMixer::setTransform(int slot, std::uint64_t voiceId, const SoundTransform& transform)
@@ -515,6 +571,13 @@ bool SoundMixer::setLoop(int slot, std::uint64_t voiceId, double startMs, std::o
     v->looping = start < end;
     v->loopStartFrame = start;
     v->loopEndFrame = end;
+    // A channel started on the loop's last frame, then given its loop, read the frame after it from past the end:
+    // that one is read again, from the loop's start, before the next block. One started at or past the end goes
+    // round before its first frame is heard.
+    if (v->looping && v->have1 && !v->s1Wraps && v->s0Index < end && v->s1Index >= end)
+        v->have1 = false;
+    if (v->looping && v->state == Voice::State::Pending && v->s0Index >= end)
+        v->have0 = v->have1 = false;
     return v->looping;
 }
 
@@ -544,19 +607,12 @@ void SoundMixer::pump()
         ~PumpingGuard() { flag = false; }
     } guardPumping{_impl->pumping};
 
-    // A voice that went round its loop, ended, or both since the last pump: one "soundComplete" a pass.
-    struct Completed
-    {
-        std::uint64_t seq = 0;
-        std::weak_ptr<SoundChannel> channel;
-        std::uint64_t id = 0;
-        double endPositionMs = 0;
-        int passes = 0; // passes that went round, the end not counted
-        bool ended = false;
-        bool held = false; // stopped keeping its passes: they are told, then nothing
-    };
-    std::array<Completed, MAX_CHANNELS> completed;
-    std::size_t count = 0;
+    // The passes of channels stopped keeping them, then what every voice did; told in the order it happened.
+    std::vector<Completed>& completed = _impl->completions;
+    completed.clear();
+    completed.insert(completed.end(), std::make_move_iterator(_impl->held.begin()),
+                     std::make_move_iterator(_impl->held.end()));
+    _impl->held.clear();
     {
         std::array<std::unique_ptr<audio::SoundCursor>, MAX_CHANNELS> cursors;
         std::array<std::shared_ptr<const audio::SoundSource>, MAX_CHANNELS> sources;
@@ -566,56 +622,55 @@ void SoundMixer::pump()
             {
                 Voice& v = _impl->voices[i];
                 const bool ended = v.state == Voice::State::Finished;
-                const bool held = v.state == Voice::State::Held;
-                if (!ended && !held && (v.state != Voice::State::Playing || v.passes == 0))
+                if (!ended && (v.state != Voice::State::Playing || v.passes == 0))
                     continue;
-                completed[count++] = {
-                    ended ? v.finishedSeq : v.passSeq, v.channel, v.id, v.endPositionMs, v.passes, ended, held};
+                completed.push_back(
+                    {ended ? v.finishedSeq : v.passSeq, v.channel, v.id, v.endPositionMs, v.passes, ended, false});
                 v.passes = 0;
-                if (ended || held)
+                if (ended)
                     Impl::release(v, cursors[i], sources[i]);
             }
         }
     }
-    std::sort(completed.begin(), completed.begin() + static_cast<std::ptrdiff_t>(count),
-              [](const Completed& a, const Completed& b) { return a.seq < b.seq; });
+    std::sort(completed.begin(), completed.end(), [](const Completed& a, const Completed& b) { return a.seq < b.seq; });
 
     // Every ended channel learns its end first, so a listener of one sees the others as ended too; every
     // looping one learns its passes, which a listener stopping it keeping its passes must not lose.
-    for (std::size_t i = 0; i < count; ++i)
-        if (auto channel = completed[i].channel.lock(); channel && channel->_voiceId == completed[i].id)
+    for (const Completed& c : completed)
+        if (auto channel = c.channel.lock(); channel && channel->_voiceId == c.id)
         {
-            if (completed[i].ended)
+            if (c.ended)
             {
                 channel->_slot = -1;
-                channel->_endPositionMs = completed[i].endPositionMs;
+                channel->_endPositionMs = c.endPositionMs;
                 channel->_completePending = true;
             }
-            else if (!completed[i].held)
-                channel->_passesDue = completed[i].passes;
+            else if (!c.held)
+                channel->_passesDue = c.passes;
         }
-    for (std::size_t i = 0; i < count; ++i)
+    for (const Completed& c : completed)
     {
-        const Completed& c = completed[i];
         for (int pass = 0; pass < c.passes + (c.ended ? 1 : 0); ++pass)
         {
             auto channel = c.channel.lock();
             // A listener that ran before may have stopped this channel: then it gets no more events.
             const bool listening = c.ended  ? channel && channel->_completePending
-                                   : c.held ? channel && channel->_passesHeld
-                                            : channel && (channel->_slot >= 0 || channel->_passesHeld);
+                                   : c.held ? channel && channel->_passesOwed > 0
+                                            : channel && (channel->_slot >= 0 || channel->_passesOwed > 0);
             if (!listening || channel->_voiceId != c.id)
                 break;
             if (pass == c.passes)
                 channel->_completePending = false;
-            if (c.held && pass + 1 == c.passes)
-                channel->_passesHeld = false;
+            // Stopped keeping its passes by a listener of this pump, the channel owes this pass too.
+            if (c.held || (!c.ended && channel->_slot < 0))
+                --channel->_passesOwed;
             if (!c.ended && !c.held)
                 --channel->_passesDue;
             Event event(Event::SOUND_COMPLETE);
             channel->dispatchEvent(event);
         }
     }
+    completed.clear();
 
     _impl->delivering.clear();
     std::swap(_impl->delivering, _impl->queued);

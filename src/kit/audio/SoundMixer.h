@@ -73,8 +73,8 @@ private:
     [[nodiscard]] VoiceState query(int slot, std::uint64_t voiceId) const;
     /// Frees the voice; returns its last position (or -1 when it was gone already).
     double stop(int slot, std::uint64_t voiceId);
-    /// Silences the voice and returns the passes it went round since the last pump, which that pump still tells;
-    /// without any the voice is freed at once. position is set as stop() returns it.
+    /// Frees the voice and returns the passes it went round since the last pump, which that pump still tells to
+    /// its channel. position is set as stop() returns it.
     int stopKeepingPasses(int slot, std::uint64_t voiceId, double& position);
     void setTransform(int slot, std::uint64_t voiceId, const SoundTransform& transform);
     void setPitch(int slot, std::uint64_t voiceId, double pitch);

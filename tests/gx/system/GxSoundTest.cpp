@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -24,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -517,6 +519,201 @@ TEST(GxSoundOnTheSteppedMixer, PassesGoneRoundBeforeAPauseAreToldAndNoneAfterASt
 
 namespace
 {
+// The kit's mixer stepped by hand, with a 100-frame loop whose frame i sounds at (i + 1) / 128: every frame mixed
+// tells which frame of the loop was heard.
+struct SteppedLoop
+{
+    static constexpr int RATE = 44100;
+    static constexpr int FRAMES = 100;
+    static constexpr double FRAME_MS = 1000.0 / RATE;
+
+    SteppedLoop() : mixer(kit::SoundMixer::useManualClock()), platformSound(std::make_shared<kit::Sound>())
+    {
+        GxG::initStatics();
+        GxG::sound = std::make_shared<SoundFrontEnd>();
+        std::vector<float> ramp(FRAMES);
+        for (std::size_t i = 0; i < ramp.size(); ++i)
+            ramp[i] = static_cast<float>(i + 1) / 128;
+        platformSound->loadSource(kit::audio::SoundSource::fromSamples(std::move(ramp), 1, RATE));
+    }
+    ~SteppedLoop()
+    {
+        GxG::sound = nullptr;
+        kit::SoundMixer::shutdown();
+    }
+    SteppedLoop(const SteppedLoop&) = delete;
+    SteppedLoop& operator=(const SteppedLoop&) = delete;
+
+    /// A looped sound counting its passes.
+    std::shared_ptr<GxSound> loop(int& passes) const
+    {
+        auto sound = std::make_shared<GxSound>();
+        sound->loadEmbedded(platformSound, true, false, [&passes] { ++passes; });
+        return sound;
+    }
+    /// Mixes frames: the loop frame heard in each, -1 for silence.
+    std::vector<int> heard(std::size_t frames)
+    {
+        out.resize(2 * frames);
+        mixer.render(out.data(), frames);
+        std::vector<int> frame(frames);
+        for (std::size_t i = 0; i < frames; ++i)
+            frame[i] = static_cast<int>(std::lround(out[2 * i] * 128)) - 1;
+        return frame;
+    }
+
+    kit::SoundMixer& mixer;
+    std::shared_ptr<kit::Sound> platformSound;
+    std::vector<float> out;
+};
+
+// What a listener hears of the loop: each frame after the one before, round and round. A pass ends as its last
+// frame is heard.
+struct LoopFollower
+{
+    /// False for a frame out of turn: one skipped or heard again.
+    bool hear(int frame)
+    {
+        if (frame != next)
+            return false;
+        if (frame == SteppedLoop::FRAMES - 1)
+            ++wraps;
+        next = (frame + 1) % SteppedLoop::FRAMES;
+        return true;
+    }
+    int next = 0;
+    int wraps = 0;
+};
+} // namespace
+
+// However close to the end of a pass the pause lands, the pass is told once, and the resumed loop goes round on
+// its new channel from its first frame, with nothing lost and nothing heard twice.
+TEST(GxSoundOnTheSteppedMixer, APauseNearThePassEndTellsThePassOnceAndTheResumedLoopGoesRound)
+{
+    for (const int pausedAfter : {97, 98, 99, 100, 101})
+        for (const bool pumpWhilePaused : {false, true})
+        {
+            const std::string label =
+                std::to_string(pausedAfter) + " frames" + (pumpWhilePaused ? ", a pump while paused" : "");
+            SteppedLoop stepped;
+            int passes = 0;
+            const auto sound = stepped.loop(passes);
+            sound->play();
+            kit::SoundMixer::pumpEvents();
+            LoopFollower follower;
+            for (const int frame : stepped.heard(static_cast<std::size_t>(pausedAfter)))
+                ASSERT_TRUE(follower.hear(frame)) << label << ": frame " << frame << " before the pause";
+            sound->pause();
+            EXPECT_NEAR(sound->get_time(), follower.next * SteppedLoop::FRAME_MS, 1e-9) << label;
+            if (pumpWhilePaused)
+            {
+                kit::SoundMixer::pumpEvents();
+                EXPECT_EQ(passes, follower.wraps) << label << ": told while paused";
+            }
+            sound->resume();
+            kit::SoundMixer::pumpEvents();
+            for (const int frame : stepped.heard(static_cast<std::size_t>(300 - pausedAfter)))
+                ASSERT_TRUE(follower.hear(frame)) << label << ": frame " << frame << " after the resume";
+            kit::SoundMixer::pumpEvents();
+            sound->update(0.016);
+            EXPECT_EQ(follower.wraps, 3) << label;
+            EXPECT_EQ(passes, 3) << label;
+            EXPECT_TRUE(sound->get_playing()) << label;
+            EXPECT_NEAR(sound->get_time(), 0, 1e-9) << label;
+        }
+}
+
+// A long run of pauses, resumes, focus changes, pumps and mixing in a seeded random order: after every pump the
+// passes told are the passes heard, and the loop is heard frame after frame whenever it plays.
+TEST(GxSoundOnTheSteppedMixer, PassesToldArePassesHeardThroughARandomRunOfPausesAndResumes)
+{
+    SteppedLoop stepped;
+    int passes = 0;
+    const auto sound = stepped.loop(passes);
+    sound->play();
+    kit::SoundMixer::pumpEvents();
+    bool started = true; // false from a resume until the pump that starts its channel
+    LoopFollower follower;
+    std::mt19937 random(20240611);
+    for (int step = 0; step < 40000; ++step)
+    {
+        const bool wasPlaying = sound->get_playing();
+        switch (random() % 6)
+        {
+        case 0:
+            for (const int frame : stepped.heard(1 + random() % 230))
+                if (frame >= 0)
+                    ASSERT_TRUE(follower.hear(frame)) << "step " << step << ": frame " << frame << " out of turn";
+                else
+                    ASSERT_FALSE(sound->get_playing() && started) << "step " << step << ": silent while playing";
+            break;
+        case 1:
+            sound->pause();
+            break;
+        case 2:
+            sound->resume();
+            break;
+        case 3:
+            sound->onFocusLost();
+            break;
+        case 4:
+            sound->onFocus();
+            break;
+        default:
+            kit::SoundMixer::pumpEvents();
+            sound->update(0.016);
+            started = true;
+            ASSERT_EQ(passes, follower.wraps) << "step " << step;
+            ASSERT_NEAR(sound->get_time(), follower.next * SteppedLoop::FRAME_MS, 1e-9) << "step " << step;
+            break;
+        }
+        if (!wasPlaying && sound->get_playing())
+            started = false;
+        ASSERT_EQ(stepped.mixer.activeVoices(), sound->get_playing() ? 1 : 0) << "step " << step;
+    }
+    EXPECT_GT(follower.wraps, 1000);
+}
+
+// Loops that went round, focus lost and back before the next pump: every loop that played plays on where it was,
+// its pass told once, however many of the mixer's voices were taken.
+TEST(GxSoundOnTheSteppedMixer, FocusLostAndBackBeforeAPumpKeepsEveryLoop)
+{
+    for (const int loops : {17, 20, kit::SoundMixer::MAX_CHANNELS, kit::SoundMixer::MAX_CHANNELS + 8})
+    {
+        SteppedLoop stepped;
+        int passes = 0;
+        for (int i = 0; i < loops; ++i)
+            GxG::sound->load(stepped.platformSound, 0.01, true, nullptr, false, true, std::nullopt, [&] { ++passes; });
+        const auto playing = [&]
+        {
+            return std::count_if(GxG::sound->list->members.begin(), GxG::sound->list->members.end(),
+                                 [](const auto& s) { return s && s->get_playing(); });
+        };
+        const int played = std::min(loops, kit::SoundMixer::MAX_CHANNELS);
+        ASSERT_EQ(playing(), played) << loops;
+        kit::SoundMixer::pumpEvents();
+        stepped.heard(150);
+        GxG::sound->onFocusLost();
+        EXPECT_EQ(stepped.mixer.activeVoices(), 0) << loops << ": paused, no voice is kept";
+        GxG::sound->onFocus();
+        kit::SoundMixer::pumpEvents();
+        EXPECT_EQ(playing(), played) << loops;
+        EXPECT_EQ(passes, played) << loops;
+        EXPECT_EQ(stepped.mixer.activeVoices(), played) << loops;
+        stepped.heard(10);
+        kit::SoundMixer::pumpEvents();
+        for (const auto& s : GxG::sound->list->members)
+            if (s && s->get_playing())
+            {
+                s->update(0.016);
+                EXPECT_NEAR(s->get_time(), 60 * SteppedLoop::FRAME_MS, 1e-9) << loops << ": where it was";
+            }
+        EXPECT_EQ(passes, played) << loops;
+    }
+}
+
+namespace
+{
 // A silent one-shot begun right after a loop starts on the same sample (the mixer starts a frame's channels
 // together), so its position is how far the loop has played in all, whatever the machine's speed.
 struct PlayedSoFar
@@ -533,8 +730,8 @@ struct PlayedSoFar
     std::shared_ptr<kit::SoundChannel> channel;
 };
 
-// The passes a loop of loopFrames has gone round after playedMs in all. The mixer counts a pass as it reads
-// the pass's last frame, a frame before it is heard; one frame either way is allowed.
+// The passes a loop of loopFrames has gone round after playedMs in all. The mixer counts a pass as its last
+// frame is heard; a frame or two either way is allowed.
 int passesAfter(double playedMs, int loopFrames, int rate, int frameSlack)
 {
     const auto frames = static_cast<long long>(std::llround(playedMs * rate / 1000.0)) + frameSlack;
