@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -252,6 +253,68 @@ TEST_F(HudTest, TheDropLandsThePanelsAndOnlyThenTheStarsComeIn)
     vava->tweenInDay();
     run(0.3);
     EXPECT_DOUBLE_EQ(vava->curDay->alpha, 1);
+}
+
+TEST_F(HudTest, EveryFrameLiesWhollyOnTheScreenWhereItRests)
+{
+    // The frame pictures each side's turn shows; where each rests, and at what scale, is read from the panel once
+    // the map's own drop has landed it.
+    const struct
+    {
+        const char* player;
+        const std::string& vavaPicture;
+        const std::string& pigsPicture;
+    } ON_TURN[] = {{"Vava", VavaHud::HUD_VAVA, PigsHud::HUD_PIGS_INACTIVE},
+                   {"Pigs", VavaHud::HUD_VAVA_INACTIVE, PigsHud::HUD_PIGS}};
+    for (const auto& turn : ON_TURN)
+    {
+        Reg::curPlayer = turn.player;
+        auto vava = std::make_shared<VavaHud>();
+        auto pigs = std::make_shared<PigsHud>();
+        map().add(vava);
+        map().add(pigs);
+        vava->tween(0.75, 1.45);
+        pigs->tween(0.75, 1.45);
+        run(2.5);
+        const struct
+        {
+            const std::string& picture;
+            const GxSprite& frame;
+        } FRAMES[] = {{turn.vavaPicture, vava->hudVava->visible ? *vava->hudVava : *vava->hudVavaInactive},
+                      {turn.pigsPicture, pigs->hudPigs->visible ? *pigs->hudPigs : *pigs->hudPigsInactive}};
+        for (const auto& f : FRAMES)
+        {
+            SCOPED_TRACE(f.picture + " with the " + turn.player + " on turn");
+            ASSERT_EQ(shown(f.frame), f.picture);
+            const auto picture = f.frame.get_pixels();
+            ASSERT_NE(picture, nullptr);
+            // Every pixel more than half opaque lies on the screen by its middle; the extent of those that do not.
+            int solid = 0, off = 0;
+            double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+            for (int v = 0; v < picture->get_height(); ++v)
+                for (int u = 0; u < picture->get_width(); ++u)
+                {
+                    if ((picture->getPixel32(u, v) >> 24) <= 127)
+                        continue;
+                    ++solid;
+                    const auto [sx, sy] = onScreen(f.frame, u + 0.5, v + 0.5);
+                    if (sx >= 0 && sy >= 0 && sx < GxG::width && sy < GxG::height)
+                        continue;
+                    ++off;
+                    left = std::min(left, sx), right = std::max(right, sx);
+                    top = std::min(top, sy), bottom = std::max(bottom, sy);
+                }
+            EXPECT_GT(solid, 0) << "nothing drawn";
+            EXPECT_EQ(off, 0) << "resting at (" << f.frame.x << ", " << f.frame.y << "), scale " << f.frame.scale->x
+                              << " x " << f.frame.scale->y << ": pixels off the " << GxG::width << " x " << GxG::height
+                              << " screen from (" << std::floor(left) << ", " << std::floor(top) << ") to ("
+                              << std::floor(right) << ", " << std::floor(bottom) << ")";
+        }
+        map().remove(vava, true);
+        map().remove(pigs, true);
+        vava->destroy();
+        pigs->destroy();
+    }
 }
 
 TEST_F(HudTest, EveryTextStaysOnItsPlateAtEveryValueTheGameCanShow)
