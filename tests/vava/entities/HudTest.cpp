@@ -34,6 +34,31 @@ std::string star(int n)
 
 class HudTest : public vavatest::EntityFixture
 {
+protected:
+    struct Panels
+    {
+        std::shared_ptr<VavaHud> vava;
+        std::shared_ptr<PigsHud> pigs;
+    };
+
+    /// Both panels on the map, from the present stats and player, dropped by their own tween until they have landed.
+    Panels landedPanels(double durationSeconds, double startDelaySeconds)
+    {
+        Panels panels{std::make_shared<VavaHud>(), std::make_shared<PigsHud>()};
+        map().add(panels.vava);
+        map().add(panels.pigs);
+        panels.vava->tween(durationSeconds, startDelaySeconds);
+        panels.pigs->tween(durationSeconds, startDelaySeconds);
+        run(durationSeconds + startDelaySeconds + 0.15);
+        return panels;
+    }
+    void removePanels(const Panels& panels)
+    {
+        map().remove(panels.vava, true);
+        map().remove(panels.pigs, true);
+        panels.vava->destroy();
+        panels.pigs->destroy();
+    }
 };
 
 // The widest wealths a game can reach. A side's wealth starts at 10 and only stat tokens move it, by at most 9
@@ -269,13 +294,8 @@ TEST_F(HudTest, EveryFrameLiesWhollyOnTheScreenWhereItRests)
     for (const auto& turn : ON_TURN)
     {
         Reg::curPlayer = turn.player;
-        auto vava = std::make_shared<VavaHud>();
-        auto pigs = std::make_shared<PigsHud>();
-        map().add(vava);
-        map().add(pigs);
-        vava->tween(0.75, 1.45);
-        pigs->tween(0.75, 1.45);
-        run(2.5);
+        const Panels panels = landedPanels(0.75, 1.45);
+        const auto& [vava, pigs] = panels;
         const struct
         {
             const std::string& picture;
@@ -310,10 +330,7 @@ TEST_F(HudTest, EveryFrameLiesWhollyOnTheScreenWhereItRests)
                               << " screen from (" << std::floor(left) << ", " << std::floor(top) << ") to ("
                               << std::floor(right) << ", " << std::floor(bottom) << ")";
         }
-        map().remove(vava, true);
-        map().remove(pigs, true);
-        vava->destroy();
-        pigs->destroy();
+        removePanels(panels);
     }
 }
 
@@ -333,13 +350,8 @@ TEST_F(HudTest, EveryTextStaysOnItsPlateAtEveryValueTheGameCanShow)
             Reg::curPlayer = player;
             Reg::stats->repVava = Reg::stats->repPigs = value.rep;
             Reg::stats->wealthVava = Reg::stats->wealthPigs = value.wealth;
-            auto vava = std::make_shared<VavaHud>();
-            auto pigs = std::make_shared<PigsHud>();
-            map().add(vava);
-            map().add(pigs);
-            vava->tween(0.05, 0);
-            pigs->tween(0.05, 0);
-            run(0.2);
+            const Panels panels = landedPanels(0.05, 0);
+            const auto& [vava, pigs] = panels;
             // Each text with the plate it belongs on, found from a point of that plate (screen coordinates): the
             // cream strip left of the dark wealth tag, or the tag.
             GxSprite& vavaFrame = vava->hudVava->visible ? *vava->hudVava : *vava->hudVavaInactive;
@@ -379,10 +391,7 @@ TEST_F(HudTest, EveryTextStaysOnItsPlateAtEveryValueTheGameCanShow)
                 EXPECT_EQ(outside, 0) << t.name << " \"" << t.text.get_text() << "\" at size " << t.text.get_size()
                                       << " leaves its plate, first at " << first;
             }
-            map().remove(vava, true);
-            map().remove(pigs, true);
-            vava->destroy();
-            pigs->destroy();
+            removePanels(panels);
         }
 }
 
