@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -33,6 +34,31 @@ std::string star(int n)
 
 class HudTest : public vavatest::EntityFixture
 {
+protected:
+    struct Panels
+    {
+        std::shared_ptr<VavaHud> vava;
+        std::shared_ptr<PigsHud> pigs;
+    };
+
+    /// Both panels on the map, from the present stats and player, dropped by their own tween until they have landed.
+    Panels landedPanels(double durationSeconds, double startDelaySeconds)
+    {
+        Panels panels{std::make_shared<VavaHud>(), std::make_shared<PigsHud>()};
+        map().add(panels.vava);
+        map().add(panels.pigs);
+        panels.vava->tween(durationSeconds, startDelaySeconds);
+        panels.pigs->tween(durationSeconds, startDelaySeconds);
+        run(durationSeconds + startDelaySeconds + 0.15);
+        return panels;
+    }
+    void removePanels(const Panels& panels)
+    {
+        map().remove(panels.vava, true);
+        map().remove(panels.pigs, true);
+        panels.vava->destroy();
+        panels.pigs->destroy();
+    }
 };
 
 // The widest wealths a game can reach. A side's wealth starts at 10 and only stat tokens move it, by at most 9
@@ -254,6 +280,60 @@ TEST_F(HudTest, TheDropLandsThePanelsAndOnlyThenTheStarsComeIn)
     EXPECT_DOUBLE_EQ(vava->curDay->alpha, 1);
 }
 
+TEST_F(HudTest, EveryFrameLiesWhollyOnTheScreenWhereItRests)
+{
+    // The frame pictures each side's turn shows; where each rests, and at what scale, is read from the panel once
+    // the map's own drop has landed it.
+    const struct
+    {
+        const char* player;
+        const std::string& vavaPicture;
+        const std::string& pigsPicture;
+    } ON_TURN[] = {{"Vava", VavaHud::HUD_VAVA, PigsHud::HUD_PIGS_INACTIVE},
+                   {"Pigs", VavaHud::HUD_VAVA_INACTIVE, PigsHud::HUD_PIGS}};
+    for (const auto& turn : ON_TURN)
+    {
+        Reg::curPlayer = turn.player;
+        const Panels panels = landedPanels(0.75, 1.45);
+        const auto& [vava, pigs] = panels;
+        const struct
+        {
+            const std::string& picture;
+            const GxSprite& frame;
+        } FRAMES[] = {{turn.vavaPicture, vava->hudVava->visible ? *vava->hudVava : *vava->hudVavaInactive},
+                      {turn.pigsPicture, pigs->hudPigs->visible ? *pigs->hudPigs : *pigs->hudPigsInactive}};
+        for (const auto& f : FRAMES)
+        {
+            SCOPED_TRACE(f.picture + " with the " + turn.player + " on turn");
+            ASSERT_EQ(shown(f.frame), f.picture);
+            const auto picture = f.frame.get_pixels();
+            ASSERT_NE(picture, nullptr);
+            // Every pixel more than half opaque lies on the screen by its middle; the extent of those that do not.
+            int solid = 0, off = 0;
+            double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+            for (int v = 0; v < picture->get_height(); ++v)
+                for (int u = 0; u < picture->get_width(); ++u)
+                {
+                    if ((picture->getPixel32(u, v) >> 24) <= 127)
+                        continue;
+                    ++solid;
+                    const auto [sx, sy] = onScreen(f.frame, u + 0.5, v + 0.5);
+                    if (sx >= 0 && sy >= 0 && sx < GxG::width && sy < GxG::height)
+                        continue;
+                    ++off;
+                    left = std::min(left, sx), right = std::max(right, sx);
+                    top = std::min(top, sy), bottom = std::max(bottom, sy);
+                }
+            EXPECT_GT(solid, 0) << "nothing drawn";
+            EXPECT_EQ(off, 0) << "resting at (" << f.frame.x << ", " << f.frame.y << "), scale " << f.frame.scale->x
+                              << " x " << f.frame.scale->y << ": pixels off the " << GxG::width << " x " << GxG::height
+                              << " screen from (" << std::floor(left) << ", " << std::floor(top) << ") to ("
+                              << std::floor(right) << ", " << std::floor(bottom) << ")";
+        }
+        removePanels(panels);
+    }
+}
+
 TEST_F(HudTest, EveryTextStaysOnItsPlateAtEveryValueTheGameCanShow)
 {
     ASSERT_EQ(VavaHud::wealthText(LOWEST_WEALTH), "$-257786") << "the widest wealth";
@@ -270,13 +350,8 @@ TEST_F(HudTest, EveryTextStaysOnItsPlateAtEveryValueTheGameCanShow)
             Reg::curPlayer = player;
             Reg::stats->repVava = Reg::stats->repPigs = value.rep;
             Reg::stats->wealthVava = Reg::stats->wealthPigs = value.wealth;
-            auto vava = std::make_shared<VavaHud>();
-            auto pigs = std::make_shared<PigsHud>();
-            map().add(vava);
-            map().add(pigs);
-            vava->tween(0.05, 0);
-            pigs->tween(0.05, 0);
-            run(0.2);
+            const Panels panels = landedPanels(0.05, 0);
+            const auto& [vava, pigs] = panels;
             // Each text with the plate it belongs on, found from a point of that plate (screen coordinates): the
             // cream strip left of the dark wealth tag, or the tag.
             GxSprite& vavaFrame = vava->hudVava->visible ? *vava->hudVava : *vava->hudVavaInactive;
@@ -316,10 +391,7 @@ TEST_F(HudTest, EveryTextStaysOnItsPlateAtEveryValueTheGameCanShow)
                 EXPECT_EQ(outside, 0) << t.name << " \"" << t.text.get_text() << "\" at size " << t.text.get_size()
                                       << " leaves its plate, first at " << first;
             }
-            map().remove(vava, true);
-            map().remove(pigs, true);
-            vava->destroy();
-            pigs->destroy();
+            removePanels(panels);
         }
 }
 

@@ -498,9 +498,9 @@ def _star_plank(margin):
 def hud_vava(d, origin, active):
     """Drawn in screen coordinates; `origin` is where the picture's corner sits on the screen."""
     ox, oy = origin
-    # The medallion rests above the stars, below the picture's top edge; the inactive picture's top is lower, so
-    # its medallion is smaller.
-    mx, my, r = (94, 49, 80) if active else (98, 66, 63)
+    # The medallion rests between the screen's top edge and the stars, its ring clear of both; the inactive one is
+    # smaller.
+    mx, my, r = (92, 68, 62) if active else (96, 72, 52)
     parts = []
     wood = _desaturate(C["wood"], active)
     parts.append(_hud_band(d, _star_plank(8), wood))
@@ -522,12 +522,12 @@ def hud_vava(d, origin, active):
     parts.append(circle(d, mx, my, r - 16, _desaturate("#fbf1dc", active), INK, 3, shade=False))
     head = CH.vava_head_at(d, mx, my + 10 * r / 86, 0.27 * r / 86, "sly" if active else "neutral")
     parts.append(head if active else group(head, opacity=0.75))
-    # The name plate hangs on the medallion's upper right, clear of the texts to the right.
-    py = my - 38
-    plate = _rot_rect(mx + 70, py, 96, 36, -9)
+    # The name plate hangs on the medallion's upper right, below the screen's top edge and clear of the texts.
+    px, py = mx + 70, my - 30
+    plate = _rot_rect(px, py, 96, 36, -9)
     parts.append(shape(d, plate, _desaturate(C["wood_dark"], active), INK, 3.5, 0.8, shade=False, straight=True))
     parts.append(group(lettering("VAVA", 0, 8, 22, _desaturate(C["gold"], active), outline=INK, outline_w=4),
-                       transform=f"translate({mx + 70},{py}) rotate(-9)"))
+                       transform=f"translate({px},{py}) rotate(-9)"))
     art = "".join(parts)
     return group(art, transform=f"translate({-ox},{-oy})")
 
@@ -536,21 +536,22 @@ def hud_pigs(d, origin, active):
     ox, oy = origin
     k = 1.0 if active else 0.94
     parts = []
-    my = 64 if active else 72  # the inactive picture's top is lower on the screen
+    # The medallion sits below the screen's top edge and left of its right edge; the inactive one is smaller.
+    mx, my, r = (1838, 72, 66) if active else (1840, 76, 60)
+    s = r / 80  # the medallion's figures were drawn for a ring of 80
     band = _rot_rect(1660, 108, 430 * k, 92 * k, 9) if active else _rot_rect(1684, 110, 380, 86, 9)
     parts.append(_hud_band(d, band, _desaturate(C["paper"], active)))
     # The wealth's tag starts right of where the reputation ends (x 1656), before the wealth's own start (x 1684).
     tag = _rot_rect(1736, 125, 130 * k, 58 * k, 9)
     parts.append(shape(d, tag, _desaturate("#5a3520", active), INK, 3.5, 0.8, shade=False, straight=True))
     ring = _desaturate("#5e87b6", active)
-    parts.append(circle(d, 1838, my, 80 * k, ring, INK, 5, shade=darker(ring, 0.25)))
-    parts.append(circle(d, 1838, my, 64 * k, _desaturate("#fbf1dc", active), INK, 3, shade=False))
-    heads = (CH.pig_head_at(d, 1806, my - 4, 0.42 * k, 0, "happy" if active else "neutral") +
-             CH.pig_head_at(d, 1870, my - 4, 0.42 * k, 2, "happy" if active else "neutral") +
-             CH.pig_head_at(d, 1838, my + 20, 0.46 * k, 1, "sly" if active else "neutral"))
+    parts.append(circle(d, mx, my, r, ring, INK, 5, shade=darker(ring, 0.25)))
+    parts.append(circle(d, mx, my, 0.8 * r, _desaturate("#fbf1dc", active), INK, 3, shade=False))
+    heads = (CH.pig_head_at(d, mx - 32 * s, my - 4 * s, 0.42 * s, 0, "happy" if active else "neutral") +
+             CH.pig_head_at(d, mx + 32 * s, my - 4 * s, 0.42 * s, 2, "happy" if active else "neutral") +
+             CH.pig_head_at(d, mx, my + 20 * s, 0.46 * s, 1, "sly" if active else "neutral"))
     parts.append(heads if active else group(heads, opacity=0.75))
-    parts.append(lettering("PIGS", 1838, 138 * k + 6 + my - 64, 24 * k, _desaturate(C["gold"], active), outline=INK,
-                           outline_w=5))
+    parts.append(lettering("PIGS", mx, my + r + 6, 24 * k, _desaturate(C["gold"], active), outline=INK, outline_w=5))
     return group("".join(parts), transform=f"translate({-ox},{-oy})")
 
 
