@@ -264,8 +264,7 @@ TEST_F(SharedObjectFixture, OnlyTheFileThatCouldNotBeReadIsKept)
     ::testing::internal::CaptureStderr();
     fifo->flush();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "kit: save slot gx could not be read (not a regular file); it is no regular file and holds no bytes "
-              "to keep\n");
+              "kit: save slot gx could not be read (a FIFO, not a regular file); it holds no bytes to keep\n");
     EXPECT_EQ(readFile("gx"), "og");
     EXPECT_EQ(kept(), "oy6:volumed0.5y4:mu");
 }
@@ -378,8 +377,9 @@ TEST_F(SharedObjectFixture, WhatIsNoFileOfFittingSizeOpensEmptyAtOnce)
         std::string reason;
     } CASES[] = {
         // Opening a FIFO for reading waits for a writer; reading /dev/zero never ends.
-        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "not a regular file"},
-        {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", path); }, "not a regular file"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "a FIFO, not a regular file"},
+        {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", path); },
+         "a character device, not a regular file"},
         {"a file over the limit",
          [&]
          {
