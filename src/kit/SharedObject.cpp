@@ -360,6 +360,7 @@ void SharedObject::keepDamaged() const
     const std::string told = "kit: save slot " + _name + " could not be read (" + damaged.reason + ")";
     const auto say = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     std::string copyFault;
+    bool tooLarge = false;
     const int fd = ::open(_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
     {
@@ -390,6 +391,12 @@ void SharedObject::keepDamaged() const
             ::close(fd);
             return;
         }
+        else if (static_cast<std::uintmax_t>(info.st_size) > MAX_FILE_BYTES)
+        {
+            // More than a slot holds, so no save the game wrote: a copy would write all of it (a sparse file's
+            // gigabytes) on the main thread, or fill the disk, where a move writes nothing.
+            tooLarge = true;
+        }
         else
         {
             try
@@ -410,14 +417,20 @@ void SharedObject::keepDamaged() const
     // A full disk, or a folder refusing the copy: moving the file aside takes no room, and the bytes stay whole.
     if (::rename(_path.c_str(), copy.c_str()) == 0)
     {
-        say(told + "; it could not be copied (" + copyFault + ") and is moved to " + copy);
+        if (tooLarge)
+            say(told + "; it is too large to be a save and is moved, not copied, to " + copy);
+        else
+            say(told + "; it could not be copied (" + copyFault + ") and is moved to " + copy);
         return;
     }
     // Written over, the damaged file would be lost: the slot keeps it, and the record stays in memory.
-    const int error = errno;
-    throw core::Error(_path + ": not written: it could not be read (" + damaged.reason +
-                      "), and its bytes could be neither copied (" + copyFault + ") nor moved to " + copy + " (" +
-                      std::strerror(error) + ")");
+    const std::string why = std::strerror(errno);
+    const std::string start = _path + ": not written: it could not be read (" + damaged.reason + "), and ";
+    if (tooLarge)
+        throw core::Error(start + "it is too large to be a save to copy and could not be moved to " + copy + " (" +
+                          why + ")");
+    throw core::Error(start + "its bytes could be neither copied (" + copyFault + ") nor moved to " + copy + " (" +
+                      why + ")");
 }
 
 void SharedObject::clear()
