@@ -44,9 +44,10 @@ public:
         std::vector<std::uint8_t> bytes; // the whole file when read
         std::string reason;              // why not, as a message says it: "no such file", "a FIFO, not a regular file"
         int error = 0;                   // the system's error number of Missing and Failed
+        // The file's status, once opened.
         struct stat info
         {
-        }; // the file's, once opened
+        };
     };
 
     /// The whole file at path (relative to the working directory) when it is a regular file of at most maxBytes.
