@@ -18,11 +18,10 @@ public:
     ByteArray(const ByteArray&) = delete;
     ByteArray& operator=(const ByteArray&) = delete;
 
-    /// The whole file (a relative path from the working directory); nullptr when it cannot be read.
-    [[nodiscard]] static std::shared_ptr<ByteArray> readFile(const std::string& path);
-    /// Why a file cannot be read, as a message says it: "no such file", "a folder, not a file", "not a regular
-    /// file", or the system's reason ("Permission denied"); "it cannot be read" when none of these holds.
-    [[nodiscard]] static std::string whyUnreadable(const std::string& path);
+    /// The whole file (a relative path from the working directory), read as FileReader reads one: nullptr when
+    /// there is no file; throws core::Error "path: cannot read the file: reason" when it is no regular file, holds
+    /// more than maxBytes or cannot be read.
+    [[nodiscard]] static std::shared_ptr<ByteArray> readFile(const std::string& path, std::size_t maxBytes);
     /// A copy of the bytes.
     [[nodiscard]] static std::shared_ptr<ByteArray> fromBytes(std::span<const std::uint8_t> bytes);
 

@@ -3,6 +3,7 @@
 #include "kit/BitmapData.h"
 #include "kit/BuiltInAssets.h"
 #include "kit/ByteArray.h"
+#include "kit/FileReader.h"
 #include "kit/Font.h"
 #include "kit/Lib.h"
 #include "kit/Sound.h"
@@ -155,6 +156,23 @@ bool isInsideGameFolder(const std::string& path)
     return true;
 }
 
+// The cap of a file read whole by the kind it is listed as: a story file, a description or a shader as text.
+std::size_t maxBytesOf(std::optional<AssetType> type)
+{
+    switch (type.value_or(AssetType::BINARY))
+    {
+    case AssetType::IMAGE:
+        return FileReader::MAX_PICTURE_BYTES;
+    case AssetType::MUSIC:
+    case AssetType::SOUND:
+        return FileReader::MAX_SOUND_BYTES;
+    case AssetType::FONT:
+        return FileReader::MAX_FONT_BYTES;
+    default:
+        return FileReader::MAX_TEXT_BYTES;
+    }
+}
+
 [[noreturn]] void invalidCast()
 {
     throw core::Error("Invalid Cast");
@@ -253,7 +271,7 @@ std::shared_ptr<ByteArray> DefaultAssetLibrary::getBytes(const std::string& id)
     // None of the built-in classes is a byte array.
     if (known->builtIn)
         invalidCast();
-    return known->path ? ByteArray::readFile(*known->path) : nullptr;
+    return known->path ? ByteArray::readFile(*known->path, maxBytesOf(known->type)) : nullptr;
 }
 
 std::optional<std::string> DefaultAssetLibrary::getText(const std::string& id)
@@ -337,14 +355,14 @@ void DefaultAssetLibrary::manifestFailed(const std::string& reason)
 
 void DefaultAssetLibrary::loadManifest()
 {
-    const auto bytes = ByteArray::readFile(_manifestPath);
-    if (!bytes)
+    const FileReader::Result file = FileReader::read(_manifestPath, FileReader::MAX_MANIFEST_BYTES);
+    if (file.outcome != FileReader::Outcome::Read)
     {
         _manifestFault.reset();
-        manifestFailed(ByteArray::whyUnreadable(_manifestPath));
+        manifestFailed(file.reason);
         return;
     }
-    readManifest(bytes->toString());
+    readManifest(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()));
 }
 
 void DefaultAssetLibrary::readManifest(std::string_view text)

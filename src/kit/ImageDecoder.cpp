@@ -1,6 +1,6 @@
 #include "kit/ImageDecoder.h"
 
-#include "kit/ByteArray.h"
+#include "kit/FileReader.h"
 #include "kit/HugePages.h"
 
 #include "core/Error.h"
@@ -10,8 +10,6 @@
 #include <cstdlib>
 #include <cstddef>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <memory>
 #include <sys/stat.h>
@@ -122,21 +120,7 @@ ImageDecoder::FileStamp ImageDecoder::stampOf(const std::string& path)
 
 std::vector<std::uint8_t> ImageDecoder::readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw core::Error(path + ": cannot open the image file: " + ByteArray::whyUnreadable(path));
-    // Read whole in one call (a picture is read again each time a screen loads it), not a stream buffer at a
-    // time.
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error)
-        throw core::Error(path + ": cannot read the image file: " + ByteArray::whyUnreadable(path));
-    if (size > static_cast<std::uintmax_t>(std::numeric_limits<int>::max()))
-        throw core::Error(path + ": image data too large");
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)))
-        throw core::Error(path + ": cannot read the image file");
-    return bytes;
+    return FileReader::readAll(path, FileReader::MAX_PICTURE_BYTES, "image file");
 }
 
 std::vector<std::uint32_t> ImageDecoder::decodeArgb(std::span<const std::uint8_t> bytes, const std::string& sourceName,

@@ -26,8 +26,8 @@ public:
     /// The file's stamp now.
     [[nodiscard]] static FileStamp stampOf(const std::string& path);
 
-    /// A picture file's bytes, read in one call; throws core::Error "path: reason" when it cannot be read (a
-    /// folder or a device opens, but has no size and is no image file).
+    /// A picture file's bytes, read in one call as FileReader reads a file; throws core::Error "path: cannot read
+    /// the image file: reason" when it is missing, no regular file or larger than FileReader::MAX_PICTURE_BYTES.
     static std::vector<std::uint8_t> readFile(const std::string& path);
     /// Longest side and most pixels of a picture decoded, far above the largest picture the game ships (1920 x
     /// 1080): they bound what a decode allocates, which a header can declare at gigabytes. The pixels of a 4K

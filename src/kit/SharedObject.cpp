@@ -1,6 +1,7 @@
 #include "kit/SharedObject.h"
 
 #include "kit/ApplicationStorage.h"
+#include "kit/FileReader.h"
 #include "kit/QuitSignal.h"
 
 #include "core/Error.h"
@@ -8,7 +9,6 @@
 #include "core/Trace.h"
 #include "core/Unserializer.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -38,9 +38,8 @@ void checkPathPart(const std::string& text, const char* what)
     throw core::Error(path + ": " + step + ": " + std::strerror(error));
 }
 
-// The slot file's text, or why it cannot be taken. Opened without blocking and checked to be a regular file
-// before anything is read, so a FIFO or a device in its place neither hangs the game nor fills its memory;
-// at most one byte past the limit is read.
+// The slot file's text, or why it cannot be taken, read as every asset is (FileReader): a FIFO or a device in
+// its place neither hangs the game nor fills its memory, and at most one byte past the limit is read.
 struct SlotText
 {
     std::string text;
@@ -53,68 +52,24 @@ struct SlotText
 
 SlotText readSlotFile(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    const FileReader::Result file = FileReader::read(path, SharedObject::MAX_FILE_BYTES);
+    switch (file.outcome)
     {
+    case FileReader::Outcome::Missing:
         // No file, or a file where a folder of the path should be: either way the slot has no file yet.
-        if (errno == ENOENT || errno == ENOTDIR)
-            return {};
-        fail(path, "cannot open", errno);
-    }
-    struct stat info
-    {
-    };
-    if (::fstat(fd, &info) != 0)
-    {
-        const int error = errno;
-        ::close(fd);
-        fail(path, "cannot read", error);
-    }
-    const std::string tooLarge = "larger than " + std::to_string(SharedObject::MAX_FILE_BYTES >> 20) + " MiB";
-    if (S_ISDIR(info.st_mode))
-    {
-        ::close(fd);
+        return {};
+    case FileReader::Outcome::Folder:
         fail(path, "cannot read", EISDIR);
+    case FileReader::Outcome::Failed:
+        fail(path, "cannot read", file.error);
+    case FileReader::Outcome::NotRegular:
+        return {{}, file.reason};
+    case FileReader::Outcome::TooLarge:
+        return {{}, file.reason, true, file.info};
+    case FileReader::Outcome::Read:
+        break;
     }
-    if (!S_ISREG(info.st_mode))
-    {
-        ::close(fd);
-        return {{}, "not a regular file"};
-    }
-    SlotText read;
-    read.regular = true;
-    read.info = info;
-    if (static_cast<std::uintmax_t>(info.st_size) > SharedObject::MAX_FILE_BYTES)
-    {
-        ::close(fd);
-        read.fault = tooLarge;
-        return read;
-    }
-    char buffer[8192];
-    while (read.text.size() <= SharedObject::MAX_FILE_BYTES)
-    {
-        const std::size_t room = SharedObject::MAX_FILE_BYTES + 1 - read.text.size();
-        const ssize_t got = ::read(fd, buffer, std::min(sizeof buffer, room));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-        {
-            const int error = errno;
-            ::close(fd);
-            fail(path, "cannot read", error);
-        }
-        if (got == 0)
-            break;
-        read.text.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    // The file grew after its size was looked at.
-    if (read.text.size() > SharedObject::MAX_FILE_BYTES)
-    {
-        read.text.clear();
-        read.fault = tooLarge;
-    }
-    return read;
+    return {std::string(file.bytes.begin(), file.bytes.end()), {}, true, file.info};
 }
 
 // What this process last read from or wrote to each slot file, and which file that was: a flush whose text
@@ -416,6 +371,7 @@ void SharedObject::keepDamaged() const
     const std::string told = "kit: save slot " + _name + " could not be read (" + damaged.reason + ")";
     const auto say = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
     std::string copyFault;
+    bool tooLarge = false;
     const int fd = ::open(_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
     {
@@ -436,7 +392,7 @@ void SharedObject::keepDamaged() const
             // A FIFO or a device holds no bytes of a save; the rename replaces the entry, not what it names.
             ::close(fd);
             if (!damaged.regular)
-                say(told + "; it is no regular file and holds no bytes to keep");
+                say(told + "; it holds no bytes to keep");
             return;
         }
         else if (!damaged.regular || !sameFile(damaged.info, info))
@@ -445,6 +401,12 @@ void SharedObject::keepDamaged() const
             // program wrote it): not the file that could not be read.
             ::close(fd);
             return;
+        }
+        else if (static_cast<std::uintmax_t>(info.st_size) > MAX_FILE_BYTES)
+        {
+            // More than a slot holds, so no save the game wrote: a copy would write all of it (a sparse file's
+            // gigabytes) on the main thread, or fill the disk, where a move writes nothing.
+            tooLarge = true;
         }
         else
         {
@@ -466,14 +428,20 @@ void SharedObject::keepDamaged() const
     // A full disk, or a folder refusing the copy: moving the file aside takes no room, and the bytes stay whole.
     if (::rename(_path.c_str(), copy.c_str()) == 0)
     {
-        say(told + "; it could not be copied (" + copyFault + ") and is moved to " + copy);
+        if (tooLarge)
+            say(told + "; it is too large to be a save and is moved, not copied, to " + copy);
+        else
+            say(told + "; it could not be copied (" + copyFault + ") and is moved to " + copy);
         return;
     }
     // Written over, the damaged file would be lost: the slot keeps it, and the record stays in memory.
-    const int error = errno;
-    throw core::Error(_path + ": not written: it could not be read (" + damaged.reason +
-                      "), and its bytes could be neither copied (" + copyFault + ") nor moved to " + copy + " (" +
-                      std::strerror(error) + ")");
+    const std::string why = std::strerror(errno);
+    const std::string start = _path + ": not written: it could not be read (" + damaged.reason + "), and ";
+    if (tooLarge)
+        throw core::Error(start + "it is too large to be a save to copy and could not be moved to " + copy + " (" +
+                          why + ")");
+    throw core::Error(start + "its bytes could be neither copied (" + copyFault + ") nor moved to " + copy + " (" +
+                      why + ")");
 }
 
 void SharedObject::clear()

@@ -42,7 +42,8 @@ public:
     /// MAX_FILE_BYTES; the old file then stays. Writes nothing when the file already holds the same text, as
     /// this process last read or wrote it, and has not been replaced or changed since.
     /// The first write over a file that getLocal could not read keeps that file's bytes as DAMAGED_SUFFIX
-    /// beside it (written as a slot is, replacing an earlier copy; moved there when no copy can be made) and
+    /// beside it (written as a slot is, replacing an earlier copy; moved there when no copy can be made, and
+    /// always when the file is larger than MAX_FILE_BYTES, which no flush writes) and
     /// says on stderr which slot, why and where; when it can be neither copied nor moved, nothing is written
     /// and core::Error says why.
     SharedObjectFlushStatus flush(int minDiskSpace = 0);

@@ -2,6 +2,7 @@
 
 #include "kit/ByteArray.h"
 #include "kit/Event.h"
+#include "kit/FileReader.h"
 #include "kit/SoundChannel.h"
 #include "kit/audio/SoundMixer.h"
 #include "kit/audio/SoundSource.h"
@@ -9,7 +10,9 @@
 #include "core/Error.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace kit
 {
@@ -32,15 +35,11 @@ Sound::~Sound() = default;
 
 void Sound::load(const URLRequest& stream, bool forcePlayAsMusic)
 {
-    const auto bytes = ByteArray::readFile(stream.url);
-    if (!bytes)
-    {
-        reportLoadFailure(stream.url + ": cannot read the sound file: " + ByteArray::whyUnreadable(stream.url));
-        return;
-    }
     try
     {
-        take(audio::SoundSource::fromOgg(bytes->bytes(), stream.url, forcePlayAsMusic));
+        const std::vector<std::uint8_t> bytes =
+            FileReader::readAll(stream.url, FileReader::MAX_SOUND_BYTES, "sound file");
+        take(audio::SoundSource::fromOgg(bytes, stream.url, forcePlayAsMusic));
     }
     catch (const core::Error& e)
     {

@@ -19,6 +19,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -73,6 +74,12 @@ public:
         fs::remove(_root / file);
         if (text)
             std::ofstream(_root / file, std::ios::binary) << *text;
+    }
+    /// Replaces the file by a FIFO, which no one writes to.
+    void makeFifo(const std::string& file) const
+    {
+        fs::remove(_root / file);
+        ASSERT_EQ(::mkfifo((_root / file).c_str(), 0600), 0) << file;
     }
 
 private:
@@ -211,6 +218,7 @@ TEST(ExitStatus, AFaultNamedAtStartEndsTheProcessWithStatusOneOnSigterm)
         std::function<std::optional<std::string>(const std::string& original)> damage;
         std::string error;   // the start of the line on standard error
         std::string warning; // on standard output, "" for none looked for
+        bool fifo = false;   // the file is replaced by a FIFO instead
     } CASES[] = {
         {"a story file that is no JSON", barn, [](const std::string&) { return std::string("{"); },
          "Error: " + barn + ": line 1", ""},
@@ -222,11 +230,19 @@ TEST(ExitStatus, AFaultNamedAtStartEndsTheProcessWithStatusOneOnSigterm)
          "Error: manifest: it lists no assets", ""},
         {"a damaged manifest", "manifest", [](const std::string&) { return std::string("[{"); },
          "Error: manifest: Invalid char '[' at position 0", ""},
+        // Opening a FIFO waits for a writer: the game named nothing and never started.
+        {"a FIFO for the manifest", "manifest", nullptr, "Error: manifest: a FIFO, not a regular file\n",
+         "Warning: Could not load asset manifest manifest (a FIFO, not a regular file)", true},
+        {"a FIFO for a story file", barn, nullptr, "Error: " + barn + ": (file): a FIFO, not a regular file\n", "",
+         true},
     };
     for (const auto& c : CASES)
     {
         const GameFolderCopy copy(std::to_string(&c - CASES));
-        copy.write(c.file, c.damage(readFile(copy.root() / c.file)));
+        if (c.fifo)
+            copy.makeFifo(c.file);
+        else
+            copy.write(c.file, c.damage(readFile(copy.root() / c.file)));
         const GameRun run = runUntilFault(copy);
         EXPECT_TRUE(run.faultShown) << c.label << ": " << run.err.substr(0, 500);
         EXPECT_TRUE(run.err.starts_with(c.error)) << c.label << ": " << run.err.substr(0, 500);

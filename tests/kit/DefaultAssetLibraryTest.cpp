@@ -1,8 +1,10 @@
 #include "kit/DefaultAssetLibrary.h"
 
 #include "kit/Assets.h"
+#include "kit/BackgroundDecoder.h"
 #include "kit/BitmapData.h"
 #include "kit/ByteArray.h"
+#include "kit/FileReader.h"
 #include "kit/Font.h"
 #include "kit/Sound.h"
 #include "kit/text/FontLibrary.h"
@@ -11,13 +13,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using kit::AssetType;
@@ -386,7 +395,7 @@ TEST_F(CatalogueFixture, EveryAssetThatFailsToLoadIsNamedOnStandardErrorWithItsR
         const char* type;
         std::string reason;
     } CASES[] = {
-        {"missing.png", "IMAGE", "missing.png: cannot open the image file: no such file"},
+        {"missing.png", "IMAGE", "missing.png: cannot read the image file: no such file"},
         {"folder.png", "IMAGE", "folder.png: cannot read the image file: a folder, not a file"},
         {"cut.png", "IMAGE", "cut.png: cannot decode the image"},
         {"empty.png", "IMAGE", "empty.png: no image data"},
@@ -395,7 +404,7 @@ TEST_F(CatalogueFixture, EveryAssetThatFailsToLoadIsNamedOnStandardErrorWithItsR
         {"cut.ogg", "SOUND", "cut.ogg: the sound file is cut short"},
         {"lying.ogg", "MUSIC", "lying.ogg: the last page of the sound file claims a length of"},
         {"cut.ttf", "FONT", "cut.ttf: the font file is cut short: its table \"post\" ends at byte"},
-        {"folder.ttf", "FONT", "folder.ttf: cannot open the font file: a folder, not a file"},
+        {"folder.ttf", "FONT", "folder.ttf: cannot read the font file: a folder, not a file"},
     };
     std::string records;
     for (const auto& c : CASES)
@@ -418,6 +427,191 @@ TEST_F(CatalogueFixture, EveryAssetThatFailsToLoadIsNamedOnStandardErrorWithItsR
         const std::string err = ::testing::internal::GetCapturedStderr();
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << c.id;
         EXPECT_NE(err.find(c.reason), std::string::npos) << c.id << ": " << err;
+    }
+    kit::Assets::reset();
+}
+
+namespace
+{
+// A sanitizer reserves terabytes of address space: no bound on it can be set there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SANITIZED = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool SANITIZED = true;
+#else
+constexpr bool SANITIZED = false;
+#endif
+#else
+constexpr bool SANITIZED = false;
+#endif
+
+// What a child process wrote and how it ended. One still waiting in an open, or reading without end, after a
+// minute is killed, so a reader that blocks fails its case instead of hanging the suite.
+struct ChildRun
+{
+    bool ended = false; // by itself, within the minute
+    int status = -1;    // as waitpid gives it
+    std::string out, err;
+};
+
+ChildRun runInChild(const fs::path& outputs, const std::function<int()>& body)
+{
+    const std::string outPath = (outputs / "child.out").string(), errPath = (outputs / "child.err").string();
+    // What the parent holds unwritten must not be written again by the child.
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        if (!SANITIZED)
+        {
+            // A read without end then fails within seconds instead of filling the machine's memory.
+            const rlimit limit{rlim_t{4} << 30, rlim_t{4} << 30};
+            (void)::setrlimit(RLIMIT_AS, &limit);
+        }
+        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (out < 0 || err < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0)
+            ::_exit(100);
+        const int code = body();
+        std::fflush(nullptr);
+        ::_exit(code);
+    }
+    ChildRun run;
+    if (pid < 0)
+        return run;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    run.ended = true;
+    while (::waitpid(pid, &run.status, WNOHANG) != pid)
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+        {
+            run.ended = false;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &run.status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const auto read = [](const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    run.out = read(outPath);
+    run.err = read(errPath);
+    return run;
+}
+} // namespace
+
+// Opening a FIFO for reading waits for a writer, /dev/zero never ends, and a file can be any size: every asset is
+// opened without waiting, taken only when it is a regular file and read no further than its kind's cap; anything
+// else is refused at once with one line naming the file, and the game goes on without it.
+TEST_F(CatalogueFixture, AnAssetThatIsNoFileOfFittingSizeIsRefusedAtOnceNamingTheFile)
+{
+    const auto mib = [](std::size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; };
+    const struct
+    {
+        const char* kind;
+        std::string file;
+        const char* type; // as the manifest lists it; none for the manifest itself
+        std::size_t cap;
+        // Loads the file as the game does (given the reason it should be refused for): 0 when it gave nothing.
+        std::function<int(const std::string& reason)> load;
+        // The line it must say, given the reason.
+        std::function<std::string(const std::string& reason)> line;
+        bool onStandardOutput; // a trace line, not a fault's
+    } KINDS[] = {
+        {"a picture", "odd.png", "IMAGE", kit::FileReader::MAX_PICTURE_BYTES,
+         [](const std::string&) { return kit::Assets::getBitmapData("odd.png") ? 1 : 0; },
+         [](const std::string& why) { return "kit: Assets: odd.png: cannot read the image file: " + why + "\n"; },
+         false},
+        {"a picture read ahead", "odd.png", "IMAGE", kit::FileReader::MAX_PICTURE_BYTES,
+         [](const std::string&)
+         {
+             // Read on the decoder's worker, which the load then waits for.
+             kit::BitmapData::prepareLoad("odd.png");
+             kit::BackgroundDecoder::drain();
+             return kit::Assets::getBitmapData("odd.png") ? 1 : 0;
+         },
+         [](const std::string& why) { return "kit: Assets: odd.png: cannot read the image file: " + why + "\n"; },
+         false},
+        {"a sound", "odd.ogg", "SOUND", kit::FileReader::MAX_SOUND_BYTES,
+         [](const std::string&) { return kit::Assets::getSound("odd.ogg")->get_length() > 0 ? 1 : 0; },
+         [](const std::string& why) { return "kit: odd.ogg: cannot read the sound file: " + why + "\n"; }, false},
+        {"music", "odd.mus.ogg", "MUSIC", kit::FileReader::MAX_SOUND_BYTES,
+         [](const std::string&) { return kit::Assets::getMusic("odd.mus.ogg")->get_length() > 0 ? 1 : 0; },
+         [](const std::string& why) { return "kit: odd.mus.ogg: cannot read the sound file: " + why + "\n"; }, false},
+        {"a story file", "odd.json", "TEXT", kit::FileReader::MAX_TEXT_BYTES,
+         [](const std::string&) { return kit::Assets::getText("odd.json") ? 1 : 0; },
+         [](const std::string& why) { return "kit: Assets: odd.json: cannot read the file: " + why + "\n"; }, false},
+        {"a font", "odd.ttf", "FONT", kit::FileReader::MAX_FONT_BYTES,
+         [](const std::string&)
+         {
+             (void)kit::FontLibrary::instance().resolve(kit::Assets::getFont("odd.ttf")->fontName);
+             return 0;
+         },
+         [](const std::string& why) {
+             return "kit: font \"odd.ttf\": odd.ttf: cannot read the font file: " + why +
+                    "; drawing with the default font\n";
+         },
+         false},
+        {"the manifest", "odd-manifest", nullptr, kit::FileReader::MAX_MANIFEST_BYTES,
+         [](const std::string& why)
+         {
+             const DefaultAssetLibrary catalogue("odd-manifest");
+             return catalogue.manifestFault() == "odd-manifest: " + why ? 0 : 1;
+         },
+         [](const std::string& why) { return "Warning: Could not load asset manifest odd-manifest (" + why + ")\n"; },
+         true},
+    };
+    std::string records;
+    for (const auto& kind : KINDS)
+        if (kind.type != nullptr)
+            records += record(kind.file, kind.file, kind.type);
+    writeManifest("a" + records + "h");
+    const auto catalogue = std::make_shared<DefaultAssetLibrary>(manifest);
+    ASSERT_EQ(catalogue->manifestFault(), std::nullopt);
+    kit::Assets::registerLibrary("default", catalogue);
+
+    for (const auto& kind : KINDS)
+    {
+        const struct
+        {
+            const char* shape;
+            std::function<void()> make;
+            std::string reason;
+        } SHAPES[] = {
+            {"a FIFO", [&] { ASSERT_EQ(::mkfifo(kind.file.c_str(), 0600), 0); }, "a FIFO, not a regular file"},
+            {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", kind.file); },
+             "a character device, not a regular file"},
+            {"a folder", [&] { fs::create_directory(kind.file); }, "a folder, not a file"},
+            // Sparse: it takes no room on disk, and only reading it would cost.
+            {"a file over the cap",
+             [&]
+             {
+                 std::ofstream(kind.file, std::ios::binary) << "x";
+                 fs::resize_file(kind.file, kind.cap + 1);
+             },
+             "larger than " + mib(kind.cap)},
+        };
+        for (const auto& shape : SHAPES)
+        {
+            const std::string label = std::string(kind.kind) + " as " + shape.shape;
+            fs::remove_all(kind.file);
+            shape.make();
+            const ChildRun run = runInChild(folder, [&] { return kind.load(shape.reason); });
+            fs::remove_all(kind.file);
+            ASSERT_TRUE(run.ended) << label << ": still waiting or reading after a minute";
+            ASSERT_TRUE(WIFEXITED(run.status)) << label << ": ended by signal " << WTERMSIG(run.status) << "\n"
+                                               << run.err;
+            EXPECT_EQ(WEXITSTATUS(run.status), 0) << label << ": it was taken for an asset";
+            // One line; a trace line after the place it was traced from.
+            const std::string& said = kind.onStandardOutput ? run.out : run.err;
+            EXPECT_TRUE(said.ends_with(kind.line(shape.reason)) && std::count(said.begin(), said.end(), '\n') == 1)
+                << label << ": " << said;
+            EXPECT_EQ(kind.onStandardOutput ? run.err : run.out, "") << label;
+        }
     }
     kit::Assets::reset();
 }

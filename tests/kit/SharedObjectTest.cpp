@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -206,8 +207,6 @@ TEST_F(SharedObjectFixture, TheFirstWriteOverAFileThatCouldNotBeReadKeepsItsByte
         {"null runs past the cap", "oy4:listau4000u97hg", "Null runs of more than 4096 in all at position 17"},
         {"not a record", "i5", "holds Int, not a record"},
         {"binary bytes", std::string("\x00\xFF\x89PNG\r\n", 8), "Invalid char"},
-        // Never read whole, still kept whole.
-        {"over the size a slot takes", std::string(SharedObject::MAX_FILE_BYTES + 1, 'o'), "larger than 16 MiB"},
     };
     for (const auto& c : CASES)
     {
@@ -279,8 +278,7 @@ TEST_F(SharedObjectFixture, OnlyTheFileThatCouldNotBeReadIsKept)
     ::testing::internal::CaptureStderr();
     fifo->flush();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-              "kit: save slot gx could not be read (not a regular file); it is no regular file and holds no bytes "
-              "to keep\n");
+              "kit: save slot gx could not be read (a FIFO, not a regular file); it holds no bytes to keep\n");
     EXPECT_EQ(readFile("gx"), "og");
     EXPECT_EQ(kept(), "oy6:volumed0.5y4:mu");
 }
@@ -383,6 +381,104 @@ TEST_F(SharedObjectFixture, AFileThatCannotBeCopiedIsMovedAndOneThatCannotBeMove
     EXPECT_EQ(readFile("gx"), "oy4:mutetg");
 }
 
+// A file larger than any slot is no save the game wrote: copying it wrote gigabytes of a sparse file on the main
+// thread. It is moved aside to the kept name, the very file, and a file a slot can hold is still copied.
+TEST_F(SharedObjectFixture, ADamagedFileTooLargeToBeASaveIsMovedAsideNotCopied)
+{
+    const std::string path = (folder / "gx.sol").string();
+    const std::string kept = path + SharedObject::DAMAGED_SUFFIX;
+    const auto statOf = [](const std::string& file)
+    {
+        struct stat info
+        {
+        };
+        EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
+        return info;
+    };
+    const struct
+    {
+        const char* label;
+        std::size_t size;
+        std::string reason;
+        std::string tail; // what the line says after the reason
+        bool moved;
+    } CASES[] = {
+        {"just over the cap", SharedObject::MAX_FILE_BYTES + 1, "larger than 16 MiB",
+         "; it is too large to be a save and is moved, not copied, to " + kept, true},
+        {"at the cap", SharedObject::MAX_FILE_BYTES, "Invalid char '\\x00' at position 0",
+         "; its bytes are kept in " + kept, false},
+    };
+    for (const auto& c : CASES)
+    {
+        fs::remove_all(folder);
+        writeFile("gx", "");
+        // Sparse: no block of it is on disk.
+        const int fd = ::open(path.c_str(), O_WRONLY);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(c.size)), 0);
+        ::close(fd);
+        const struct stat before = statOf(path);
+        ASSERT_LT(before.st_blocks * 512, 1 << 20) << c.label << ": the file system holds no sparse file";
+
+        ::testing::internal::CaptureStdout();
+        auto store = SharedObject::getLocal("gx");
+        (void)::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(store->data.size(), 0u) << c.label << ": the slot opens empty";
+        store->data.set("mute", true);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(store->flush(), kit::SharedObjectFlushStatus::FLUSHED) << c.label;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "kit: save slot gx could not be read (" + c.reason + ")" + c.tail + "\n")
+            << c.label;
+
+        const struct stat after = statOf(kept);
+        EXPECT_EQ(static_cast<std::size_t>(after.st_size), c.size) << c.label;
+        if (c.moved)
+        {
+            EXPECT_EQ(after.st_ino, before.st_ino) << c.label << ": not the file that was there";
+            EXPECT_LT(after.st_blocks * 512, 1 << 20) << c.label << ": its bytes were written out";
+        }
+        else
+        {
+            EXPECT_NE(after.st_ino, before.st_ino) << c.label << ": a file a slot can hold is copied";
+            EXPECT_TRUE(readPath(kept) == std::string(c.size, '\0')) << c.label;
+        }
+        EXPECT_EQ(readFile("gx"), "oy4:mutetg") << c.label;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2)
+            << c.label << ": only the slot and the kept file";
+        ::testing::internal::CaptureStdout();
+        EXPECT_TRUE(SharedObject::getLocal("gx")->data["mute"].asBool()) << c.label << ": the next opening";
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << c.label;
+    }
+
+    // A name that cannot be taken (a folder that is not empty): neither moved nor copied, nothing is written over it.
+    fs::remove_all(folder);
+    fs::create_directories(folder / "gx.sol.damaged" / "in the way");
+    writeFile("gx", "");
+    fs::resize_file(path, SharedObject::MAX_FILE_BYTES + 1);
+    const struct stat before = statOf(path);
+    ::testing::internal::CaptureStdout();
+    auto store = SharedObject::getLocal("gx");
+    (void)::testing::internal::GetCapturedStdout();
+    store->data.set("mute", true);
+    try
+    {
+        store->flush();
+        FAIL() << "a damaged file that could not be kept was written over";
+    }
+    catch (const core::Error& e)
+    {
+        const std::string said = path +
+                                 ": not written: it could not be read (larger than 16 MiB), and it is too "
+                                 "large to be a save to copy and could not be moved to " +
+                                 kept + " (";
+        EXPECT_TRUE(std::string(e.what()).starts_with(said)) << e.what();
+    }
+    EXPECT_EQ(statOf(path).st_ino, before.st_ino);
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+    EXPECT_FALSE(fs::exists(kept + ".tmp")) << "no copy was begun";
+}
+
 TEST_F(SharedObjectFixture, WhatIsNoFileOfFittingSizeOpensEmptyAtOnce)
 {
     const std::string path = (folder / "gx.sol").string();
@@ -393,8 +489,9 @@ TEST_F(SharedObjectFixture, WhatIsNoFileOfFittingSizeOpensEmptyAtOnce)
         std::string reason;
     } CASES[] = {
         // Opening a FIFO for reading waits for a writer; reading /dev/zero never ends.
-        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "not a regular file"},
-        {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", path); }, "not a regular file"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "a FIFO, not a regular file"},
+        {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", path); },
+         "a character device, not a regular file"},
         {"a file over the limit",
          [&]
          {

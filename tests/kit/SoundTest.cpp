@@ -3,6 +3,7 @@
 
 #include "kit/ByteArray.h"
 #include "kit/Event.h"
+#include "kit/FileReader.h"
 #include "kit/SoundChannel.h"
 #include "kit/audio/SoundMixer.h"
 #include "kit/audio/SoundSource.h"
@@ -549,7 +550,7 @@ TEST_F(SoundFixture, DecodedSoundsAreHeldInSixteenBitsWithinHalfAStepOfTheDecode
     for (const auto& c : CASES)
     {
         const std::string path = std::string(MARROWICK_TEST_DATA) + "/kit/sounds-\xC3\xA9/" + c.file;
-        const auto bytes = kit::ByteArray::readFile(path);
+        const auto bytes = kit::ByteArray::readFile(path, kit::FileReader::MAX_SOUND_BYTES);
         ASSERT_TRUE(bytes) << c.file;
         const std::int64_t before = Sound::decodedSampleBytes();
         const auto held = kit::audio::SoundSource::fromOgg(bytes->bytes(), c.file, false);
@@ -612,7 +613,8 @@ TEST_F(SoundFixture, UnreadableFilesAreReportedByPathAndPlayNothing)
 // refused, whole, decoded or streamed, with the file's name and what is wrong; so is any page spoilt.
 TEST_F(SoundFixture, AStreamCutShortOrWithADamagedLastPageIsRefused)
 {
-    const auto file = kit::ByteArray::readFile(std::string(MARROWICK_TEST_DATA) + "/kit/sounds-\xC3\xA9/tone.ogg");
+    const auto file = kit::ByteArray::readFile(std::string(MARROWICK_TEST_DATA) + "/kit/sounds-\xC3\xA9/tone.ogg",
+                                               kit::FileReader::MAX_SOUND_BYTES);
     ASSERT_TRUE(file);
     const std::vector<std::uint8_t> whole(file->bytes().begin(), file->bytes().end());
     std::vector<std::size_t> pages;

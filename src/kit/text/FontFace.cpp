@@ -1,6 +1,6 @@
 #include "kit/text/FontFace.h"
 
-#include "kit/ByteArray.h"
+#include "kit/FileReader.h"
 #include "kit/text/Utf8.h"
 
 #include "core/Error.h"
@@ -13,8 +13,6 @@
 #include FT_TRUETYPE_IDS_H
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <span>
 
@@ -146,37 +144,15 @@ void checkTables(std::span<const std::uint8_t> head, std::uint64_t fileSize, con
     }
 }
 
-// The start of a font file, through its table directory (or what there is of it), and the file's size.
-std::vector<std::uint8_t> readHead(const std::string& path, std::uint64_t& fileSize)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::error_code ec;
-    fileSize = std::filesystem::file_size(path, ec);
-    if (ec)
-        return {}; // not to be measured: FreeType's reading stands
-    std::vector<std::uint8_t> head(TABLE_DIRECTORY);
-    in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in.gcount()));
-    if (head.size() < TABLE_DIRECTORY)
-        return head;
-    const std::size_t tables = static_cast<std::size_t>(head[4]) << 8 | head[5];
-    head.resize(TABLE_DIRECTORY + TABLE_RECORD * tables);
-    in.read(reinterpret_cast<char*>(head.data() + TABLE_DIRECTORY),
-            static_cast<std::streamsize>(TABLE_RECORD * tables));
-    head.resize(TABLE_DIRECTORY + static_cast<std::size_t>(in.gcount()));
-    return head;
-}
-
 const GlyphBitmap EMPTY_BITMAP{};
 constexpr std::size_t MAX_CACHED_BITMAPS = 8192;
 } // namespace
 
 std::shared_ptr<FontFace> FontFace::fromFile(const std::string& path)
 {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        throw core::Error(path + ": cannot open the font file: " + ByteArray::whyUnreadable(path));
-    return open(nullptr, path, path);
+    return fromBytes(std::make_shared<const std::vector<std::uint8_t>>(
+                         FileReader::readAll(path, FileReader::MAX_FONT_BYTES, "font file")),
+                     path);
 }
 
 std::shared_ptr<FontFace> FontFace::fromBytes(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
@@ -184,17 +160,16 @@ std::shared_ptr<FontFace> FontFace::fromBytes(std::shared_ptr<const std::vector<
 {
     if (!bytes || bytes->empty())
         throw core::Error(sourceName + ": no font data");
-    return open(std::move(bytes), {}, sourceName);
+    return open(std::move(bytes), sourceName);
 }
 
 std::shared_ptr<FontFace> FontFace::open(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
-                                         const std::string& path, const std::string& sourceName)
+                                         const std::string& sourceName)
 {
     auto library = sharedLibrary();
     FT_Face face = nullptr;
     const FT_Error error =
-        bytes ? FT_New_Memory_Face(library.get(), bytes->data(), static_cast<FT_Long>(bytes->size()), 0, &face)
-              : FT_New_Face(library.get(), path.c_str(), 0, &face);
+        FT_New_Memory_Face(library.get(), bytes->data(), static_cast<FT_Long>(bytes->size()), 0, &face);
     if (error != 0)
         throw core::Error(sourceName + ": not a font file: " + describe(error));
     if (!FT_IS_SCALABLE(face) && face->num_fixed_sizes == 0)
@@ -204,14 +179,7 @@ std::shared_ptr<FontFace> FontFace::open(std::shared_ptr<const std::vector<std::
     }
     try
     {
-        if (bytes)
-            checkTables(*bytes, bytes->size(), sourceName);
-        else
-        {
-            std::uint64_t fileSize = 0;
-            const std::vector<std::uint8_t> head = readHead(path, fileSize);
-            checkTables(head, fileSize, sourceName);
-        }
+        checkTables(*bytes, bytes->size(), sourceName);
     }
     catch (const core::Error&)
     {

@@ -31,7 +31,8 @@ public:
         int advanceUnits = 0;    // horizontal advance in font units
     };
 
-    /// Loads a TrueType or OpenType (CFF) file; throws core::Error "<path>: <fault>" when it cannot.
+    /// Loads a TrueType or OpenType (CFF) file, read whole as FileReader reads one (at most
+    /// FileReader::MAX_FONT_BYTES); throws core::Error "<path>: <fault>" when it cannot.
     [[nodiscard]] static std::shared_ptr<FontFace> fromFile(const std::string& path);
     /// Loads a face from bytes, which the face keeps alive; throws core::Error "<sourceName>: <fault>".
     [[nodiscard]] static std::shared_ptr<FontFace> fromBytes(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
@@ -71,7 +72,7 @@ private:
     FontFace(std::shared_ptr<FT_LibraryRec_> library, FT_FaceRec_* face, std::string sourceName,
              std::shared_ptr<const std::vector<std::uint8_t>> bytes);
     [[nodiscard]] static std::shared_ptr<FontFace> open(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
-                                                        const std::string& path, const std::string& sourceName);
+                                                        const std::string& sourceName);
     void readNames();
 
     std::shared_ptr<FT_LibraryRec_> _library; // outlives the face

@@ -3,10 +3,10 @@
 #include "vava/util/StatsUtil.h"
 
 #include "kit/Assets.h"
+#include "kit/FileReader.h"
 
 #include "core/Error.h"
 
-#include <filesystem>
 #include <optional>
 #include <string_view>
 
@@ -105,15 +105,12 @@ void checkValue(const core::Dynamic& value, const std::string& field, bool choic
 
 core::Dynamic StoryFiles::read(const std::string& id)
 {
-    // A file's size is looked at before it is read; text served from elsewhere is measured once read.
-    const std::string tooLarge = id + ": (file): larger than " + std::to_string(MAX_FILE_BYTES >> 20) + " MiB";
+    // A file is looked at before it is read, so that what the reader would refuse (a FIFO, a folder, a file over
+    // the cap) is named here with its reason; text served from elsewhere is measured once read.
     if (const std::optional<std::string> path = kit::Assets::getPath(id))
-    {
-        std::error_code error;
-        const auto size = std::filesystem::file_size(*path, error);
-        if (!error && size > MAX_FILE_BYTES)
-            throw core::Error(tooLarge);
-    }
+        if (const std::optional<std::string> refused = kit::FileReader::refusal(*path, MAX_FILE_BYTES))
+            throw core::Error(id + ": (file): " + *refused);
+    const std::string tooLarge = id + ": (file): larger than " + std::to_string(MAX_FILE_BYTES >> 20) + " MiB";
     const std::optional<std::string> text = kit::Assets::getText(id);
     if (!text)
         throw core::Error(id + ": (file): the file is missing");

@@ -25,8 +25,8 @@ public:
     StoryFiles() = delete;
 
     /// The parsed document of the story file with this asset id. Throws core::Error "<id>: (file): <reason>"
-    /// when it is missing, larger than MAX_FILE_BYTES or no JSON, and "<id>: <field>: <reason>" for a text over
-    /// its bound.
+    /// when it is missing, no regular file, larger than MAX_FILE_BYTES or no JSON, and "<id>: <field>: <reason>"
+    /// for a text over its bound.
     [[nodiscard]] static core::Dynamic read(const std::string& id);
     /// Throws as read does for the first text of the document over its bound.
     static void checkTexts(const core::Dynamic& document, const std::string& id);
