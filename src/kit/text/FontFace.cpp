@@ -12,7 +12,9 @@
 #include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_IDS_H
 
+#include <algorithm>
 #include <cmath>
+#include <iostream>
 #include <mutex>
 #include <span>
 
@@ -265,18 +267,46 @@ FontFace::Glyph FontFace::glyphFor(char32_t codePoint)
             index = FT_Get_Char_Index(_face, plain);
     Glyph glyph{index, 0};
     FT_Fixed advance = 0;
+    // A face of pictures reads the advance from the metrics alone: a picture is read once rasterise measured it.
     if (FT_IS_SCALABLE(_face))
     {
         if (FT_Get_Advance(_face, index, FT_LOAD_NO_SCALE, &advance) == 0)
             glyph.advanceUnits = static_cast<int>(advance);
     }
-    else if (FT_Select_Size(_face, 0) == 0 && FT_Load_Glyph(_face, index, FT_LOAD_DEFAULT) == 0)
+    else if (FT_Select_Size(_face, 0) == 0 && FT_Load_Glyph(_face, index, FT_LOAD_BITMAP_METRICS_ONLY) == 0)
     {
         _sizeSet = -1;
         glyph.advanceUnits = static_cast<int>(_face->glyph->advance.x >> 6);
     }
     _glyphs.emplace(codePoint, glyph);
     return glyph;
+}
+
+bool FontFace::fitsTheBound(std::uint32_t glyphIndex, long em26)
+{
+    const FT_GlyphSlot slot = _face->glyph;
+    FT_Pos width = slot->metrics.width;
+    FT_Pos height = slot->metrics.height;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE)
+    {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        width = box.xMax - box.xMin;
+        height = box.yMax - box.yMin;
+    }
+    const long bound = em26 * MAX_GLYPH_EMS;
+    if (width <= bound && height <= bound)
+        return true;
+    if (!_oversizeReported)
+    {
+        _oversizeReported = true;
+        char size[96];
+        std::snprintf(size, sizeof size, "%.4g x %.4g ems", static_cast<double>(width) / static_cast<double>(em26),
+                      static_cast<double>(height) / static_cast<double>(em26));
+        std::cerr << "kit: " << _sourceName << ": glyph " << glyphIndex << " is " << size << ", past the "
+                  << MAX_GLYPH_EMS << " ems a glyph may span; glyphs that large draw as nothing\n";
+    }
+    return false;
 }
 
 const GlyphBitmap& FontFace::rasterise(std::uint32_t glyphIndex, double sizePx, bool emboldened, bool slanted)
@@ -300,10 +330,17 @@ const GlyphBitmap& FontFace::rasterise(std::uint32_t glyphIndex, double sizePx, 
             return out;
         _sizeSet = size26;
     }
-    // Unhinted outlines keep the shapes true to the advances the layout measured.
-    if (FT_Load_Glyph(_face, glyphIndex, FT_LOAD_NO_HINTING) != 0)
+    // Unhinted outlines keep the shapes true to the advances the layout measured. A picture is measured
+    // before it is read: a strike's PNG may be of any size.
+    if (FT_Load_Glyph(_face, glyphIndex, FT_LOAD_NO_HINTING | FT_LOAD_BITMAP_METRICS_ONLY) != 0)
         return out;
     FT_GlyphSlot slot = _face->glyph;
+    // FreeType scales to at least 1 px an em; a face of pictures draws at its strike's em.
+    const long em26 = std::max(64L, FT_IS_SCALABLE(_face) ? size26 : long{_face->size->metrics.y_ppem} * 64);
+    if (!fitsTheBound(glyphIndex, em26))
+        return out;
+    if (slot->format == FT_GLYPH_FORMAT_BITMAP && FT_Load_Glyph(_face, glyphIndex, FT_LOAD_NO_HINTING) != 0)
+        return out;
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE)
     {
         if (emboldened)

@@ -64,9 +64,13 @@ public:
     /// missing-glyph box. Cached per face.
     [[nodiscard]] Glyph glyphFor(char32_t codePoint);
     /// The glyph's coverage at an em size in pixels, optionally emboldened or slanted (for a bold or
-    /// italic format on a face without one). Empty for an empty glyph. The reference is valid until the
-    /// next call: the cache is bounded.
+    /// italic format on a face without one). Empty for an empty glyph, and for one whose own box is wider or
+    /// taller than MAX_GLYPH_EMS ems (a face of pictures: of its strike's em), which stderr reports once a face.
+    /// The reference is valid until the next call: the cache is bounded.
     [[nodiscard]] const GlyphBitmap& rasterise(std::uint32_t glyphIndex, double sizePx, bool emboldened, bool slanted);
+
+    /// Ems a glyph may span each way; the game's fonts stay within 1.8 (their widest glyph, before styling).
+    static constexpr int MAX_GLYPH_EMS = 8;
 
 private:
     FontFace(std::shared_ptr<FT_LibraryRec_> library, FT_FaceRec_* face, std::string sourceName,
@@ -74,6 +78,8 @@ private:
     [[nodiscard]] static std::shared_ptr<FontFace> open(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
                                                         const std::string& sourceName);
     void readNames();
+    /// Whether the glyph in the slot fits the bound at an em of em26 (26.6 pixels); says so once when not.
+    [[nodiscard]] bool fitsTheBound(std::uint32_t glyphIndex, long em26);
 
     std::shared_ptr<FT_LibraryRec_> _library; // outlives the face
     FT_FaceRec_* _face = nullptr;
@@ -90,6 +96,7 @@ private:
     int _underlineOffset = 0;
     int _underlineThickness = 0;
     long _sizeSet = -1; // 26.6 em size the face is scaled to now
+    bool _oversizeReported = false;
     std::unordered_map<char32_t, Glyph> _glyphs;
     std::unordered_map<std::uint64_t, GlyphBitmap> _bitmaps;
 };

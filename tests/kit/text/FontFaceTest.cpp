@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 using support::errorMessageOf;
 
@@ -22,6 +23,24 @@ std::shared_ptr<kit::FontFace> testFace(const testfont::Options& options = {})
     return kit::FontFace::fromBytes(std::make_shared<const std::vector<std::uint8_t>>(testfont::build(options)),
                                     "test font");
 }
+
+// Made with TestFont: units per em 18 and a missing-glyph box of 878 x 1267 ems.
+const std::string TALL_MISSING_GLYPH = std::string(MARROWICK_TEST_DATA) + "/kit/fonts-\xC3\xA9/tall-missing-glyph.ttf";
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The ways a text draws a glyph: plain, emboldened, slanted.
+constexpr struct
+{
+    bool emboldened, slanted;
+} STYLES[] = {{false, false}, {true, false}, {false, true}};
 
 } // namespace
 
@@ -132,4 +151,109 @@ TEST(FontFace, LoadsFromAFileUnderANonAsciiFolder)
 {
     const auto path = testfont::writeFile("Boîte.ttf");
     EXPECT_EQ(kit::FontFace::fromFile(path)->fullName(), "Marrowick Test Small");
+}
+
+TEST(FontFace, AGlyphOfManyEmsDrawsAsNothingAndTheFontIsNamedOnce)
+{
+    const auto face = kit::FontFace::fromFile(TALL_MISSING_GLYPH);
+    testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 3; ++frame)
+        for (const char32_t c : {U'z', U'\u2603', U'a', U'W'})
+            for (const double size : {12.0, 24.0, 1.0, 0.5, 300.0})
+                for (const auto& style : STYLES)
+                {
+                    const auto& bitmap =
+                        face->rasterise(face->glyphFor(c).index, size, style.emboldened, style.slanted);
+                    EXPECT_EQ(bitmap.width, 0) << size;
+                    EXPECT_EQ(bitmap.height, 0) << size;
+                    EXPECT_TRUE(bitmap.coverage.empty()) << size;
+                }
+    const auto lines = linesOf(testing::internal::GetCapturedStderr());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(TALL_MISSING_GLYPH), std::string::npos) << lines[0];
+    // The box draws nothing, yet still takes its place in a line.
+    EXPECT_EQ(face->glyphFor(U'z').index, 0u);
+    EXPECT_EQ(face->glyphFor(U'z').advanceUnits, 9);
+}
+
+TEST(FontFace, AGlyphDrawsUpToEightEmsEachWay)
+{
+    // At 10 px an em, one pixel is 100 units: 8,000 units are the 80 px of 8 ems.
+    const struct
+    {
+        const char* label;
+        int advance;
+        testfont::Box box;
+        double size;
+        int left, top, width, height; // 0 x 0: drawn as nothing
+    } CASES[] = {
+        {"8 ems tall", 500, {0, 0, 500, 8000}, 10, 0, 80, 5, 80},
+        {"a unit more", 500, {0, 0, 500, 8001}, 10, 0, 0, 0, 0},
+        {"8 ems wide, from 4 ems left of the pen", 500, {-4000, 0, 4000, 500}, 10, -40, 5, 80, 5},
+        {"a unit wider", 500, {-4000, 0, 4001, 500}, 10, 0, 0, 0, 0},
+        {"at 1 px: 8 ems are 8 px", 500, {0, 0, 500, 8000}, 1, 0, 8, 1, 8},
+        {"at 1 px, a 64th of a pixel more", 500, {0, 0, 500, 8016}, 1, 0, 0, 0, 0},
+        {"at 400 px", 500, {0, 0, 500, 8000}, 400, 0, 3200, 200, 3200},
+        {"a huge advance", 65535, {100, 0, 400, 600}, 10, 1, 6, 3, 6},
+        {"a huge negative bearing", 500, {-32700, 0, -32400, 600}, 10, -327, 6, 3, 6},
+        {"a huge negative bearing, 8 ems wide", 500, {-32700, 0, -24700, 600}, 10, -327, 6, 80, 6},
+    };
+    for (const auto& c : CASES)
+    {
+        testfont::Options options;
+        options.missingAdvance = c.advance;
+        options.missingBox = c.box;
+        const auto face = testFace(options);
+        const kit::FontFace::Glyph glyph = face->glyphFor(U'z');
+        EXPECT_EQ(glyph.advanceUnits, c.advance) << c.label;
+        testing::internal::CaptureStderr();
+        for (const auto& style : STYLES)
+        {
+            const auto& bitmap = face->rasterise(glyph.index, c.size, style.emboldened, style.slanted);
+            if (style.emboldened || style.slanted)
+            {
+                // The font's own box is what is bounded: a styled glyph draws, or not, as the plain one does.
+                EXPECT_EQ(bitmap.width > 0, c.width > 0) << c.label;
+                continue;
+            }
+            EXPECT_EQ(bitmap.left, c.left) << c.label;
+            EXPECT_EQ(bitmap.top, c.top) << c.label;
+            EXPECT_EQ(bitmap.width, c.width) << c.label;
+            EXPECT_EQ(bitmap.height, c.height) << c.label;
+            EXPECT_EQ(bitmap.coverage.size(), static_cast<std::size_t>(c.width) * static_cast<std::size_t>(c.height))
+                << c.label;
+        }
+        EXPECT_EQ(linesOf(testing::internal::GetCapturedStderr()).size(), c.width > 0 ? 0u : 1u) << c.label;
+    }
+}
+
+TEST(FontFace, APictureGlyphIsBoundedByItsStrikesEm)
+{
+    // A face of pictures only (an sbix strike at 12 px an em): 'a' draws as its picture whatever the size
+    // asked, and 8 ems are 96 px. A picture past them is not decoded (4000 x 4000 px would be 64 MB).
+    const struct
+    {
+        int side;
+        double size;
+        int width, height;
+    } CASES[] = {
+        {96, 12, 96, 96}, {96, 1, 96, 96}, {97, 12, 0, 0}, {97, 30, 0, 0}, {4000, 12, 0, 0},
+    };
+    for (const auto& c : CASES)
+    {
+        testfont::Options options;
+        options.strikePpem = 12;
+        options.strikeSide = c.side;
+        const auto face = testFace(options);
+        testing::internal::CaptureStderr();
+        const auto& bitmap = face->rasterise(face->glyphFor(U'a').index, c.size, false, false);
+        EXPECT_EQ(bitmap.width, c.width) << c.side << " px at " << c.size;
+        EXPECT_EQ(bitmap.height, c.height) << c.side << " px at " << c.size;
+        if (c.width > 0)
+        {
+            EXPECT_EQ(bitmap.top, 96);
+            EXPECT_EQ(bitmap.coverage[96 * 50 + 50], 255); // black and opaque: full ink
+        }
+        EXPECT_EQ(linesOf(testing::internal::GetCapturedStderr()).size(), c.width > 0 ? 0u : 1u) << c.side;
+    }
 }

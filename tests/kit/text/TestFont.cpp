@@ -1,5 +1,7 @@
 #include "kit/text/TestFont.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -10,11 +12,6 @@ namespace testfont
 {
 namespace
 {
-struct Box
-{
-    int x0, y0, x1, y1;
-};
-
 struct GlyphSpec
 {
     char32_t codePoint; // 0 for .notdef
@@ -27,6 +24,16 @@ const GlyphSpec GLYPHS[] = {
     {U'b', 600, Box{100, 0, 500, 700}},   {U'W', 1000, Box{0, 0, 1000, 800}}, {U'\'', 300, Box{100, 500, 200, 800}},
     {U'"', 400, Box{100, 500, 300, 800}}, {U'-', 300, Box{0, 200, 300, 300}},
 };
+constexpr std::size_t GLYPH_A = 2;
+
+// The glyphs as the options shape them: the missing-glyph box may be replaced.
+std::vector<GlyphSpec> glyphsOf(const Options& options)
+{
+    std::vector<GlyphSpec> glyphs(std::begin(GLYPHS), std::end(GLYPHS));
+    glyphs[0].advance = options.missingAdvance;
+    glyphs[0].box = options.missingBox;
+    return glyphs;
+}
 
 class Writer
 {
@@ -91,7 +98,7 @@ std::vector<std::uint8_t> head(const Options& options)
     w.u32(0);          // checkSumAdjustment, left 0
     w.u32(0x5F0F3CF5); // magic
     w.u16(0x000B);
-    w.u16(UNITS_PER_EM);
+    w.u16(options.unitsPerEm);
     w.zeros(16); // created, modified
     w.u16(0);
     w.u16(0);
@@ -139,10 +146,10 @@ std::vector<std::uint8_t> maxp()
     return w.bytes;
 }
 
-std::vector<std::uint8_t> hmtx()
+std::vector<std::uint8_t> hmtx(const std::vector<GlyphSpec>& glyphs)
 {
     Writer w;
-    for (const GlyphSpec& g : GLYPHS)
+    for (const GlyphSpec& g : glyphs)
     {
         w.u16(g.advance);
         w.u16(g.box ? g.box->x0 : 0);
@@ -191,11 +198,12 @@ std::vector<std::uint8_t> cmap()
     return w.bytes;
 }
 
-void glyf(std::vector<std::uint8_t>& glyfTable, std::vector<std::uint8_t>& locaTable)
+void glyf(const std::vector<GlyphSpec>& specs, std::vector<std::uint8_t>& glyfTable,
+          std::vector<std::uint8_t>& locaTable)
 {
     Writer glyphs;
     Writer loca;
-    for (const GlyphSpec& g : GLYPHS)
+    for (const GlyphSpec& g : specs)
     {
         loca.u32(static_cast<std::uint32_t>(glyphs.bytes.size()));
         if (!g.box)
@@ -259,22 +267,87 @@ std::vector<std::uint8_t> post()
     w.zeros(20);
     return w.bytes;
 }
+
+// A black square of side x side pixels: one-bit grey rows of zeros, each after its filter byte.
+std::vector<std::uint8_t> blackSquarePng(int side)
+{
+    const auto rowBytes = 1 + (static_cast<std::size_t>(side) + 7) / 8;
+    const std::vector<std::uint8_t> rows(rowBytes * static_cast<std::size_t>(side), 0);
+    uLongf packedSize = compressBound(static_cast<uLong>(rows.size()));
+    std::vector<std::uint8_t> packed(packedSize);
+    compress2(packed.data(), &packedSize, rows.data(), static_cast<uLong>(rows.size()), Z_BEST_COMPRESSION);
+    packed.resize(packedSize);
+
+    Writer w;
+    for (const int b : {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A}) // \x89 P N G \r \n \x1A \n
+        w.u8(b);
+    const auto chunk = [&w](const char* tag, const std::vector<std::uint8_t>& data)
+    {
+        w.u32(static_cast<std::uint32_t>(data.size()));
+        const std::size_t start = w.bytes.size();
+        w.tag(tag);
+        w.bytes.insert(w.bytes.end(), data.begin(), data.end());
+        w.u32(static_cast<std::uint32_t>(crc32(0, w.bytes.data() + start, static_cast<uInt>(w.bytes.size() - start))));
+    };
+    Writer header;
+    header.u32(static_cast<std::uint32_t>(side));
+    header.u32(static_cast<std::uint32_t>(side));
+    for (const int b : {1, 0, 0, 0, 0}) // one bit, grey, deflate, no filter choice, not interlaced
+        header.u8(b);
+    chunk("IHDR", header.bytes);
+    chunk("IDAT", packed);
+    chunk("IEND", {});
+    return w.bytes;
+}
+
+// One strike of pictures: the missing-glyph box and 'a' draw as the black square, the others have none.
+std::vector<std::uint8_t> sbix(const Options& options)
+{
+    const std::vector<std::uint8_t> png = blackSquarePng(options.strikeSide);
+    const auto hasPicture = [](std::size_t glyph) { return glyph == 0 || glyph == GLYPH_A; };
+    Writer w;
+    w.u16(1);  // version
+    w.u16(1);  // flags
+    w.u32(1);  // one strike,
+    w.u32(12); // right after this header
+    w.u16(options.strikePpem);
+    w.u16(72);
+    // Where each glyph's picture starts, from the strike's start, and where the last one ends.
+    auto at = static_cast<std::uint32_t>(4 + 4 * (std::size(GLYPHS) + 1));
+    for (std::size_t i = 0; i <= std::size(GLYPHS); ++i)
+    {
+        w.u32(at);
+        if (i < std::size(GLYPHS) && hasPicture(i))
+            at += static_cast<std::uint32_t>(8 + png.size());
+    }
+    for (std::size_t i = 0; i < std::size(GLYPHS); ++i)
+        if (hasPicture(i))
+        {
+            w.u32(0); // origin offset x and y: the picture stands on the baseline at the pen
+            w.tag("png ");
+            w.bytes.insert(w.bytes.end(), png.begin(), png.end());
+        }
+    return w.bytes;
+}
 } // namespace
 
 std::vector<std::uint8_t> build(const Options& options)
 {
+    const std::vector<GlyphSpec> glyphs = glyphsOf(options);
     std::vector<std::uint8_t> glyfTable, locaTable;
-    glyf(glyfTable, locaTable);
+    glyf(glyphs, glyfTable, locaTable);
     // The directory lists tables sorted by tag.
-    const std::pair<const char*, std::vector<std::uint8_t>> tables[] = {
-        {"cmap", cmap()},    {"glyf", glyfTable}, {"head", head(options)}, {"hhea", hhea()}, {"hmtx", hmtx()},
+    std::vector<std::pair<const char*, std::vector<std::uint8_t>>> tables = {
+        {"cmap", cmap()},    {"glyf", glyfTable}, {"head", head(options)}, {"hhea", hhea()}, {"hmtx", hmtx(glyphs)},
         {"loca", locaTable}, {"maxp", maxp()},    {"name", name(options)}, {"post", post()},
     };
-    const int count = static_cast<int>(std::size(tables));
+    if (options.strikePpem > 0)
+        tables.emplace_back("sbix", sbix(options));
+    const int count = static_cast<int>(tables.size());
     Writer w;
     w.u32(0x00010000);
     w.u16(count);
-    w.u16(128); // search range for 9 tables: 8 * 16
+    w.u16(128); // search range for 8 to 15 tables: 8 * 16
     w.u16(3);
     w.u16(count * 16 - 128);
     std::uint32_t offset = static_cast<std::uint32_t>(12 + 16 * count);

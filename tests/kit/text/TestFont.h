@@ -22,12 +22,26 @@ constexpr int DESCENDER = 200;
 //   '"'      400  (100, 500)-(300, 800)
 //   '-'      300  (0, 200)-(300, 300)
 // The underline sits 100 units below the baseline and is 50 thick (the post table's values).
+struct Box
+{
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // font units, -32768..32767, a side at most 32767 long
+};
+
 struct Options
 {
     std::string family = "Marrowick Test";
     std::string style = "Small"; // full name: family, blank, style
     bool bold = false;
     bool italic = false;
+    // The glyphs keep their units, so a smaller em makes every one of them larger.
+    int unitsPerEm = UNITS_PER_EM;
+    // The missing-glyph box's advance (0..65535) and ink, for a font whose box is out of all measure.
+    int missingAdvance = 500;
+    Box missingBox{100, 0, 400, 600};
+    // When not 0, a strike of colour pictures (sbix) at this many pixels an em: 'a' and the missing-glyph box
+    // draw as a black square PNG of strikeSide pixels, standing on the baseline.
+    int strikePpem = 0;
+    int strikeSide = 0;
 };
 
 /// The bytes of a TrueType font with the glyphs above.

@@ -121,6 +121,20 @@ TEST(TextRenderer, TypographicApostrophesAndQuotesRender)
     EXPECT_GT(own.canvas.inkedPixels(), 0);
 }
 
+TEST(TextRenderer, AGlyphPastTheBoundLeavesItsPlaceEmpty)
+{
+    // The missing-glyph box, 32 ems tall, draws nothing; 'a' after it stands where the box's advance of 5 px
+    // ends: columns 7..11, rows 5..9.
+    testfont::Options options;
+    options.missingBox = {0, -16000, 500, 16000};
+    const auto face =
+        kit::FontFace::fromBytes(std::make_shared<const std::vector<std::uint8_t>>(testfont::build(options)), "tall");
+    testing::internal::CaptureStderr();
+    const Drawn drawn(U"za", false, {0, 0, 40, 20}, face);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("tall"), std::string::npos);
+    EXPECT_EQ(wrongPixels(drawn.canvas, 7, 5, 12, 10, 0xFFFF0000), 0);
+}
+
 TEST(TextRenderer, UnderlineIsAFullRowBelowTheBaseline)
 {
     // The post table puts the underline 100 units below the baseline, 50 thick; FreeType reports its
