@@ -20,6 +20,9 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -307,8 +310,12 @@ TEST_F(SharedObjectFixture, AGoodAnEmptyOrAMissingSlotMakesNoCopy)
         store->flush();
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.label;
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << c.label;
-        EXPECT_EQ(fs::directory_iterator(folder)->path().filename().string(), "gx.sol") << c.label;
-        EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1) << c.label;
+        // Listed whole, so a folder left empty or missing is told, not read past its end.
+        std::vector<std::string> names;
+        std::error_code error;
+        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+            names.push_back(entry->path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"gx.sol"}) << c.label << (error ? ": " + error.message() : "");
     }
 }
 

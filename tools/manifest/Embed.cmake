@@ -1,11 +1,14 @@
 # Turns the engine's built-in files into one C++ source holding a named byte block per file.
-#   cmake -DEMBED_DIR=<folder> -DOUTPUT=<source.cpp> -P Embed.cmake
+#   cmake -DEMBED_DIR=<folder> -DOUTPUT=<source.cpp> [-DSTAMP=<file> -DDEPFILE=<file>] -P Embed.cmake
 # The generators list what they made in <folder>/lists/*.list, one file a line: either
 # "<resource name><TAB><file>" or a path such as "gx/sounds/beep.ogg", whose resource name follows the
 # asset-class rule ("__ASSET__:sound___ASSET__gx_sounds_beep_ogg", "KIT_font___ASSET__gx_fonts_gxpixel_ttf").
-# The source is rewritten only when its text changes, so an unchanged build compiles nothing.
+# The source is rewritten only when its text changes, so an unchanged build compiles nothing. With a stamp, the
+# stamp is touched and the depfile names the lists, their folder and every listed file: the build reruns this
+# only when one of them changes.
 
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/../Depfile.cmake")
 
 if(NOT EMBED_DIR OR NOT OUTPUT)
   message(FATAL_ERROR "Embed.cmake: give -DEMBED_DIR=<folder> and -DOUTPUT=<file>")
@@ -45,6 +48,10 @@ set(expected
 file(GLOB lists "${EMBED_DIR}/lists/*.list")
 list(SORT lists)
 set(names "")
+set(read ${lists})
+if(IS_DIRECTORY "${EMBED_DIR}/lists")
+  list(APPEND read "${EMBED_DIR}/lists")
+endif()
 set(body "")
 set(table "")
 set(count 0)
@@ -79,6 +86,7 @@ foreach(list_file IN LISTS lists)
       message(FATAL_ERROR "${list_file}: the resource '${resource}' is listed twice")
     endif()
     list(APPEND names "${resource}")
+    list(APPEND read "${EMBED_DIR}/${file}")
 
     file(READ "${EMBED_DIR}/${file}" hex HEX)
     string(LENGTH "${hex}" hex_length)
@@ -123,3 +131,7 @@ const std::size_t EMBEDDED_COUNT = ${count};
 file(WRITE "${OUTPUT}.new" "${text}")
 file(COPY_FILE "${OUTPUT}.new" "${OUTPUT}" ONLY_IF_DIFFERENT)
 file(REMOVE "${OUTPUT}.new")
+if(STAMP)
+  marrowick_write_depfile("${DEPFILE}" "${STAMP}" ${read})
+  file(TOUCH "${STAMP}")
+endif()

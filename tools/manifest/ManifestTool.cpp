@@ -1,8 +1,9 @@
 // Writes the asset manifest: one {id, path, type} record per file the asset generators list in
 // <asset dir>/lists/*.list ("assets/..." a line), in the tagged text serialisation, sorted by id.
-//   marrowick_manifest <asset dir> <manifest file>
+//   marrowick_manifest <asset dir> <manifest file> [<stamp> <depfile>]
 // A listed file that does not exist stops the build with the list's name and line. The manifest is
-// rewritten only when its text changes.
+// rewritten only when its text changes. Given a stamp, it is touched and the depfile names the lists and their
+// folder, so the build reruns this only when one of them changes.
 #include "core/Dynamic.h"
 #include "core/Serializer.h"
 
@@ -58,15 +59,47 @@ std::string readAll(const fs::path& path)
     return text.str();
 }
 
-std::string build(const fs::path& assetDir)
+void writeFile(const fs::path& path, const std::string& text)
+{
+    const fs::path temporary = path.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary);
+        out << text;
+        if (!out)
+            throw std::runtime_error(temporary.string() + ": cannot write");
+    }
+    fs::rename(temporary, path);
+}
+
+// A path as make's rules read it.
+std::string escaped(const std::string& path)
+{
+    std::string text;
+    for (const char c : path)
+    {
+        if (c == '$')
+            text += '$';
+        else if (c == ' ' || c == '#')
+            text += '\\';
+        text += c;
+    }
+    return text;
+}
+
+/// The manifest's text; `read` gets the lists and their folder.
+std::string build(const fs::path& assetDir, std::vector<fs::path>& read)
 {
     std::vector<fs::path> lists;
     const fs::path listDir = assetDir / "lists";
     if (fs::is_directory(listDir))
+    {
+        read.push_back(listDir);
         for (const auto& entry : fs::directory_iterator(listDir))
             if (entry.path().extension() == ".list")
                 lists.push_back(entry.path());
+    }
     std::sort(lists.begin(), lists.end());
+    read.insert(read.end(), lists.begin(), lists.end());
 
     std::map<std::string, const char*> records; // sorted by id, each once
     for (const fs::path& list : lists)
@@ -98,25 +131,27 @@ std::string build(const fs::path& assetDir)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 3 && argc != 5)
     {
-        std::fputs("usage: marrowick_manifest <asset dir> <manifest file>\n", stderr);
+        std::fputs("usage: marrowick_manifest <asset dir> <manifest file> [<stamp> <depfile>]\n", stderr);
         return 2;
     }
     try
     {
-        const std::string text = build(argv[1]);
+        std::vector<fs::path> read;
+        const std::string text = build(argv[1], read);
         const fs::path output = argv[2];
-        if (fs::exists(output) && readAll(output) == text)
-            return 0;
-        const fs::path temporary = output.string() + ".tmp";
+        if (!fs::exists(output) || readAll(output) != text)
+            writeFile(output, text);
+        if (argc == 5)
         {
-            std::ofstream out(temporary, std::ios::binary);
-            out << text;
-            if (!out)
-                throw std::runtime_error(temporary.string() + ": cannot write");
+            const fs::path stamp = argv[3];
+            std::string rule = escaped(stamp.string()) + ":";
+            for (const fs::path& path : read)
+                rule += " \\\n  " + escaped(path.string());
+            writeFile(argv[4], rule + "\n");
+            writeFile(stamp, "");
         }
-        fs::rename(temporary, output);
         return 0;
     }
     catch (const std::exception& e)

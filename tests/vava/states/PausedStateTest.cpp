@@ -458,24 +458,29 @@ TEST_F(PausedStateTest, AClickInTheFrameOfTheResumeKeyTakesNoOption)
                  {"Quit Game", QUIT_Y, GxKey::ESCAPE}};
     for (const auto& c : CASES)
     {
-        openPause();
-        const double before = Reg::musicGameLayer01->get_volume() / PausedState::PAUSED_VOLUME;
-        effects.clear();
-        driver->queueButton(OPTION_X, c.y, true);
-        driver->step();
-        driver->queueKey(c.key, true);
-        driver->queueButton(OPTION_X, c.y, false);
-        driver->step();
-        driver->queueKey(c.key, false);
-        driver->step();
-        EXPECT_EQ(played(PausedState::SND_UI_SELECT), 0) << c.option;
-        EXPECT_EQ(played(PausedState::SND_UI_BACK), 1) << c.option << ": one resume";
-        EXPECT_EQ(innermost<SettingsState>(), nullptr) << c.option;
-        ASSERT_TRUE(driver->runUntil([this] { return innermost<GameState>() != nullptr; }, 1)) << c.option;
-        run(0.5);
-        EXPECT_NE(current<GameState>(), nullptr) << c.option << ": the game goes on";
-        EXPECT_TRUE(exitCodes.empty()) << c.option;
-        EXPECT_NEAR(Reg::musicGameLayer01->get_volume(), before, 1e-9) << c.option << ": the music as before";
+        // A fatal failure ends only its own case: the game is reset and the next case still runs.
+        [&]
+        {
+            openPause();
+            const double before = Reg::musicGameLayer01->get_volume() / PausedState::PAUSED_VOLUME;
+            effects.clear();
+            driver->queueButton(OPTION_X, c.y, true);
+            driver->step();
+            driver->queueKey(c.key, true);
+            driver->queueButton(OPTION_X, c.y, false);
+            driver->step();
+            driver->queueKey(c.key, false);
+            driver->step();
+            EXPECT_EQ(played(PausedState::SND_UI_SELECT), 0) << c.option;
+            EXPECT_EQ(played(PausedState::SND_UI_BACK), 1) << c.option << ": one resume";
+            EXPECT_EQ(innermost<SettingsState>(), nullptr) << c.option;
+            ASSERT_TRUE(driver->runUntil([this] { return innermost<GameState>() != nullptr; }, 1)) << c.option;
+            run(0.5);
+            EXPECT_TRUE(exitCodes.empty()) << c.option;
+            // Gone to the title, the game has let its music go.
+            ASSERT_NE(current<GameState>(), nullptr) << c.option << ": the game goes on";
+            EXPECT_NEAR(Reg::musicGameLayer01->get_volume(), before, 1e-9) << c.option << ": the music as before";
+        }();
         Reg::resetForTests();
         driver.reset();
     }

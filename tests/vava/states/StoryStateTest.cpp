@@ -573,6 +573,7 @@ TEST_F(StoryScreen, SideChoicesLightAndTakeClicksOnlyOverTheirDrawnBoxes)
                 ASSERT_NE(story, nullptr);
                 ASSERT_TRUE(reachSideEventChoices(story));
                 const std::shared_ptr<GxSprite> boxes[] = {story->seBoxOne, story->seBoxTwo, story->seBoxThree};
+                ASSERT_NE(boxes[index], nullptr) << "the choice has a box";
                 const GxSprite& box = *boxes[index];
                 ASSERT_EQ(shownPicture(box), StoryState::SE_CHOICE_BOX);
                 const int middleRow = static_cast<int>(box.get_height() / 2);

@@ -1,0 +1,17 @@
+# Writes the list of files a build step read as a depfile, so the step reruns only when one of them changes:
+#   include(Depfile.cmake), then marrowick_write_depfile(<depfile> <the step's stamp> <file or folder>...)
+function(marrowick_write_depfile depfile target)
+  set(text "")
+  foreach(path IN ITEMS "${target}" ${ARGN})
+    # Make's escapes, which the build tool reads.
+    string(REPLACE "$" "$$" path "${path}")
+    string(REPLACE "#" "\\#" path "${path}")
+    string(REPLACE " " "\\ " path "${path}")
+    if(text STREQUAL "")
+      set(text "${path}:")
+    else()
+      string(APPEND text " \\\n  ${path}")
+    endif()
+  endforeach()
+  file(WRITE "${depfile}" "${text}\n")
+endfunction()
