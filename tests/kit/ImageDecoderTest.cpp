@@ -181,6 +181,13 @@ std::vector<std::uint8_t> solidGreyPng(int width, int height)
     return png;
 }
 
+// The JPEG of the test data.
+std::vector<std::uint8_t> solidJpg()
+{
+    std::ifstream in(std::string(MARROWICK_TEST_DATA) + "/kit/bitmap-é/solid.jpg", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // The most the process's resident memory has ever been, in bytes.
 std::int64_t peakResidentBytes()
 {
@@ -201,8 +208,7 @@ TEST(ImageDecoder, GivesThePixelsTheSharedDecoderGives)
         expectSame(png(c.width, c.height, c.channels), std::to_string(c.width) + "x" + std::to_string(c.height) +
                                                            " with " + std::to_string(c.channels) + " channels");
 
-    std::ifstream in(std::string(MARROWICK_TEST_DATA) + "/kit/bitmap-é/solid.jpg", std::ios::binary);
-    const std::vector<std::uint8_t> jpg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> jpg = solidJpg();
     ASSERT_FALSE(jpg.empty());
     expectSame(jpg, "a JPG");
 }
@@ -210,15 +216,25 @@ TEST(ImageDecoder, GivesThePixelsTheSharedDecoderGives)
 TEST(ImageDecoder, DamagedPicturesFailWithTheSharedDecodersReasonsOrDecodeTheSameEveryTime)
 {
     const std::vector<std::uint8_t> whole = png(40, 30, 4);
-    // Cut short at every length, and one byte spoilt at places across the file.
+    // Cut short at every length, and one byte spoilt at places across the file; cut or spoilt in its 8-byte
+    // signature, it is no PNG.
+    const auto expectDamaged = [](const std::vector<std::uint8_t>& bytes, bool signatureWhole, const std::string& what)
+    {
+        if (signatureWhole)
+            expectSame(bytes, what, false);
+        else
+            EXPECT_EQ(ownDecoder(bytes, "picture.png").error,
+                      "picture.png: the picture's format is not one the game reads (PNG or JPEG)")
+                << what;
+    };
     for (std::size_t size = 1; size < whole.size(); size += size < 64 ? 1 : 37)
-        expectSame(std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)),
-                   "cut to " + std::to_string(size) + " bytes", false);
+        expectDamaged(std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)),
+                      size >= 8, "cut to " + std::to_string(size) + " bytes");
     for (std::size_t at = 0; at < whole.size(); at += 29)
     {
         std::vector<std::uint8_t> spoilt = whole;
         spoilt[at] = static_cast<std::uint8_t>(spoilt[at] ^ 0x5A);
-        expectSame(spoilt, "byte " + std::to_string(at) + " spoilt", false);
+        expectDamaged(spoilt, at >= 8, "byte " + std::to_string(at) + " spoilt");
     }
     EXPECT_EQ(ownDecoder({}, "none.png").error, "none.png: no image data");
 
@@ -348,6 +364,12 @@ std::vector<std::uint8_t> bmp(std::int32_t width, std::int32_t height)
     return bytes;
 }
 
+// A literal's bytes, its closing zero left out and any zeros inside it kept.
+template <std::size_t N> std::vector<std::uint8_t> bytesOf(const char (&text)[N])
+{
+    return std::vector<std::uint8_t>(text, text + N - 1);
+}
+
 // What decodeArgb throws for the bytes, "" when it decodes; width and height stay -1 unless it does.
 std::string faultOf(const std::vector<std::uint8_t>& bytes, const std::string& name, int& width, int& height)
 {
@@ -364,36 +386,58 @@ std::string faultOf(const std::vector<std::uint8_t>& bytes, const std::string& n
 }
 } // namespace
 
-// A BMP header of no width or height decodes, to the shared decoder, as a picture of no pixels: refused, with
-// the file's name, as no picture.
-TEST(ImageDecoder, APictureOfNoWidthOrHeightIsRefused)
+// The game's pictures are PNG and JPEG files, and the decoder reads no other format: a file in another is refused
+// from its first bytes, naming the file, whatever its name, before any header of it is read (another format's
+// header reader overflowed an int on a long number, and read a width past an int's as 1).
+TEST(ImageDecoder, APictureInAFormatTheGameDoesNotReadIsRefusedNamingTheFile)
 {
+    const auto join = [](std::vector<std::uint8_t> bytes, const std::vector<std::uint8_t>& more)
+    {
+        bytes.insert(bytes.end(), more.begin(), more.end());
+        return bytes;
+    };
+    const std::vector<std::uint8_t> whole = png(2, 2, 4);
     const struct
     {
         const char* label;
-        std::int32_t width, height;
-    } CASES[] = {{"no width", 0, 2}, {"no height", 3, 0}, {"neither", 0, 0}};
+        std::vector<std::uint8_t> bytes;
+    } CASES[] = {
+        {"a PPM", bytesOf("P6\n1 1\n255\n\x10\x20\x30")},
+        {"a PGM", bytesOf("P5\n2 1\n255\n\x00\xFF")},
+        {"a PNM header of a long number", join(bytesOf("P6"), std::vector<std::uint8_t>(117, '9'))},
+        {"a PNM whose width is past an int's", bytesOf("P6\n4294967297 1\n255\n\x10\x20\x30")},
+        {"a BMP", bmp(3, 2)},
+        {"a BMP of no width", bmp(0, 2)},
+        {"a BMP stored top row first", bmp(3, -2)},
+        {"a BMP declaring a height past the caps", bmp(3, -16777214)},
+        {"a GIF", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0,
+                   0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3B}},
+        {"a TGA", {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 0x10, 0x20, 0x30}},
+        {"a PSD", join(bytesOf("8BPS\0\1\0\0\0\0\0\0\0\3\0\0\0\1\0\0\0\1\0\x08\0\3"),
+                       std::vector<std::uint8_t>(17, 0))},
+        {"an HDR", bytesOf("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 1 +X 1\n\x80\x80\x80\x80")},
+        {"a PIC's header", join(join({0x53, 0x80, 0xF6, 0x34}, std::vector<std::uint8_t>(84, 0)),
+                                {'P', 'I', 'C', 'T', 0, 1, 0, 1})},
+        {"text", bytesOf("no picture at all")},
+        {"a JPEG's start cut short", {0xFF}},
+    };
     for (const auto& c : CASES)
     {
         int width = 0, height = 0;
-        EXPECT_EQ(faultOf(bmp(c.width, c.height), "empty.bmp", width, height),
-                  "empty.bmp: the picture has no pixels (" + std::to_string(c.width) + " x " +
-                      std::to_string(c.height) + ")")
+        EXPECT_EQ(faultOf(c.bytes, "picture.png", width, height),
+                  "picture.png: the picture's format is not one the game reads (PNG or JPEG)")
             << c.label;
         EXPECT_EQ(width, -1) << c.label << ": the sizes are left as they were";
     }
-}
 
-// A BMP stored top row first declares a negative height: held to the limits by its magnitude, and refused from
-// its header when that is over them.
-TEST(ImageDecoder, ATopDownBmpIsHeldToTheLimitsByTheSizeOfItsHeight)
-{
+    // A PNG and a JPEG are read whatever their names.
+    const std::vector<std::uint8_t> jpg = solidJpg();
     int width = 0, height = 0;
-    const std::string tall = faultOf(bmp(3, -16777214), "tall.bmp", width, height);
-    EXPECT_EQ(tall.rfind("tall.bmp: the picture is 3 x 16777214 pixels, a side over the ", 0), 0u) << tall;
-    EXPECT_EQ(faultOf(bmp(3, -2), "small.bmp", width, height), "");
-    EXPECT_EQ(width, 3);
-    EXPECT_EQ(height, 2);
+    EXPECT_EQ(faultOf(whole, "picture.bmp", width, height), "");
+    EXPECT_EQ(width, 2);
+    ASSERT_FALSE(jpg.empty());
+    EXPECT_EQ(faultOf(jpg, "picture.gif", width, height), "");
+    EXPECT_GT(width, 0);
 }
 
 // A PNG data chunk of no bytes adds nothing to the picture; before the first real one, the shared decoder would
