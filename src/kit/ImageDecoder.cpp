@@ -17,7 +17,8 @@
 #include <vector>
 
 // The decoder is compiled here, private to this file, so that its large blocks lie on huge pages; for the two
-// formats the game's pictures are in, so that no other format's reader ever sees a file.
+// formats the game's pictures are in, so that no other format's reader ever sees a file; and with checks of its
+// own for damaged JPEGs (cmake/StbImageChecks.cmake).
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
 #define STBI_ONLY_JPEG
@@ -28,7 +29,7 @@
 // Its casts around those macros are its own, not this file's.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wold-style-cast"
-#include <stb_image.h>
+#include <stb_image_checked.h>
 #pragma GCC diagnostic pop
 
 namespace kit

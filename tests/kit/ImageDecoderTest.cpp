@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <stb_image_write.h>
 #include <sys/resource.h>
 #include <zlib.h>
 
@@ -118,8 +119,8 @@ void expectSame(const std::vector<std::uint8_t>& bytes, const std::string& what,
     EXPECT_TRUE(ownDecoder(bytes, "picture.png").pixels == got.pixels) << what << ": decodes differently each time";
 }
 
-// A PNG of width x height with channels channels, of varied content (so it compresses as pictures do).
-std::vector<std::uint8_t> png(int width, int height, int channels)
+// Pixels of width x height with channels channels, of varied content (so they compress as pictures do).
+std::vector<std::uint8_t> variedPixels(int width, int height, int channels)
 {
     std::vector<std::uint8_t> raw(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
                                   static_cast<std::size_t>(channels));
@@ -130,7 +131,26 @@ std::vector<std::uint8_t> png(int width, int height, int channels)
         // Mostly smooth, now and then a speck.
         raw[i] = static_cast<std::uint8_t>((seed >> 28) == 0 ? seed >> 16 : i / 7 % 256);
     }
-    return kit::test::encodePng(width, height, channels, raw);
+    return raw;
+}
+
+std::vector<std::uint8_t> png(int width, int height, int channels)
+{
+    return kit::test::encodePng(width, height, channels, variedPixels(width, height, channels));
+}
+
+// A baseline JPEG of width x height in colour, of varied content.
+std::vector<std::uint8_t> jpeg(int width, int height)
+{
+    std::vector<std::uint8_t> jpg;
+    const auto append = [](void* context, void* data, int size)
+    {
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        static_cast<std::vector<std::uint8_t>*>(context)->insert(
+            static_cast<std::vector<std::uint8_t>*>(context)->end(), bytes, bytes + size);
+    };
+    EXPECT_NE(stbi_write_jpg_to_func(append, &jpg, width, height, 3, variedPixels(width, height, 3).data(), 90), 0);
+    return jpg;
 }
 // A PNG of one grey, whatever its size: the rows are deflated one at a time, so a picture of gigabytes takes a
 // file of a few hundred kilobytes and no more memory than a row to make.
@@ -181,10 +201,10 @@ std::vector<std::uint8_t> solidGreyPng(int width, int height)
     return png;
 }
 
-// The JPEG of the test data.
-std::vector<std::uint8_t> solidJpg()
+// A picture file of the test data.
+std::vector<std::uint8_t> dataFile(const std::string& name)
 {
-    std::ifstream in(std::string(MARROWICK_TEST_DATA) + "/kit/bitmap-é/solid.jpg", std::ios::binary);
+    std::ifstream in(std::string(MARROWICK_TEST_DATA) + "/kit/bitmap-é/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
@@ -208,7 +228,7 @@ TEST(ImageDecoder, GivesThePixelsTheSharedDecoderGives)
         expectSame(png(c.width, c.height, c.channels), std::to_string(c.width) + "x" + std::to_string(c.height) +
                                                            " with " + std::to_string(c.channels) + " channels");
 
-    const std::vector<std::uint8_t> jpg = solidJpg();
+    const std::vector<std::uint8_t> jpg = dataFile("solid.jpg");
     ASSERT_FALSE(jpg.empty());
     expectSame(jpg, "a JPG");
 }
@@ -431,13 +451,127 @@ TEST(ImageDecoder, APictureInAFormatTheGameDoesNotReadIsRefusedNamingTheFile)
     }
 
     // A PNG and a JPEG are read whatever their names.
-    const std::vector<std::uint8_t> jpg = solidJpg();
+    const std::vector<std::uint8_t> jpg = dataFile("solid.jpg");
     int width = 0, height = 0;
     EXPECT_EQ(faultOf(whole, "picture.bmp", width, height), "");
     EXPECT_EQ(width, 2);
     ASSERT_FALSE(jpg.empty());
     EXPECT_EQ(faultOf(jpg, "picture.gif", width, height), "");
     EXPECT_GT(width, 0);
+}
+
+namespace
+{
+// A JPEG segment defining Huffman table 3 of the DC class (which no scan of the test's JPEG uses) with codes
+// codes long, one of 15 bits and the rest of 16; its symbols are left out when cut.
+std::vector<std::uint8_t> huffmanTableSegment(int codes, bool cut = false)
+{
+    const std::size_t symbols = cut ? 0 : static_cast<std::size_t>(codes);
+    const std::size_t length = 2 + 17 + static_cast<std::size_t>(codes);
+    std::vector<std::uint8_t> segment = {0xFF, 0xC4, static_cast<std::uint8_t>(length >> 8),
+                                         static_cast<std::uint8_t>(length), 0x03};
+    segment.resize(segment.size() + 14, 0);
+    segment.push_back(static_cast<std::uint8_t>(codes - 255));
+    segment.push_back(255);
+    segment.resize(segment.size() + symbols, 0x01);
+    return segment;
+}
+} // namespace
+
+// The shared decoder writes a Huffman table of more than 256 codes (a JPEG's header can count 16 x 255) past the
+// ends of its arrays: a JPEG with one is refused before any of it is read, wherever the decoder meets it; a
+// table of 256 is read, and so is a segment's data or the bytes after the image that look like such a table.
+TEST(ImageDecoder, AJpegHuffmanTableOfMoreThan256CodesIsRefused)
+{
+    const std::vector<std::uint8_t> jpg = dataFile("solid.jpg");
+    ASSERT_GT(jpg.size(), 20u);
+    const Reference plain = ownDecoder(jpg, "table.jpg");
+    ASSERT_EQ(plain.error, "");
+    const std::size_t afterHeader = 20; // the start of image, then the 18 bytes of the JFIF segment
+    const std::size_t beforeEnd = jpg.size() - 2;
+    const std::vector<std::uint8_t> huge = huffmanTableSegment(257);
+    // An application segment whose data is such a table.
+    std::vector<std::uint8_t> inApp = {0xFF, 0xE1, static_cast<std::uint8_t>((2 + huge.size()) >> 8),
+                                       static_cast<std::uint8_t>(2 + huge.size())};
+    inApp.insert(inApp.end(), huge.begin(), huge.end());
+    const auto inserted = [](std::vector<std::uint8_t> bytes, std::size_t at, const std::vector<std::uint8_t>& more)
+    {
+        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), more.begin(), more.end());
+        return bytes;
+    };
+    const std::vector<std::uint8_t> unended(jpg.begin(), jpg.begin() + static_cast<std::ptrdiff_t>(beforeEnd));
+    const struct
+    {
+        const char* label;
+        std::vector<std::uint8_t> bytes;
+        bool refused;
+    } CASES[] = {
+        {"before the frame", inserted(jpg, afterHeader, huge), true},
+        {"after the scan", inserted(jpg, beforeEnd, huge), true},
+        {"cut by the file's end after its counts", inserted(unended, beforeEnd, huffmanTableSegment(257, true)), true},
+        {"of 256 codes, before the frame", inserted(jpg, afterHeader, huffmanTableSegment(256)), false},
+        {"of 256 codes, after the scan", inserted(jpg, beforeEnd, huffmanTableSegment(256)), false},
+        {"in an application segment's data", inserted(jpg, afterHeader, inApp), false},
+        {"after the end of the image", inserted(jpg, jpg.size(), huge), false},
+    };
+    for (const auto& c : CASES)
+    {
+        const Reference got = ownDecoder(c.bytes, "table.jpg");
+        if (c.refused)
+        {
+            EXPECT_EQ(got.error, "table.jpg: cannot decode the image (a Huffman table of more than 256 codes)")
+                << c.label;
+            continue;
+        }
+        EXPECT_EQ(got.error, "") << c.label;
+        EXPECT_TRUE(got.pixels == plain.pixels) << c.label;
+    }
+}
+
+// A marker inside a scan's data stops the decoder's reading of bits short of what it takes next: its count of bits
+// went negative, and its next read shifted a byte by 32 or more. The bits after the marker read as zeros: a JPEG
+// cut inside a scan and ended there decodes as the same cut followed by zero bytes and the end.
+TEST(ImageDecoder, AJpegScanCutShortByAMarkerReadsZerosAfterIt)
+{
+    const struct
+    {
+        const char* label;
+        std::vector<std::uint8_t> bytes;
+        std::size_t step; // cut at every step-th byte
+    } CASES[] = {{"baseline", jpeg(64, 48), 7}, {"progressive", dataFile("progressive.jpg"), 1}};
+    for (const auto& c : CASES)
+    {
+        ASSERT_GT(c.bytes.size(), 100u) << c.label;
+        // Each scan's data: from the end of its header to the next marker (FF, then neither 00 nor FF).
+        const std::size_t end = c.bytes.size() - 2;
+        int cuts = 0;
+        bool inScan = false;
+        for (std::size_t at = 2; at < end; ++at)
+        {
+            if (c.bytes[at - 2] == 0xFF && c.bytes[at - 1] == 0xDA)
+            {
+                at += std::size_t{c.bytes[at]} << 8 | c.bytes[at + 1];
+                inScan = true;
+            }
+            else if (c.bytes[at - 1] == 0xFF && c.bytes[at] != 0x00 && c.bytes[at] != 0xFF)
+                inScan = false;
+            if (!inScan || c.bytes[at - 1] == 0xFF || at % c.step != 0)
+                continue;
+            std::vector<std::uint8_t> ended(c.bytes.begin(), c.bytes.begin() + static_cast<std::ptrdiff_t>(at));
+            std::vector<std::uint8_t> zeros = ended;
+            zeros.resize(zeros.size() + 4096, 0);
+            for (std::vector<std::uint8_t>* bytes : {&ended, &zeros})
+                bytes->insert(bytes->end(), {0xFF, 0xD9});
+            const Reference want = ownDecoder(zeros, "cut.jpg");
+            const Reference got = ownDecoder(ended, "cut.jpg");
+            const std::string what = std::string(c.label) + " cut at byte " + std::to_string(at);
+            EXPECT_EQ(got.error, want.error) << what;
+            EXPECT_EQ(got.width, want.width) << what;
+            EXPECT_TRUE(got.pixels == want.pixels) << what << ": the pixels differ";
+            ++cuts;
+        }
+        EXPECT_GT(cuts, 20) << c.label;
+    }
 }
 
 // A PNG data chunk of no bytes adds nothing to the picture; before the first real one, the shared decoder would
