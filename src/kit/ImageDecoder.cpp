@@ -87,15 +87,16 @@ std::vector<std::uint8_t> withoutEmptyPngData(std::span<const std::uint8_t> byte
         return {};
     std::vector<std::uint8_t> kept;
     std::size_t at = sizeof PNG_SIGNATURE;
-    // A chunk: its length (4 bytes, big-endian), its type (4), its data, its checksum (4).
-    while (bytes.size() - at >= 12)
+    // A chunk: its length (4 bytes, big-endian), its type (4), its data, its checksum (4). The decoder copies an
+    // empty one before it reads the checksum, so one whose checksum the file's end cuts off is left out too.
+    while (bytes.size() - at >= 8)
     {
         const std::uint32_t length = std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
                                      std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
-        if (length > bytes.size() - at - 12)
-            break; // cut short: the decoder says so
-        const std::size_t end = at + 12 + length;
         const bool emptyData = length == 0 && std::memcmp(&bytes[at + 4], "IDAT", 4) == 0;
+        if (!emptyData && (bytes.size() - at < 12 || length > bytes.size() - at - 12))
+            break; // cut short: the decoder says so
+        const std::size_t end = std::min(bytes.size(), at + 12 + length);
         if (emptyData && kept.empty())
             kept.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
         else if (!emptyData && !kept.empty())

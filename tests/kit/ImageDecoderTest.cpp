@@ -601,4 +601,15 @@ TEST(ImageDecoder, AnEmptyDataChunkDecodesAsIfItWereNotThere)
         EXPECT_EQ(got.height, expected.height) << c.label;
         EXPECT_TRUE(got.pixels == expected.pixels) << c.label;
     }
+
+    // One that the file's end cuts off in its checksum, before the data: the file reads as one that ends before it.
+    const std::vector<std::uint8_t> header(plain.begin(), plain.begin() + 8 + 25);
+    for (const int kept : {8, 9, 11})
+    {
+        std::vector<std::uint8_t> bytes = header;
+        bytes.insert(bytes.end(), std::begin(EMPTY_DATA), std::begin(EMPTY_DATA) + static_cast<std::ptrdiff_t>(kept));
+        const Reference got = ownDecoder(bytes, "empty-chunk.png");
+        EXPECT_EQ(got.error, ownDecoder(header, "empty-chunk.png").error) << kept << " bytes of the chunk";
+        EXPECT_NE(got.error, "") << kept << " bytes of the chunk";
+    }
 }
