@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -15,8 +14,12 @@
 #include <sys/stat.h>
 #include <vector>
 
-// The decoder is compiled here, private to this file, so that its large blocks lie on huge pages.
+// The decoder is compiled here, private to this file, so that its large blocks lie on huge pages; for the two
+// formats the game's pictures are in, so that no other format's reader ever sees a file; and with checks of its
+// own for damaged JPEGs (cmake/StbImageChecks.cmake).
 #define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_MALLOC(size) kit::HugePages::allocate(size)
 #define STBI_REALLOC(p, size) kit::HugePages::reallocate(p, size)
@@ -24,7 +27,7 @@
 // Its casts around those macros are its own, not this file's.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wold-style-cast"
-#include <stb_image.h>
+#include <stb_image_checked.h>
 #pragma GCC diagnostic pop
 
 namespace kit
@@ -34,6 +37,22 @@ namespace
 thread_local std::int64_t decodesHere = 0;
 std::atomic<int> textureSide{0}; // the GL context's longest texture side; 0 before one is made
 
+// How each format's files begin: a PNG's signature, a JPEG's start-of-image marker.
+constexpr std::uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::uint8_t JPEG_START[2] = {0xFF, 0xD8};
+
+bool startsWith(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> signature)
+{
+    return bytes.size() >= signature.size() && std::equal(signature.begin(), signature.end(), bytes.begin());
+}
+
+// A file is read as the format its first bytes name, and no other is read at all.
+void checkFormat(std::span<const std::uint8_t> bytes, const std::string& sourceName)
+{
+    if (!startsWith(bytes, PNG_SIGNATURE) && !startsWith(bytes, JPEG_START))
+        throw core::Error(sourceName + ": the picture's format is not one the game reads (PNG or JPEG)");
+}
+
 // The size the header declares, refused past the caps, naming the cap it passes: the decoder would otherwise
 // allocate what the header asks for, and a file of a megabyte can declare gigabytes of pixels.
 void checkDeclaredSize(std::span<const std::uint8_t> bytes, const std::string& sourceName)
@@ -41,8 +60,7 @@ void checkDeclaredSize(std::span<const std::uint8_t> bytes, const std::string& s
     int w = 0, h = 0, channels = 0;
     if (stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) == 0)
         return; // no header it knows: the decode says why
-    // A BMP stored top row first declares its height negative.
-    const std::int64_t wide = std::abs(std::int64_t{w}), high = std::abs(std::int64_t{h});
+    const std::int64_t wide = w, high = h;
     const int side = ImageDecoder::sideLimit();
     std::string rule;
     if (wide > side || high > side)
@@ -63,20 +81,20 @@ void checkDeclaredSize(std::span<const std::uint8_t> bytes, const std::string& s
 // without them; any other file is decoded as it stands (the empty result), with no copy made.
 std::vector<std::uint8_t> withoutEmptyPngData(std::span<const std::uint8_t> bytes)
 {
-    static constexpr std::uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (bytes.size() < sizeof SIGNATURE || std::memcmp(bytes.data(), SIGNATURE, sizeof SIGNATURE) != 0)
+    if (!startsWith(bytes, PNG_SIGNATURE))
         return {};
     std::vector<std::uint8_t> kept;
-    std::size_t at = sizeof SIGNATURE;
-    // A chunk: its length (4 bytes, big-endian), its type (4), its data, its checksum (4).
-    while (bytes.size() - at >= 12)
+    std::size_t at = sizeof PNG_SIGNATURE;
+    // A chunk: its length (4 bytes, big-endian), its type (4), its data, its checksum (4). The decoder copies an
+    // empty one before it reads the checksum, so one whose checksum the file's end cuts off is left out too.
+    while (bytes.size() - at >= 8)
     {
         const std::uint32_t length = std::uint32_t{bytes[at]} << 24 | std::uint32_t{bytes[at + 1]} << 16 |
                                      std::uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
-        if (length > bytes.size() - at - 12)
-            break; // cut short: the decoder says so
-        const std::size_t end = at + 12 + length;
         const bool emptyData = length == 0 && std::memcmp(&bytes[at + 4], "IDAT", 4) == 0;
+        if (!emptyData && (bytes.size() - at < 12 || length > bytes.size() - at - 12))
+            break; // cut short: the decoder says so
+        const std::size_t end = std::min(bytes.size(), at + 12 + length);
         if (emptyData && kept.empty())
             kept.assign(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
         else if (!emptyData && !kept.empty())
@@ -131,6 +149,7 @@ std::vector<std::uint32_t> ImageDecoder::decodeArgb(std::span<const std::uint8_t
         throw core::Error(sourceName + ": no image data");
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         throw core::Error(sourceName + ": image data too large");
+    checkFormat(bytes, sourceName);
     checkDeclaredSize(bytes, sourceName);
     const std::vector<std::uint8_t> mended = withoutEmptyPngData(bytes);
     const std::span<const std::uint8_t> data = mended.empty() ? bytes : std::span<const std::uint8_t>(mended);
@@ -145,7 +164,7 @@ std::vector<std::uint32_t> ImageDecoder::decodeArgb(std::span<const std::uint8_t
         throw core::Error(sourceName + ": cannot decode the image (" +
                           (reason != nullptr && *reason != '\0' ? reason : "damaged or incomplete data") + ")");
     }
-    // The decoder takes some formats' headers of no width or height (a BMP's) for a picture of no pixels.
+    // Neither format's reader returns a picture of no pixels; no caller is given one whatever the decoder takes.
     if (w < 1 || h < 1)
         throw core::Error(sourceName + ": the picture has no pixels (" + std::to_string(w) + " x " + std::to_string(h) +
                           ")");

@@ -1,6 +1,6 @@
-// Picture files (PNG, JPG and the other formats stb_image reads) to row-major ARGB pixels. The decoder's large
-// buffers, and the pixels it returns, are laid out on huge pages where the system offers them: a freshly mapped
-// full-screen picture otherwise takes one page fault per 4 KiB, which costs more than decoding it.
+// Picture files (PNG and JPEG, the formats of the game's pictures; any other is refused) to row-major ARGB pixels.
+// The decoder's large buffers, and the pixels it returns, are laid out on huge pages where the system offers them:
+// a freshly mapped full-screen picture otherwise takes one page fault per 4 KiB, which costs more than decoding it.
 #pragma once
 #include <cstdint>
 #include <span>
@@ -41,9 +41,10 @@ public:
     /// The longest side decoded now.
     [[nodiscard]] static int sideLimit();
 
-    /// The pixels of the file's bytes, width times height of them; throws core::Error "sourceName: reason". A
-    /// picture whose header declares a side over sideLimit() or more than MAX_PIXELS is refused from its header,
-    /// before anything is decoded; one of no width or height is refused too.
+    /// The pixels of the file's bytes, width times height of them; throws core::Error "sourceName: reason". Bytes
+    /// that begin as neither a PNG nor a JPEG are refused as a format the game does not read. A picture whose
+    /// header declares a side over sideLimit() or more than MAX_PIXELS is refused from its header, before
+    /// anything is decoded; one of no width or height is refused too.
     static std::vector<std::uint32_t> decodeArgb(std::span<const std::uint8_t> bytes, const std::string& sourceName,
                                                  int& width, int& height);
     /// Decodes begun on the calling thread since it started (a frame's count shows what the main thread decodes).

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <stb_image_write.h>
 #include <sys/resource.h>
 #include <zlib.h>
 
@@ -118,8 +119,8 @@ void expectSame(const std::vector<std::uint8_t>& bytes, const std::string& what,
     EXPECT_TRUE(ownDecoder(bytes, "picture.png").pixels == got.pixels) << what << ": decodes differently each time";
 }
 
-// A PNG of width x height with channels channels, of varied content (so it compresses as pictures do).
-std::vector<std::uint8_t> png(int width, int height, int channels)
+// Pixels of width x height with channels channels, of varied content (so they compress as pictures do).
+std::vector<std::uint8_t> variedPixels(int width, int height, int channels)
 {
     std::vector<std::uint8_t> raw(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
                                   static_cast<std::size_t>(channels));
@@ -130,7 +131,26 @@ std::vector<std::uint8_t> png(int width, int height, int channels)
         // Mostly smooth, now and then a speck.
         raw[i] = static_cast<std::uint8_t>((seed >> 28) == 0 ? seed >> 16 : i / 7 % 256);
     }
-    return kit::test::encodePng(width, height, channels, raw);
+    return raw;
+}
+
+std::vector<std::uint8_t> png(int width, int height, int channels)
+{
+    return kit::test::encodePng(width, height, channels, variedPixels(width, height, channels));
+}
+
+// A baseline JPEG of width x height in colour, of varied content.
+std::vector<std::uint8_t> jpeg(int width, int height)
+{
+    std::vector<std::uint8_t> jpg;
+    const auto append = [](void* context, void* data, int size)
+    {
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        static_cast<std::vector<std::uint8_t>*>(context)->insert(
+            static_cast<std::vector<std::uint8_t>*>(context)->end(), bytes, bytes + size);
+    };
+    EXPECT_NE(stbi_write_jpg_to_func(append, &jpg, width, height, 3, variedPixels(width, height, 3).data(), 90), 0);
+    return jpg;
 }
 // A PNG of one grey, whatever its size: the rows are deflated one at a time, so a picture of gigabytes takes a
 // file of a few hundred kilobytes and no more memory than a row to make.
@@ -181,6 +201,13 @@ std::vector<std::uint8_t> solidGreyPng(int width, int height)
     return png;
 }
 
+// A picture file of the test data.
+std::vector<std::uint8_t> dataFile(const std::string& name)
+{
+    std::ifstream in(std::string(MARROWICK_TEST_DATA) + "/kit/bitmap-é/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // The most the process's resident memory has ever been, in bytes.
 std::int64_t peakResidentBytes()
 {
@@ -201,8 +228,7 @@ TEST(ImageDecoder, GivesThePixelsTheSharedDecoderGives)
         expectSame(png(c.width, c.height, c.channels), std::to_string(c.width) + "x" + std::to_string(c.height) +
                                                            " with " + std::to_string(c.channels) + " channels");
 
-    std::ifstream in(std::string(MARROWICK_TEST_DATA) + "/kit/bitmap-é/solid.jpg", std::ios::binary);
-    const std::vector<std::uint8_t> jpg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<std::uint8_t> jpg = dataFile("solid.jpg");
     ASSERT_FALSE(jpg.empty());
     expectSame(jpg, "a JPG");
 }
@@ -210,15 +236,25 @@ TEST(ImageDecoder, GivesThePixelsTheSharedDecoderGives)
 TEST(ImageDecoder, DamagedPicturesFailWithTheSharedDecodersReasonsOrDecodeTheSameEveryTime)
 {
     const std::vector<std::uint8_t> whole = png(40, 30, 4);
-    // Cut short at every length, and one byte spoilt at places across the file.
+    // Cut short at every length, and one byte spoilt at places across the file; cut or spoilt in its 8-byte
+    // signature, it is no PNG.
+    const auto expectDamaged = [](const std::vector<std::uint8_t>& bytes, bool signatureWhole, const std::string& what)
+    {
+        if (signatureWhole)
+            expectSame(bytes, what, false);
+        else
+            EXPECT_EQ(ownDecoder(bytes, "picture.png").error,
+                      "picture.png: the picture's format is not one the game reads (PNG or JPEG)")
+                << what;
+    };
     for (std::size_t size = 1; size < whole.size(); size += size < 64 ? 1 : 37)
-        expectSame(std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)),
-                   "cut to " + std::to_string(size) + " bytes", false);
+        expectDamaged(std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size)),
+                      size >= 8, "cut to " + std::to_string(size) + " bytes");
     for (std::size_t at = 0; at < whole.size(); at += 29)
     {
         std::vector<std::uint8_t> spoilt = whole;
         spoilt[at] = static_cast<std::uint8_t>(spoilt[at] ^ 0x5A);
-        expectSame(spoilt, "byte " + std::to_string(at) + " spoilt", false);
+        expectDamaged(spoilt, at >= 8, "byte " + std::to_string(at) + " spoilt");
     }
     EXPECT_EQ(ownDecoder({}, "none.png").error, "none.png: no image data");
 
@@ -348,6 +384,12 @@ std::vector<std::uint8_t> bmp(std::int32_t width, std::int32_t height)
     return bytes;
 }
 
+// A literal's bytes, its closing zero left out and any zeros inside it kept.
+template <std::size_t N> std::vector<std::uint8_t> bytesOf(const char (&text)[N])
+{
+    return std::vector<std::uint8_t>(text, text + N - 1);
+}
+
 // What decodeArgb throws for the bytes, "" when it decodes; width and height stay -1 unless it does.
 std::string faultOf(const std::vector<std::uint8_t>& bytes, const std::string& name, int& width, int& height)
 {
@@ -364,36 +406,172 @@ std::string faultOf(const std::vector<std::uint8_t>& bytes, const std::string& n
 }
 } // namespace
 
-// A BMP header of no width or height decodes, to the shared decoder, as a picture of no pixels: refused, with
-// the file's name, as no picture.
-TEST(ImageDecoder, APictureOfNoWidthOrHeightIsRefused)
+// The game's pictures are PNG and JPEG files, and the decoder reads no other format: a file in another is refused
+// from its first bytes, naming the file, whatever its name, before any header of it is read (another format's
+// header reader overflowed an int on a long number, and read a width past an int's as 1).
+TEST(ImageDecoder, APictureInAFormatTheGameDoesNotReadIsRefusedNamingTheFile)
+{
+    const auto join = [](std::vector<std::uint8_t> bytes, const std::vector<std::uint8_t>& more)
+    {
+        bytes.insert(bytes.end(), more.begin(), more.end());
+        return bytes;
+    };
+    const std::vector<std::uint8_t> whole = png(2, 2, 4);
+    const struct
+    {
+        const char* label;
+        std::vector<std::uint8_t> bytes;
+    } CASES[] = {
+        {"a PPM", bytesOf("P6\n1 1\n255\n\x10\x20\x30")},
+        {"a PGM", bytesOf("P5\n2 1\n255\n\x00\xFF")},
+        {"a PNM header of a long number", join(bytesOf("P6"), std::vector<std::uint8_t>(117, '9'))},
+        {"a PNM whose width is past an int's", bytesOf("P6\n4294967297 1\n255\n\x10\x20\x30")},
+        {"a BMP", bmp(3, 2)},
+        {"a BMP of no width", bmp(0, 2)},
+        {"a BMP stored top row first", bmp(3, -2)},
+        {"a BMP declaring a height past the caps", bmp(3, -16777214)},
+        {"a GIF", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0xFF, 0xFF, 0, 0, 0,
+                   0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 1, 0, 0x3B}},
+        {"a TGA", {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 24, 0, 0x10, 0x20, 0x30}},
+        {"a PSD", join(bytesOf("8BPS\0\1\0\0\0\0\0\0\0\3\0\0\0\1\0\0\0\1\0\x08\0\3"),
+                       std::vector<std::uint8_t>(17, 0))},
+        {"an HDR", bytesOf("#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 1 +X 1\n\x80\x80\x80\x80")},
+        {"a PIC's header", join(join({0x53, 0x80, 0xF6, 0x34}, std::vector<std::uint8_t>(84, 0)),
+                                {'P', 'I', 'C', 'T', 0, 1, 0, 1})},
+        {"text", bytesOf("no picture at all")},
+        {"a JPEG's start cut short", {0xFF}},
+    };
+    for (const auto& c : CASES)
+    {
+        int width = 0, height = 0;
+        EXPECT_EQ(faultOf(c.bytes, "picture.png", width, height),
+                  "picture.png: the picture's format is not one the game reads (PNG or JPEG)")
+            << c.label;
+        EXPECT_EQ(width, -1) << c.label << ": the sizes are left as they were";
+    }
+
+    // A PNG and a JPEG are read whatever their names.
+    const std::vector<std::uint8_t> jpg = dataFile("solid.jpg");
+    int width = 0, height = 0;
+    EXPECT_EQ(faultOf(whole, "picture.bmp", width, height), "");
+    EXPECT_EQ(width, 2);
+    ASSERT_FALSE(jpg.empty());
+    EXPECT_EQ(faultOf(jpg, "picture.gif", width, height), "");
+    EXPECT_GT(width, 0);
+}
+
+namespace
+{
+// A JPEG segment defining Huffman table 3 of the DC class (which no scan of the test's JPEG uses) with codes
+// codes long, one of 15 bits and the rest of 16; its symbols are left out when cut.
+std::vector<std::uint8_t> huffmanTableSegment(int codes, bool cut = false)
+{
+    const std::size_t symbols = cut ? 0 : static_cast<std::size_t>(codes);
+    const std::size_t length = 2 + 17 + static_cast<std::size_t>(codes);
+    std::vector<std::uint8_t> segment = {0xFF, 0xC4, static_cast<std::uint8_t>(length >> 8),
+                                         static_cast<std::uint8_t>(length), 0x03};
+    segment.resize(segment.size() + 14, 0);
+    segment.push_back(static_cast<std::uint8_t>(codes - 255));
+    segment.push_back(255);
+    segment.resize(segment.size() + symbols, 0x01);
+    return segment;
+}
+} // namespace
+
+// The shared decoder writes a Huffman table of more than 256 codes (a JPEG's header can count 16 x 255) past the
+// ends of its arrays: a JPEG with one is refused before any of it is read, wherever the decoder meets it; a
+// table of 256 is read, and so is a segment's data or the bytes after the image that look like such a table.
+TEST(ImageDecoder, AJpegHuffmanTableOfMoreThan256CodesIsRefused)
+{
+    const std::vector<std::uint8_t> jpg = dataFile("solid.jpg");
+    ASSERT_GT(jpg.size(), 20u);
+    const Reference plain = ownDecoder(jpg, "table.jpg");
+    ASSERT_EQ(plain.error, "");
+    const std::size_t afterHeader = 20; // the start of image, then the 18 bytes of the JFIF segment
+    const std::size_t beforeEnd = jpg.size() - 2;
+    const std::vector<std::uint8_t> huge = huffmanTableSegment(257);
+    // An application segment whose data is such a table.
+    std::vector<std::uint8_t> inApp = {0xFF, 0xE1, static_cast<std::uint8_t>((2 + huge.size()) >> 8),
+                                       static_cast<std::uint8_t>(2 + huge.size())};
+    inApp.insert(inApp.end(), huge.begin(), huge.end());
+    const auto inserted = [](std::vector<std::uint8_t> bytes, std::size_t at, const std::vector<std::uint8_t>& more)
+    {
+        bytes.insert(bytes.begin() + static_cast<std::ptrdiff_t>(at), more.begin(), more.end());
+        return bytes;
+    };
+    const std::vector<std::uint8_t> unended(jpg.begin(), jpg.begin() + static_cast<std::ptrdiff_t>(beforeEnd));
+    const struct
+    {
+        const char* label;
+        std::vector<std::uint8_t> bytes;
+        bool refused;
+    } CASES[] = {
+        {"before the frame", inserted(jpg, afterHeader, huge), true},
+        {"after the scan", inserted(jpg, beforeEnd, huge), true},
+        {"cut by the file's end after its counts", inserted(unended, beforeEnd, huffmanTableSegment(257, true)), true},
+        {"of 256 codes, before the frame", inserted(jpg, afterHeader, huffmanTableSegment(256)), false},
+        {"of 256 codes, after the scan", inserted(jpg, beforeEnd, huffmanTableSegment(256)), false},
+        {"in an application segment's data", inserted(jpg, afterHeader, inApp), false},
+        {"after the end of the image", inserted(jpg, jpg.size(), huge), false},
+    };
+    for (const auto& c : CASES)
+    {
+        const Reference got = ownDecoder(c.bytes, "table.jpg");
+        if (c.refused)
+        {
+            EXPECT_EQ(got.error, "table.jpg: cannot decode the image (a Huffman table of more than 256 codes)")
+                << c.label;
+            continue;
+        }
+        EXPECT_EQ(got.error, "") << c.label;
+        EXPECT_TRUE(got.pixels == plain.pixels) << c.label;
+    }
+}
+
+// A marker inside a scan's data stops the decoder's reading of bits short of what it takes next: its count of bits
+// went negative, and its next read shifted a byte by 32 or more. The bits after the marker read as zeros: a JPEG
+// cut inside a scan and ended there decodes as the same cut followed by zero bytes and the end.
+TEST(ImageDecoder, AJpegScanCutShortByAMarkerReadsZerosAfterIt)
 {
     const struct
     {
         const char* label;
-        std::int32_t width, height;
-    } CASES[] = {{"no width", 0, 2}, {"no height", 3, 0}, {"neither", 0, 0}};
+        std::vector<std::uint8_t> bytes;
+        std::size_t step; // cut at every step-th byte
+    } CASES[] = {{"baseline", jpeg(64, 48), 7}, {"progressive", dataFile("progressive.jpg"), 1}};
     for (const auto& c : CASES)
     {
-        int width = 0, height = 0;
-        EXPECT_EQ(faultOf(bmp(c.width, c.height), "empty.bmp", width, height),
-                  "empty.bmp: the picture has no pixels (" + std::to_string(c.width) + " x " +
-                      std::to_string(c.height) + ")")
-            << c.label;
-        EXPECT_EQ(width, -1) << c.label << ": the sizes are left as they were";
+        ASSERT_GT(c.bytes.size(), 100u) << c.label;
+        // Each scan's data: from the end of its header to the next marker (FF, then neither 00 nor FF).
+        const std::size_t end = c.bytes.size() - 2;
+        int cuts = 0;
+        bool inScan = false;
+        for (std::size_t at = 2; at < end; ++at)
+        {
+            if (c.bytes[at - 2] == 0xFF && c.bytes[at - 1] == 0xDA)
+            {
+                at += std::size_t{c.bytes[at]} << 8 | c.bytes[at + 1];
+                inScan = true;
+            }
+            else if (c.bytes[at - 1] == 0xFF && c.bytes[at] != 0x00 && c.bytes[at] != 0xFF)
+                inScan = false;
+            if (!inScan || c.bytes[at - 1] == 0xFF || at % c.step != 0)
+                continue;
+            std::vector<std::uint8_t> ended(c.bytes.begin(), c.bytes.begin() + static_cast<std::ptrdiff_t>(at));
+            std::vector<std::uint8_t> zeros = ended;
+            zeros.resize(zeros.size() + 4096, 0);
+            for (std::vector<std::uint8_t>* bytes : {&ended, &zeros})
+                bytes->insert(bytes->end(), {0xFF, 0xD9});
+            const Reference want = ownDecoder(zeros, "cut.jpg");
+            const Reference got = ownDecoder(ended, "cut.jpg");
+            const std::string what = std::string(c.label) + " cut at byte " + std::to_string(at);
+            EXPECT_EQ(got.error, want.error) << what;
+            EXPECT_EQ(got.width, want.width) << what;
+            EXPECT_TRUE(got.pixels == want.pixels) << what << ": the pixels differ";
+            ++cuts;
+        }
+        EXPECT_GT(cuts, 20) << c.label;
     }
-}
-
-// A BMP stored top row first declares a negative height: held to the limits by its magnitude, and refused from
-// its header when that is over them.
-TEST(ImageDecoder, ATopDownBmpIsHeldToTheLimitsByTheSizeOfItsHeight)
-{
-    int width = 0, height = 0;
-    const std::string tall = faultOf(bmp(3, -16777214), "tall.bmp", width, height);
-    EXPECT_EQ(tall.rfind("tall.bmp: the picture is 3 x 16777214 pixels, a side over the ", 0), 0u) << tall;
-    EXPECT_EQ(faultOf(bmp(3, -2), "small.bmp", width, height), "");
-    EXPECT_EQ(width, 3);
-    EXPECT_EQ(height, 2);
 }
 
 // A PNG data chunk of no bytes adds nothing to the picture; before the first real one, the shared decoder would
@@ -422,5 +600,16 @@ TEST(ImageDecoder, AnEmptyDataChunkDecodesAsIfItWereNotThere)
         EXPECT_EQ(got.width, expected.width) << c.label;
         EXPECT_EQ(got.height, expected.height) << c.label;
         EXPECT_TRUE(got.pixels == expected.pixels) << c.label;
+    }
+
+    // One that the file's end cuts off in its checksum, before the data: the file reads as one that ends before it.
+    const std::vector<std::uint8_t> header(plain.begin(), plain.begin() + 8 + 25);
+    for (const int kept : {8, 9, 11})
+    {
+        std::vector<std::uint8_t> bytes = header;
+        bytes.insert(bytes.end(), std::begin(EMPTY_DATA), std::begin(EMPTY_DATA) + static_cast<std::ptrdiff_t>(kept));
+        const Reference got = ownDecoder(bytes, "empty-chunk.png");
+        EXPECT_EQ(got.error, ownDecoder(header, "empty-chunk.png").error) << kept << " bytes of the chunk";
+        EXPECT_NE(got.error, "") << kept << " bytes of the chunk";
     }
 }
