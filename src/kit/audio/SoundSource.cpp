@@ -1,5 +1,7 @@
 #include "kit/audio/SoundSource.h"
 
+#include "kit/audio/OggPages.h"
+
 #include "core/Error.h"
 
 #define STB_VORBIS_HEADER_ONLY
@@ -65,99 +67,9 @@ VorbisPtr openVorbis(std::span<const std::uint8_t> bytes, const std::string& sou
     }
 }
 
-// Ogg's page checksum: the CRC-32 of polynomial 0x04C11DB7, highest bit first, over the page with its checksum
-// field read as zeros.
-std::uint32_t pageChecksum(std::span<const std::uint8_t> page)
-{
-    static const std::array<std::uint32_t, 256> TABLE = []
-    {
-        std::array<std::uint32_t, 256> table{};
-        for (std::uint32_t i = 0; i < 256; ++i)
-        {
-            std::uint32_t r = i << 24;
-            for (int bit = 0; bit < 8; ++bit)
-                r = (r & 0x80000000u) != 0 ? r << 1 ^ 0x04C11DB7u : r << 1;
-            table[i] = r;
-        }
-        return table;
-    }();
-    constexpr std::size_t CHECKSUM_AT = 22;
-    std::uint32_t crc = 0;
-    for (std::size_t i = 0; i < page.size(); ++i)
-    {
-        const std::uint8_t byte = i >= CHECKSUM_AT && i < CHECKSUM_AT + 4 ? 0 : page[i];
-        crc = crc << 8 ^ TABLE[(crc >> 24 ^ byte) & 0xFFu];
-    }
-    return crc;
-}
-
-// The last page of a stream: where it lies, the granule position it gives, the last one given before it and
-// the packets that end on it.
-struct LastPage
-{
-    std::size_t at = 0;
-    std::int64_t granule = 0;
-    std::int64_t earlier = 0;
-    std::int64_t packets = 0;
-};
-
-// The decoder plays a stream cut short as far as it goes, without a word, and takes the sound's length from the
-// granule position of its last page as it stands: a cut file or a lying last page would end or loop the sound
-// in the wrong place. Every page must be whole and intact (its checksum right) up to one that ends the stream.
-// Walked before the decoder sees the bytes: it does not check the pages itself, and a setup header cut short or
-// spoilt can make it write out of bounds.
-LastPage walkPages(std::span<const std::uint8_t> bytes, const std::string& sourceName)
-{
-    constexpr std::size_t HEADER = 27; // "OggS", version, flags, granule, serial, sequence, checksum, segments
-    constexpr std::uint8_t END_OF_STREAM = 0x04;
-    const auto cut = [&](std::size_t at)
-    { return core::Error(sourceName + ": the sound file is cut short, in its page at byte " + std::to_string(at)); };
-    std::int64_t earlier = 0; // the last granule position given before the page read
-    for (std::size_t at = 0; at < bytes.size();)
-    {
-        if (bytes.size() - at < HEADER)
-            throw cut(at);
-        if (std::memcmp(&bytes[at], "OggS", 4) != 0)
-            throw core::Error(sourceName + ": the sound file is damaged: no Ogg page at byte " + std::to_string(at));
-        const std::size_t segments = bytes[at + HEADER - 1];
-        if (bytes.size() - at - HEADER < segments)
-            throw cut(at);
-        std::size_t body = 0;
-        std::int64_t packets = 0; // packets that end on this page
-        for (std::size_t i = 0; i < segments; ++i)
-        {
-            body += bytes[at + HEADER + i];
-            packets += bytes[at + HEADER + i] < 255 ? 1 : 0;
-        }
-        const std::size_t size = HEADER + segments + body;
-        if (bytes.size() - at < size)
-            throw cut(at);
-        const std::span<const std::uint8_t> page = bytes.subspan(at, size);
-        const std::uint32_t stored = static_cast<std::uint32_t>(page[22]) | static_cast<std::uint32_t>(page[23]) << 8 |
-                                     static_cast<std::uint32_t>(page[24]) << 16 |
-                                     static_cast<std::uint32_t>(page[25]) << 24;
-        const bool last = (bytes[at + 5] & END_OF_STREAM) != 0;
-        if (pageChecksum(page) != stored)
-            throw core::Error(sourceName + ": the sound file is damaged: its " + (last ? "last page, at" : "page at") +
-                              " byte " + std::to_string(at) + (last ? "," : "") + " fails its checksum");
-        std::uint64_t position = 0;
-        for (int i = 7; i >= 0; --i)
-            position = position << 8 | bytes[at + 6 + static_cast<std::size_t>(i)];
-        const auto granule = static_cast<std::int64_t>(position);
-        if (last)
-            return {at, granule, earlier, packets};
-        // -1: no packet ends on the page.
-        if (granule >= 0)
-            earlier = granule;
-        at += size;
-    }
-    throw core::Error(sourceName + ": the sound file is cut short: no page ends the stream in its " +
-                      std::to_string(bytes.size()) + " bytes");
-}
-
 // The last page's length no shorter than the page before it and no longer than its packets can add (at most
 // maxFrameSize sample frames each).
-void checkLength(const LastPage& last, const std::string& sourceName, int maxFrameSize)
+void checkLength(const OggLastPage& last, const std::string& sourceName, int maxFrameSize)
 {
     if (last.granule < last.earlier || last.granule - last.earlier > last.packets * maxFrameSize)
         throw core::Error(sourceName + ": the last page of the sound file claims a length of " +
@@ -293,7 +205,7 @@ std::int64_t SoundSource::compressedBytes()
 std::shared_ptr<const SoundSource> SoundSource::fromOgg(std::span<const std::uint8_t> bytes,
                                                         const std::string& sourceName, bool streamed)
 {
-    const LastPage last = walkPages(bytes, sourceName);
+    const OggLastPage last = walkOggPages(bytes, sourceName);
     VorbisPtr vorbis = openVorbis(bytes, sourceName);
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis->handle);
     if (info.channels < 1 || info.sample_rate < 1)
