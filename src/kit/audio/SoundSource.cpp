@@ -4,7 +4,11 @@
 
 #include "core/Error.h"
 
-#define STB_VORBIS_HEADER_ONLY
+// The decoder is compiled here, with the reader that walks its input first, so that the fuzz build can give
+// both its coverage hooks. Memory only: no files, no push API, no integer samples.
+#define STB_VORBIS_NO_STDIO
+#define STB_VORBIS_NO_PUSHDATA_API
+#define STB_VORBIS_NO_INTEGER_CONVERSION
 #include <stb_vorbis.h>
 
 #include <algorithm>
