@@ -39,3 +39,22 @@ function(marrowick_fuzz_coverage)
                                 PROPERTIES COMPILE_OPTIONS -fsanitize=fuzzer-no-link)
   endforeach()
 endfunction()
+
+# marrowick_fuzz_hooked_copy(NAME name SOURCES file... LIBS target...): for code the suites run too hot to carry
+# the hooks (a decoder), a second compilation of its files (given from the project's root) with the coverage
+# hooks, as an object library that fuzz targets link before the library holding the unhooked objects: the
+# linker then takes the hooked ones and leaves the library's. LIBS give what the files compile and link against.
+# Outside the fuzz build, a name that links only LIBS.
+function(marrowick_fuzz_hooked_copy)
+  cmake_parse_arguments(H "" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT MARROWICK_FUZZ)
+    add_library(${H_NAME} INTERFACE)
+    target_link_libraries(${H_NAME} INTERFACE ${H_LIBS})
+    return()
+  endif()
+  list(TRANSFORM H_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/)
+  add_library(${H_NAME} OBJECT ${H_SOURCES})
+  target_link_libraries(${H_NAME} PUBLIC ${H_LIBS})
+  target_compile_options(${H_NAME} PRIVATE -fsanitize=fuzzer-no-link)
+  marrowick_warnings(${H_NAME})
+endfunction()
