@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace kit::audio
 {
@@ -38,6 +39,19 @@ std::uint32_t bigEndian(const std::uint8_t* p)
 {
     return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
            static_cast<std::uint32_t>(p[2]) << 8 | static_cast<std::uint32_t>(p[3]);
+}
+
+constexpr std::size_t HEADER = 27; // "OggS", version, flags, granule, serial, sequence, checksum, segments
+constexpr std::uint8_t END_OF_STREAM = 0x04;
+
+// The size of the whole page at a page's start, from its segment table.
+std::size_t wholePageSize(std::span<const std::uint8_t> bytes, std::size_t at)
+{
+    const std::size_t segments = bytes[at + HEADER - 1];
+    std::size_t size = HEADER + segments;
+    for (std::size_t i = 0; i < segments; ++i)
+        size += bytes[at + HEADER + i];
+    return size;
 }
 
 // The four bytes of a word, highest first, each through the table of the zeros that follow it.
@@ -79,8 +93,6 @@ std::uint32_t oggPageChecksum(std::span<const std::uint8_t> page)
 // spoilt can make it write out of bounds.
 OggLastPage walkOggPages(std::span<const std::uint8_t> bytes, const std::string& sourceName)
 {
-    constexpr std::size_t HEADER = 27; // "OggS", version, flags, granule, serial, sequence, checksum, segments
-    constexpr std::uint8_t END_OF_STREAM = 0x04;
     const auto cut = [&](std::size_t at)
     { return core::Error(sourceName + ": the sound file is cut short, in its page at byte " + std::to_string(at)); };
     std::int64_t earlier = 0; // the last granule position given before the page read
@@ -124,5 +136,69 @@ OggLastPage walkOggPages(std::span<const std::uint8_t> bytes, const std::string&
     }
     throw core::Error(sourceName + ": the sound file is cut short: no page ends the stream in its " +
                       std::to_string(bytes.size()) + " bytes");
+}
+
+// The decoder reads the comment header's lengths as they stand: one past the packet's end (or read from beyond
+// it) makes it write before or after what it allocated for the string, and comments it has no room for leave
+// it reading a list it never made.
+std::size_t checkOggCommentHeader(std::span<const std::uint8_t> bytes, const std::string& sourceName)
+{
+    // The decoder takes the header from the second page's first segment on, and page after page while its
+    // segments run on.
+    const auto endsStream = [&](std::size_t at) { return (bytes[at + 5] & END_OF_STREAM) != 0; };
+    if (bytes.size() < HEADER || endsStream(0))
+        return 0;
+    const std::size_t pageAt = wholePageSize(bytes, 0);
+    std::vector<std::uint8_t> packet;
+    bool ended = false;
+    // The walk found every page whole up to the one that ends the stream.
+    for (std::size_t at = pageAt;;)
+    {
+        const std::size_t segments = bytes[at + HEADER - 1];
+        std::size_t from = at + HEADER + segments;
+        for (std::size_t i = 0; i < segments && !ended; ++i)
+        {
+            const std::size_t length = bytes[at + HEADER + i];
+            packet.insert(packet.end(), bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                          bytes.begin() + static_cast<std::ptrdiff_t>(from + length));
+            from += length;
+            ended = length < 255;
+        }
+        if (ended || endsStream(at))
+            break;
+        at += wholePageSize(bytes, at);
+    }
+    // Not a comment header: the decoder refuses the stream itself.
+    if (packet.size() < 7 || packet[0] != 3 || std::memcmp(&packet[1], "vorbis", 6) != 0)
+        return packet.size();
+    std::size_t read = 7;
+    const auto fault = [&]
+    {
+        return core::Error(sourceName + ": the sound file is damaged: its comment header, from its page at byte " +
+                           std::to_string(pageAt) + ", gives a length past its end");
+    };
+    // A length where four bytes are left for it.
+    const auto nextLength = [&]
+    {
+        if (packet.size() - read < 4)
+            throw fault();
+        const std::uint32_t length =
+            static_cast<std::uint32_t>(packet[read]) | static_cast<std::uint32_t>(packet[read + 1]) << 8 |
+            static_cast<std::uint32_t>(packet[read + 2]) << 16 | static_cast<std::uint32_t>(packet[read + 3]) << 24;
+        read += 4;
+        return length;
+    };
+    const auto skipString = [&]
+    {
+        const std::uint32_t length = nextLength();
+        if (length > packet.size() - read)
+            throw fault();
+        read += length;
+    };
+    skipString(); // the vendor
+    const std::uint32_t comments = nextLength();
+    for (std::uint32_t i = 0; i < comments; ++i)
+        skipString();
+    return packet.size();
 }
 } // namespace kit::audio

@@ -29,4 +29,9 @@ struct OggLastPage
 /// Walks every page up to the one that ends the stream, each whole and its checksum right; the last page.
 /// Throws core::Error "<sourceName>: <fault>" naming the page's byte when a page is cut short, damaged or missing.
 [[nodiscard]] OggLastPage walkOggPages(std::span<const std::uint8_t> bytes, const std::string& sourceName);
+
+/// Checks the lengths in the comment header (the stream's second packet) against the packet; its size in bytes.
+/// Call on a walked stream. Throws core::Error "<sourceName>: <fault>" when a length runs past the packet's end;
+/// a second packet that is no comment header is left to the decoder.
+[[nodiscard]] std::size_t checkOggCommentHeader(std::span<const std::uint8_t> bytes, const std::string& sourceName);
 } // namespace kit::audio

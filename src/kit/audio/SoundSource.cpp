@@ -4,13 +4,6 @@
 
 #include "core/Error.h"
 
-// The decoder is compiled here, with the reader that walks its input first, so that the fuzz build can give
-// both its coverage hooks. Memory only: no files, no push API, no integer samples.
-#define STB_VORBIS_NO_STDIO
-#define STB_VORBIS_NO_PUSHDATA_API
-#define STB_VORBIS_NO_INTEGER_CONVERSION
-#include <stb_vorbis.h>
-
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -19,6 +12,25 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+
+// The decoder is compiled here, with the reader that walks its input first, so that the fuzz build can give
+// both its coverage hooks. Memory only: no files, no push API, no integer samples.
+#define STB_VORBIS_NO_STDIO
+#define STB_VORBIS_NO_PUSHDATA_API
+#define STB_VORBIS_NO_INTEGER_CONVERSION
+namespace
+{
+// The decoder's only power: a codebook's count of lookup values, which compares it with the entries (under
+// 2^24) after casting it to int, undefined past INT_MAX for a codebook of many dimensions. Clamped there, every
+// comparison comes out as the exact power's would.
+double lookupPower(double base, int exponent)
+{
+    return std::min(std::pow(base, exponent), static_cast<double>(INT_MAX));
+}
+} // namespace
+#define pow(base, exponent) lookupPower(base, exponent)
+#include <stb_vorbis.h>
+#undef pow
 
 namespace kit::audio
 {
@@ -33,6 +45,7 @@ std::atomic<std::int64_t> compressedHeld{0};
 struct Vorbis
 {
     std::unique_ptr<char[]> memory;
+    int block = 0; // bytes of memory
     stb_vorbis* handle = nullptr;
     Vorbis() = default;
     Vorbis(const Vorbis&) = delete;
@@ -50,14 +63,37 @@ using VorbisPtr = std::unique_ptr<Vorbis>;
 constexpr int FIRST_DECODER_BLOCK = 256 << 10;
 constexpr int LARGEST_DECODER_BLOCK = 64 << 20;
 
-VorbisPtr openVorbis(std::span<const std::uint8_t> bytes, const std::string& sourceName)
+[[noreturn]] void throwNeedsMore(const std::string& sourceName)
+{
+    throw core::Error(sourceName + ": the Ogg Vorbis stream needs more than " +
+                      std::to_string(LARGEST_DECODER_BLOCK >> 20) + " MiB to decode");
+}
+
+// The first block to try: one the comment header's strings and their list surely fit in, with the decoder's own
+// state, since the decoder reads a list it has no room for as though it were there. Each string takes at most
+// its bytes and 8 more, its place in the list 8, and each comes with a length of 4 bytes in the header.
+int firstDecoderBlock(std::size_t commentHeaderBytes, const std::string& sourceName)
+{
+    const std::size_t need = 5 * commentHeaderBytes + (64 << 10);
+    int block = FIRST_DECODER_BLOCK;
+    while (static_cast<std::size_t>(block) < need)
+    {
+        if (block >= LARGEST_DECODER_BLOCK)
+            throwNeedsMore(sourceName);
+        block *= 4;
+    }
+    return block;
+}
+
+VorbisPtr openVorbis(std::span<const std::uint8_t> bytes, const std::string& sourceName, int firstBlock)
 {
     if (bytes.size() > static_cast<std::size_t>(INT_MAX))
         throw core::Error(sourceName + ": sound file too large");
-    for (int block = FIRST_DECODER_BLOCK;; block *= 4)
+    for (int block = firstBlock;; block *= 4)
     {
         auto vorbis = std::make_unique<Vorbis>();
         vorbis->memory = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(block));
+        vorbis->block = block;
         stb_vorbis_alloc alloc{vorbis->memory.get(), block};
         int error = 0;
         vorbis->handle = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc);
@@ -66,8 +102,7 @@ VorbisPtr openVorbis(std::span<const std::uint8_t> bytes, const std::string& sou
         if (error != VORBIS_outofmem)
             throw core::Error(sourceName + ": not an Ogg Vorbis stream (decoder error " + std::to_string(error) + ")");
         if (block >= LARGEST_DECODER_BLOCK)
-            throw core::Error(sourceName + ": the Ogg Vorbis stream needs more than " +
-                              std::to_string(LARGEST_DECODER_BLOCK >> 20) + " MiB to decode");
+            throwNeedsMore(sourceName);
     }
 }
 
@@ -127,7 +162,7 @@ class StreamCursor final : public SoundCursor
 {
 public:
     explicit StreamCursor(const SoundSource& source)
-        : _source(source), _vorbis(openVorbis(source._compressed, source._sourceName))
+        : _source(source), _vorbis(openVorbis(source._compressed, source._sourceName, source._decoderBlock))
     {
         _buffer.resize(CHUNK_FRAMES * static_cast<std::size_t>(source._channels));
     }
@@ -210,7 +245,8 @@ std::shared_ptr<const SoundSource> SoundSource::fromOgg(std::span<const std::uin
                                                         const std::string& sourceName, bool streamed)
 {
     const OggLastPage last = walkOggPages(bytes, sourceName);
-    VorbisPtr vorbis = openVorbis(bytes, sourceName);
+    VorbisPtr vorbis = openVorbis(bytes, sourceName, firstDecoderBlock(checkOggCommentHeader(bytes, sourceName),
+                                                                       sourceName));
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis->handle);
     if (info.channels < 1 || info.sample_rate < 1)
         throw core::Error(sourceName + ": Ogg Vorbis stream without channels");
@@ -218,6 +254,7 @@ std::shared_ptr<const SoundSource> SoundSource::fromOgg(std::span<const std::uin
 
     std::shared_ptr<SoundSource> source(new SoundSource());
     source->_sourceName = sourceName;
+    source->_decoderBlock = vorbis->block;
     source->_channels = std::min(info.channels, 2);
     source->_sampleRate = static_cast<int>(info.sample_rate);
     const stb_vorbis_comment comments = stb_vorbis_get_comment(vorbis->handle);

@@ -1,8 +1,9 @@
-// The page checksum taken many bytes at a time against one worked out bit by bit, and the walk that refuses a
-// page whose checksum is wrong.
+// The page checksum taken many bytes at a time against one worked out bit by bit, the walk that refuses a page
+// whose checksum is wrong, and the check of the comment header's lengths.
 #include "kit/audio/OggPages.h"
 
 #include "kit/ByteArray.h"
+#include "kit/audio/SoundSource.h"
 
 #include "core/Error.h"
 
@@ -153,6 +154,89 @@ TEST(OggPages, APageWithAWrongChecksumIsRefused)
                 message = e.what();
             }
             EXPECT_EQ(message, fault) << "page " << i << ", byte " << offset << " of " << p.size;
+        }
+    }
+}
+
+// The decoder trusts the comment header's lengths: the vendor's, the count of comments and each comment's. Each
+// run past the packet's end, as a damaged or made file can: refused by the header's first page, in the check
+// and so in the load, before the decoder writes outside the strings it makes. A comment that ends exactly at
+// the packet's end is read.
+TEST(OggPages, ACommentHeaderWhoseLengthsRunPastItsEndIsRefused)
+{
+    const std::vector<std::uint8_t> stream = toneFile();
+    ASSERT_FALSE(stream.empty());
+    const auto pages = pagesOf(stream);
+    const PageSpan header = pages[1];
+    const std::size_t packet = header.at + 27 + stream[header.at + 26];
+    const std::size_t packetSize = stream[header.at + 27]; // one segment, under 255 bytes
+    ASSERT_LT(packetSize, 255u);
+    const auto word = [&](std::size_t at)
+    {
+        return static_cast<std::uint32_t>(stream[at]) | static_cast<std::uint32_t>(stream[at + 1]) << 8 |
+               static_cast<std::uint32_t>(stream[at + 2]) << 16 | static_cast<std::uint32_t>(stream[at + 3]) << 24;
+    };
+    ASSERT_EQ(kit::audio::checkOggCommentHeader(stream, "tone.ogg"), packetSize);
+    const std::size_t vendorAt = packet + 7;
+    const std::size_t countAt = vendorAt + 4 + word(vendorAt);
+    const std::uint32_t count = word(countAt);
+    ASSERT_GE(count, 1u);
+    std::size_t lastAt = countAt + 4;
+    for (std::uint32_t i = 0; i + 1 < count; ++i)
+        lastAt += 4 + word(lastAt);
+    // The framing byte follows the last comment.
+    const std::uint32_t toTheEnd = static_cast<std::uint32_t>(packet + packetSize - lastAt - 4);
+    ASSERT_EQ(word(lastAt) + 1, toTheEnd);
+    const struct
+    {
+        const char* label;
+        std::size_t at;
+        std::uint32_t value;
+        bool refused;
+    } CASES[] = {
+        {"the vendor past the end", vendorAt, 200, true},
+        {"a vendor of 2^32 - 1 bytes", vendorAt, 0xFFFFFFFFu, true},
+        {"a vendor of 2^31 bytes", vendorAt, 0x80000000u, true},
+        {"a billion comments", countAt, 1u << 30, true},
+        {"one comment more than there are", countAt, count + 1, true},
+        {"the last comment one byte past the end", lastAt, toTheEnd + 1, true},
+        {"the last comment to the end", lastAt, toTheEnd, false},
+    };
+    const std::string fault = "tone.ogg: the sound file is damaged: its comment header, from its page at byte " +
+                              std::to_string(header.at) + ", gives a length past its end";
+    for (const auto& c : CASES)
+    {
+        std::vector<std::uint8_t> made = stream;
+        for (std::size_t i = 0; i < 4; ++i)
+            made[c.at + i] = static_cast<std::uint8_t>(c.value >> (8 * i));
+        const std::uint32_t sum =
+            kit::audio::oggPageChecksum(std::span(made).subspan(header.at, header.size));
+        for (std::size_t i = 0; i < 4; ++i)
+            made[header.at + 22 + i] = static_cast<std::uint8_t>(sum >> (8 * i));
+        std::string message;
+        try
+        {
+            EXPECT_EQ(kit::audio::checkOggCommentHeader(made, "tone.ogg"), packetSize) << c.label;
+        }
+        catch (const core::Error& e)
+        {
+            message = e.what();
+        }
+        EXPECT_EQ(message, c.refused ? fault : "") << c.label;
+        if (!c.refused)
+            continue;
+        for (const bool streamed : {false, true})
+        {
+            message.clear();
+            try
+            {
+                (void)kit::audio::SoundSource::fromOgg(made, "tone.ogg", streamed);
+            }
+            catch (const core::Error& e)
+            {
+                message = e.what();
+            }
+            EXPECT_EQ(message, fault) << c.label << (streamed ? ", streamed" : ", decoded");
         }
     }
 }
