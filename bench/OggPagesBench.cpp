@@ -66,35 +66,33 @@ std::int64_t bytesOf(const LayerPair& pair)
     return static_cast<std::int64_t>(pair.bytes[0].size() + pair.bytes[1].size());
 }
 
-void walk(benchmark::State& state)
+// Times what load does to each file of the pair.
+template <typename Load> void eachFileOfThePair(benchmark::State& state, Load load)
 {
     const LayerPair& pair = pairs[static_cast<std::size_t>(state.range(0))];
     for (auto _ : state)
         for (const auto& bytes : pair.bytes)
-            benchmark::DoNotOptimize(kit::audio::walkOggPages(bytes, "music.ogg"));
+            benchmark::DoNotOptimize(load(bytes));
     state.SetLabel(pair.name);
     state.SetBytesProcessed(state.iterations() * bytesOf(pair));
 }
 
+void walk(benchmark::State& state)
+{
+    eachFileOfThePair(state, [](const std::vector<std::uint8_t>& bytes)
+                      { return kit::audio::walkOggPages(bytes, "music.ogg"); });
+}
+
 void bytewise(benchmark::State& state)
 {
-    const LayerPair& pair = pairs[static_cast<std::size_t>(state.range(0))];
-    for (auto _ : state)
-        for (const auto& bytes : pair.bytes)
-            benchmark::DoNotOptimize(bytewiseWalk(bytes));
-    state.SetLabel(pair.name);
-    state.SetBytesProcessed(state.iterations() * bytesOf(pair));
+    eachFileOfThePair(state, bytewiseWalk);
 }
 
 // All the main thread does to load a streamed sound: the walk, the decoder's headers, the bytes kept.
 void streamedLoad(benchmark::State& state)
 {
-    const LayerPair& pair = pairs[static_cast<std::size_t>(state.range(0))];
-    for (auto _ : state)
-        for (const auto& bytes : pair.bytes)
-            benchmark::DoNotOptimize(kit::audio::SoundSource::fromOgg(bytes, "music.ogg", true));
-    state.SetLabel(pair.name);
-    state.SetBytesProcessed(state.iterations() * bytesOf(pair));
+    eachFileOfThePair(state, [](const std::vector<std::uint8_t>& bytes)
+                      { return kit::audio::SoundSource::fromOgg(bytes, "music.ogg", true); });
 }
 } // namespace
 
