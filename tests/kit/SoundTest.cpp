@@ -719,6 +719,43 @@ TEST_F(SoundFixture, AStreamOfMoreCommentsThanTheFirstDecoderBlockHoldsOpensWith
     }
 }
 
+// The length of a streamed sound is the one its last page gives, which the walk bounds only by what that page's
+// packets can add; a page that claims less than the packets before it make would play on past it. Whatever the
+// last page gives, the stream plays that many frames, from the start and after a seek.
+TEST_F(SoundFixture, AStreamPlaysNoFramePastTheLengthItsLastPageGives)
+{
+    const auto file = kit::ByteArray::readFile(std::string(MARROWICK_TEST_DATA) + "/kit/sounds-\xC3\xA9/tone.ogg");
+    ASSERT_TRUE(file);
+    const std::vector<std::uint8_t> whole(file->bytes().begin(), file->bytes().end());
+    const std::size_t last = whole.size() - 521;
+    ASSERT_TRUE(std::equal(whole.begin() + static_cast<std::ptrdiff_t>(last),
+                           whole.begin() + static_cast<std::ptrdiff_t>(last + 4), "OggS"))
+        << "the last page is the one audio page";
+    // 4410 as made; 4000 within what the last packet adds; the others before the last packets.
+    for (const std::int64_t frames : {4410, 4400, 4000, 3000, 1024, 1})
+    {
+        std::vector<std::uint8_t> made = whole;
+        for (std::size_t i = 0; i < 8; ++i)
+            made[last + 6 + i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(frames) >> (8 * i));
+        const std::uint32_t sum = kit::audio::oggPageChecksum(std::span(made).subspan(last));
+        for (std::size_t i = 0; i < 4; ++i)
+            made[last + 22 + i] = static_cast<std::uint8_t>(sum >> (8 * i));
+        const auto source = kit::audio::SoundSource::fromOgg(made, "tone.ogg", true);
+        ASSERT_EQ(source->frames(), frames);
+        const auto cursor = source->openCursor();
+        for (const std::int64_t from : {std::int64_t{0}, frames / 2, std::int64_t{0}})
+        {
+            cursor->seek(from);
+            float left = 0, right = 0;
+            std::int64_t read = 0;
+            while (read <= frames && cursor->next(left, right))
+                ++read;
+            EXPECT_EQ(read, frames - from) << frames << " frames, from " << from;
+            EXPECT_EQ(cursor->index(), frames) << frames << " frames, from " << from;
+        }
+    }
+}
+
 // Effects that overlap sum past full scale: the mixer turns the sum down instead of clipping it.
 TEST_F(SoundFixture, OverlappingVoicesAreTurnedDownNotClipped)
 {

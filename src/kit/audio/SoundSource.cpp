@@ -169,7 +169,9 @@ public:
 
     bool next(float& left, float& right) override
     {
-        if (_read == _filled && !refill())
+        // A last page may give a length short of what the packets before it make: the sound ends there all the
+        // same, as its length says.
+        if (_index >= _source._frames || (_read == _filled && !refill()))
             return false;
         const auto at = _read * static_cast<std::size_t>(_source._channels);
         left = _buffer[at];
