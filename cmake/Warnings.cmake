@@ -40,7 +40,7 @@ function(marrowick_fuzz_coverage)
   endforeach()
 endfunction()
 
-# marrowick_fuzz_hooked_copy(NAME name SOURCES file... LIBS target...): for code the suites run too hot to carry
+# marrowick_fuzz_hooked_copy(NAME name SOURCES file... LIBS target...): for code too hot in the suites to carry
 # the hooks (a decoder), a second compilation of its files (given from the project's root) with the coverage
 # hooks, as an object library that fuzz targets link before the library holding the unhooked objects: the
 # linker then takes the hooked ones and leaves the library's. LIBS give what the files compile and link against.

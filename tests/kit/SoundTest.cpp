@@ -756,6 +756,50 @@ TEST_F(SoundFixture, AStreamPlaysNoFramePastTheLengthItsLastPageGives)
     }
 }
 
+// The identification header gives the sample rate in 32 bits; one the mixer cannot step through (past the
+// highest rate sound is recorded at, or past INT_MAX, where the source's rate would turn negative) is refused.
+TEST_F(SoundFixture, AStreamWhoseSampleRateIsPastWhatSoundIsRecordedAtIsRefused)
+{
+    const auto file = kit::ByteArray::readFile(std::string(MARROWICK_TEST_DATA) + "/kit/sounds-\xC3\xA9/tone.ogg");
+    ASSERT_TRUE(file);
+    const std::vector<std::uint8_t> whole(file->bytes().begin(), file->bytes().end());
+    // The first page holds the identification header alone: type, "vorbis", version, channels, then the rate.
+    const std::size_t page = 27 + whole[26] + whole[27];
+    const std::size_t rateAt = 27 + 1 + 12;
+    ASSERT_EQ(whole[28 + 11], 2) << "two channels";
+    const struct
+    {
+        std::uint32_t rate;
+        bool refused;
+    } CASES[] = {{1, false}, {8000, false}, {192000, false}, {192001, true}, {0x7FFFFFFFu, true},
+                 {0x80000000u, true}, {0xFFFFFFFFu, true}};
+    for (const auto& c : CASES)
+        for (const bool streamed : {false, true})
+        {
+            std::vector<std::uint8_t> made = whole;
+            for (std::size_t i = 0; i < 4; ++i)
+                made[rateAt + i] = static_cast<std::uint8_t>(c.rate >> (8 * i));
+            const std::uint32_t sum = kit::audio::oggPageChecksum(std::span(made).first(page));
+            for (std::size_t i = 0; i < 4; ++i)
+                made[22 + i] = static_cast<std::uint8_t>(sum >> (8 * i));
+            const std::string label = std::to_string(c.rate) + (streamed ? " Hz, streamed" : " Hz, decoded");
+            try
+            {
+                const auto source = kit::audio::SoundSource::fromOgg(made, "tone.ogg", streamed);
+                EXPECT_FALSE(c.refused) << label;
+                EXPECT_EQ(source->sampleRate(), static_cast<int>(c.rate)) << label;
+            }
+            catch (const core::Error& e)
+            {
+                EXPECT_TRUE(c.refused) << label << ": " << e.what();
+                EXPECT_EQ(std::string(e.what()), "tone.ogg: the Ogg Vorbis stream's sample rate of " +
+                                                     std::to_string(c.rate) +
+                                                     " Hz is over the 192000 Hz a sound may have")
+                    << label;
+            }
+        }
+}
+
 // Effects that overlap sum past full scale: the mixer turns the sum down instead of clipping it.
 TEST_F(SoundFixture, OverlappingVoicesAreTurnedDownNotClipped)
 {

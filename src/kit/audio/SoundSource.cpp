@@ -62,6 +62,7 @@ using VorbisPtr = std::unique_ptr<Vorbis>;
 // four times as much, up to a bound no sound needs.
 constexpr int FIRST_DECODER_BLOCK = 256 << 10;
 constexpr int LARGEST_DECODER_BLOCK = 64 << 20;
+constexpr unsigned int MAX_SAMPLE_RATE = 192000;
 
 [[noreturn]] void throwNeedsMore(const std::string& sourceName)
 {
@@ -252,6 +253,11 @@ std::shared_ptr<const SoundSource> SoundSource::fromOgg(std::span<const std::uin
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis->handle);
     if (info.channels < 1 || info.sample_rate < 1)
         throw core::Error(sourceName + ": Ogg Vorbis stream without channels");
+    // The header's rate is any 32 bits; past the highest rate sound is recorded at, the mixer would step through
+    // tens of thousands of frames for each one it plays, and past INT_MAX backwards.
+    if (info.sample_rate > MAX_SAMPLE_RATE)
+        throw core::Error(sourceName + ": the Ogg Vorbis stream's sample rate of " + std::to_string(info.sample_rate) +
+                          " Hz is over the " + std::to_string(MAX_SAMPLE_RATE) + " Hz a sound may have");
     checkLength(last, sourceName, info.max_frame_size);
 
     std::shared_ptr<SoundSource> source(new SoundSource());
