@@ -771,8 +771,8 @@ TEST_F(SoundFixture, AStreamWhoseSampleRateIsPastWhatSoundIsRecordedAtIsRefused)
     {
         std::uint32_t rate;
         bool refused;
-    } CASES[] = {{1, false}, {8000, false}, {192000, false}, {192001, true}, {0x7FFFFFFFu, true},
-                 {0x80000000u, true}, {0xFFFFFFFFu, true}};
+    } CASES[] = {{1, false},          {8000, false},       {192000, false},    {192001, true},
+                 {0x7FFFFFFFu, true}, {0x80000000u, true}, {0xFFFFFFFFu, true}};
     for (const auto& c : CASES)
         for (const bool streamed : {false, true})
         {

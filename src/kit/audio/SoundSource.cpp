@@ -248,8 +248,8 @@ std::shared_ptr<const SoundSource> SoundSource::fromOgg(std::span<const std::uin
                                                         const std::string& sourceName, bool streamed)
 {
     const OggLastPage last = walkOggPages(bytes, sourceName);
-    VorbisPtr vorbis = openVorbis(bytes, sourceName, firstDecoderBlock(checkOggCommentHeader(bytes, sourceName),
-                                                                       sourceName));
+    VorbisPtr vorbis =
+        openVorbis(bytes, sourceName, firstDecoderBlock(checkOggCommentHeader(bytes, sourceName), sourceName));
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis->handle);
     if (info.channels < 1 || info.sample_rate < 1)
         throw core::Error(sourceName + ": Ogg Vorbis stream without channels");

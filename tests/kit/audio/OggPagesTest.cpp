@@ -77,7 +77,7 @@ TEST(OggPages, TheChecksumEqualsTheBitwiseCrcAtEveryLengthAndStart)
     {
         std::size_t start, length;
     } CASES[] = {
-        {0, 0},  {3, 0},  {0, 1},  {5, 1},   {0, 3},   {1, 7},    {0, 15},   {1, 16},     {3, 17},   {0, 31},
+        {0, 0},  {3, 0},  {0, 1},  {5, 1},   {0, 3},   {1, 7},    {0, 15},   {1, 16},     {3, 17},    {0, 31},
         {7, 32}, {2, 33}, {9, 47}, {0, 255}, {1, 256}, {6, 4113}, {0, 4096}, {13, 65307}, {1, 65307}, {5, 69990},
     };
     for (const auto& c : CASES)
@@ -91,8 +91,7 @@ TEST(OggPages, TheChecksumEqualsTheBitwiseCrcAtEveryLengthAndStart)
         {
             if (split >= c.length)
                 continue;
-            EXPECT_EQ(kit::audio::oggCrc(view.subspan(split), kit::audio::oggCrc(view.first(split))),
-                      bitwiseCrc(bytes))
+            EXPECT_EQ(kit::audio::oggCrc(view.subspan(split), kit::audio::oggCrc(view.first(split))), bitwiseCrc(bytes))
                 << "start " << c.start << ", length " << c.length << ", split at " << split;
         }
     }
@@ -138,8 +137,8 @@ TEST(OggPages, APageWithAWrongChecksumIsRefused)
                                   (last ? "," : "") + " fails its checksum";
         // Not the capture pattern nor the lengths the walk finds the page's end by: the version byte, the field,
         // and bytes of the body.
-        for (const std::size_t offset : {std::size_t{4}, std::size_t{22}, std::size_t{25}, p.size - 1, p.size - 2,
-                                         p.size - 9})
+        for (const std::size_t offset :
+             {std::size_t{4}, std::size_t{22}, std::size_t{25}, p.size - 1, p.size - 2, p.size - 9})
         {
             ASSERT_TRUE(offset < 26 || offset >= 27u + stream[p.at + 26]) << "page " << i << ", byte " << offset;
             std::vector<std::uint8_t> spoilt = stream;
@@ -209,8 +208,7 @@ TEST(OggPages, ACommentHeaderWhoseLengthsRunPastItsEndIsRefused)
         std::vector<std::uint8_t> made = stream;
         for (std::size_t i = 0; i < 4; ++i)
             made[c.at + i] = static_cast<std::uint8_t>(c.value >> (8 * i));
-        const std::uint32_t sum =
-            kit::audio::oggPageChecksum(std::span(made).subspan(header.at, header.size));
+        const std::uint32_t sum = kit::audio::oggPageChecksum(std::span(made).subspan(header.at, header.size));
         for (std::size_t i = 0; i < 4; ++i)
             made[header.at + 22 + i] = static_cast<std::uint8_t>(sum >> (8 * i));
         std::string message;
