@@ -18,7 +18,10 @@ if(MARROWICK_BUILD_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 find_library(STB_LIBRARY stb REQUIRED)
+# The headers alone for the kit, which compiles the decoders it uses from them; the library too for the tests'
+# picture writer.
+add_library(stb_headers INTERFACE)
+target_include_directories(stb_headers SYSTEM INTERFACE ${STB_INCLUDE_DIR})
 add_library(stb INTERFACE)
-target_include_directories(stb SYSTEM INTERFACE ${STB_INCLUDE_DIR})
-target_link_libraries(stb INTERFACE ${STB_LIBRARY})
+target_link_libraries(stb INTERFACE stb_headers ${STB_LIBRARY})
 include(${CMAKE_CURRENT_LIST_DIR}/StbImageChecks.cmake)

@@ -17,7 +17,7 @@ endif()
 # libFuzzer's coverage hooks go only into the readers' code (marrowick_fuzz_coverage): on every object they
 # made a sanitized whole-game test run five times as long, in code no fuzz target reaches. The decoders the
 # suites run on every picture or sample carry them only in a copy of their own for the fuzz targets
-# (marrowick_fuzz_copy).
+# (marrowick_fuzz_hooked_copy).
 if(MARROWICK_FUZZ)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -42,20 +42,21 @@ function(marrowick_fuzz_coverage)
   endforeach()
 endfunction()
 
-# marrowick_fuzz_copy(NAME name FROM target SOURCES file... [LIBS targets...]): files of a target (given from the
-# project's root) compiled once more, with the coverage hooks, into an object library for the fuzz targets alone,
-# which list it before the target; LIBS are what the files need beyond the target's own interface. A fuzz target
-# links the copy's objects ahead of the target's archive, so the linker never takes the archive's own objects of
-# those files, which go without the hooks for the suites. Outside the fuzz build the name stands for nothing.
-function(marrowick_fuzz_copy)
-  cmake_parse_arguments(C "" "NAME;FROM" "SOURCES;LIBS" ${ARGN})
+# marrowick_fuzz_hooked_copy(NAME name SOURCES file... LIBS target...): for code too hot in the suites to carry
+# the hooks (a decoder), a second compilation of its files (given from the project's root) with the coverage
+# hooks, as an object library that fuzz targets link before the library holding the unhooked objects: the
+# linker then takes the hooked ones and leaves the library's. LIBS give what the files compile and link against.
+# Outside the fuzz build, a name that links only LIBS.
+function(marrowick_fuzz_hooked_copy)
+  cmake_parse_arguments(H "" "NAME" "SOURCES;LIBS" ${ARGN})
   if(NOT MARROWICK_FUZZ)
-    add_library(${C_NAME} INTERFACE)
+    add_library(${H_NAME} INTERFACE)
+    target_link_libraries(${H_NAME} INTERFACE ${H_LIBS})
     return()
   endif()
-  list(TRANSFORM C_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/)
-  add_library(${C_NAME} OBJECT ${C_SOURCES})
-  target_link_libraries(${C_NAME} PUBLIC ${C_FROM} PRIVATE ${C_LIBS})
-  target_compile_options(${C_NAME} PRIVATE -fsanitize=fuzzer-no-link)
-  marrowick_warnings(${C_NAME})
+  list(TRANSFORM H_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/)
+  add_library(${H_NAME} OBJECT ${H_SOURCES})
+  target_link_libraries(${H_NAME} PUBLIC ${H_LIBS})
+  target_compile_options(${H_NAME} PRIVATE -fsanitize=fuzzer-no-link)
+  marrowick_warnings(${H_NAME})
 endfunction()

@@ -1,15 +1,20 @@
 // Fuzz target for the Ogg Vorbis reader and its page walk: any bytes either load, decoded whole and streamed,
 // as a mono or stereo sound whose reader gives no more frames than its length (a decoded one exactly as many),
-// or are refused with core::Error; never a crash.
+// or are refused with core::Error; never a crash. The bytes are read as they come, then again with every whole
+// page's checksum set: a mutated page would otherwise fail its checksum before the decoder saw it.
+#include "kit/audio/OggPages.h"
 #include "kit/audio/SoundSource.h"
 
 #include "core/Error.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace
 {
@@ -22,11 +27,29 @@ std::int64_t readAll(kit::audio::SoundCursor& cursor, std::int64_t length)
         ++read;
     return read;
 }
-} // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+// Sets the checksum of each whole page from the first up to the first byte that starts none.
+void setChecksums(std::vector<std::uint8_t>& bytes)
 {
-    const std::span<const std::uint8_t> bytes(data, size);
+    for (std::size_t at = 0; bytes.size() - at >= 27 && std::memcmp(&bytes[at], "OggS", 4) == 0;)
+    {
+        const std::size_t segments = bytes[at + 26];
+        if (bytes.size() - at - 27 < segments)
+            return;
+        std::size_t size = 27 + segments;
+        for (std::size_t i = 0; i < segments; ++i)
+            size += bytes[at + 27 + i];
+        if (bytes.size() - at < size)
+            return;
+        const std::uint32_t sum = kit::audio::oggPageChecksum(std::span(bytes).subspan(at, size));
+        for (std::size_t i = 0; i < 4; ++i)
+            bytes[at + 22 + i] = static_cast<std::uint8_t>(sum >> (8 * i));
+        at += size;
+    }
+}
+
+void load(std::span<const std::uint8_t> bytes)
+{
     for (const bool streamed : {false, true})
     {
         std::shared_ptr<const kit::audio::SoundSource> source;
@@ -53,5 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (readAll(*cursor, length) > length)
             std::abort();
     }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::span<const std::uint8_t> bytes(data, size);
+    load(bytes);
+    std::vector<std::uint8_t> sealed(bytes.begin(), bytes.end());
+    setChecksums(sealed);
+    if (!std::equal(sealed.begin(), sealed.end(), bytes.begin()))
+        load(sealed);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "kit/Event.h"
 #include "kit/FileReader.h"
 #include "kit/SoundChannel.h"
+#include "kit/audio/OggPages.h"
 #include "kit/audio/SoundMixer.h"
 #include "kit/audio/SoundSource.h"
 
@@ -667,6 +668,189 @@ TEST_F(SoundFixture, AStreamCutShortOrWithADamagedLastPageIsRefused)
                 EXPECT_EQ(fault, "") << label;
             else
                 EXPECT_NE(fault.find("tone.ogg: " + c.fault), std::string::npos) << label << ": " << fault;
+        }
+}
+
+namespace
+{
+// Ogg pages carrying packets as an encoder lays them: 255-byte segments and a shorter one to end each packet, up to
+// 255 segments a page, each page's checksum set; a page that begins inside a packet says so.
+std::vector<std::uint8_t> pagesFor(const std::vector<std::vector<std::uint8_t>>& packets,
+                                   std::span<const std::uint8_t> headerLike, std::uint32_t firstSequence)
+{
+    std::vector<std::uint8_t> lacing;
+    std::vector<std::uint8_t> body;
+    for (const auto& packet : packets)
+    {
+        for (std::size_t left = packet.size();; left -= 255)
+        {
+            lacing.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(left, 255)));
+            if (left < 255)
+                break;
+        }
+        body.insert(body.end(), packet.begin(), packet.end());
+    }
+    std::vector<std::uint8_t> out;
+    std::size_t bodyAt = 0;
+    bool continued = false;
+    for (std::size_t first = 0, sequence = firstSequence; first < lacing.size(); first += 255, ++sequence)
+    {
+        const std::size_t segments = std::min<std::size_t>(lacing.size() - first, 255);
+        std::vector<std::uint8_t> page(headerLike.begin(), headerLike.begin() + 27);
+        page[5] = continued ? 0x01 : 0x00;
+        std::fill(page.begin() + 6, page.begin() + 14, 0); // a header page's granule position
+        for (std::size_t i = 0; i < 4; ++i)
+            page[18 + i] = static_cast<std::uint8_t>(sequence >> (8 * i));
+        page[26] = static_cast<std::uint8_t>(segments);
+        std::size_t size = 0;
+        for (std::size_t i = first; i < first + segments; ++i)
+            size += lacing[i];
+        page.insert(page.end(), lacing.begin() + static_cast<std::ptrdiff_t>(first),
+                    lacing.begin() + static_cast<std::ptrdiff_t>(first + segments));
+        page.insert(page.end(), body.begin() + static_cast<std::ptrdiff_t>(bodyAt),
+                    body.begin() + static_cast<std::ptrdiff_t>(bodyAt + size));
+        bodyAt += size;
+        continued = lacing[first + segments - 1] == 255;
+        const std::uint32_t sum = kit::audio::oggPageChecksum(page);
+        for (std::size_t i = 0; i < 4; ++i)
+            page[22 + i] = static_cast<std::uint8_t>(sum >> (8 * i));
+        out.insert(out.end(), page.begin(), page.end());
+    }
+    return out;
+}
+
+void appendWord(std::vector<std::uint8_t>& bytes, std::uint32_t word)
+{
+    for (std::size_t i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(word >> (8 * i)));
+}
+} // namespace
+
+// The decoder is given a block of memory to open a stream in, and when its comments do not fit, it reads a
+// list of them it never made. A comment header of 100,000 empty comments and a title (400 KB) needs more than
+// the first block; the stream opens, decoded or streamed, with its title and every frame.
+TEST_F(SoundFixture, AStreamOfMoreCommentsThanTheFirstDecoderBlockHoldsOpensWithItsTags)
+{
+    const auto file = kit::ByteArray::readFile(std::string(MARROWICK_TEST_DATA) + "/kit/sounds-\xC3\xA9/tone.ogg");
+    ASSERT_TRUE(file);
+    const std::vector<std::uint8_t> whole(file->bytes().begin(), file->bytes().end());
+    // The identification header's page, and the page holding the comment and setup headers after it.
+    const std::size_t second = 27 + whole[26] + whole[27];
+    const std::size_t segments = whole[second + 26];
+    std::size_t third = second + 27 + segments;
+    for (std::size_t i = 0; i < segments; ++i)
+        third += whole[second + 27 + i];
+    const std::size_t setupAt = second + 27 + segments + whole[second + 27];
+    ASSERT_LT(whole[second + 27], 255) << "the comment header on one segment";
+    std::vector<std::uint8_t> comments = {3, 'v', 'o', 'r', 'b', 'i', 's'};
+    appendWord(comments, 0);
+    constexpr std::uint32_t EMPTY = 100000;
+    appendWord(comments, EMPTY + 1);
+    for (std::uint32_t i = 0; i < EMPTY; ++i)
+        appendWord(comments, 0);
+    const std::string title = "TITLE=Many Words";
+    appendWord(comments, static_cast<std::uint32_t>(title.size()));
+    comments.insert(comments.end(), title.begin(), title.end());
+    comments.push_back(1); // framing
+    const std::vector<std::uint8_t> setup(whole.begin() + static_cast<std::ptrdiff_t>(setupAt),
+                                          whole.begin() + static_cast<std::ptrdiff_t>(third));
+    std::vector<std::uint8_t> made(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(second));
+    const auto headers = pagesFor({comments, setup}, std::span(whole).subspan(second), 1);
+    made.insert(made.end(), headers.begin(), headers.end());
+    made.insert(made.end(), whole.begin() + static_cast<std::ptrdiff_t>(third), whole.end());
+    for (const bool streamed : {false, true})
+    {
+        std::shared_ptr<const kit::audio::SoundSource> source;
+        ASSERT_NO_THROW(source = kit::audio::SoundSource::fromOgg(made, "many.ogg", streamed));
+        EXPECT_EQ(source->title(), "Many Words") << (streamed ? "streamed" : "decoded");
+        EXPECT_EQ(source->frames(), 4410) << (streamed ? "streamed" : "decoded");
+        const auto cursor = source->openCursor();
+        float left = 0, right = 0;
+        std::int64_t read = 0;
+        while (cursor->next(left, right))
+            ++read;
+        EXPECT_EQ(read, 4410) << (streamed ? "streamed" : "decoded");
+    }
+}
+
+// The length of a streamed sound is the one its last page gives, which the walk bounds only by what that page's
+// packets can add; a page that claims less than the packets before it make would play on past it. Whatever the
+// last page gives, the stream plays that many frames, from the start and after a seek.
+TEST_F(SoundFixture, AStreamPlaysNoFramePastTheLengthItsLastPageGives)
+{
+    const auto file = kit::ByteArray::readFile(std::string(MARROWICK_TEST_DATA) + "/kit/sounds-\xC3\xA9/tone.ogg");
+    ASSERT_TRUE(file);
+    const std::vector<std::uint8_t> whole(file->bytes().begin(), file->bytes().end());
+    const std::size_t last = whole.size() - 521;
+    ASSERT_TRUE(std::equal(whole.begin() + static_cast<std::ptrdiff_t>(last),
+                           whole.begin() + static_cast<std::ptrdiff_t>(last + 4), "OggS"))
+        << "the last page is the one audio page";
+    // 4410 as made; 4000 within what the last packet adds; the others before the last packets.
+    for (const std::int64_t frames : {4410, 4400, 4000, 3000, 1024, 1})
+    {
+        std::vector<std::uint8_t> made = whole;
+        for (std::size_t i = 0; i < 8; ++i)
+            made[last + 6 + i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(frames) >> (8 * i));
+        const std::uint32_t sum = kit::audio::oggPageChecksum(std::span(made).subspan(last));
+        for (std::size_t i = 0; i < 4; ++i)
+            made[last + 22 + i] = static_cast<std::uint8_t>(sum >> (8 * i));
+        const auto source = kit::audio::SoundSource::fromOgg(made, "tone.ogg", true);
+        ASSERT_EQ(source->frames(), frames);
+        const auto cursor = source->openCursor();
+        for (const std::int64_t from : {std::int64_t{0}, frames / 2, std::int64_t{0}})
+        {
+            cursor->seek(from);
+            float left = 0, right = 0;
+            std::int64_t read = 0;
+            while (read <= frames && cursor->next(left, right))
+                ++read;
+            EXPECT_EQ(read, frames - from) << frames << " frames, from " << from;
+            EXPECT_EQ(cursor->index(), frames) << frames << " frames, from " << from;
+        }
+    }
+}
+
+// The identification header gives the sample rate in 32 bits; one the mixer cannot step through (past the
+// highest rate sound is recorded at, or past INT_MAX, where the source's rate would turn negative) is refused.
+TEST_F(SoundFixture, AStreamWhoseSampleRateIsPastWhatSoundIsRecordedAtIsRefused)
+{
+    const auto file = kit::ByteArray::readFile(std::string(MARROWICK_TEST_DATA) + "/kit/sounds-\xC3\xA9/tone.ogg");
+    ASSERT_TRUE(file);
+    const std::vector<std::uint8_t> whole(file->bytes().begin(), file->bytes().end());
+    // The first page holds the identification header alone: type, "vorbis", version, channels, then the rate.
+    const std::size_t page = 27 + whole[26] + whole[27];
+    const std::size_t rateAt = 27 + 1 + 12;
+    ASSERT_EQ(whole[28 + 11], 2) << "two channels";
+    const struct
+    {
+        std::uint32_t rate;
+        bool refused;
+    } CASES[] = {{1, false},          {8000, false},       {192000, false},    {192001, true},
+                 {0x7FFFFFFFu, true}, {0x80000000u, true}, {0xFFFFFFFFu, true}};
+    for (const auto& c : CASES)
+        for (const bool streamed : {false, true})
+        {
+            std::vector<std::uint8_t> made = whole;
+            for (std::size_t i = 0; i < 4; ++i)
+                made[rateAt + i] = static_cast<std::uint8_t>(c.rate >> (8 * i));
+            const std::uint32_t sum = kit::audio::oggPageChecksum(std::span(made).first(page));
+            for (std::size_t i = 0; i < 4; ++i)
+                made[22 + i] = static_cast<std::uint8_t>(sum >> (8 * i));
+            const std::string label = std::to_string(c.rate) + (streamed ? " Hz, streamed" : " Hz, decoded");
+            try
+            {
+                const auto source = kit::audio::SoundSource::fromOgg(made, "tone.ogg", streamed);
+                EXPECT_FALSE(c.refused) << label;
+                EXPECT_EQ(source->sampleRate(), static_cast<int>(c.rate)) << label;
+            }
+            catch (const core::Error& e)
+            {
+                EXPECT_TRUE(c.refused) << label << ": " << e.what();
+                EXPECT_EQ(std::string(e.what()), "tone.ogg: the Ogg Vorbis stream's sample rate of " +
+                                                     std::to_string(c.rate) +
+                                                     " Hz is over the 192000 Hz a sound may have")
+                    << label;
+            }
         }
 }
 

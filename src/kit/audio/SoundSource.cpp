@@ -1,9 +1,8 @@
 #include "kit/audio/SoundSource.h"
 
-#include "core/Error.h"
+#include "kit/audio/OggPages.h"
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#include "core/Error.h"
 
 #include <algorithm>
 #include <array>
@@ -13,6 +12,25 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+
+// The decoder is compiled here, with the reader that walks its input first, so that the fuzz build can give
+// both its coverage hooks. Memory only: no files, no push API, no integer samples.
+#define STB_VORBIS_NO_STDIO
+#define STB_VORBIS_NO_PUSHDATA_API
+#define STB_VORBIS_NO_INTEGER_CONVERSION
+namespace
+{
+// The decoder's only power: a codebook's count of lookup values, which compares it with the entries (under
+// 2^24) after casting it to int, undefined past INT_MAX for a codebook of many dimensions. Clamped there, every
+// comparison comes out as the exact power's would.
+double lookupPower(double base, int exponent)
+{
+    return std::min(std::pow(base, exponent), static_cast<double>(INT_MAX));
+}
+} // namespace
+#define pow(base, exponent) lookupPower(base, exponent)
+#include <stb_vorbis.h>
+#undef pow
 
 namespace kit::audio
 {
@@ -27,6 +45,7 @@ std::atomic<std::int64_t> compressedHeld{0};
 struct Vorbis
 {
     std::unique_ptr<char[]> memory;
+    int block = 0; // bytes of memory
     stb_vorbis* handle = nullptr;
     Vorbis() = default;
     Vorbis(const Vorbis&) = delete;
@@ -43,15 +62,39 @@ using VorbisPtr = std::unique_ptr<Vorbis>;
 // four times as much, up to a bound no sound needs.
 constexpr int FIRST_DECODER_BLOCK = 256 << 10;
 constexpr int LARGEST_DECODER_BLOCK = 64 << 20;
+constexpr unsigned int MAX_SAMPLE_RATE = 192000;
 
-VorbisPtr openVorbis(std::span<const std::uint8_t> bytes, const std::string& sourceName)
+[[noreturn]] void throwNeedsMore(const std::string& sourceName)
+{
+    throw core::Error(sourceName + ": the Ogg Vorbis stream needs more than " +
+                      std::to_string(LARGEST_DECODER_BLOCK >> 20) + " MiB to decode");
+}
+
+// The first block to try: one the comment header's strings and their list surely fit in, with the decoder's own
+// state, since the decoder reads a list it has no room for as though it were there. Each string takes at most
+// its bytes and 8 more, its place in the list 8, and each comes with a length of 4 bytes in the header.
+int firstDecoderBlock(std::size_t commentHeaderBytes, const std::string& sourceName)
+{
+    const std::size_t need = 5 * commentHeaderBytes + (64 << 10);
+    int block = FIRST_DECODER_BLOCK;
+    while (static_cast<std::size_t>(block) < need)
+    {
+        if (block >= LARGEST_DECODER_BLOCK)
+            throwNeedsMore(sourceName);
+        block *= 4;
+    }
+    return block;
+}
+
+VorbisPtr openVorbis(std::span<const std::uint8_t> bytes, const std::string& sourceName, int firstBlock)
 {
     if (bytes.size() > static_cast<std::size_t>(INT_MAX))
         throw core::Error(sourceName + ": sound file too large");
-    for (int block = FIRST_DECODER_BLOCK;; block *= 4)
+    for (int block = firstBlock;; block *= 4)
     {
         auto vorbis = std::make_unique<Vorbis>();
         vorbis->memory = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(block));
+        vorbis->block = block;
         stb_vorbis_alloc alloc{vorbis->memory.get(), block};
         int error = 0;
         vorbis->handle = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, &alloc);
@@ -60,104 +103,13 @@ VorbisPtr openVorbis(std::span<const std::uint8_t> bytes, const std::string& sou
         if (error != VORBIS_outofmem)
             throw core::Error(sourceName + ": not an Ogg Vorbis stream (decoder error " + std::to_string(error) + ")");
         if (block >= LARGEST_DECODER_BLOCK)
-            throw core::Error(sourceName + ": the Ogg Vorbis stream needs more than " +
-                              std::to_string(LARGEST_DECODER_BLOCK >> 20) + " MiB to decode");
+            throwNeedsMore(sourceName);
     }
-}
-
-// Ogg's page checksum: the CRC-32 of polynomial 0x04C11DB7, highest bit first, over the page with its checksum
-// field read as zeros.
-std::uint32_t pageChecksum(std::span<const std::uint8_t> page)
-{
-    static const std::array<std::uint32_t, 256> TABLE = []
-    {
-        std::array<std::uint32_t, 256> table{};
-        for (std::uint32_t i = 0; i < 256; ++i)
-        {
-            std::uint32_t r = i << 24;
-            for (int bit = 0; bit < 8; ++bit)
-                r = (r & 0x80000000u) != 0 ? r << 1 ^ 0x04C11DB7u : r << 1;
-            table[i] = r;
-        }
-        return table;
-    }();
-    constexpr std::size_t CHECKSUM_AT = 22;
-    std::uint32_t crc = 0;
-    for (std::size_t i = 0; i < page.size(); ++i)
-    {
-        const std::uint8_t byte = i >= CHECKSUM_AT && i < CHECKSUM_AT + 4 ? 0 : page[i];
-        crc = crc << 8 ^ TABLE[(crc >> 24 ^ byte) & 0xFFu];
-    }
-    return crc;
-}
-
-// The last page of a stream: where it lies, the granule position it gives, the last one given before it and
-// the packets that end on it.
-struct LastPage
-{
-    std::size_t at = 0;
-    std::int64_t granule = 0;
-    std::int64_t earlier = 0;
-    std::int64_t packets = 0;
-};
-
-// The decoder plays a stream cut short as far as it goes, without a word, and takes the sound's length from the
-// granule position of its last page as it stands: a cut file or a lying last page would end or loop the sound
-// in the wrong place. Every page must be whole and intact (its checksum right) up to one that ends the stream.
-// Walked before the decoder sees the bytes: it does not check the pages itself, and a setup header cut short or
-// spoilt can make it write out of bounds.
-LastPage walkPages(std::span<const std::uint8_t> bytes, const std::string& sourceName)
-{
-    constexpr std::size_t HEADER = 27; // "OggS", version, flags, granule, serial, sequence, checksum, segments
-    constexpr std::uint8_t END_OF_STREAM = 0x04;
-    const auto cut = [&](std::size_t at)
-    { return core::Error(sourceName + ": the sound file is cut short, in its page at byte " + std::to_string(at)); };
-    std::int64_t earlier = 0; // the last granule position given before the page read
-    for (std::size_t at = 0; at < bytes.size();)
-    {
-        if (bytes.size() - at < HEADER)
-            throw cut(at);
-        if (std::memcmp(&bytes[at], "OggS", 4) != 0)
-            throw core::Error(sourceName + ": the sound file is damaged: no Ogg page at byte " + std::to_string(at));
-        const std::size_t segments = bytes[at + HEADER - 1];
-        if (bytes.size() - at - HEADER < segments)
-            throw cut(at);
-        std::size_t body = 0;
-        std::int64_t packets = 0; // packets that end on this page
-        for (std::size_t i = 0; i < segments; ++i)
-        {
-            body += bytes[at + HEADER + i];
-            packets += bytes[at + HEADER + i] < 255 ? 1 : 0;
-        }
-        const std::size_t size = HEADER + segments + body;
-        if (bytes.size() - at < size)
-            throw cut(at);
-        const std::span<const std::uint8_t> page = bytes.subspan(at, size);
-        const std::uint32_t stored = static_cast<std::uint32_t>(page[22]) | static_cast<std::uint32_t>(page[23]) << 8 |
-                                     static_cast<std::uint32_t>(page[24]) << 16 |
-                                     static_cast<std::uint32_t>(page[25]) << 24;
-        const bool last = (bytes[at + 5] & END_OF_STREAM) != 0;
-        if (pageChecksum(page) != stored)
-            throw core::Error(sourceName + ": the sound file is damaged: its " + (last ? "last page, at" : "page at") +
-                              " byte " + std::to_string(at) + (last ? "," : "") + " fails its checksum");
-        std::uint64_t position = 0;
-        for (int i = 7; i >= 0; --i)
-            position = position << 8 | bytes[at + 6 + static_cast<std::size_t>(i)];
-        const auto granule = static_cast<std::int64_t>(position);
-        if (last)
-            return {at, granule, earlier, packets};
-        // -1: no packet ends on the page.
-        if (granule >= 0)
-            earlier = granule;
-        at += size;
-    }
-    throw core::Error(sourceName + ": the sound file is cut short: no page ends the stream in its " +
-                      std::to_string(bytes.size()) + " bytes");
 }
 
 // The last page's length no shorter than the page before it and no longer than its packets can add (at most
 // maxFrameSize sample frames each).
-void checkLength(const LastPage& last, const std::string& sourceName, int maxFrameSize)
+void checkLength(const OggLastPage& last, const std::string& sourceName, int maxFrameSize)
 {
     if (last.granule < last.earlier || last.granule - last.earlier > last.packets * maxFrameSize)
         throw core::Error(sourceName + ": the last page of the sound file claims a length of " +
@@ -211,14 +163,16 @@ class StreamCursor final : public SoundCursor
 {
 public:
     explicit StreamCursor(const SoundSource& source)
-        : _source(source), _vorbis(openVorbis(source._compressed, source._sourceName))
+        : _source(source), _vorbis(openVorbis(source._compressed, source._sourceName, source._decoderBlock))
     {
         _buffer.resize(CHUNK_FRAMES * static_cast<std::size_t>(source._channels));
     }
 
     bool next(float& left, float& right) override
     {
-        if (_read == _filled && !refill())
+        // A last page may give a length short of what the packets before it make: the sound ends there all the
+        // same, as its length says.
+        if (_index >= _source._frames || (_read == _filled && !refill()))
             return false;
         const auto at = _read * static_cast<std::size_t>(_source._channels);
         left = _buffer[at];
@@ -293,15 +247,22 @@ std::int64_t SoundSource::compressedBytes()
 std::shared_ptr<const SoundSource> SoundSource::fromOgg(std::span<const std::uint8_t> bytes,
                                                         const std::string& sourceName, bool streamed)
 {
-    const LastPage last = walkPages(bytes, sourceName);
-    VorbisPtr vorbis = openVorbis(bytes, sourceName);
+    const OggLastPage last = walkOggPages(bytes, sourceName);
+    VorbisPtr vorbis =
+        openVorbis(bytes, sourceName, firstDecoderBlock(checkOggCommentHeader(bytes, sourceName), sourceName));
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis->handle);
     if (info.channels < 1 || info.sample_rate < 1)
         throw core::Error(sourceName + ": Ogg Vorbis stream without channels");
+    // The header's rate is any 32 bits; past the highest rate sound is recorded at, the mixer would step through
+    // tens of thousands of frames for each one it plays, and past INT_MAX backwards.
+    if (info.sample_rate > MAX_SAMPLE_RATE)
+        throw core::Error(sourceName + ": the Ogg Vorbis stream's sample rate of " + std::to_string(info.sample_rate) +
+                          " Hz is over the " + std::to_string(MAX_SAMPLE_RATE) + " Hz a sound may have");
     checkLength(last, sourceName, info.max_frame_size);
 
     std::shared_ptr<SoundSource> source(new SoundSource());
     source->_sourceName = sourceName;
+    source->_decoderBlock = vorbis->block;
     source->_channels = std::min(info.channels, 2);
     source->_sampleRate = static_cast<int>(info.sample_rate);
     const stb_vorbis_comment comments = stb_vorbis_get_comment(vorbis->handle);

@@ -65,6 +65,7 @@ private:
     float _step = 1.0f / 32767.0f;         // one unit of _pcm16: full scale, or the sound's peak above it
     std::vector<std::uint8_t> _compressed; // streamed sounds: the whole Ogg file
     std::string _sourceName;
+    int _decoderBlock = 0;                 // streamed sounds: bytes of memory their decoder opened in
     std::string _title;
     std::string _artist;
 };
