@@ -2,6 +2,7 @@
 // gameplay music layers (loaded together when the introduction starts, and at the newspaper's change of music),
 // beside the same walk checking each page a byte at a time, as it did before; and the whole streamed load.
 #include "kit/ByteArray.h"
+#include "kit/FileReader.h"
 #include "kit/audio/OggPages.h"
 #include "kit/audio/SoundSource.h"
 
@@ -105,7 +106,7 @@ int main(int argc, char** argv)
     for (auto& pair : pairs)
         for (std::size_t i = 0; i < pair.files.size(); ++i)
         {
-            const auto file = kit::ByteArray::readFile(pair.files[i]);
+            const auto file = kit::ByteArray::readFile(pair.files[i], kit::FileReader::MAX_SOUND_BYTES);
             if (!file)
             {
                 std::fprintf(stderr, "%s: %s: cannot read (run from the build folder, build/test)\n", argv[0],

@@ -731,7 +731,8 @@ void appendWord(std::vector<std::uint8_t>& bytes, std::uint32_t word)
 // the first block; the stream opens, decoded or streamed, with its title and every frame.
 TEST_F(SoundFixture, AStreamOfMoreCommentsThanTheFirstDecoderBlockHoldsOpensWithItsTags)
 {
-    const auto file = kit::ByteArray::readFile(std::string(MARROWICK_TEST_DATA) + "/kit/sounds-\xC3\xA9/tone.ogg");
+    const auto file = kit::ByteArray::readFile(std::string(MARROWICK_TEST_DATA) + "/kit/sounds-\xC3\xA9/tone.ogg",
+                                               kit::FileReader::MAX_SOUND_BYTES);
     ASSERT_TRUE(file);
     const std::vector<std::uint8_t> whole(file->bytes().begin(), file->bytes().end());
     // The identification header's page, and the page holding the comment and setup headers after it.
@@ -778,7 +779,8 @@ TEST_F(SoundFixture, AStreamOfMoreCommentsThanTheFirstDecoderBlockHoldsOpensWith
 // last page gives, the stream plays that many frames, from the start and after a seek.
 TEST_F(SoundFixture, AStreamPlaysNoFramePastTheLengthItsLastPageGives)
 {
-    const auto file = kit::ByteArray::readFile(std::string(MARROWICK_TEST_DATA) + "/kit/sounds-\xC3\xA9/tone.ogg");
+    const auto file = kit::ByteArray::readFile(std::string(MARROWICK_TEST_DATA) + "/kit/sounds-\xC3\xA9/tone.ogg",
+                                               kit::FileReader::MAX_SOUND_BYTES);
     ASSERT_TRUE(file);
     const std::vector<std::uint8_t> whole(file->bytes().begin(), file->bytes().end());
     const std::size_t last = whole.size() - 521;
@@ -814,7 +816,8 @@ TEST_F(SoundFixture, AStreamPlaysNoFramePastTheLengthItsLastPageGives)
 // highest rate sound is recorded at, or past INT_MAX, where the source's rate would turn negative) is refused.
 TEST_F(SoundFixture, AStreamWhoseSampleRateIsPastWhatSoundIsRecordedAtIsRefused)
 {
-    const auto file = kit::ByteArray::readFile(std::string(MARROWICK_TEST_DATA) + "/kit/sounds-\xC3\xA9/tone.ogg");
+    const auto file = kit::ByteArray::readFile(std::string(MARROWICK_TEST_DATA) + "/kit/sounds-\xC3\xA9/tone.ogg",
+                                               kit::FileReader::MAX_SOUND_BYTES);
     ASSERT_TRUE(file);
     const std::vector<std::uint8_t> whole(file->bytes().begin(), file->bytes().end());
     // The first page holds the identification header alone: type, "vorbis", version, channels, then the rate.

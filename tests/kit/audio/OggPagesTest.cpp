@@ -3,6 +3,7 @@
 #include "kit/audio/OggPages.h"
 
 #include "kit/ByteArray.h"
+#include "kit/FileReader.h"
 #include "kit/audio/SoundSource.h"
 
 #include "core/Error.h"
@@ -41,7 +42,8 @@ std::vector<std::uint8_t> noise(std::size_t size, std::uint32_t seed)
 
 std::vector<std::uint8_t> toneFile()
 {
-    const auto file = kit::ByteArray::readFile(std::string(MARROWICK_TEST_DATA) + "/kit/sounds-\xC3\xA9/tone.ogg");
+    const auto file = kit::ByteArray::readFile(std::string(MARROWICK_TEST_DATA) + "/kit/sounds-\xC3\xA9/tone.ogg",
+                                               kit::FileReader::MAX_SOUND_BYTES);
     return file ? std::vector<std::uint8_t>(file->bytes().begin(), file->bytes().end()) : std::vector<std::uint8_t>{};
 }
 
