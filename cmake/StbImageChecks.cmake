@@ -1,16 +1,31 @@
-# The picture decoder compiles the system's stb_image.h (libstb-dev) with checks of its own, written into the
-# build folder as stb_image_checked.h; target stb_image_checked puts it on the include path. Each check is for a
-# damaged JPEG that the header as it stands reads past the end of an array on, or shifts past a word on. A
-# header without the exact lines a check changes stops the configure: the checks were made for this one.
+# The picture decoder and the sound source compile the system's stb_image.h and stb_vorbis.h (libstb-dev) with
+# checks of their own, written into the build folder as stb_image_checked.h and stb_vorbis_checked.h; targets
+# stb_image_checked and stb_vorbis_checked put them on the include path. Each check is for a damaged file that the
+# header as it stands reads past the end of an array on, or shifts or counts past a word on. A header without
+# the exact lines a check changes stops the configure: the checks were made for this one.
 set(stb_checked_dir ${CMAKE_BINARY_DIR}/stb_checked)
-file(READ ${STB_INCLUDE_DIR}/stb_image.h stb_text)
-set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${STB_INCLUDE_DIR}/stb_image.h)
+
+# Reads the header NAME.h into stb_text, for the checks that follow.
+macro(marrowick_stb_read name)
+  set(stb_header ${STB_INCLUDE_DIR}/${name}.h)
+  file(READ ${stb_header} stb_text)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${stb_header})
+endmacro()
+
+# Writes stb_text as NAME_checked.h (again only when it changes, so that a configure compiles nothing again) and
+# makes the target NAME_checked that includes it.
+function(marrowick_stb_write name)
+  file(WRITE ${stb_checked_dir}/${name}_checked.h.new "${stb_text}")
+  file(COPY_FILE ${stb_checked_dir}/${name}_checked.h.new ${stb_checked_dir}/${name}_checked.h ONLY_IF_DIFFERENT)
+  add_library(${name}_checked INTERFACE)
+  target_include_directories(${name}_checked SYSTEM INTERFACE ${stb_checked_dir})
+endfunction()
 
 function(marrowick_stb_check what old new)
   string(FIND "${stb_text}" "${old}" first)
   string(FIND "${stb_text}" "${old}" last REVERSE)
   if(first EQUAL -1 OR NOT first EQUAL last)
-    message(FATAL_ERROR "${STB_INCLUDE_DIR}/stb_image.h: not the header the picture decoder's checks were made for "
+    message(FATAL_ERROR "${stb_header}: not the header the decoders' checks were made for "
                         "(the lines of the check on ${what} are not there once); install libstb-dev "
                         "0.0~git20220908.8b5f1f3+ds-1")
   endif()
@@ -18,6 +33,7 @@ function(marrowick_stb_check what old new)
   set(stb_text "${changed}" PARENT_SCOPE)
 endfunction()
 
+marrowick_stb_read(stb_image)
 # A Huffman table counts up to 16 x 255 codes, and its codes' sizes and symbols are written into arrays of 257 and
 # 256 before any check.
 marrowick_stb_check("a Huffman table's codes"
@@ -30,8 +46,11 @@ marrowick_stb_check("the bits after a marker"
   "            j->nomore = 1;\n            return;\n"
   "            j->nomore = 1;\n            b = 0;\n")
 
-# Written again only when it changes, so that a configure compiles nothing again.
-file(WRITE ${stb_checked_dir}/stb_image_checked.h.new "${stb_text}")
-file(COPY_FILE ${stb_checked_dir}/stb_image_checked.h.new ${stb_checked_dir}/stb_image_checked.h ONLY_IF_DIFFERENT)
-add_library(stb_image_checked INTERFACE)
-target_include_directories(stb_image_checked SYSTEM INTERFACE ${stb_checked_dir})
+marrowick_stb_write(stb_image)
+
+marrowick_stb_read(stb_vorbis)
+# A codeword of 31 bits made its mask (1 << 31) - 1 overflow an int; the mask is taken in 64 bits.
+marrowick_stb_check("a codeword's mask"
+  "(f->acc & ((1 << c->codeword_lengths[i])-1))"
+  "(f->acc & (uint32) ((1ull << c->codeword_lengths[i])-1))")
+marrowick_stb_write(stb_vorbis)

@@ -14,7 +14,8 @@
 #include <string_view>
 
 // The decoder is compiled here, with the reader that walks its input first, so that the fuzz build can give
-// both its coverage hooks. Memory only: no files, no push API, no integer samples.
+// both its coverage hooks, and with a check of its own for a damaged codebook (cmake/StbImageChecks.cmake).
+// Memory only: no files, no push API, no integer samples.
 #define STB_VORBIS_NO_STDIO
 #define STB_VORBIS_NO_PUSHDATA_API
 #define STB_VORBIS_NO_INTEGER_CONVERSION
@@ -29,7 +30,7 @@ double lookupPower(double base, int exponent)
 }
 } // namespace
 #define pow(base, exponent) lookupPower(base, exponent)
-#include <stb_vorbis.h>
+#include <stb_vorbis_checked.h>
 #undef pow
 
 namespace kit::audio
