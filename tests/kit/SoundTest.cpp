@@ -66,6 +66,14 @@ protected:
 
     SoundMixer* mixer = nullptr;
 };
+
+// The test tone's bytes, for the tests that damage a copy of its pages; empty if it cannot be read.
+std::vector<std::uint8_t> toneBytes()
+{
+    const auto file = kit::ByteArray::readFile(std::string(MARROWICK_TEST_DATA) + "/kit/sounds-\xC3\xA9/tone.ogg",
+                                               kit::FileReader::MAX_SOUND_BYTES);
+    return file ? std::vector<std::uint8_t>(file->bytes().begin(), file->bytes().end()) : std::vector<std::uint8_t>{};
+}
 } // namespace
 
 TEST_F(SoundFixture, AppliesVolumeAndPanToEverySample)
@@ -614,10 +622,8 @@ TEST_F(SoundFixture, UnreadableFilesAreReportedByPathAndPlayNothing)
 // refused, whole, decoded or streamed, with the file's name and what is wrong; so is any page spoilt.
 TEST_F(SoundFixture, AStreamCutShortOrWithADamagedLastPageIsRefused)
 {
-    const auto file = kit::ByteArray::readFile(std::string(MARROWICK_TEST_DATA) + "/kit/sounds-\xC3\xA9/tone.ogg",
-                                               kit::FileReader::MAX_SOUND_BYTES);
-    ASSERT_TRUE(file);
-    const std::vector<std::uint8_t> whole(file->bytes().begin(), file->bytes().end());
+    const std::vector<std::uint8_t> whole = toneBytes();
+    ASSERT_FALSE(whole.empty());
     std::vector<std::size_t> pages;
     for (std::size_t at = 0; at + 4 <= whole.size(); ++at)
         if (std::equal(whole.begin() + static_cast<std::ptrdiff_t>(at),
@@ -731,10 +737,8 @@ void appendWord(std::vector<std::uint8_t>& bytes, std::uint32_t word)
 // the first block; the stream opens, decoded or streamed, with its title and every frame.
 TEST_F(SoundFixture, AStreamOfMoreCommentsThanTheFirstDecoderBlockHoldsOpensWithItsTags)
 {
-    const auto file = kit::ByteArray::readFile(std::string(MARROWICK_TEST_DATA) + "/kit/sounds-\xC3\xA9/tone.ogg",
-                                               kit::FileReader::MAX_SOUND_BYTES);
-    ASSERT_TRUE(file);
-    const std::vector<std::uint8_t> whole(file->bytes().begin(), file->bytes().end());
+    const std::vector<std::uint8_t> whole = toneBytes();
+    ASSERT_FALSE(whole.empty());
     // The identification header's page, and the page holding the comment and setup headers after it.
     const std::size_t second = 27 + whole[26] + whole[27];
     const std::size_t segments = whole[second + 26];
@@ -779,10 +783,8 @@ TEST_F(SoundFixture, AStreamOfMoreCommentsThanTheFirstDecoderBlockHoldsOpensWith
 // last page gives, the stream plays that many frames, from the start and after a seek.
 TEST_F(SoundFixture, AStreamPlaysNoFramePastTheLengthItsLastPageGives)
 {
-    const auto file = kit::ByteArray::readFile(std::string(MARROWICK_TEST_DATA) + "/kit/sounds-\xC3\xA9/tone.ogg",
-                                               kit::FileReader::MAX_SOUND_BYTES);
-    ASSERT_TRUE(file);
-    const std::vector<std::uint8_t> whole(file->bytes().begin(), file->bytes().end());
+    const std::vector<std::uint8_t> whole = toneBytes();
+    ASSERT_FALSE(whole.empty());
     const std::size_t last = whole.size() - 521;
     ASSERT_TRUE(std::equal(whole.begin() + static_cast<std::ptrdiff_t>(last),
                            whole.begin() + static_cast<std::ptrdiff_t>(last + 4), "OggS"))
@@ -816,10 +818,8 @@ TEST_F(SoundFixture, AStreamPlaysNoFramePastTheLengthItsLastPageGives)
 // highest rate sound is recorded at, or past INT_MAX, where the source's rate would turn negative) is refused.
 TEST_F(SoundFixture, AStreamWhoseSampleRateIsPastWhatSoundIsRecordedAtIsRefused)
 {
-    const auto file = kit::ByteArray::readFile(std::string(MARROWICK_TEST_DATA) + "/kit/sounds-\xC3\xA9/tone.ogg",
-                                               kit::FileReader::MAX_SOUND_BYTES);
-    ASSERT_TRUE(file);
-    const std::vector<std::uint8_t> whole(file->bytes().begin(), file->bytes().end());
+    const std::vector<std::uint8_t> whole = toneBytes();
+    ASSERT_FALSE(whole.empty());
     // The first page holds the identification header alone: type, "vorbis", version, channels, then the rate.
     const std::size_t page = 27 + whole[26] + whole[27];
     const std::size_t rateAt = 27 + 1 + 12;
