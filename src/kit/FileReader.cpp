@@ -12,11 +12,11 @@ namespace kit
 {
 namespace
 {
-std::string sizeText(std::size_t bytes)
+std::string tooLarge(std::size_t maxBytes)
 {
-    if (bytes % (std::size_t{1} << 20) == 0)
-        return std::to_string(bytes >> 20) + " MiB";
-    return std::to_string(bytes) + " bytes";
+    if (maxBytes % (std::size_t{1} << 20) == 0)
+        return "larger than " + std::to_string(maxBytes >> 20) + " MiB";
+    return "larger than " + std::to_string(maxBytes) + " bytes";
 }
 
 // What the status says of a file that exists; Read when it is one to read.
@@ -39,7 +39,7 @@ FileReader::Outcome judge(const struct stat& info, std::size_t maxBytes, std::st
     }
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
     {
-        reason = "larger than " + sizeText(maxBytes);
+        reason = tooLarge(maxBytes);
         return FileReader::Outcome::TooLarge;
     }
     return FileReader::Outcome::Read;
@@ -118,7 +118,7 @@ FileReader::Result FileReader::read(const std::string& path, std::size_t maxByte
     {
         result.bytes = {};
         result.outcome = Outcome::TooLarge;
-        result.reason = "larger than " + sizeText(maxBytes);
+        result.reason = tooLarge(maxBytes);
     }
     return result;
 }

@@ -197,7 +197,8 @@ struct SoundMixer::Impl
     std::vector<QueuedEvent> queued; // main thread only
     std::vector<QueuedEvent> delivering;
     // Main thread only: channels stopped keeping their passes, their voices freed already, and what the pump
-    // under way tells. Reserved, so a pump allocates nothing.
+    // under way tells. Reserved for every voice stopped once and every voice told, so a pump allocates nothing
+    // unless channels are stopped and played again more than the mixer holds before it.
     std::vector<Completed> held;
     std::vector<Completed> completions;
 
