@@ -12,12 +12,32 @@ public:
     explicit Error(const std::string& message) : std::runtime_error(message) {}
 };
 
-/// Prints the message and a stack trace on standard error and ends the process with status 1.
+/// Prints "Error: <message>" and a stack trace on standard error.
+void reportFatal(const char* message);
+/// reportFatal, then ends the process with status 1.
 [[noreturn]] void failFatally(const char* message);
 
+/// Runs body; an escaping exception is reported as reportFatal reports it. False when one escaped.
+template <typename Body> bool runReporting(Body&& body)
+{
+    try
+    {
+        body();
+        return true;
+    }
+    catch (const std::exception& e)
+    {
+        reportFatal(e.what());
+    }
+    catch (...)
+    {
+        reportFatal("unknown exception");
+    }
+    return false;
+}
+
 /// Runs body; an escaping exception ends the process with failFatally.
-template <typename Body>
-void runGuarded(Body&& body)
+template <typename Body> void runGuarded(Body&& body)
 {
     try
     {

@@ -1,9 +1,12 @@
 #include "kit/Lib.h"
 
+#include "kit/Assets.h"
 #include "kit/LoaderInfo.h"
+#include "kit/QuitSignal.h"
 #include "kit/Sprite.h"
 #include "kit/Stage.h"
 #include "kit/StorageReserve.h"
+#include "kit/audio/SoundMixer.h"
 
 #include "core/Error.h"
 
@@ -12,6 +15,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -26,6 +30,7 @@ struct LibState
     std::function<double()> clock;
     std::shared_ptr<Stage> stage;
     std::shared_ptr<Sprite> root;
+    std::function<void()> shutdown;
 };
 LibState& state()
 {
@@ -87,30 +92,50 @@ std::shared_ptr<Stage> Lib::createStage(int width, int height, double frameRate,
 int Lib::create(const std::function<void()>& onReady, int width, int height, double frameRate, std::uint32_t color,
                 int flags, const std::string& title, const std::shared_ptr<BitmapData>& icon)
 {
-    std::shared_ptr<Stage> stage;
+    int code = 1;
     try
     {
-        stage = createStage(width, height, frameRate, color, flags, title, icon);
+        const std::shared_ptr<Stage> stage = createStage(width, height, frameRate, color, flags, title, icon);
+        // Every way the run ends comes back here, so one shutdown serves them all: an escaped exception too,
+        // whose process would otherwise end inside the frame with the game and the engine holding kit objects.
+        const bool ran = core::runReporting(
+            [&]
+            {
+                if (onReady)
+                    onReady();
+                code = stage->run();
+            });
+        if (!ran)
+            code = 1;
     }
     catch (const core::Error& e)
     {
         // No window here (no display, no GL): the reason is for the player to read, no stack trace.
         std::fprintf(stderr, "Error: %s\n", e.what());
-        closeStage();
-        return 1;
     }
-    int code = 0;
-    // An exception escaping the game's callbacks ends the process with its message and a stack trace.
-    core::runGuarded(
-        [&]
-        {
-            if (onReady)
-                onReady();
-            code = stage->run();
-        });
-    stage.reset();
-    closeStage();
+    // Should the shutdown stall after a quit signal, its watchdog ends the process with the code asked.
+    QuitSignal::setExitCode(code);
+    if (const std::function<void()> letGo = std::exchange(state().shutdown, nullptr);
+        letGo && !core::runReporting(letGo))
+        code = 1;
+    closeKit();
     return code;
+}
+
+void Lib::setShutdown(std::function<void()> letGo)
+{
+    state().shutdown = std::move(letGo);
+}
+
+void Lib::closeKit()
+{
+    // Newest first: the window and its GL context, then the sound output's thread and its voices, then the
+    // catalogue's cached pictures, sounds and fonts, then SDL. Nothing is left for the exit handlers, whose
+    // order across files is not defined.
+    closeStage();
+    SoundMixer::shutdown();
+    Assets::reset();
+    SDL_Quit();
 }
 
 void Lib::closeStage()

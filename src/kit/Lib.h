@@ -46,11 +46,18 @@ public:
     [[nodiscard]] static const PackageInfo& package();
 
     /// Opens the window and stage, adds the root container, calls onReady once, then runs the main loop until
-    /// the window closes or System::exit; returns the exit code. When no window opens (no display, no GL) it
-    /// names the reason on stderr and returns 1.
+    /// the window closes, a quit signal arrives or System::exit asks; returns the exit code. An exception
+    /// escaping onReady or the loop is named on stderr with a stack trace and ends the run with 1. However the
+    /// loop ended, the program's shutdown (setShutdown) runs next, then the kit closes: the stage and window,
+    /// the sound output, the asset catalogue, SDL. When no window opens (no display, no GL) it names the reason
+    /// on stderr and returns 1.
     static int create(const std::function<void()>& onReady, int width = 1920, int height = 1080, double frameRate = 60,
                       std::uint32_t color = 0xFFFFFF, int flags = 0, const std::string& title = "",
                       const std::shared_ptr<BitmapData>& icon = nullptr);
+    /// What create() runs once its loop has ended, before the kit closes: the program lets go of everything it
+    /// holds there, while every kit object it holds can still be let go of. An exception from it is named on
+    /// stderr and the run ends with 1.
+    static void setShutdown(std::function<void()> letGo);
     /// Opens the window and stage and adds the root container, without running the loop (tests, tools).
     /// Replaces any stage opened before.
     static std::shared_ptr<Stage> createStage(int width = 1920, int height = 1080, double frameRate = 60,
@@ -74,5 +81,9 @@ public:
     /// Opens the address in the system browser, launched without a shell. Addresses with control characters
     /// or a leading '-' are refused with a warning on stderr.
     static void getURL(const URLRequest& request, const std::string& target = "");
+
+private:
+    /// The end of create(): closes the stage, the sound output, the asset catalogue and SDL.
+    static void closeKit();
 };
 } // namespace kit

@@ -1,8 +1,7 @@
 #include "kit/System.h"
 
 #include "kit/Lib.h"
-
-#include <SDL2/SDL.h>
+#include "kit/Stage.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,9 +10,13 @@ namespace kit
 {
 void System::exit(int code)
 {
+    if (Stage* stage = Lib::stage())
+    {
+        stage->requestExit(code);
+        return;
+    }
+    // No loop to come back through, and so nothing of the kit's standing that an orderly end would close.
     std::fflush(stdout);
-    Lib::closeStage();
-    SDL_Quit();
     std::exit(code);
 }
 } // namespace kit

@@ -8,18 +8,23 @@
 
 namespace vava
 {
-void Reg::resetForTests()
+void Reg::release()
 {
     masterSave.reset();
     musicTitle.reset();
     musicGameLayer01.reset();
     musicGameLayer02.reset();
     musicEnd.reset();
+    fortuneTeller.reset();
+    stats.reset();
+}
+
+void Reg::resetForTests()
+{
+    release();
     musicVolume = 100;
     soundVolume = 100;
-    fortuneTeller.reset();
     resolution = 0;
-    stats.reset();
     singlePlayer = true;
     playerTwoTurn = false;
     switchPlayer = false;

@@ -68,6 +68,9 @@ public:
     static inline bool introPlayer = false;
     static inline bool inStoryState = false;
 
+    /// Drops the registry's handles on engine objects (the master save, the music, the fortune teller and the
+    /// stats); the program's shutdown calls it while the engine still stands.
+    static void release();
     /// Puts every field back to its program-start value and drops the handles (tests only: the game
     /// itself never resets the registry whole).
     static void resetForTests();
