@@ -4,6 +4,8 @@
 #include "core/Dynamic.h"
 #include "core/Json.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -43,11 +45,9 @@ class GameFolderCopy
 {
 public:
     explicit GameFolderCopy(const std::string& name)
-        : _root(fs::path(MARROWICK_GAME_DIR) / ("game-copy-" + name + "-" + std::to_string(::getpid())))
+        : _folder("game-copy-" + name + "-", MARROWICK_GAME_DIR), _root(_folder.path())
     {
         const fs::path game(MARROWICK_GAME_DIR);
-        fs::remove_all(_root);
-        fs::create_directories(_root);
         place(MARROWICK_GAME, _root / "marrowick");
         place(game / "manifest", _root / "manifest");
         for (const auto& entry : fs::recursive_directory_iterator(game / "assets"))
@@ -58,11 +58,6 @@ public:
             else
                 place(entry.path(), to);
         }
-    }
-    ~GameFolderCopy()
-    {
-        std::error_code ignored;
-        fs::remove_all(_root, ignored);
     }
     GameFolderCopy(const GameFolderCopy&) = delete;
     GameFolderCopy& operator=(const GameFolderCopy&) = delete;
@@ -91,6 +86,7 @@ private:
             fs::copy_file(from, to);
     }
 
+    support::TempFolder _folder;
     fs::path _root;
 };
 

@@ -6,6 +6,7 @@
 
 #include "support/ErrorMessage.h"
 #include "support/KitHarness.h"
+#include "support/TempFolder.h"
 #include "support/TestImages.h"
 
 #include <gtest/gtest.h>
@@ -38,20 +39,11 @@ std::vector<std::uint8_t> pngOf(int w, int h)
     return kit::test::encodePng(w, h, 4, rgba);
 }
 
-// A file of its own for each test, removed after it.
-struct TempFile
+void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
-    std::string path;
-    explicit TempFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
-        : path((std::filesystem::temp_directory_path() / name).string())
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    ~TempFile() { std::filesystem::remove(path); }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-};
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
 
 // A picture shown once, let go of, and given back its texture after 10 s unseen: drawing it again needs a decode.
 struct LetGoOf
@@ -117,20 +109,22 @@ TEST(BackgroundDecoder, FilesAskedForAheadLoadAsTheyWouldHave)
     const std::vector<std::uint8_t> png = pngOf(24, 16);
     std::vector<std::uint8_t> damaged = png;
     damaged.resize(damaged.size() / 2);
-    const TempFile good("marrowick-ahead-good.png", png);
-    const TempFile cut("marrowick-ahead-cut.png", damaged);
-    const std::string missing = (std::filesystem::temp_directory_path() / "marrowick-ahead-missing.png").string();
+    const support::TempFolder folder("marrowick-ahead-");
+    const std::string good = folder.file("good.png"), cut = folder.file("cut.png"),
+                      missing = folder.file("missing.png");
+    writeBytes(good, png);
+    writeBytes(cut, damaged);
 
     const std::int64_t before = ImageDecoder::decodesOnThisThread();
-    BitmapData::prepareLoad(good.path);
+    BitmapData::prepareLoad(good);
     BackgroundDecoder::drain();
-    EXPECT_FALSE(BitmapData::loadWaits(good.path));
-    const std::shared_ptr<BitmapData> loaded = BitmapData::load(good.path);
+    EXPECT_FALSE(BitmapData::loadWaits(good));
+    const std::shared_ptr<BitmapData> loaded = BitmapData::load(good);
     EXPECT_EQ(ImageDecoder::decodesOnThisThread(), before);
     EXPECT_EQ(loaded->get_width(), 24);
-    EXPECT_EQ(pixelsOf(*loaded), pixelsOf(*BitmapData::fromBytes(png, good.path)));
+    EXPECT_EQ(pixelsOf(*loaded), pixelsOf(*BitmapData::fromBytes(png, good)));
 
-    for (const std::string& path : {cut.path, missing})
+    for (const std::string& path : {cut, missing})
     {
         const std::string plain = errorMessageOf([&] { (void)BitmapData::load(path); });
         ASSERT_NE(plain, support::NOTHING_THROWN) << path;
@@ -146,12 +140,11 @@ TEST(BackgroundDecoder, AFileChangedAfterItsAskLoadsAsItIsNow)
 {
     const std::vector<std::uint8_t> before = pngOf(24, 16);
     const std::vector<std::uint8_t> after = pngOf(10, 30);
-    const std::string path = (std::filesystem::temp_directory_path() / "marrowick-ahead-changed.png").string();
+    const support::TempFolder folder("marrowick-ahead-");
+    const std::string path = folder.file("changed.png");
     const auto write = [&path](const std::string& to, const std::vector<std::uint8_t>& bytes)
     {
-        std::ofstream out(to, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.close();
+        writeBytes(to, bytes);
         if (to != path)
             std::filesystem::rename(to, path);
     };
@@ -193,7 +186,6 @@ TEST(BackgroundDecoder, AFileChangedAfterItsAskLoadsAsItIsNow)
         EXPECT_EQ(loaded->get_width(), 10) << c.label;
         EXPECT_EQ(pixelsOf(*loaded), pixelsOf(*BitmapData::fromBytes(after, path))) << c.label;
     }
-    std::filesystem::remove(path);
 }
 
 // The worker never writes into a bitmap: one destroyed, written or disposed while its decode is queued or under

@@ -2,9 +2,10 @@
 
 #include "core/Error.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -536,8 +537,8 @@ TEST(BitmapData, BadImagesThrowNamingTheSourceAndLeaveTheBitmapAlone)
 TEST(BitmapData, LoadsAPictureFileWholeAndRefusesWhatIsNone)
 {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / ("kit-bitmap-load-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const support::TempFolder scratch("kit-bitmap-load-");
+    const fs::path& folder = scratch.path();
     // Noise compresses badly: a file of some hundred KiB, many times a stream's buffer.
     constexpr int SIDE = 300;
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(SIDE) * SIDE * 4);
@@ -575,7 +576,6 @@ TEST(BitmapData, LoadsAPictureFileWholeAndRefusesWhatIsNone)
             EXPECT_NE(std::string(e.what()).find(none), std::string::npos) << e.what();
         }
     }
-    fs::remove_all(folder);
 }
 TEST(BitmapData, ABitmapOfOneColourBehavesAsOneHoldingEveryPixel)
 {

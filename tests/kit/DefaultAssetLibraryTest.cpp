@@ -11,6 +11,8 @@
 
 #include "core/Error.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,8 +43,7 @@ class CatalogueFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = fs::temp_directory_path() / ("kit-catalogue-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
+        folder = scratch.path();
         fs::create_directories(folder / TONE_PATH.parent_path());
         fs::copy_file(TONE, folder / TONE_PATH);
         manifest = (folder / "manifest").string();
@@ -56,7 +57,6 @@ protected:
     {
         fs::current_path(workingDirectory);
         DefaultAssetLibrary::setArguments({});
-        fs::remove_all(folder);
     }
 
     void writeManifest(const std::string& text) { std::ofstream(manifest, std::ios::binary) << text; }
@@ -94,6 +94,7 @@ protected:
 
     // The tone's place in the game's folder: a name in UTF-8, which the manifest writes escaped.
     const fs::path TONE_PATH = "sounds-\xC3\xA9/tone.ogg";
+    const support::TempFolder scratch{"kit-catalogue-"};
     fs::path folder;
     fs::path workingDirectory;
     std::string manifest;

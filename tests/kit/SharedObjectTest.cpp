@@ -6,6 +6,8 @@
 #include "core/Error.h"
 #include "core/Serializer.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,14 +46,11 @@ class SharedObjectFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        home = fs::temp_directory_path() / ("kit-store-\xC3\xA9-" + std::to_string(::getpid()));
-        fs::remove_all(home);
-        fs::create_directories(home);
+        home = scratch.path();
         ::setenv("XDG_DATA_HOME", home.c_str(), 1);
         kit::Lib::setPackage("The Makers", "Marrowick", "org.makers.marrowick", "1.0.5");
         folder = home / "org.makers.marrowick";
     }
-    void TearDown() override { fs::remove_all(home); }
 
     void writeFile(const std::string& slot, const std::string& text)
     {
@@ -67,6 +66,7 @@ protected:
         return all.str();
     }
 
+    const support::TempFolder scratch{"kit-store-\xC3\xA9-"};
     fs::path home;
     fs::path folder;
 };

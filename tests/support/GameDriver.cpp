@@ -23,7 +23,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <stdexcept>
 
 namespace support
@@ -72,21 +71,12 @@ SdlKey sdlKeyFor(std::int32_t keyCode)
 
 // Sample frames of sound per update step: 44100 / 60.
 constexpr std::size_t AUDIO_FRAMES_PER_STEP = static_cast<std::size_t>(kit::SoundMixer::SAMPLE_RATE / 60);
-
-std::string makeSaveFolder()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "marrowick-game-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("GameDriver: cannot make a temporary save folder");
-    return pattern;
-}
 } // namespace
 
 GameDriver::GameDriver(const core::ClassInfo* initialState, bool render) : _render(render)
 {
-    _saveFolder = makeSaveFolder();
     // The kit keeps saves under $XDG_DATA_HOME: every game of a test starts without saves.
-    setenv("XDG_DATA_HOME", _saveFolder.c_str(), 1);
+    setenv("XDG_DATA_HOME", _saves.path().c_str(), 1);
     _harness = std::make_unique<kit::test::KitHarness>(1920, 1080);
     // Sound advances with the stepped clock, not with an audio device's real time.
     if (!soundOnRealClock)
@@ -121,8 +111,6 @@ GameDriver::~GameDriver()
     GxG::releaseStatics();
     kit::SoundMixer::shutdown();
     _harness.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(_saveFolder, ignored);
 }
 
 void GameDriver::step(int frames)

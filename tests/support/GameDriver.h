@@ -5,8 +5,10 @@
 // fresh temporary folder.
 #pragma once
 #include "support/KitHarness.h"
+#include "support/TempFolder.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,12 +79,12 @@ public:
 
     [[nodiscard]] kit::test::KitHarness& harness() { return *_harness; }
     /// The temporary folder that holds the saves.
-    [[nodiscard]] const std::string& saveFolder() const { return _saveFolder; }
+    [[nodiscard]] const std::filesystem::path& saveFolder() const { return _saves.path(); }
 
 private:
     [[nodiscard]] int toStage(double gameCoordinate, bool vertical) const;
 
-    std::string _saveFolder;
+    TempFolder _saves{"marrowick-game-"};
     std::unique_ptr<kit::test::KitHarness> _harness;
     std::shared_ptr<vava::Main> _main;
     std::shared_ptr<GxGame> _game;

@@ -14,6 +14,8 @@
 #include "kit/Stage.h"
 #include "kit/TextField.h"
 
+#include "support/TempFolder.h"
+
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
@@ -64,11 +66,8 @@ private:
 std::shared_ptr<vava::Main> mainOnStage(int stageWidth, int stageHeight, double zoom)
 {
     // The title screen opens the master save: keep it out of the user's own data folder.
-    static std::string saves = [] {
-        std::string pattern = ::testing::TempDir() + "marrowick-main-XXXXXX";
-        return std::string(mkdtemp(pattern.data()));
-    }();
-    setenv("XDG_DATA_HOME", saves.c_str(), 1);
+    static const support::TempFolder saves("marrowick-main-");
+    setenv("XDG_DATA_HOME", saves.path().c_str(), 1);
     GxG::initStatics();
     kit::Lib::createStage(stageWidth, stageHeight, 60, 0x000000, 0, "test");
     auto main = std::make_shared<vava::Main>();
@@ -187,7 +186,8 @@ TEST(Main, AFaultyStoryFileIsNamedInTheWindowBeforeAnythingIsPlayed)
 TEST(Main, AFaultyManifestIsNamedWithItsReasonInsteadOfAStoryFile)
 {
     // Without the manifest every story file reads as missing: the manifest is the fault to name.
-    const std::string manifest = ::testing::TempDir() + "marrowick-main-manifest-" + std::to_string(::getpid());
+    const support::TempFolder folder("marrowick-main-manifest-");
+    const std::string manifest = folder.file("manifest");
     const struct
     {
         const char* label;
@@ -226,5 +226,4 @@ TEST(Main, AFaultyManifestIsNamedWithItsReasonInsteadOfAStoryFile)
         EXPECT_EQ(statusOnClose(), 1) << c.label;
         kit::Lib::current()->removeChild(main);
     }
-    std::filesystem::remove(manifest);
 }

@@ -25,7 +25,11 @@ from artkit.pngfile import png_size  # noqa: E402
 from artkit.recipes import recipe_for  # noqa: E402
 
 # Bump when the rendering pipeline itself changes, so every picture is rendered anew.
-PIPELINE = "3"
+PIPELINE = "4"
+
+# ImageMagick stamps each PNG it writes with the moment (a tIME chunk, date:create and date:modify texts): left out,
+# the same commit draws the same bytes, and what embeds a picture is not rebuilt for a clock.
+NO_TIME_STAMPS = ["-define", "png:exclude-chunks=date,time"]
 
 
 def parse_args():
@@ -90,7 +94,7 @@ def render(job, args, work):
             if entry.get("pixel"):
                 # What the game tests by pixels is either fully opaque or fully clear.
                 hard = os.path.join(tmp_dir, "hard.png")
-                subprocess.run([args.convert, png, "-channel", "A", "-threshold", "50%", "+channel",
+                subprocess.run([args.convert, png, "-channel", "A", "-threshold", "50%", "+channel", *NO_TIME_STAMPS,
                                 "PNG32:" + hard], check=True, stderr=subprocess.PIPE)
                 tmp = hard
             if out.endswith(".jpg"):
@@ -101,7 +105,7 @@ def render(job, args, work):
             elif entry.get("opaque"):
                 flat = os.path.join(tmp_dir, "flat.png")
                 subprocess.run([args.convert, tmp, "-background", "black", "-alpha", "remove", "-alpha", "off",
-                                "PNG24:" + flat], check=True, stderr=subprocess.PIPE)
+                                *NO_TIME_STAMPS, "PNG24:" + flat], check=True, stderr=subprocess.PIPE)
                 tmp = flat
         if out.endswith(".png") and entry.get("size"):
             got = png_size(tmp)

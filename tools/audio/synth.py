@@ -31,8 +31,11 @@ from array import array
 from itertools import repeat
 from operator import add, mul, sub
 
-import voices
-from voices import SR, frames
+# The synthesiser runs from the source tree: keep it free of bytecode caches.
+sys.dont_write_bytecode = True
+
+import voices  # noqa: E402
+from voices import SR, frames  # noqa: E402
 
 
 class RecipeError(Exception):

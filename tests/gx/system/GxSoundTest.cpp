@@ -14,6 +14,8 @@
 #include "kit/audio/SoundMixer.h"
 #include "kit/audio/SoundSource.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,8 +31,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <unistd.h>
 
 namespace
 {
@@ -795,8 +795,8 @@ TEST(GxSoundOnTheMixer, LoopsThroughRealCompletions)
 TEST(GxSoundOnTheMixer, ALoopGoesRoundWithoutAGapWhileTheMainLoopStalls)
 {
     constexpr int RATE = 44100;
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("gx-sound-loop-" + std::to_string(::getpid()) + ".raw");
+    const support::TempFolder scratch("gx-sound-loop-");
+    const std::filesystem::path file = scratch.path() / "mixed.raw";
     const char* formerDriver = std::getenv("SDL_AUDIODRIVER");
     const std::string driverAfter = formerDriver ? formerDriver : "dummy";
     ::setenv("SDL_AUDIODRIVER", "disk", 1);

@@ -2,12 +2,14 @@
 
 #include "kit/Lib.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -18,14 +20,11 @@ class GxSaveFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        home = fs::temp_directory_path() / ("gx-save-\xC3\xA9-" + std::to_string(::getpid()));
-        fs::remove_all(home);
+        home = scratch.path() / "home";
         ::setenv("XDG_DATA_HOME", home.c_str(), 1);
         kit::Lib::setPackage("The Makers", "Marrowick", "org.makers.marrowick.save", "1.0.5");
         folder = home / "org.makers.marrowick.save";
     }
-    void TearDown() override { fs::remove_all(home); }
-
     std::string readSlot(const std::string& slot)
     {
         std::ifstream in(folder / (slot + ".sol"), std::ios::binary);
@@ -39,7 +38,8 @@ protected:
         std::ofstream(folder / (slot + ".sol"), std::ios::binary) << text;
     }
 
-    fs::path home;
+    const support::TempFolder scratch{"gx-save-\xC3\xA9-"};
+    fs::path home; // made by the store when it first writes
     fs::path folder;
 };
 } // namespace

@@ -3,6 +3,7 @@
 #include "kit/text/TestFont.h"
 
 #include "support/ErrorMessage.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -134,13 +135,12 @@ TEST(FontFace, RasterisesAPixelAlignedSquareAsFullCoverage)
 
 TEST(FontFace, LoadFailuresNameTheFileOrSource)
 {
-    const auto folder = std::filesystem::temp_directory_path() / "marrowick-polices-é";
-    std::filesystem::create_directories(folder);
-    const std::string garbage = (folder / "not-a-font.ttf").string();
+    const support::TempFolder folder("marrowick-polices-é-");
+    const std::string garbage = folder.file("not-a-font.ttf");
     std::ofstream(garbage) << "this is no font";
 
     EXPECT_NE(errorMessageOf([&] { (void)kit::FontFace::fromFile(garbage); }).find(garbage), std::string::npos);
-    const std::string missing = (folder / "missing.otf").string();
+    const std::string missing = folder.file("missing.otf");
     EXPECT_NE(errorMessageOf([&] { (void)kit::FontFace::fromFile(missing); }).find(missing), std::string::npos);
     const auto bytes = std::make_shared<const std::vector<std::uint8_t>>(std::vector<std::uint8_t>{1, 2, 3, 4});
     EXPECT_NE(errorMessageOf([&] { (void)kit::FontFace::fromBytes(bytes, "KIT_font_broken"); }).find("KIT_font_broken"),

@@ -1,5 +1,7 @@
 #include "kit/text/TestFont.h"
 
+#include "support/TempFolder.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -369,9 +371,9 @@ std::vector<std::uint8_t> build(const Options& options)
 
 std::string writeFile(const std::string& fileName, const Options& options)
 {
-    const auto folder = std::filesystem::temp_directory_path() / "marrowick-polices-é";
-    std::filesystem::create_directories(folder);
-    const auto path = folder / fileName;
+    // One folder for the process: the path given back outlives the call.
+    static const support::TempFolder folder("marrowick-polices-é-");
+    const auto path = folder.path() / fileName;
     const auto bytes = build(options);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

@@ -9,7 +9,8 @@ over a face in a story picture; button sheets cut into their three frames, which
 step of the HUD's stars changes a fair share of the star; pictures the game tests by pixels are
 either fully opaque or fully clear and opaque where they must react; hover pictures keep the shape
 of the picture they highlight; no point of the map reacts for two regions at once; lettering uses
-typographic quotes; the settings arrows stand out on the panel's paper.
+typographic quotes; the settings arrows stand out on the panel's paper; no picture carries the moment it was
+drawn, and one drawn twice a second apart is the same bytes.
 """
 
 import argparse
@@ -97,6 +98,35 @@ def jpg_size(path):
             return w, h
         pos += 2 + length
     raise AssertionError(f"{path}: no frame header")
+
+
+def read_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def time_stamps(path):
+    """What in a picture file records when it was drawn: a PNG's tIME chunk and date texts, a JPEG's Exif block."""
+    data = read_bytes(path)
+    found = []
+    if data[:8] == b"\x89PNG\r\n\x1a\n":
+        pos = 8
+        while pos + 8 <= len(data):
+            length, tag = struct.unpack(">I4s", data[pos:pos + 8])
+            keyword = data[pos + 8:pos + 8 + length].split(b"\0", 1)[0]
+            if tag == b"tIME":
+                found.append("tIME")
+            elif tag in (b"tEXt", b"zTXt", b"iTXt") and (keyword.startswith(b"date:") or keyword == b"Creation Time"):
+                found.append(f"{tag.decode()} {keyword.decode(errors='replace')}")
+            pos += 12 + length
+    elif data[:2] == b"\xff\xd8":
+        pos = 2
+        # The segments before the image data; an APP1 segment holds Exif or XMP, with their dates.
+        while pos + 4 <= len(data) and data[pos] == 0xFF and data[pos + 1] != 0xDA:
+            if data[pos + 1] == 0xE1:
+                found.append("APP1 " + data[pos + 4:pos + 8].decode(errors="replace"))
+            pos += 2 + struct.unpack(">H", data[pos + 2:pos + 4])[0]
+    return found
 
 
 class Pixels:
@@ -590,6 +620,44 @@ class Incremental(unittest.TestCase):
             os.remove(star)
             third = subprocess.run(cmd, check=True, stdout=subprocess.PIPE, text=True).stdout
             self.assertIn("1 rendered", third)
+
+
+class TimeStamps(unittest.TestCase):
+    """The same commit draws the same bytes: no picture carries the moment it was drawn, so two builds of one commit
+    match, and so does everything that embeds a picture."""
+
+    def test_no_built_picture_carries_a_time_stamp(self):
+        manifest, pictures = catalogue()
+        files = [asset_file(e["path"]) for e in pictures]
+        files += [os.path.join(ARGS.embed_dir, e["file"]) for e in manifest["embedded"]]
+        stamped = []
+        for f in files:
+            found = time_stamps(f)
+            if found:
+                stamped.append(f"{f}: {', '.join(found)}")
+        self.assertEqual([], stamped, f"{len(stamped)} of {len(files)} pictures carry a time stamp")
+
+    def test_a_picture_drawn_twice_a_second_apart_is_the_same_bytes(self):
+        """ImageMagick's clock reads in whole seconds: drawn a second apart, the pictures it writes (the logo made
+        opaque, the pin made fully opaque or clear) differ by any time stamp they keep."""
+        import tempfile
+        import time
+        tool = os.path.join(ARGS.source_root, "tools", "art", "make_art.py")
+        drawn = []
+        for run in range(2):
+            if run:
+                time.sleep(1.1)
+            with tempfile.TemporaryDirectory() as tmp:
+                subprocess.run([sys.executable, tool, "--source-root", ARGS.source_root, "--asset-dir",
+                                os.path.join(tmp, "a"), "--embed-dir", os.path.join(tmp, "e"), "--work-dir",
+                                os.path.join(tmp, "w"), "--only", "GraphicLogo", "--only", "hud/pin00",
+                                "--convert", ARGS.convert, "--rsvg", ARGS.rsvg], check=True, stdout=subprocess.PIPE)
+                paths = [os.path.join(tmp, "e", "bitmap_gx_system_GraphicLogo.png"),
+                         os.path.join(tmp, "a", "images", "gameState", "hud", "pin00.png")]
+                drawn.append([read_bytes(p) for p in paths])
+        for name, first, second in zip(["the logo", "the pin"], *drawn):
+            with self.subTest(picture=name):
+                self.assertTrue(first == second, f"{name} differs between two drawings a second apart")
 
 
 if __name__ == "__main__":

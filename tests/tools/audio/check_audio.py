@@ -16,6 +16,7 @@ import subprocess
 import sys
 from array import array
 
+sys.dont_write_bytecode = True  # the font tool is imported from the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "audio"))
 import fonts  # noqa: E402  the font tool's own reader of name tables
 

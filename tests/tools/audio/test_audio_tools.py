@@ -10,6 +10,7 @@ import tempfile
 import unittest
 import wave
 
+sys.dont_write_bytecode = True  # the tools are imported from the source tree
 TOOLS = os.environ.get("AUDIO_TOOLS", os.path.join(os.path.dirname(__file__), "..", "..", "..", "tools", "audio"))
 SYNTH = os.path.join(TOOLS, "synth.py")
 FONTS = os.path.join(TOOLS, "fonts.py")

@@ -2,6 +2,8 @@
 
 #include "FaultMessages.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,10 +18,10 @@ namespace
 const std::string GOOD = "After failing to thrive in the highly competitive residential demolition industry, he "
                          "sold his hard hat. Then he opened a restaurant.";
 
-/// A story folder of its own holding intro.json with that content.
-std::string folderWith(const std::string& name, const std::string& content)
+/// A story folder of its own under scratch holding intro.json with that content.
+std::string folderWith(const support::TempFolder& scratch, const std::string& name, const std::string& content)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("introcheck-" + name);
+    const auto dir = scratch.path() / name;
     std::filesystem::create_directories(dir);
     std::ofstream(dir / "intro.json", std::ios::binary) << content;
     return dir.string();
@@ -79,16 +81,17 @@ TEST(IntroCheck, FileFaultsNameTheFile)
         {"field missing", "{\"intro\": \"x\"}", "introTxt01", "expected a text"},
         {"field not a text", "{\"introTxt01\": 3}", "introTxt01", "expected a text"},
     };
+    const support::TempFolder scratch("introcheck-");
     for (const auto& c : CASES)
     {
-        const std::string dir = folderWith(c.label, c.content);
+        const std::string dir = folderWith(scratch, c.label, c.content);
         const auto faults = IntroCheck::check(dir);
         ASSERT_EQ(faults.size(), 1u) << c.label;
         EXPECT_NE(faults[0].file.find("intro.json"), std::string::npos) << c.label;
         EXPECT_EQ(faults[0].path, c.path) << c.label;
         EXPECT_NE(faults[0].message.find(c.message), std::string::npos) << c.label << ": " << faults[0].message;
     }
-    const auto missing = IntroCheck::check((std::filesystem::temp_directory_path() / "introcheck-none").string());
+    const auto missing = IntroCheck::check(scratch.file("none"));
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_EQ(missing[0].message, "missing or unreadable");
 }

@@ -4,6 +4,8 @@
 
 #include "core/Json.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,7 +30,8 @@ bool hasPhrase(const std::string& text, const std::string& phrase)
 // A story folder of the given files only; the others read as missing, which this check ignores.
 std::string writeFolder(const std::string& name, const std::vector<std::pair<std::string, std::string>>& files)
 {
-    const std::string dir = (std::filesystem::temp_directory_path() / ("phrasecheck-" + name)).string();
+    static const support::TempFolder scratch("phrasecheck-");
+    const std::string dir = scratch.file(name);
     std::filesystem::remove_all(dir);
     for (const auto& [relative, content] : files)
     {

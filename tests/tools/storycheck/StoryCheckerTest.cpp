@@ -4,6 +4,8 @@
 
 #include "core/Json.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -40,6 +42,7 @@ core::Dynamic sideEvent(int n)
 struct Fixture
 {
     std::map<std::string, core::Dynamic> files; // relative path -> content
+    const support::TempFolder scratch{"storycheck-\xC3\xA9-"};
 
     Fixture()
     {
@@ -89,7 +92,7 @@ struct Fixture
     /// Writes the folder, under a name with a non-ASCII character, and returns its path.
     std::string write(const std::string& name) const
     {
-        const std::string dir = (std::filesystem::temp_directory_path() / ("storycheck-\xC3\xA9-" + name)).string();
+        const std::string dir = scratch.file(name);
         std::filesystem::remove_all(dir);
         for (const auto& [relative, content] : files)
         {

@@ -19,6 +19,8 @@
 #include "kit/TextLineMetrics.h"
 #include "kit/text/TextLayout.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -438,7 +440,8 @@ TEST(NewspaperCheck, EachRuleNamesTheFileAndThePage)
     for (const auto& fault : storycheck::NewspaperCheck::textFaults(page, good + body))
         ADD_FAILURE() << "sound article: " << fault;
 
-    const auto dir = std::filesystem::temp_directory_path() / "newspaper-check-\u00e9";
+    const support::TempFolder scratch("newspaper-check-\u00e9-");
+    const auto dir = scratch.path() / "story";
     std::filesystem::create_directories(dir);
     const auto file = (dir / "newspaper.json").string();
     const struct

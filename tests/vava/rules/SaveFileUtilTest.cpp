@@ -7,6 +7,8 @@
 
 #include "core/Dynamic.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -151,12 +153,9 @@ class SaveFileUtilTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char folder[] = "/tmp/vava-save-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        _home = folder;
         const char* old = std::getenv("XDG_DATA_HOME");
         _oldHome = old ? std::optional<std::string>(old) : std::nullopt;
-        setenv("XDG_DATA_HOME", _home.c_str(), 1);
+        setenv("XDG_DATA_HOME", _scratch.path().c_str(), 1);
         Reg::resetForTests();
     }
 
@@ -167,7 +166,6 @@ protected:
             setenv("XDG_DATA_HOME", _oldHome->c_str(), 1);
         else
             unsetenv("XDG_DATA_HOME");
-        std::filesystem::remove_all(_home);
     }
 
     /// A new slot bound to the master save's name, as the title screen makes it.
@@ -206,7 +204,7 @@ protected:
         return array;
     }
 
-    std::string _home;
+    const support::TempFolder _scratch{"vava-save-"};
     std::optional<std::string> _oldHome;
 };
 

@@ -9,12 +9,13 @@
 #include "core/Error.h"
 #include "core/Json.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using vava::StoryFiles;
@@ -122,7 +123,8 @@ TEST_F(StoryFilesTest, AMissingFileOrOneOverTheCapIsNamedWithoutReadingIt)
     }
 
     // A sparse file over the cap takes no room on disk; its size alone refuses it.
-    const auto path = std::filesystem::temp_directory_path() / ("story-cap-" + std::to_string(::getpid()) + ".json");
+    const support::TempFolder scratch("story-cap-");
+    const auto path = scratch.path() / "large.json";
     std::ofstream(path) << "{}";
     std::filesystem::resize_file(path, StoryFiles::MAX_FILE_BYTES + 1);
     assets->fileId = FILE_ID;
@@ -137,7 +139,6 @@ TEST_F(StoryFilesTest, AMissingFileOrOneOverTheCapIsNamedWithoutReadingIt)
     {
         EXPECT_STREQ(e.what(), (FILE_ID + ": (file): larger than 64 MiB").c_str());
     }
-    std::filesystem::remove(path);
 }
 
 namespace

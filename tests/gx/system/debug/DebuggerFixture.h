@@ -12,29 +12,23 @@
 #include "kit/MouseEvent.h"
 #include "kit/Stage.h"
 
+#include "support/TempFolder.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 class DebuggerFixture : public InputFixture
 {
 protected:
     void SetUp() override
     {
-        home = std::filesystem::temp_directory_path() / ("gx-debugger-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(home);
+        home = scratch.path() / "home";
         ::setenv("XDG_DATA_HOME", home.c_str(), 1);
         kit::Lib::setPackage("The Makers", "Marrowick", "org.makers.marrowick.debugger", "1.0.0");
         Window::WINDOW_AMOUNT = 0;
         InputFixture::SetUp();
         ASSERT_TRUE(GxG::save && GxG::save->isBound());
-    }
-
-    void TearDown() override
-    {
-        InputFixture::TearDown();
-        std::filesystem::remove_all(home);
     }
 
     /// A pointer event at the stage point, sent as the kit sends the mouse's.
@@ -65,5 +59,6 @@ protected:
         return reread.data["windowSettings"];
     }
 
-    std::filesystem::path home;
+    const support::TempFolder scratch{"gx-debugger-"};
+    std::filesystem::path home; // made by the store when it first writes
 };

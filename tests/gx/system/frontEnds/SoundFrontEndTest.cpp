@@ -12,14 +12,16 @@
 
 #include "core/Serializer.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -31,8 +33,7 @@ class SoundFrontEndFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        home = fs::temp_directory_path() / ("gx-sound-" + std::to_string(::getpid()));
-        fs::remove_all(home);
+        home = scratch.path() / "home";
         ::setenv("XDG_DATA_HOME", home.c_str(), 1);
         kit::Lib::setPackage("The Makers", "Marrowick", "org.makers.marrowick.test", "1.0.5");
         GxG::initStatics();
@@ -43,7 +44,6 @@ protected:
     {
         GxG::sound = nullptr;
         kit::Assets::reset();
-        fs::remove_all(home);
     }
 
     void writeSlot(const std::string& text)
@@ -75,7 +75,8 @@ protected:
     }
     std::shared_ptr<kit::Sound> effect() { return platform; }
 
-    fs::path home;
+    const support::TempFolder scratch{"gx-sound-"};
+    fs::path home;          // made by the store when it first writes
     std::set<int> released; // keys released in the coming update step
     std::shared_ptr<FakeSound> platform = std::make_shared<FakeSound>(100);
 };

@@ -10,12 +10,14 @@
 #include "kit/Lib.h"
 #include "kit/audio/SoundMixer.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -34,8 +36,7 @@ class GxSoundTrayFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        home = fs::temp_directory_path() / ("gx-tray-" + std::to_string(::getpid()));
-        fs::remove_all(home);
+        home = scratch.path() / "home";
         ::setenv("XDG_DATA_HOME", home.c_str(), 1);
         kit::Lib::setPackage("The Makers", "Marrowick", "org.makers.marrowick.tray", "1.0.5");
         GxG::initStatics();
@@ -53,7 +54,6 @@ protected:
         GxG::sound = nullptr;
         kit::Assets::reset();
         kit::SoundMixer::shutdown();
-        fs::remove_all(home);
     }
 
     std::string readSlot()
@@ -64,7 +64,8 @@ protected:
         return all.str();
     }
 
-    fs::path home;
+    const support::TempFolder scratch{"gx-tray-"};
+    fs::path home; // made by the store when it first writes
 };
 } // namespace
 

@@ -1,0 +1,76 @@
+#include "support/TempFolder.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+
+namespace support
+{
+namespace
+{
+void removeIfOwned(const std::filesystem::path& path, pid_t owner)
+{
+    if (owner != ::getpid())
+        return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+}
+
+// The folders this process holds, with the process that made each. A test that ends its process by exit() (a
+// death test's child) unwinds no fixture, so what it still holds is removed at exit. Never freed, as folders
+// held by static objects leave it while the process ends.
+struct Held
+{
+    std::mutex lock;
+    std::map<const TempFolder*, std::pair<std::filesystem::path, pid_t>> folders;
+};
+
+Held& held()
+{
+    static Held* const all = []
+    {
+        auto* made = new Held;
+        std::atexit(
+            []
+            {
+                const std::lock_guard<std::mutex> guard(held().lock);
+                for (const auto& [folder, where] : held().folders)
+                    removeIfOwned(where.first, where.second);
+                held().folders.clear();
+            });
+        return made;
+    }();
+    return *all;
+}
+} // namespace
+
+TempFolder::TempFolder(const std::string& prefix, const std::filesystem::path& parent) : _owner(::getpid())
+{
+    std::string pattern = (parent / (prefix + "XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+    {
+        const int fault = errno;
+        throw std::runtime_error("cannot make a temporary folder " + pattern + ": " +
+                                 std::generic_category().message(fault));
+    }
+    _path = pattern;
+    Held& all = held();
+    const std::lock_guard<std::mutex> guard(all.lock);
+    all.folders.emplace(this, std::make_pair(_path, _owner));
+}
+
+TempFolder::~TempFolder()
+{
+    Held& all = held();
+    {
+        const std::lock_guard<std::mutex> guard(all.lock);
+        all.folders.erase(this);
+    }
+    removeIfOwned(_path, _owner);
+}
+} // namespace support
