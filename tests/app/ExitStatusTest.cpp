@@ -4,6 +4,7 @@
 #include "core/Dynamic.h"
 #include "core/Json.h"
 
+#include "support/ReadFile.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -30,14 +30,6 @@ extern char** environ;
 namespace
 {
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 /// The executable, the manifest and every asset, hard-linked where the file system allows (the copy lives beside
 /// the build), so that a copy costs no space; a damaged file is written anew, never through its link.
@@ -179,7 +171,7 @@ GameRun runUntilFault(const GameFolderCopy& copy)
             exited = true;
             break;
         }
-        if (readFile(errPath).find("Error: ") != std::string::npos)
+        if (support::readFile(errPath).find("Error: ") != std::string::npos)
         {
             run.faultShown = true;
             break;
@@ -191,8 +183,8 @@ GameRun runUntilFault(const GameFolderCopy& copy)
         ::kill(pid, SIGTERM);
         ::waitpid(pid, &run.status, 0);
     }
-    run.out = readFile(copy.root() / "stdout.txt");
-    run.err = readFile(errPath);
+    run.out = support::readFile(copy.root() / "stdout.txt");
+    run.err = support::readFile(errPath);
     return run;
 }
 
@@ -238,7 +230,7 @@ TEST(ExitStatus, AFaultNamedAtStartEndsTheProcessWithStatusOneOnSigterm)
         if (c.fifo)
             copy.makeFifo(c.file);
         else
-            copy.write(c.file, c.damage(readFile(copy.root() / c.file)));
+            copy.write(c.file, c.damage(support::readFile(copy.root() / c.file)));
         const GameRun run = runUntilFault(copy);
         EXPECT_TRUE(run.faultShown) << c.label << ": " << run.err.substr(0, 500);
         EXPECT_TRUE(run.err.starts_with(c.error)) << c.label << ": " << run.err.substr(0, 500);
@@ -282,7 +274,7 @@ TEST(ExitStatus, ASigtermDuringStartUpEndsTheProcessPromptlyAsAGoodRun)
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - sent).count();
         EXPECT_LT(seconds, 20.0) << delayMs << " ms: ended " << seconds << " s after SIGTERM";
         ASSERT_TRUE(WIFEXITED(*status)) << delayMs << " ms: ended by the signal, not by the game";
-        EXPECT_EQ(WEXITSTATUS(*status), 0) << delayMs << " ms: " << readFile(copy.root() / "stderr.txt");
+        EXPECT_EQ(WEXITSTATUS(*status), 0) << delayMs << " ms: " << support::readFile(copy.root() / "stderr.txt");
     }
 }
 
@@ -312,7 +304,7 @@ TEST(ExitStatus, WithoutADisplayTheGameSaysSoAndEndsWithStatusOne)
         ASSERT_TRUE(status) << c.label << ": still running a minute later";
         ASSERT_TRUE(WIFEXITED(*status)) << c.label;
         EXPECT_EQ(WEXITSTATUS(*status), 1) << c.label;
-        const std::string err = readFile(copy.root() / "stderr.txt");
+        const std::string err = support::readFile(copy.root() / "stderr.txt");
         if (c.whole)
         {
             EXPECT_EQ(err, c.err) << c.label;

@@ -5,7 +5,9 @@
 // handlers must find the engine and the registry holding nothing.
 #include "app/ApplicationMain.h"
 
+#include "support/ReadFile.h"
 #include "support/SdlEvents.h"
+#include "support/TempFolder.h"
 
 #include "vava/Reg.h"
 #include "vava/entities/Region.h"
@@ -43,10 +45,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <ostream>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -292,38 +292,6 @@ private:
     bool _ended = false;
 };
 
-/// A fresh folder of its own, removed with everything in it.
-class TempFolder
-{
-public:
-    TempFolder()
-    {
-        std::string pattern = (fs::temp_directory_path() / "marrowick-shutdown-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            throw std::runtime_error("cannot make a temporary folder");
-        _path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        fs::remove_all(_path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    [[nodiscard]] const fs::path& path() const { return _path; }
-
-private:
-    fs::path _path;
-};
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 struct Ending
 {
     int status = -1; // waitpid's
@@ -334,7 +302,7 @@ struct Ending
 /// its standard error stay in a folder of the test's.
 Ending runTheGame(Way way)
 {
-    const TempFolder folder;
+    const support::TempFolder folder("marrowick-shutdown-");
     const fs::path errPath = folder.path() / "stderr.txt";
     const pid_t pid = ::fork();
     if (pid == 0)
@@ -376,7 +344,7 @@ Ending runTheGame(Way way)
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    ending.err = readFile(errPath);
+    ending.err = support::readFile(errPath);
     return ending;
 }
 
