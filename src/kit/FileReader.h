@@ -21,12 +21,15 @@ public:
     FileReader() = delete;
 
     /// Caps of each kind, far above the largest file the game ships of it (a picture 0.8 MB, music 1.4 MB, a
-    /// font 0.15 MB and the system's 0.8 MB, a story file 15 KB, the manifest 19 KB). A picture's allows one of
-    /// the most pixels decoded stored without compression (33 MB); a text's is the story files' own cap.
+    /// font 0.15 MB and the system's 0.8 MB, a story file 15 KB, the manifest 19 KB). A picture's (64 MiB) allows
+    /// one of the most pixels decoded stored without compression (33 MB); a sound's is 64 MiB, a font's 32 MiB and
+    /// the manifest's 16 MiB. A text of any kind (a description, a shader, a map) is read up to the JSON reader's
+    /// cap (64 MiB); a story file, which the game reads and parses whole at its start, to 1 MiB.
     static constexpr std::size_t MAX_PICTURE_BYTES = std::size_t{64} << 20;
     static constexpr std::size_t MAX_SOUND_BYTES = std::size_t{64} << 20;
     static constexpr std::size_t MAX_FONT_BYTES = std::size_t{32} << 20;
     static constexpr std::size_t MAX_TEXT_BYTES = core::MAX_JSON_BYTES;
+    static constexpr std::size_t MAX_STORY_BYTES = std::size_t{1} << 20;
     static constexpr std::size_t MAX_MANIFEST_BYTES = std::size_t{16} << 20;
 
     enum class Outcome

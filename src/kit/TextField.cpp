@@ -306,8 +306,9 @@ BitmapData* TextField::contentBitmap()
     const double height = boxHeight();
     if (!_pixelsDirty && _content)
         return _content->get_width() > 0 && _content->get_height() > 0 ? _content.get() : nullptr;
-    const int pixelWidth = static_cast<int>(std::ceil(width));
-    const int pixelHeight = static_cast<int>(std::ceil(height));
+    const BitmapSize size = boundBitmap(std::ceil(width), std::ceil(height));
+    const int pixelWidth = size.width;
+    const int pixelHeight = size.height;
     if (!_content || _content->get_width() != pixelWidth || _content->get_height() != pixelHeight)
         _content = std::make_shared<BitmapData>(pixelWidth, pixelHeight, true, 0u);
     else
@@ -317,8 +318,20 @@ BitmapData* TextField::contentBitmap()
         return nullptr;
     const std::span<std::uint32_t> pixels = _content->editPixels();
     const PixelView view{pixels.data(), pixelWidth, pixelHeight, pixelWidth};
-    drawTextLayout(_layout, view, TextPlacement{0, 0, width, height});
+    drawTextLayout(_layout, view,
+                   TextPlacement{0, 0, std::min(width, static_cast<double>(pixelWidth)),
+                                 std::min(height, static_cast<double>(pixelHeight))});
     return _content.get();
+}
+
+TextField::BitmapSize TextField::boundBitmap(double width, double height)
+{
+    const auto side = [](double pixels)
+    { return pixels >= 1 ? static_cast<int>(std::min(pixels, double{MAX_BITMAP_SIDE})) : 0; };
+    BitmapSize size{side(width), side(height)};
+    if (size.width > 0)
+        size.height = static_cast<int>(std::min<std::int64_t>(size.height, MAX_BITMAP_PIXELS / size.width));
+    return size;
 }
 
 std::optional<Rectangle> TextField::contentBounds()

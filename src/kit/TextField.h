@@ -76,8 +76,22 @@ public:
     /// Measures of a line; throws core::Error when lineIndex is not below numLines.
     [[nodiscard]] TextLineMetrics getLineMetrics(int lineIndex);
 
-    /// The text drawn into a bitmap of the box's size (rounded up); nullptr for a box under one pixel.
+    /// The text drawn into a bitmap of the box's size (rounded up, held to boundBitmap); nullptr for a box under
+    /// one pixel.
     [[nodiscard]] BitmapData* contentBitmap() override;
+
+    /// Most pixels a text's bitmap has each way and in all, a picture's caps: a side of 4096 px and the pixels of a
+    /// 4K screen (3840 x 2160, 33 MB), far above the game's largest text. A box asked larger draws its top left.
+    static constexpr int MAX_BITMAP_SIDE = 4096;
+    static constexpr std::int64_t MAX_BITMAP_PIXELS = std::int64_t{3840} * 2160;
+    struct BitmapSize
+    {
+        int width = 0;
+        int height = 0;
+    };
+    /// A bitmap of width x height pixels (whole part) held to the caps: each side at most MAX_BITMAP_SIDE, then no
+    /// more rows than MAX_BITMAP_PIXELS leaves for the width. A side under one pixel, or NaN, is 0.
+    [[nodiscard]] static BitmapSize boundBitmap(double width, double height);
     /// The field box, whatever the glyphs cover.
     [[nodiscard]] std::optional<Rectangle> contentBounds() override;
 

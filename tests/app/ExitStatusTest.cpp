@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstddef>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -212,6 +213,15 @@ TEST(ExitStatus, AFaultNamedAtStartEndsTheProcessWithStatusOneOnSigterm)
          "Error: " + barn + ": line 1", ""},
         {"a number where a story file wants a text", barn, withChoiceAsNumber,
          "Error: " + barn + ": choiceOne: expected a text, found a number", ""},
+        // Sound JSON, padded with blanks a byte past the story files' 1 MiB.
+        {"a story file over its cap", barn,
+         [](const std::string& original)
+         {
+             std::string padded = original;
+             padded.resize((std::size_t{1} << 20) + 1, ' ');
+             return padded;
+         },
+         "Error: " + barn + ": (file): larger than 1 MiB\n", ""},
         {"no manifest", "manifest", [](const std::string&) { return std::nullopt; }, "Error: manifest: no such file",
          "Warning: Could not load asset manifest manifest (no such file)"},
         {"an empty manifest", "manifest", [](const std::string&) { return std::string(); },

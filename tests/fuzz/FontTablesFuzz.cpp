@@ -1,5 +1,6 @@
 // Fuzz target for the font reader and its table check: any bytes either load as a face whose glyphs can be
-// looked up and drawn, plain, bold and slanted, or are refused with core::Error; never a crash.
+// looked up and drawn, plain, bold and slanted, or are refused with core::Error; never a crash. A face the metrics
+// bound lets through has every advance it gives within that bound.
 #include "kit/text/FontFace.h"
 
 #include "core/Error.h"
@@ -26,6 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const char32_t c : {U'a', U'\u2019', U'\U0001F600'})
     {
         const kit::FontFace::Glyph glyph = face->glyphFor(c);
+        if (face->metricsFault().empty() &&
+            std::abs(glyph.advanceUnits) > kit::FontFace::MAX_METRIC_EMS * face->unitsPerEm())
+            std::abort();
         for (const bool styled : {false, true})
         {
             const kit::GlyphBitmap& bitmap = face->rasterise(glyph.index, 12.0, styled, styled);

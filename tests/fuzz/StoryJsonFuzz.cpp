@@ -1,6 +1,9 @@
-// Fuzz target for the story file reader: any text either fails with core::Error or reads to a value that
-// writes and reads back to the same text; the text checks of the content validator take every string read.
+// Fuzz target for the story file reader: any text up to the story files' cap either fails with core::Error or
+// reads to a value that writes and reads back to the same text; the text checks of the content validator take
+// every string read.
 #include "storycheck/TextRules.h"
+
+#include "vava/util/StoryFiles.h"
 
 #include "core/Error.h"
 #include "core/Json.h"
@@ -29,6 +32,9 @@ void checkTexts(const core::Dynamic& value)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // The validator, as the game, refuses a story file over the cap before it parses it.
+    if (size > vava::StoryFiles::MAX_FILE_BYTES)
+        return 0;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     core::Dynamic value;
     try

@@ -4,10 +4,15 @@
 #include "kit/text/FontLibrary.h"
 #include "kit/text/TestFont.h"
 
+#include "support/TempFolder.h"
+
 #include "core/ClassRegistry.h"
 #include "core/Error.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace
 {
@@ -169,4 +174,52 @@ TEST_F(FontRegistry, WithNothingRegisteredTheSystemFaceDraws)
     (void)testing::internal::GetCapturedStderr();
     ASSERT_NE(face, nullptr);
     EXPECT_EQ(face->familyName(), "DejaVu Sans");
+}
+
+TEST_F(FontRegistry, AFaceOfMetricsPastTheBoundIsRefusedAsOneThatDoesNotLoadAndNamedOnce)
+{
+    kit::Font::registerFont(std::make_shared<EmbeddedTestFont>());
+    auto& library = kit::FontLibrary::instance();
+    const auto fallback = library.resolve("Marrowick Test Small");
+    ASSERT_NE(fallback, nullptr);
+
+    const support::TempFolder folder("marrowick-fonts-\xC3\xA9-");
+    const auto damaged = testfont::damagedFonts();
+    // Their ascents: 1901 and 32767 units at 16 an em.
+    const char* const ASCENT_EMS[] = {"118.8", "2048"};
+    ASSERT_EQ(damaged.size(), std::size(ASCENT_EMS));
+    for (std::size_t i = 0; i < damaged.size(); ++i)
+    {
+        const auto& font = damaged[i];
+        const std::string path = folder.write("damaged-" + std::to_string(i) + ".ttf", font.bytes);
+        const std::string embedded = "KIT_font_damaged_" + std::to_string(i);
+
+        testing::internal::CaptureStderr();
+        // A file named by its path, by a registered path font and as embedded bytes: each draws with the default
+        // face, as a file that is no font does.
+        auto pathFont = std::make_shared<kit::Font>(path);
+        pathFont->fontName = "Damaged Sans " + std::to_string(i);
+        kit::Font::registerFont(pathFont);
+        library.registerBytes(embedded, std::make_shared<const std::vector<std::uint8_t>>(font.bytes));
+        // The game asks for a font by its registered name.
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            EXPECT_EQ(library.resolve(pathFont->fontName), fallback) << font.label;
+            EXPECT_EQ(library.resolve(path), fallback) << font.label;
+            EXPECT_EQ(library.resolve(embedded), fallback) << font.label;
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        // One line for the file, which its name and its path share, and one for the bytes.
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << font.label << ":\n" << err;
+        EXPECT_NE(err.find("kit: font \"" + pathFont->fontName + "\": " + path + ": the ascent spans " + ASCENT_EMS[i] +
+                           " ems, past the 8 ems a font's metrics may span; drawing with the default font\n"),
+                  std::string::npos)
+            << font.label << ":\n"
+            << err;
+        EXPECT_NE(err.find("kit: embedded font \"" + embedded + "\" does not load: " + embedded +
+                           ": the ascent spans " + ASCENT_EMS[i] + " ems"),
+                  std::string::npos)
+            << font.label << ":\n"
+            << err;
+    }
 }

@@ -6,9 +6,16 @@
 #include "kit/text/FontLibrary.h"
 #include "kit/text/TestFont.h"
 
+#include "support/TempFolder.h"
+
 #include "core/Error.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+#include <utility>
 
 namespace
 {
@@ -272,4 +279,81 @@ TEST_F(TextFieldTest, UnknownFontsDrawWithTheDefaultFace)
     const double width = f.get_textWidth();
     (void)testing::internal::GetCapturedStderr();
     EXPECT_DOUBLE_EQ(width, 10); // the test font, registered first
+}
+
+TEST_F(TextFieldTest, ABoxAskedLargerThanAScreenShowsGetsABitmapOfAtMostTheBound)
+{
+    // The bound: 4096 px a side and 3840 x 2160 pixels in all, so 4096 wide leaves 8,294,400 / 4096 = 2025 rows.
+    const struct
+    {
+        const char* label;
+        double width, height;
+        int bitmapWidth, bitmapHeight;
+    } CASES[] = {
+        {"100000 x 100000", 100000, 100000, 4096, 2025}, {"wide and low", 100000, 10, 4096, 10},
+        {"narrow and tall", 100, 100000, 100, 4096},     {"a 4K screen", 3840, 2160, 3840, 2160},
+        {"past any int", 1e300, 1e300, 4096, 2025},
+    };
+    for (const auto& c : CASES)
+    {
+        const auto f = field("a");
+        f->set_width(c.width);
+        f->set_height(c.height);
+        const std::int64_t heldBefore = kit::BitmapData::heldPixelBytes();
+        kit::BitmapData* bitmap = f->contentBitmap();
+        ASSERT_NE(bitmap, nullptr) << c.label;
+        EXPECT_EQ(bitmap->get_width(), c.bitmapWidth) << c.label;
+        EXPECT_EQ(bitmap->get_height(), c.bitmapHeight) << c.label;
+        EXPECT_LE(kit::BitmapData::heldPixelBytes() - heldBefore, kit::TextField::MAX_BITMAP_PIXELS * 4) << c.label;
+        // The top left of the box is drawn as in any box: 'a' at columns 2..6, rows 5..9.
+        EXPECT_EQ(bitmap->getPixel32(2, 5), 0xFFFF0000u) << c.label;
+        EXPECT_EQ(bitmap->getPixel32(6, 9), 0xFFFF0000u) << c.label;
+        EXPECT_EQ(bitmap->getPixel32(7, 9), 0u) << c.label;
+        // The box stays as asked; only its pixels are bounded.
+        EXPECT_EQ(f->get_width(), c.width) << c.label;
+    }
+}
+
+TEST_F(TextFieldTest, ATextInAFaceOfMetricsPastTheBoundDrawsAsInARefusedFace)
+{
+    const support::TempFolder folder("marrowick-fields-\xC3\xA9-");
+    const std::string noFont = folder.write("no-font.ttf", std::string_view("this is no font"));
+    const auto damaged = testfont::damagedFonts();
+    for (std::size_t i = 0; i < damaged.size(); ++i)
+    {
+        const std::string path = folder.write("damaged-" + std::to_string(i) + ".ttf", damaged[i].bytes);
+        testing::internal::CaptureStderr();
+        const struct
+        {
+            std::shared_ptr<kit::TextField> damaged, refused;
+        } FIELDS[] = {{field("a"), field("a")}, {field("aW-"), field("aW-")}};
+        for (const auto& pair : FIELDS)
+        {
+            for (const auto& [f, font] : {std::pair{pair.damaged, path}, std::pair{pair.refused, noFont}})
+            {
+                f->set_defaultTextFormat(kit::TextFormat(font, 10.0, 0xFF0000u));
+                f->setTextFormat(kit::TextFormat(font));
+                f->set_autoSize(kit::TextFieldAutoSize::LEFT);
+            }
+            EXPECT_EQ(pair.damaged->get_textWidth(), pair.refused->get_textWidth()) << damaged[i].label;
+            EXPECT_EQ(pair.damaged->get_textHeight(), pair.refused->get_textHeight()) << damaged[i].label;
+            kit::BitmapData* drawn = pair.damaged->contentBitmap();
+            kit::BitmapData* expected = pair.refused->contentBitmap();
+            ASSERT_NE(drawn, nullptr) << damaged[i].label;
+            ASSERT_NE(expected, nullptr) << damaged[i].label;
+            ASSERT_EQ(drawn->get_width(), expected->get_width()) << damaged[i].label;
+            ASSERT_EQ(drawn->get_height(), expected->get_height()) << damaged[i].label;
+            EXPECT_LE(std::int64_t{drawn->get_width()} * drawn->get_height(), kit::TextField::MAX_BITMAP_PIXELS);
+            EXPECT_TRUE(std::ranges::equal(drawn->pixels(), expected->pixels())) << damaged[i].label;
+            EXPECT_EQ(drawn->getPixel32(2, 5), 0xFFFF0000u) << damaged[i].label; // the test font's 'a'
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << damaged[i].label << ":\n" << err;
+        EXPECT_NE(err.find("kit: font \"" + path + "\": " + path + ": the ascent spans "), std::string::npos)
+            << damaged[i].label << ":\n"
+            << err;
+        EXPECT_NE(err.find("kit: font \"" + noFont + "\": "), std::string::npos) << damaged[i].label << ":\n" << err;
+        kit::FontLibrary::instance().reset();
+        kit::Font::registerFont(std::make_shared<EmbeddedTestFont>());
+    }
 }

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -72,5 +73,18 @@ TempFolder::~TempFolder()
         all.folders.erase(this);
     }
     removeIfOwned(_path, _owner);
+}
+
+std::string TempFolder::write(const std::string& name, std::span<const std::uint8_t> bytes) const
+{
+    return write(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::string TempFolder::write(const std::string& name, std::string_view text) const
+{
+    const std::string path = file(name);
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(text.data(), static_cast<std::streamsize>(text.size()));
+    return path;
 }
 } // namespace support

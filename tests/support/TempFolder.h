@@ -1,8 +1,11 @@
 // A folder of a test's own under the temporary folder ($TMPDIR), under a name no other run can take, removed with
 // all it holds when the test is done, whether it passed or failed.
 #pragma once
+#include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 
 namespace support
@@ -22,6 +25,9 @@ public:
     [[nodiscard]] const std::filesystem::path& path() const { return _path; }
     /// path() / name, as text.
     [[nodiscard]] std::string file(const std::string& name) const { return (_path / name).string(); }
+    /// Writes the bytes as a file of the folder and returns its path.
+    std::string write(const std::string& name, std::span<const std::uint8_t> bytes) const;
+    std::string write(const std::string& name, std::string_view text) const;
 
 private:
     std::filesystem::path _path;

@@ -141,8 +141,11 @@ TEST(Main, AFaultyStoryFileIsNamedInTheWindowBeforeAnythingIsPlayed)
     } CASES[] = {
         {"assets/story/newspaper.json", std::nullopt, "the file is missing"},
         {"assets/story/endings.json", std::string("null"), "expected an array of endings"},
+        {"assets/story/lake/pigs.json", "{\"choiceOne\": \"" + std::string(1 << 19, 'a') + "\"}",
+         "choiceOne: the text is 524288 bytes"},
+        // Past the story files' cap of 1 MiB, whatever it holds.
         {"assets/story/lake/pigs.json", "{\"choiceOne\": \"" + std::string(1 << 20, 'a') + "\"}",
-         "choiceOne: the text is 1048576 bytes"},
+         "(file): larger than 1 MiB"},
         {"assets/story/witchsHut/fortunesVava.json", std::string("[\"a\", "), "line 1"},
         {"assets/story/barn/vava.json", std::string(R"({"choiceOne": 12345, "sideEvents": []})"),
          "choiceOne: expected a text, found a number"},

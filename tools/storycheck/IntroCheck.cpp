@@ -1,10 +1,8 @@
 #include "storycheck/IntroCheck.h"
 
-#include "core/Error.h"
-#include "core/Json.h"
+#include "storycheck/StoryLibrary.h"
 
-#include <fstream>
-#include <sstream>
+#include "core/Dynamic.h"
 
 namespace storycheck
 {
@@ -13,23 +11,10 @@ std::vector<Fault> IntroCheck::check(const std::string& storyDir)
     const std::string file = storyDir.empty()
                                  ? std::string(INTRO_FILE)
                                  : storyDir + (storyDir.back() == '/' ? "" : "/") + std::string(INTRO_FILE);
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return {{file, "(file)", "missing or unreadable"}};
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    core::Dynamic record;
-    try
-    {
-        record = core::parseJson(bytes.str(), file);
-    }
-    catch (const core::Error& e)
-    {
-        std::string what = e.what();
-        if (what.starts_with(file + ": "))
-            what = what.substr(file.size() + 2);
-        return {{file, "(file)", "not valid JSON: " + what}};
-    }
+    std::vector<Fault> readFaults;
+    const core::Dynamic record = StoryLibrary::readFile(file, readFaults);
+    if (!readFaults.empty())
+        return readFaults;
     if (!record.isObject())
         return {{file, "(file)", "expected one object with the field introTxt01"}};
     const core::Dynamic& text = record["introTxt01"];

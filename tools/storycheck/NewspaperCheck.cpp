@@ -1,11 +1,10 @@
 #include "storycheck/NewspaperCheck.h"
 
-#include "core/Error.h"
-#include "core/Json.h"
+#include "storycheck/StoryLibrary.h"
+
+#include "core/Dynamic.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace storycheck
 {
@@ -15,7 +14,7 @@ namespace
 char32_t nextCodePoint(std::string_view text, std::size_t& at)
 {
     const auto lead = static_cast<unsigned char>(text[at]);
-    const int extra = lead < 0x80            ? 0
+    const int extra = lead < 0x80             ? 0
                       : (lead & 0xE0) == 0xC0 ? 1
                       : (lead & 0xF0) == 0xE0 ? 2
                       : (lead & 0xF8) == 0xF0 ? 3
@@ -76,26 +75,13 @@ bool NewspaperCheck::isDrawable(char32_t codePoint)
 
 std::vector<Fault> NewspaperCheck::check(const std::string& storyDir)
 {
-    const std::string file =
-        storyDir.empty() ? std::string(NEWSPAPER_FILE)
-                         : storyDir + (storyDir.back() == '/' ? "" : "/") + std::string(NEWSPAPER_FILE);
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return {{file, "(file)", "missing or unreadable"}};
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    core::Dynamic record;
-    try
-    {
-        record = core::parseJson(bytes.str(), file);
-    }
-    catch (const core::Error& e)
-    {
-        std::string what = e.what();
-        if (what.starts_with(file + ": "))
-            what = what.substr(file.size() + 2);
-        return {{file, "(file)", "not valid JSON: " + what}};
-    }
+    const std::string file = storyDir.empty()
+                                 ? std::string(NEWSPAPER_FILE)
+                                 : storyDir + (storyDir.back() == '/' ? "" : "/") + std::string(NEWSPAPER_FILE);
+    std::vector<Fault> readFaults;
+    const core::Dynamic record = StoryLibrary::readFile(file, readFaults);
+    if (!readFaults.empty())
+        return readFaults;
     if (!record.isObject())
         return {{file, "(file)", "expected one object with an article for each page"}};
     std::vector<Fault> faults;
@@ -124,8 +110,8 @@ std::vector<std::string> NewspaperCheck::textFaults(const Page& page, std::strin
         faults.push_back("must open with \"" + std::string(page.opening) + "\"");
     const std::size_t chars = TextRules::countCodePoints(text);
     if (chars < MIN_CHARS || chars > MAX_CHARS)
-        faults.push_back(std::to_string(chars) + " characters; an article has " + std::to_string(MIN_CHARS) +
-                         " to " + std::to_string(MAX_CHARS));
+        faults.push_back(std::to_string(chars) + " characters; an article has " + std::to_string(MIN_CHARS) + " to " +
+                         std::to_string(MAX_CHARS));
     std::vector<std::string> sentences = TextRules::splitSentences(text);
     if (!sentences.empty() && sentences.back().empty())
         sentences.pop_back();

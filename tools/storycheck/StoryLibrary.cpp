@@ -1,13 +1,14 @@
 #include "storycheck/StoryLibrary.h"
 
 #include "vava/util/FortuneTeller.h"
+#include "vava/util/StoryFiles.h"
+
+#include "kit/FileReader.h"
 
 #include "core/Error.h"
 #include "core/Json.h"
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 namespace storycheck
 {
@@ -68,26 +69,37 @@ std::string StoryLibrary::displayPath(std::string_view relative) const
 core::Dynamic StoryLibrary::read(const std::string& relative)
 {
     const std::string path = displayPath(relative);
-    // Read the bytes ourselves so that a missing file and a malformed one get their own messages.
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
+    const std::size_t faultsBefore = _readFaults.size();
+    core::Dynamic document = readFile(path, _readFaults);
+    // A null document would pass every check below as "already reported"; the game refuses it.
+    if (document.isNull() && _readFaults.size() == faultsBefore)
+        _readFaults.push_back({path, "(file)", "the document is null"});
+    return document;
+}
+
+core::Dynamic StoryLibrary::readFile(const std::string& path, std::vector<Fault>& faults)
+{
+    // The game's reader and cap, so that what the game refuses (a FIFO, a file over the cap) is refused here with
+    // the same reason; a missing file and a malformed one get their own messages.
+    const kit::FileReader::Result file = kit::FileReader::read(path, vava::StoryFiles::MAX_FILE_BYTES);
+    switch (file.outcome)
     {
-        _readFaults.push_back({path, "(file)", "a folder, not a file"});
+    case kit::FileReader::Outcome::Read:
+        break;
+    case kit::FileReader::Outcome::Missing:
+    case kit::FileReader::Outcome::Failed:
+        faults.push_back({path, "(file)", "missing or unreadable"});
         return {};
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-    {
-        _readFaults.push_back({path, "(file)", "missing or unreadable"});
+    case kit::FileReader::Outcome::Folder:
+    case kit::FileReader::Outcome::NotRegular:
+    case kit::FileReader::Outcome::TooLarge:
+        faults.push_back({path, "(file)", file.reason});
         return {};
     }
     try
     {
-        core::Dynamic document = core::parseJson(core::readJsonText(path), path);
-        // A null document would pass every check below as "already reported"; the game refuses it.
-        if (document.isNull())
-            _readFaults.push_back({path, "(file)", "the document is null"});
-        return document;
+        return core::parseJson(std::string_view(reinterpret_cast<const char*>(file.bytes.data()), file.bytes.size()),
+                               path);
     }
     catch (const core::Error& e)
     {
@@ -95,7 +107,7 @@ core::Dynamic StoryLibrary::read(const std::string& relative)
         std::string what = e.what();
         if (what.starts_with(path + ": "))
             what = what.substr(path.size() + 2);
-        _readFaults.push_back({path, "(file)", "not valid JSON: " + what});
+        faults.push_back({path, "(file)", "not valid JSON: " + what});
         return {};
     }
 }

@@ -65,6 +65,11 @@ public:
     [[nodiscard]] std::string displayPath(std::string_view relative) const;
     [[nodiscard]] const std::vector<Fault>& readFaults() const { return _readFaults; }
 
+    /// A story file at path parsed, read as the game reads one (at most StoryFiles::MAX_FILE_BYTES, a regular file
+    /// only); null with a "(file)" fault added when it is missing or unreadable, a folder, another kind of file,
+    /// over the cap or not valid JSON.
+    [[nodiscard]] static core::Dynamic readFile(const std::string& path, std::vector<Fault>& faults);
+
 private:
     core::Dynamic read(const std::string& relative);
 

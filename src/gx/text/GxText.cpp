@@ -542,9 +542,11 @@ void GxText::regenGraphic()
     const double textHeight = textField->get_textHeight();
     // An empty text keeps the height it had.
     const double newHeight = textHeight == 0 ? oldHeight : textHeight + VERTICAL_GUTTER;
-    // Whole pixels decide: a fractional measure must not allocate a new bitmap at every rendering.
-    const std::int32_t bitmapWidth = core::toInt32(newWidth);
-    const std::int32_t bitmapHeight = core::toInt32(newHeight);
+    // Whole pixels decide: a fractional measure must not allocate a new bitmap at every rendering. A text asked
+    // larger than a screen shows gets the field's bound, as its field's own bitmap does.
+    const kit::TextField::BitmapSize bounded = kit::TextField::boundBitmap(newWidth, newHeight);
+    const std::int32_t bitmapWidth = bounded.width;
+    const std::int32_t bitmapHeight = bounded.height;
 
     if (!graphic || oldWidth != bitmapWidth || oldHeight != bitmapHeight)
     {
@@ -553,7 +555,8 @@ void GxText::regenGraphic()
         makeGraphic(bitmapWidth, bitmapHeight, 0, false, key);
         frameHeight = core::toInt32(height);
         textField->set_height(height * 1.2);
-        _flashRect = kit::Rectangle{0, 0, newWidth, newHeight};
+        _flashRect = kit::Rectangle{0, 0, std::min(newWidth, static_cast<double>(bitmapWidth)),
+                                    std::min(newHeight, static_cast<double>(bitmapHeight))};
     }
     else if (graphic->bitmap)
         graphic->bitmap->fillRect(_flashRect, 0);

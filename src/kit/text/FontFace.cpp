@@ -11,10 +11,12 @@
 #include FT_OUTLINE_H
 #include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_IDS_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <mutex>
 #include <span>
@@ -220,6 +222,7 @@ FontFace::FontFace(std::shared_ptr<FT_LibraryRec_> library, FT_FaceRec_* face, s
     if (_underlineOffset <= 0)
         _underlineOffset = _unitsPerEm / 10;
     readNames();
+    _metricsFault = findMetricsFault();
 }
 
 FontFace::~FontFace()
@@ -266,21 +269,60 @@ FontFace::Glyph FontFace::glyphFor(char32_t codePoint)
     if (index == 0)
         if (const char32_t plain = plainSubstitute(codePoint); plain != 0)
             index = FT_Get_Char_Index(_face, plain);
-    Glyph glyph{index, 0};
-    FT_Fixed advance = 0;
+    const Glyph glyph{index, advanceUnitsOf(index)};
+    _glyphs.emplace(codePoint, glyph);
+    return glyph;
+}
+
+int FontFace::advanceUnitsOf(std::uint32_t glyphIndex)
+{
     // A face of pictures reads the advance from the metrics alone: a picture is read once rasterise measured it.
     if (FT_IS_SCALABLE(_face))
     {
-        if (FT_Get_Advance(_face, index, FT_LOAD_NO_SCALE, &advance) == 0)
-            glyph.advanceUnits = static_cast<int>(advance);
+        FT_Fixed advance = 0;
+        return FT_Get_Advance(_face, glyphIndex, FT_LOAD_NO_SCALE, &advance) == 0 ? static_cast<int>(advance) : 0;
     }
-    else if (FT_Select_Size(_face, 0) == 0 && FT_Load_Glyph(_face, index, FT_LOAD_BITMAP_METRICS_ONLY) == 0)
+    if (FT_Select_Size(_face, 0) != 0)
+        return 0;
+    _sizeSet = -1;
+    if (FT_Load_Glyph(_face, glyphIndex, FT_LOAD_BITMAP_METRICS_ONLY) != 0)
+        return 0;
+    return static_cast<int>(_face->glyph->advance.x >> 6);
+}
+
+std::string FontFace::findMetricsFault()
+{
+    // Lines are as tall as the ascent and descent, and a line as wide as its advances: a face of a few units an
+    // em, or of huge metrics, made texts of gigabytes. Every advance is read, not the header's widest, which
+    // the same damage may leave small.
+    const long bound = long{MAX_METRIC_EMS} * _unitsPerEm;
+    const auto past = [this](const std::string& what, long units)
     {
-        _sizeSet = -1;
-        glyph.advanceUnits = static_cast<int>(_face->glyph->advance.x >> 6);
+        char ems[32];
+        std::snprintf(ems, sizeof ems, "%.4g", static_cast<double>(units) / _unitsPerEm);
+        return what + " spans " + ems + " ems, past the " + std::to_string(MAX_METRIC_EMS) +
+               " ems a font's metrics may span";
+    };
+    // A face of pictures makes its line of its strike; its tables' units are no pixels of it.
+    long lineGap = 0;
+    if (FT_IS_SCALABLE(_face))
+    {
+        const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(_face, FT_SFNT_HHEA));
+        lineGap = hhea != nullptr ? long{hhea->Line_Gap}
+                                  : long{_face->height} - (long{_face->ascender} - long{_face->descender});
     }
-    _glyphs.emplace(codePoint, glyph);
-    return glyph;
+    const struct
+    {
+        const char* what;
+        long units;
+    } LINE[] = {{"the ascent", _ascender}, {"the descent", _descender}, {"the line gap", lineGap}};
+    for (const auto& metric : LINE)
+        if (std::labs(metric.units) > bound)
+            return past(metric.what, std::labs(metric.units));
+    for (FT_Long glyph = 0; glyph < _face->num_glyphs; ++glyph)
+        if (const long advance = std::labs(advanceUnitsOf(static_cast<std::uint32_t>(glyph))); advance > bound)
+            return past("the advance of glyph " + std::to_string(glyph), advance);
+    return {};
 }
 
 bool FontFace::fitsTheBound(std::uint32_t glyphIndex, long em26)

@@ -57,6 +57,10 @@ public:
     /// Top of the underline below the baseline and its thickness, font units, both positive.
     [[nodiscard]] int underlineOffsetUnits() const { return _underlineOffset; }
     [[nodiscard]] int underlineThicknessUnits() const { return _underlineThickness; }
+    /// Why the face's metrics are out of all measure: an advance, the ascent, the descent or the line gap spans
+    /// more than MAX_METRIC_EMS ems; empty when all are within. A text's lines and bitmap grow with them, so the
+    /// font registry refuses such a face as it refuses one that does not load.
+    [[nodiscard]] const std::string& metricsFault() const { return _metricsFault; }
 
     /// Whether the face has a glyph of its own for the code point.
     [[nodiscard]] bool hasGlyph(char32_t codePoint) const;
@@ -71,6 +75,9 @@ public:
 
     /// Ems a glyph may span each way; the game's fonts stay within 1.8 (their widest glyph, before styling).
     static constexpr int MAX_GLYPH_EMS = 8;
+    /// Ems an advance, the ascent, the descent or the line gap may span; the game's fonts stay within 1.9 (their
+    /// widest advance).
+    static constexpr int MAX_METRIC_EMS = 8;
 
 private:
     FontFace(std::shared_ptr<FT_LibraryRec_> library, FT_FaceRec_* face, std::string sourceName,
@@ -78,6 +85,10 @@ private:
     [[nodiscard]] static std::shared_ptr<FontFace> open(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
                                                         const std::string& sourceName);
     void readNames();
+    /// A glyph's advance in font units (a face of pictures: pixels of its strike); 0 when it cannot be read.
+    [[nodiscard]] int advanceUnitsOf(std::uint32_t glyphIndex);
+    /// The first metric of the face past MAX_METRIC_EMS, said as metricsFault says it; empty when none is.
+    [[nodiscard]] std::string findMetricsFault();
     /// Whether the glyph in the slot fits the bound at an em of em26 (26.6 pixels); says so once when not.
     [[nodiscard]] bool fitsTheBound(std::uint32_t glyphIndex, long em26);
 
@@ -97,6 +108,7 @@ private:
     int _underlineThickness = 0;
     long _sizeSet = -1; // 26.6 em size the face is scaled to now
     bool _oversizeReported = false;
+    std::string _metricsFault;
     std::unordered_map<char32_t, Glyph> _glyphs;
     std::unordered_map<std::uint64_t, GlyphBitmap> _bitmaps;
 };

@@ -24,6 +24,15 @@ bool endsWithNoCase(const std::string& text, std::string_view suffix)
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
 }
 
+// A face whose advances or line metrics are out of all measure would make its texts' lines and bitmaps as large:
+// it is refused as bytes that are no font are.
+std::shared_ptr<FontFace> withinTheBound(std::shared_ptr<FontFace> face)
+{
+    if (!face->metricsFault().empty())
+        throw core::Error(face->sourceName() + ": " + face->metricsFault());
+    return face;
+}
+
 bool looksLikePath(const std::string& name)
 {
     return name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
@@ -48,7 +57,7 @@ void FontLibrary::registerBytes(const std::string& name, std::shared_ptr<const s
     Embedded entry{bytes, nullptr};
     try
     {
-        entry.face = FontFace::fromBytes(bytes, name);
+        entry.face = withinTheBound(FontFace::fromBytes(bytes, name));
     }
     catch (const core::Error& e)
     {
@@ -118,7 +127,7 @@ std::shared_ptr<FontFace> FontLibrary::loadFile(const std::string& path, const s
     std::shared_ptr<FontFace> face;
     try
     {
-        face = FontFace::fromFile(key);
+        face = withinTheBound(FontFace::fromFile(key));
     }
     catch (const core::Error& e)
     {
@@ -138,7 +147,7 @@ std::shared_ptr<FontFace> FontLibrary::defaultFace()
         _systemFaceTried = true;
         try
         {
-            _systemFace = FontFace::fromFile(SYSTEM_FACE);
+            _systemFace = withinTheBound(FontFace::fromFile(SYSTEM_FACE));
         }
         catch (const core::Error& e)
         {

@@ -23,7 +23,8 @@ public:
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     /// Hands an embedded face's bytes over under a name. Giving the same bytes again changes nothing;
-    /// other bytes replace the face. Bytes that are no font are reported once and resolve to nothing.
+    /// other bytes replace the face. Bytes that are no font, or a face whose metrics are past the bound
+    /// (FontFace::metricsFault), are reported once and resolve to nothing.
     void registerBytes(const std::string& name, std::shared_ptr<const std::vector<std::uint8_t>> bytes);
     /// Appends a font to the registered list (registration order; the same font may come twice).
     void addRegistered(std::shared_ptr<Font> font);
@@ -35,8 +36,9 @@ public:
     void setFileRoot(std::filesystem::path root);
 
     /// The face a format's font name draws with: an embedded face of that name, the file of a
-    /// registered path font of that name, or the font file the name is a path of. Anything else draws
-    /// with the default face, with one warning per name on stderr. Null only when no font exists.
+    /// registered path font of that name, or the font file the name is a path of. Anything else, a file
+    /// that does not load or whose face is past the metrics bound among it, draws with the default face, with
+    /// one warning per name on stderr. Null only when no font exists.
     [[nodiscard]] std::shared_ptr<FontFace> resolve(const std::string& name);
     /// The first embedded face registered, else the system's sans-serif file; null when neither loads.
     [[nodiscard]] std::shared_ptr<FontFace> defaultFace();

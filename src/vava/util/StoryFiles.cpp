@@ -6,6 +6,7 @@
 #include "kit/FileReader.h"
 
 #include "core/Error.h"
+#include "core/Json.h"
 
 #include <optional>
 #include <string_view>

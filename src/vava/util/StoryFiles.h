@@ -2,8 +2,9 @@
 // validator's size cap, and with every text held to a bound far beyond what its box shows, so a damaged or
 // hostile file is refused with its name instead of exhausting the game.
 #pragma once
+#include "kit/FileReader.h"
+
 #include "core/Dynamic.h"
-#include "core/Json.h"
 
 #include <cstddef>
 #include <span>
@@ -14,8 +15,8 @@ namespace vava
 class StoryFiles
 {
 public:
-    /// Largest story file read, as for the validator.
-    static constexpr std::size_t MAX_FILE_BYTES = core::MAX_JSON_BYTES;
+    /// Largest story file read, as for the validator: 1 MiB, some 70 times the largest shipped (15 KB).
+    static constexpr std::size_t MAX_FILE_BYTES = kit::FileReader::MAX_STORY_BYTES;
     /// Longest choice text (a field named choiceOne, choiceTwo or choiceThree): its box shows about 110
     /// characters.
     static constexpr std::size_t MAX_CHOICE_BYTES = 1024;

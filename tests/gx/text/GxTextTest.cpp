@@ -12,12 +12,16 @@
 
 #include "kit/TextField.h"
 
+#include "support/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -397,4 +401,65 @@ TEST_F(GxTextTest, StampingPutsTheRenderedBitmapIntoTheAtlas)
     EXPECT_EQ(text->graphic, atlas.get_graphic()) << "the text now shows the atlas's graphic";
     EXPECT_EQ(text->frameWidth, 10 + 4);
     EXPECT_EQ(text->frameHeight, 10 + 4);
+}
+
+TEST_F(GxTextTest, ATextAskedLargerThanAScreenShowsGetsABitmapOfAtMostTheBound)
+{
+    // 100,000 px wide and 250 lines of 400 px: 100,000 x 100,004 asked, 40 GB. The field's bound gives 4096 px a
+    // side and 3840 x 2160 pixels in all: 4096 x 2025.
+    std::string lines = "a";
+    for (int i = 1; i < 250; ++i)
+        lines += "\na";
+    const auto text = makeText("a", 100000);
+    text->setFormat(TEST_FONT, 400);
+    const std::int64_t heldBefore = kit::BitmapData::heldPixelBytes();
+    text->set_text(lines);
+    text->drawFrame();
+    EXPECT_EQ(text->get_width(), 4096);
+    EXPECT_EQ(text->get_height(), 2025);
+    EXPECT_EQ(text->graphic->bitmap->get_width(), 4096);
+    EXPECT_EQ(text->graphic->bitmap->get_height(), 2025);
+    ASSERT_NE(text->framePixels, nullptr);
+    EXPECT_EQ(text->framePixels->get_width(), 4096);
+    EXPECT_EQ(text->framePixels->get_height(), 2025);
+    // The text's bitmap, the copy of its frame and its field's bitmap, each within the bound.
+    EXPECT_LE(kit::BitmapData::heldPixelBytes() - heldBefore, 3 * kit::TextField::MAX_BITMAP_PIXELS * 4);
+    // Its top left is drawn as in any text: the first 'a', 200 px square, stands on the baseline at 2 + 320.
+    EXPECT_EQ(pixel(*text, 2, 122), WHITE);
+    EXPECT_EQ(pixel(*text, 201, 321), WHITE);
+    EXPECT_EQ(pixel(*text, 202, 321), 0u);
+    EXPECT_EQ(pixel(*text, 2, 121), 0u);
+}
+
+TEST_F(GxTextTest, ATextInAFaceOfMetricsPastTheBoundDrawsAsInARefusedFace)
+{
+    const support::TempFolder folder("marrowick-texts-\xC3\xA9-");
+    const std::string noFont = folder.write("no-font.ttf", std::string_view("this is no font"));
+    const auto refused = makeText("aW-");
+    refused->setFormat(noFont, 10);
+    (void)refused->get_width();
+    const auto damaged = testfont::damagedFonts();
+    for (std::size_t i = 0; i < damaged.size(); ++i)
+    {
+        const std::string path = folder.write("damaged-" + std::to_string(i) + ".ttf", damaged[i].bytes);
+        testing::internal::CaptureStderr();
+        const auto text = makeText("a");
+        text->setFormat(path, 10);
+        (void)text->get_width();
+        text->set_text("aW-");
+        // Reading the size renders the change, which may replace the bitmap: it is read before the bitmap is.
+        (void)text->get_width();
+        const kit::BitmapData& drawn = *text->graphic->bitmap;
+        const kit::BitmapData& expected = *refused->graphic->bitmap;
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(text->get_width(), refused->get_width()) << damaged[i].label;
+        ASSERT_EQ(text->get_height(), refused->get_height()) << damaged[i].label;
+        EXPECT_LE(std::int64_t{drawn.get_width()} * drawn.get_height(), kit::TextField::MAX_BITMAP_PIXELS);
+        EXPECT_TRUE(std::ranges::equal(drawn.pixels(), expected.pixels())) << damaged[i].label;
+        EXPECT_EQ(pixel(*text, 2, 5), WHITE) << damaged[i].label; // the test font's 'a'
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << damaged[i].label << ":\n" << err;
+        EXPECT_NE(err.find("kit: font \"" + path + "\": " + path + ": the ascent spans "), std::string::npos)
+            << damaged[i].label << ":\n"
+            << err;
+    }
 }

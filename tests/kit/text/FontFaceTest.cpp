@@ -257,3 +257,47 @@ TEST(FontFace, APictureGlyphIsBoundedByItsStrikesEm)
         EXPECT_EQ(linesOf(testing::internal::GetCapturedStderr()).size(), c.width > 0 ? 0u : 1u) << c.side;
     }
 }
+
+TEST(FontFace, AnAdvanceOrLineMetricPastEightEmsIsNamed)
+{
+    // The shipped face has 2048 units an em: 8 ems are 16,384 units. Its own widest advance is 1.87 ems.
+    const std::vector<std::uint8_t> shipped = testfont::readFile(testfont::SHIPPED_FONT);
+    ASSERT_FALSE(shipped.empty());
+    const auto field = [&shipped](std::size_t offset, int value)
+    { return testfont::patched(shipped, "hhea", offset, value); };
+    const struct
+    {
+        const char* label;
+        std::vector<std::uint8_t> bytes;
+        const char* fault; // "" for none
+    } CASES[] = {
+        {"as shipped", shipped, ""},
+        {"an em of 16 units: the ascent of 1901 units is 118.8 ems", testfont::damagedFonts()[0].bytes,
+         "the ascent spans 118.8 ems, past the 8 ems a font's metrics may span"},
+        {"an ascent of 8 ems", field(testfont::HHEA_ASCENDER, 16384), ""},
+        {"an ascent a unit more", field(testfont::HHEA_ASCENDER, 16385), "the ascent spans 8 ems"},
+        {"a descent of 8 ems", field(testfont::HHEA_DESCENDER, -16384), ""},
+        {"a descent a unit more", field(testfont::HHEA_DESCENDER, -16385), "the descent spans 8 ems"},
+        {"a line gap of 8 ems", field(testfont::HHEA_LINE_GAP, 16384), ""},
+        {"a line gap a unit more", field(testfont::HHEA_LINE_GAP, 16385), "the line gap spans 8 ems"},
+        {"every advance 8 ems", testfont::withAdvances(shipped, 16384), ""},
+        {"every advance a unit more", testfont::withAdvances(shipped, 16385), "the advance of glyph 0 spans 8 ems"},
+        // 65535 units are 32 ems; the header's widest advance is left as it was.
+        {"every advance 65535", testfont::withAdvances(shipped, 65535), "the advance of glyph 0 spans 32 ems"},
+    };
+    for (const auto& c : CASES)
+    {
+        const auto face =
+            kit::FontFace::fromBytes(std::make_shared<const std::vector<std::uint8_t>>(c.bytes), "damaged");
+        if (*c.fault == '\0')
+            EXPECT_EQ(face->metricsFault(), "") << c.label;
+        else
+            EXPECT_TRUE(face->metricsFault().starts_with(c.fault)) << c.label << ": " << face->metricsFault();
+    }
+
+    // An advance alone past the bound, in the test font: its missing-glyph box is 65.5 ems wide at 1000 an em.
+    testfont::Options wide;
+    wide.missingAdvance = 65535;
+    EXPECT_TRUE(testFace(wide)->metricsFault().starts_with("the advance of glyph 0 spans 65.5"))
+        << testFace(wide)->metricsFault();
+}

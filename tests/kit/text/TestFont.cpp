@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
+#include <utility>
 
 namespace testfont
 {
@@ -378,5 +380,67 @@ std::string writeFile(const std::string& fileName, const Options& options)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return path.string();
+}
+
+std::vector<std::uint8_t> readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+namespace
+{
+// Where the table of that tag starts in an sfnt file, and how long it is; 0 and 0 when the file has none.
+std::pair<std::size_t, std::size_t> tableOf(const std::vector<std::uint8_t>& font, const char* tag)
+{
+    const auto be = [&font](std::size_t at, int bytes)
+    {
+        std::size_t value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value = value << 8 | font.at(at + static_cast<std::size_t>(i));
+        return value;
+    };
+    const std::size_t tables = be(4, 2);
+    for (std::size_t i = 0; i < tables; ++i)
+    {
+        const std::size_t record = 12 + 16 * i;
+        if (std::equal(tag, tag + 4, font.begin() + static_cast<std::ptrdiff_t>(record)))
+            return {be(record + 8, 4), be(record + 12, 4)};
+    }
+    return {0, 0};
+}
+
+void put16(std::vector<std::uint8_t>& font, std::size_t at, int value)
+{
+    font.at(at) = static_cast<std::uint8_t>(value >> 8 & 0xFF);
+    font.at(at + 1) = static_cast<std::uint8_t>(value & 0xFF);
+}
+} // namespace
+
+std::vector<std::uint8_t> patched(std::vector<std::uint8_t> font, const char* tag, std::size_t offset, int value)
+{
+    put16(font, tableOf(font, tag).first + offset, value);
+    return font;
+}
+
+std::vector<std::uint8_t> withAdvances(std::vector<std::uint8_t> font, int value)
+{
+    // hhea says how many (advance, bearing) pairs of 4 bytes hmtx opens with; the glyphs after them take the last
+    // advance.
+    const std::size_t hhea = tableOf(font, "hhea").first;
+    const std::size_t metrics = std::size_t{font.at(hhea + 34)} << 8 | font.at(hhea + 35);
+    const std::size_t hmtx = tableOf(font, "hmtx").first;
+    for (std::size_t i = 0; i < metrics; ++i)
+        put16(font, hmtx + 4 * i, value);
+    return font;
+}
+
+std::vector<DamagedFont> damagedFonts()
+{
+    const std::vector<std::uint8_t> tinyEm = patched(readFile(SHIPPED_FONT), "head", HEAD_UNITS_PER_EM, 16);
+    std::vector<std::uint8_t> huge = withAdvances(tinyEm, 65535);
+    huge = patched(std::move(huge), "hhea", HHEA_ASCENDER, 32767);
+    huge = patched(std::move(huge), "hhea", HHEA_DESCENDER, -32767);
+    return {{"an em of 16 units", tinyEm}, {"an em of 16 units and huge advances and lines", huge}};
 }
 } // namespace testfont

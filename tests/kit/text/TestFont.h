@@ -1,6 +1,7 @@
 // A tiny TrueType font built in memory for the text tests: square glyphs with round numbers, so
 // advances, line heights and covered pixels can be worked out by hand. It has no typographic quotes.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,4 +49,33 @@ struct Options
 [[nodiscard]] std::vector<std::uint8_t> build(const Options& options = {});
 /// Writes build(options) to a file and returns its path (under the test's temporary folder).
 [[nodiscard]] std::string writeFile(const std::string& fileName, const Options& options = {});
+
+// A font the game ships, as installed by scripts/setup: the game embeds its bytes as its sans-serif face, and it
+// is the system's fallback face. 2048 units an em.
+inline const std::string SHIPPED_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Where the fields the damaged fonts change lie in their tables.
+constexpr std::size_t HEAD_UNITS_PER_EM = 18;
+constexpr std::size_t HHEA_ASCENDER = 4;
+constexpr std::size_t HHEA_DESCENDER = 6;
+constexpr std::size_t HHEA_LINE_GAP = 8;
+
+/// A file's bytes, read whole; empty when it cannot be read.
+[[nodiscard]] std::vector<std::uint8_t> readFile(const std::string& path);
+/// The font with the big-endian 16-bit field at offset into table tag ("head") set to value. The table checksums
+/// are left as they were: the font reader does not check them.
+[[nodiscard]] std::vector<std::uint8_t> patched(std::vector<std::uint8_t> font, const char* tag, std::size_t offset,
+                                                int value);
+/// The font with every advance of its hmtx table set to value.
+[[nodiscard]] std::vector<std::uint8_t> withAdvances(std::vector<std::uint8_t> font, int value);
+
+/// A shipped font damaged as a font far past the metrics bound is.
+struct DamagedFont
+{
+    const char* label;
+    std::vector<std::uint8_t> bytes;
+};
+/// SHIPPED_FONT with its em made 16 units (head.unitsPerEm 2048 -> 16, two bytes), and the same with every
+/// advance 65535 and the ascender and descender at 32767 and -32767 as well.
+[[nodiscard]] std::vector<DamagedFont> damagedFonts();
 } // namespace testfont

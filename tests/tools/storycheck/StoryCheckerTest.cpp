@@ -1,6 +1,12 @@
 #include "storycheck/StoryChecker.h"
 
+#include "storycheck/IntroCheck.h"
+#include "storycheck/NewspaperCheck.h"
 #include "storycheck/StoryLibrary.h"
+
+#include "vava/util/StoryFiles.h"
+
+#include "support/TempFolder.h"
 
 #include "core/Json.h"
 
@@ -285,8 +291,9 @@ TEST(StoryChecker, NamesTheFileAndFieldOfEachBrokenRule)
         {"an ending text holding a NUL", "endings.json",
          [&](Fixture& f) { f.element("endings.json", 6).set("endingTxt", std::string("The week ended.\0 Gone.", 22)); },
          "[6].endingTxt", "a NUL character at byte 15"},
-        {"a choice holding a NUL", BARN, [&](Fixture& f) { f.story(BARN).set("choiceOne", std::string("Go\0left", 7)); },
-         "choiceOne", "a NUL character at byte 2"},
+        {"a choice holding a NUL", BARN,
+         [&](Fixture& f) { f.story(BARN).set("choiceOne", std::string("Go\0left", 7)); }, "choiceOne",
+         "a NUL character at byte 2"},
         {"an ending check in lower case", "endings.json",
          [&](Fixture& f) { f.element("endings.json", 4).set("statOneCheck", "high"); }, "[4].statOneCheck",
          "expected \"High\" or \"Low\""},
@@ -360,12 +367,14 @@ TEST(StoryChecker, ReportsAFolderADeepFileAndAWideFileByName)
     std::filesystem::create_directory(root / "endings.json");
     // 300 KB of "[" once killed the checker through the stack.
     std::ofstream(root / "cityHall/pigs.json") << std::string(300000, '[');
-    // A wide record reads in reasonable time and is checked as any other story.
+    // A wide record reads in reasonable time and is checked as any other story: 50,000 fields, 0.8 MB, within the
+    // story files' cap.
     {
         std::ofstream wide(root / "barn/vava.json");
         wide << R"({"choiceOne": "Go left", "choiceTwo": "Go right", "choiceOneResult": "You go left.",)"
-             << R"("choiceTwoResult": "You go right.", "sideEvents": )" << core::toJson(fixture.story("barn/vava.json")["sideEvents"]);
-        for (int i = 0; i < 200000; ++i)
+             << R"("choiceTwoResult": "You go right.", "sideEvents": )"
+             << core::toJson(fixture.story("barn/vava.json")["sideEvents"]);
+        for (int i = 0; i < 50000; ++i)
             wide << ",\"k" << i << "\": " << i;
         wide << "}";
     }
@@ -426,4 +435,49 @@ TEST(StoryChecker, CountsSureDrawsThroughEventUnlockersOfTheSameList)
     };
     for (const auto& c : CASES)
         EXPECT_EQ(StoryChecker::countSureDraws(json(c.events), "Lake", Side::Pigs), c.sure) << c.label;
+}
+
+TEST(StoryChecker, EveryStoryFileIsReadUpToTheGamesCapAndRefusedPastIt)
+{
+    // As the game reads them: 1 MiB at most, and a file past it is refused before it is parsed.
+    const std::size_t cap = vava::StoryFiles::MAX_FILE_BYTES;
+    const Fixture fixture;
+    const struct
+    {
+        const char* label;
+        std::string file;
+        std::string content; // a sound file of its kind, padded with blanks to the size asked
+        std::function<std::vector<storycheck::Fault>(const std::string& dir)> check;
+    } READERS[] = {
+        {"a story file", "barn/vava.json", core::toJson(fixture.files.at("barn/vava.json")),
+         [](const std::string& dir) { return checkFolder(dir); }},
+        {"the introduction", std::string(storycheck::IntroCheck::INTRO_FILE), R"({"introTxt01": "Once."})",
+         [](const std::string& dir) { return storycheck::IntroCheck::check(dir); }},
+        {"the newspaper", std::string(storycheck::NewspaperCheck::NEWSPAPER_FILE), "{}",
+         [](const std::string& dir) { return storycheck::NewspaperCheck::check(dir); }},
+    };
+    for (const auto& reader : READERS)
+        for (const std::size_t bytes : {cap, cap + 1})
+        {
+            const support::TempFolder folder("storycheck-\xC3\xA9-");
+            for (const auto& [relative, content] : fixture.files)
+            {
+                std::filesystem::create_directories((folder.path() / relative).parent_path());
+                (void)folder.write(relative, core::toJson(content));
+            }
+            std::string padded = reader.content;
+            padded.resize(bytes, ' ');
+            const std::string path = folder.write(reader.file, padded);
+            std::vector<storycheck::Fault> fileFaults;
+            for (const auto& fault : reader.check(folder.path().string()))
+                if (fault.file == path && fault.path == "(file)")
+                    fileFaults.push_back(fault);
+            if (bytes > cap)
+            {
+                ASSERT_EQ(fileFaults.size(), 1u) << reader.label << describe(fileFaults);
+                EXPECT_EQ(fileFaults[0].toString(), path + ": (file): larger than 1 MiB") << reader.label;
+            }
+            else
+                EXPECT_TRUE(fileFaults.empty()) << reader.label << describe(fileFaults);
+        }
 }

@@ -5,6 +5,8 @@
 
 #include "TextAssets.h"
 
+#include "support/TempFolder.h"
+
 #include "core/Dynamic.h"
 #include "core/Error.h"
 #include "core/Json.h"
@@ -34,7 +36,7 @@ public:
     }
     std::optional<std::string> getText(const std::string& id) override
     {
-        if (id == fileId)
+        if (id == fileId && std::filesystem::file_size(filePath) > StoryFiles::MAX_FILE_BYTES)
             ADD_FAILURE() << "a file over the limit was read";
         return TextAssets::getText(id);
     }
@@ -137,7 +139,40 @@ TEST_F(StoryFilesTest, AMissingFileOrOneOverTheCapIsNamedWithoutReadingIt)
     }
     catch (const core::Error& e)
     {
-        EXPECT_STREQ(e.what(), (FILE_ID + ": (file): larger than 64 MiB").c_str());
+        EXPECT_STREQ(e.what(), (FILE_ID + ": (file): larger than 1 MiB").c_str());
+    }
+}
+
+TEST_F(StoryFilesTest, AStoryFileIsReadUpToOneMiBAndRefusedPastItWithOneLine)
+{
+    // The shipped files are at most 15 KB.
+    EXPECT_EQ(StoryFiles::MAX_FILE_BYTES, 1048576u);
+    // A sound story of exactly the size asked: a record padded with blanks.
+    const auto storyOf = [](std::size_t bytes)
+    {
+        std::string text = R"({"choiceOne": "Knock"})";
+        text.resize(bytes, ' ');
+        return text;
+    };
+    const support::TempFolder folder("marrowick-story-\xC3\xA9-");
+    const struct
+    {
+        const char* label;
+        std::size_t bytes;
+        bool onDisk; // a file the catalogue names, else a text served from elsewhere
+        bool refused;
+    } CASES[] = {
+        {"a file of 1 MiB", StoryFiles::MAX_FILE_BYTES, true, false},
+        {"a file a byte over", StoryFiles::MAX_FILE_BYTES + 1, true, true},
+        {"a text of 1 MiB", StoryFiles::MAX_FILE_BYTES, false, false},
+        {"a text a byte over", StoryFiles::MAX_FILE_BYTES + 1, false, true},
+    };
+    for (const auto& c : CASES)
+    {
+        const std::string text = storyOf(c.bytes);
+        assets->fileId = c.onDisk ? FILE_ID : std::string();
+        assets->filePath = c.onDisk ? folder.write("vava.json", text) : std::string();
+        EXPECT_EQ(faultOf(text), c.refused ? FILE_ID + ": (file): larger than 1 MiB" : "") << c.label;
     }
 }
 
