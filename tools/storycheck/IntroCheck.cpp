@@ -8,9 +8,7 @@ namespace storycheck
 {
 std::vector<Fault> IntroCheck::check(const std::string& storyDir)
 {
-    const std::string file = storyDir.empty()
-                                 ? std::string(INTRO_FILE)
-                                 : storyDir + (storyDir.back() == '/' ? "" : "/") + std::string(INTRO_FILE);
+    const std::string file = StoryLibrary::pathIn(storyDir, INTRO_FILE);
     std::vector<Fault> readFaults;
     const core::Dynamic record = StoryLibrary::readFile(file, readFaults);
     if (!readFaults.empty())

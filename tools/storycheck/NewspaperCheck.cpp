@@ -75,9 +75,7 @@ bool NewspaperCheck::isDrawable(char32_t codePoint)
 
 std::vector<Fault> NewspaperCheck::check(const std::string& storyDir)
 {
-    const std::string file = storyDir.empty()
-                                 ? std::string(NEWSPAPER_FILE)
-                                 : storyDir + (storyDir.back() == '/' ? "" : "/") + std::string(NEWSPAPER_FILE);
+    const std::string file = StoryLibrary::pathIn(storyDir, NEWSPAPER_FILE);
     std::vector<Fault> readFaults;
     const core::Dynamic record = StoryLibrary::readFile(file, readFaults);
     if (!readFaults.empty())

@@ -59,11 +59,11 @@ const core::Dynamic& StoryLibrary::fortunes(Side side) const
     return _fortunes[static_cast<std::size_t>(side)];
 }
 
-std::string StoryLibrary::displayPath(std::string_view relative) const
+std::string StoryLibrary::pathIn(const std::string& storyDir, std::string_view relative)
 {
-    if (_storyDir.empty())
+    if (storyDir.empty())
         return std::string(relative);
-    return _storyDir + (_storyDir.back() == '/' ? "" : "/") + std::string(relative);
+    return storyDir + (storyDir.back() == '/' ? "" : "/") + std::string(relative);
 }
 
 core::Dynamic StoryLibrary::read(const std::string& relative)

@@ -62,7 +62,9 @@ public:
     [[nodiscard]] const core::Dynamic& fortunes(Side side) const;
     [[nodiscard]] const core::Dynamic& endings() const { return _endings; }
     /// The path of a file as messages name it: the story folder joined with the relative path.
-    [[nodiscard]] std::string displayPath(std::string_view relative) const;
+    [[nodiscard]] std::string displayPath(std::string_view relative) const { return pathIn(_storyDir, relative); }
+    /// storyDir joined with the relative path; the relative path alone when storyDir is empty.
+    [[nodiscard]] static std::string pathIn(const std::string& storyDir, std::string_view relative);
     [[nodiscard]] const std::vector<Fault>& readFaults() const { return _readFaults; }
 
     /// A story file at path parsed, read as the game reads one (at most StoryFiles::MAX_FILE_BYTES, a regular file
