@@ -129,9 +129,9 @@ void Lib::setShutdown(std::function<void()> letGo)
 
 void Lib::closeKit()
 {
-    // Newest first: the window and its GL context, then the sound output's thread and its voices, then the
-    // catalogue's cached pictures, sounds and fonts, then SDL. Nothing is left for the exit handlers, whose
-    // order across files is not defined.
+    // The window and its GL context, then the sound output's thread and its voices, so the catalogue's cached
+    // pictures, sounds and fonts go with no GL call and no voice reading them, then SDL. Nothing is left for the
+    // exit handlers, whose order across files is not defined.
     closeStage();
     SoundMixer::shutdown();
     Assets::reset();

@@ -8,11 +8,14 @@
 #include "kit/OpenGLView.h"
 #include "kit/Renderer.h"
 #include "kit/SdlEventSink.h"
+#include "kit/System.h"
 
 #include "support/KitHarness.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 #include <string>
 #include <vector>
@@ -382,5 +385,44 @@ TEST(Lib, CreateCallsOnReadyOnceBeforeTheFirstFrameAndReturnsWhenTheWindowCloses
     EXPECT_EQ(code, 0);
     EXPECT_EQ(log, (std::vector<std::string>{"ready 320", "frame"}));
     EXPECT_EQ(kit::Lib::current(), nullptr) << "the stage is closed";
+}
+
+// However the run ends, System::exit from a frame (asked twice: the first code holds) or an exception escaping
+// onReady, the loop returns, the program's shutdown runs once with the stage still open, then the stage closes.
+TEST(Lib, EveryEndOfARunGoesThroughTheShutdownWhileTheStageStands)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const struct
+    {
+        const char* label;
+        bool throwAtReady;
+        int code;
+    } CASES[] = {{"System::exit from a frame", false, 4}, {"an exception from onReady", true, 1}};
+    for (const auto& c : CASES)
+    {
+        std::vector<std::string> log;
+        kit::Lib::setShutdown(
+            [&] { log.push_back(kit::Lib::stage() != nullptr ? "shutdown, stage open" : "shutdown, stage closed"); });
+        const int code = kit::Lib::create(
+            [&]
+            {
+                if (c.throwAtReady)
+                    throw std::runtime_error("a fault at start");
+                kit::Lib::current()->get_stage()->addEventListener(Event::ENTER_FRAME, EventDispatcher::Listener(
+                                                                                           [&](Event&)
+                                                                                           {
+                                                                                               log.push_back("frame");
+                                                                                               kit::System::exit(4);
+                                                                                               kit::System::exit(5);
+                                                                                           }));
+            },
+            320, 200, 60, 0x000000, 0, "The Marrowick");
+        EXPECT_EQ(code, c.code) << c.label;
+        const std::vector<std::string> expected = c.throwAtReady
+                                                      ? std::vector<std::string>{"shutdown, stage open"}
+                                                      : std::vector<std::string>{"frame", "shutdown, stage open"};
+        EXPECT_EQ(log, expected) << c.label;
+        EXPECT_EQ(kit::Lib::current(), nullptr) << c.label << ": the stage is closed";
+    }
 }
 } // namespace

@@ -417,6 +417,8 @@ TEST_F(GxTextTest, ATextAskedLargerThanAScreenShowsGetsABitmapOfAtMostTheBound)
     text->drawFrame();
     EXPECT_EQ(text->get_width(), 4096);
     EXPECT_EQ(text->get_height(), 2025);
+    ASSERT_NE(text->graphic, nullptr);
+    ASSERT_NE(text->graphic->bitmap, nullptr);
     EXPECT_EQ(text->graphic->bitmap->get_width(), 4096);
     EXPECT_EQ(text->graphic->bitmap->get_height(), 2025);
     ASSERT_NE(text->framePixels, nullptr);
@@ -438,6 +440,7 @@ TEST_F(GxTextTest, ATextInAFaceOfMetricsPastTheBoundDrawsAsInARefusedFace)
     const auto refused = makeText("aW-");
     refused->setFormat(noFont, 10);
     (void)refused->get_width();
+    ASSERT_TRUE(refused->graphic && refused->graphic->bitmap);
     const auto damaged = testfont::damagedFonts();
     for (std::size_t i = 0; i < damaged.size(); ++i)
     {
@@ -449,9 +452,10 @@ TEST_F(GxTextTest, ATextInAFaceOfMetricsPastTheBoundDrawsAsInARefusedFace)
         text->set_text("aW-");
         // Reading the size renders the change, which may replace the bitmap: it is read before the bitmap is.
         (void)text->get_width();
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_TRUE(text->graphic && text->graphic->bitmap) << damaged[i].label;
         const kit::BitmapData& drawn = *text->graphic->bitmap;
         const kit::BitmapData& expected = *refused->graphic->bitmap;
-        const std::string err = testing::internal::GetCapturedStderr();
         ASSERT_EQ(text->get_width(), refused->get_width()) << damaged[i].label;
         ASSERT_EQ(text->get_height(), refused->get_height()) << damaged[i].label;
         EXPECT_LE(std::int64_t{drawn.get_width()} * drawn.get_height(), kit::TextField::MAX_BITMAP_PIXELS);

@@ -10,8 +10,6 @@
 
 #include "core/Json.h"
 
-#include "support/TempFolder.h"
-
 #include <gtest/gtest.h>
 
 #include <ctime>

@@ -11,8 +11,6 @@
 #include "core/Error.h"
 #include "core/Json.h"
 
-#include "support/TempFolder.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
