@@ -739,6 +739,24 @@ struct PlayedSoFar
     std::shared_ptr<kit::SoundChannel> channel;
 };
 
+// A looped sound of frames samples at one level, its passes counted, started with the one-shot that times it.
+struct TimedLoop
+{
+    TimedLoop(std::size_t frames, float level, int rate, std::chrono::milliseconds stall) : played(rate)
+    {
+        auto platformSound = std::make_shared<kit::Sound>();
+        platformSound->loadSource(kit::audio::SoundSource::fromSamples(std::vector<float>(frames, level), 1, rate));
+        sound->loadEmbedded(std::shared_ptr<kit::Sound>(platformSound), true, false, [this] { ++passes; });
+        played.startWith(*sound, stall);
+    }
+    TimedLoop(const TimedLoop&) = delete;
+    TimedLoop& operator=(const TimedLoop&) = delete;
+
+    std::shared_ptr<GxSound> sound = std::make_shared<GxSound>();
+    int passes = 0;
+    PlayedSoFar played;
+};
+
 // The passes a loop of loopFrames has gone round after playedMs in all. The mixer counts a pass as its last
 // frame is heard; a frame or two either way is allowed.
 int passesAfter(double playedMs, int loopFrames, int rate, int frameSlack)
@@ -766,13 +784,10 @@ TEST(GxSoundOnTheMixer, LoopsThroughRealCompletions)
         SCOPED_TRACE(testing::Message() << stall.count() << " ms between the starts");
         GxG::initStatics();
         GxG::sound = std::make_shared<SoundFrontEnd>();
-        auto platformSound = std::make_shared<kit::Sound>();
-        platformSound->loadSource(kit::audio::SoundSource::fromSamples(std::vector<float>(LOOP_FRAMES, 0.2f), 1, RATE));
-        auto looping = std::make_shared<GxSound>();
-        int passes = 0;
-        looping->loadEmbedded(std::shared_ptr<kit::Sound>(platformSound), true, false, [&] { ++passes; });
-        PlayedSoFar played(RATE);
-        played.startWith(*looping, stall);
+        TimedLoop loop(LOOP_FRAMES, 0.2f, RATE, stall);
+        const std::shared_ptr<GxSound>& looping = loop.sound;
+        const int& passes = loop.passes;
+        const PlayedSoFar& played = loop.played;
         ASSERT_TRUE(played.channel);
 
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -837,13 +852,10 @@ TEST(GxSoundOnTheMixer, ALoopGoesRoundWithoutAGapWhileTheMainLoopStalls)
         GxG::initStatics();
         GxG::sound = std::make_shared<SoundFrontEnd>();
         // A quarter of a second at a steady level: a sample missing at a loop point shows as silence.
-        auto platformSound = std::make_shared<kit::Sound>();
-        platformSound->loadSource(kit::audio::SoundSource::fromSamples(std::vector<float>(RATE / 4, 0.25f), 1, RATE));
-        auto music = std::make_shared<GxSound>();
-        int passes = 0;
-        music->loadEmbedded(std::shared_ptr<kit::Sound>(platformSound), true, false, [&] { ++passes; });
-        PlayedSoFar played(RATE);
-        played.startWith(*music, stall);
+        TimedLoop loop(RATE / 4, 0.25f, RATE, stall);
+        const std::shared_ptr<GxSound>& music = loop.sound;
+        const int& passes = loop.passes;
+        const PlayedSoFar& played = loop.played;
         ASSERT_TRUE(played.channel);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         const auto waitUntilPlayed = [&](double ms, bool mainLoopRuns)
