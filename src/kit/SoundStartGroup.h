@@ -1,5 +1,6 @@
-// Sounds that must be heard as one piece (layers of one music) start on the same sample: while a group lives the
-// mixer holds back every channel begun, which starts with the others at the next frame. Main thread only.
+// Sounds heard as one piece (the layers of one music) start on the same sample: while a group lives, the mixer
+// does not start waiting channels by itself, so those begun in it start together at the frame's end. Main thread
+// only.
 #pragma once
 
 namespace kit
@@ -7,8 +8,9 @@ namespace kit
 class SoundStartGroup
 {
 public:
-    /// Channels begun from now until the group ends (this one and every one around it) start together, however
-    /// long the main thread takes between them; a stall past the mixer's own start delays them all instead.
+    /// Channels begun from now until the last group ends start together, with those begun earlier in the frame,
+    /// however long the main thread takes between them: a stall past the mixer's own start of waiting channels
+    /// (93 ms) delays them all instead of setting the later ones apart.
     SoundStartGroup();
     ~SoundStartGroup();
 

@@ -38,7 +38,7 @@ public:
     static void shutdown();
     /// Main thread: from holdStarts() to its releaseStarts() (they nest) the mixer never starts waiting channels
     /// by itself, so channels begun in between start together at the next pump however long the thread takes
-    /// between them; released after its own start was due, it starts them at the next block. No mixer needed.
+    /// between them; released after its own start was due, it starts them as its next block ends. No mixer needed.
     static void holdStarts();
     static void releaseStarts();
 
