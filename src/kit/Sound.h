@@ -46,7 +46,8 @@ public:
 
     /// Starts a new channel at startTimeMs, playing loops extra times without a gap (each from startTimeMs);
     /// nullptr when the sound is empty or every channel of the mixer is in use. Channels started in the same
-    /// frame start on the same sample.
+    /// frame start on the same sample, unless the main thread stalls between them longer than the mixer waits
+    /// for the frame's end (8 blocks, 93 ms); within a SoundStartGroup they do whatever the stall.
     [[nodiscard]] virtual std::shared_ptr<SoundChannel> play(double startTimeMs = 0, int loops = 0,
                                                              const SoundTransform* transform = nullptr);
     /// Milliseconds of audio; 0 while empty.

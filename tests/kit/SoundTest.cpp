@@ -5,6 +5,7 @@
 #include "kit/Event.h"
 #include "kit/FileReader.h"
 #include "kit/SoundChannel.h"
+#include "kit/SoundStartGroup.h"
 #include "kit/audio/OggPages.h"
 #include "kit/audio/SoundMixer.h"
 #include "kit/audio/SoundSource.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -424,6 +426,48 @@ TEST_F(SoundFixture, WithoutPumpsPendingChannelsStillStartTogether)
         EXPECT_FLOAT_EQ(render(1)[0], 0.0f) << "block " << block;
     render(1); // the eighth block starts them
     EXPECT_FLOAT_EQ(render(1)[0], 0.5f);
+}
+
+// Channels begun in a start group wait for one another however long the audio thread runs between their starts
+// (a stalled main thread), past the mixer's own start of waiting channels: the pump starts them on one sample, or,
+// with no pump, the mixer does at the end of the first block after the group. A group inside another holds
+// nothing back by its end.
+TEST_F(SoundFixture, ChannelsBegunInAStartGroupStartTogetherWhateverTheStallBetween)
+{
+    const struct
+    {
+        const char* name;
+        bool pumped;
+        bool nested;
+    } CASES[] = {
+        {"pumped", true, false}, {"not pumped", false, false}, {"in a group ended inside another", true, true}};
+    auto layerOne = monoSound(std::vector<float>(8192, 0.25f));
+    auto layerTwo = monoSound(std::vector<float>(8192, 0.5f));
+    for (const auto& c : CASES)
+    {
+        std::shared_ptr<SoundChannel> one, two;
+        {
+            const kit::SoundStartGroup together;
+            {
+                std::optional<kit::SoundStartGroup> inner(std::in_place);
+                one = layerOne->play();
+                if (c.nested)
+                    inner.reset();
+                // Twice the blocks after which the mixer would start a waiting channel by itself.
+                for (int block = 0; block < 16; ++block)
+                    ASSERT_FLOAT_EQ(render(SoundMixer::BLOCK_FRAMES)[0], 0.0f) << c.name << ", block " << block;
+                two = layerTwo->play();
+            }
+        }
+        if (c.pumped)
+            SoundMixer::pumpEvents();
+        else
+            EXPECT_FLOAT_EQ(render(1)[0], 0.0f) << c.name << ": the block after the group starts them at its end";
+        EXPECT_FLOAT_EQ(render(1)[0], 0.75f) << c.name;
+        EXPECT_DOUBLE_EQ(one->get_position(), two->get_position()) << c.name;
+        one->stop();
+        two->stop();
+    }
 }
 
 TEST_F(SoundFixture, VolumeChangesRampOverOneBlock)

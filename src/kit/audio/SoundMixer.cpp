@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -20,7 +21,7 @@ namespace kit
 namespace
 {
 // Voices begun during a frame wait for the frame's pump so that they start together; if nobody pumps (a
-// stalled main loop), the mixer starts them itself after this many blocks, all at once.
+// stalled main loop), the mixer starts them itself after this many blocks, all at once, unless starts are held.
 constexpr int PENDING_BLOCKS_LIMIT = 8;
 constexpr double MIN_PITCH = 1.0 / 64.0;
 constexpr double MAX_PITCH = 64.0;
@@ -163,6 +164,9 @@ void resumeLooping(Voice& v)
 }
 
 std::atomic<std::uint64_t> nextVoiceId{0};
+// Written by the main thread before the voices it holds are queued, so the audio thread sees it with them. Not the
+// mixer's: a hold may begin before the first sound opens one and outlive a shutdown.
+std::atomic<int> startHolds{0};
 
 // A voice that went round its loop, ended, or both since the last pump, or a channel stopped keeping its passes:
 // one "soundComplete" a pass.
@@ -220,7 +224,7 @@ struct SoundMixer::Impl
             if (v.state == Voice::State::Playing)
                 mixVoice(v, out, frames);
         }
-        if (anyPending && ++pendingBlocks >= PENDING_BLOCKS_LIMIT)
+        if (anyPending && ++pendingBlocks >= PENDING_BLOCKS_LIMIT && startHolds.load() == 0)
             commitPendingLocked();
         limit(out, frames);
         for (std::size_t i = 0; i < frames * 2; ++i)
@@ -375,6 +379,17 @@ void SoundMixer::shutdown()
 {
     delete current;
     current = nullptr;
+}
+
+void SoundMixer::holdStarts()
+{
+    startHolds.fetch_add(1);
+}
+
+void SoundMixer::releaseStarts()
+{
+    [[maybe_unused]] const int before = startHolds.fetch_sub(1);
+    assert(before > 0 && "releaseStarts() without holdStarts()");
 }
 
 SoundMixer::SoundMixer(bool openOutput) : _impl(std::make_unique<Impl>())

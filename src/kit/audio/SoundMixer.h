@@ -1,5 +1,6 @@
 // The kit's mixer: up to MAX_CHANNELS voices summed into one stereo output on the audio thread. Channels begun
-// during a frame start together at pumpEvents(), on the same sample; loops go round sample-exact on the audio
+// during a frame start together at pumpEvents(), on the same sample, unless the main thread stalls past the
+// mixer's own start of them (holdStarts() keeps them together then); loops go round sample-exact on the audio
 // thread, whatever the main thread does.
 // The stage's main loop calls pumpEvents() once per frame, between frames, which delivers "soundComplete" and
 // "id3" on the main thread. Kit-internal: only kit .cpp files (and kit tests) include it.
@@ -35,6 +36,11 @@ public:
     static void pumpEvents();
     /// Closes the output and drops every channel without events; the next use opens the output again.
     static void shutdown();
+    /// Main thread: from holdStarts() to its releaseStarts() (they nest) the mixer never starts waiting channels
+    /// by itself, so channels begun in between start together at the next pump however long the thread takes
+    /// between them; released after its own start was due, it starts them as its next block ends. No mixer needed.
+    static void holdStarts();
+    static void releaseStarts();
 
     SoundMixer(const SoundMixer&) = delete;
     SoundMixer& operator=(const SoundMixer&) = delete;

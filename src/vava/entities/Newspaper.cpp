@@ -16,6 +16,7 @@
 #include "gx/tweens/misc/VarTween.h"
 
 #include "kit/BitmapData.h"
+#include "kit/SoundStartGroup.h"
 
 #include "core/Error.h"
 
@@ -175,6 +176,8 @@ void Newspaper::playAltMusic()
     if (!musicTweening)
         return;
     musicTweening = false;
+    // One piece in two layers, as the introduction's.
+    const kit::SoundStartGroup together;
     if (Reg::musicGameLayer01)
         Reg::musicGameLayer01->play();
     if (Reg::musicGameLayer02)

@@ -20,6 +20,8 @@
 #include "gx/tweens/GxTweenManager.h"
 #include "gx/util/GxDestroyUtil.h"
 
+#include "kit/SoundStartGroup.h"
+
 #include "core/Error.h"
 
 #include <initializer_list>
@@ -79,6 +81,9 @@ void IntroState::create()
     if (!Reg::musicGameLayer01->get_playing())
     {
         Reg::musicGameLayer01->set_volume(Util::getMusicVolume());
+        // The story screen cross-fades the layers as one piece: a stall between the two starts must not set them
+        // apart for as long as they loop.
+        const kit::SoundStartGroup together;
         Reg::musicGameLayer01->play();
         if (Reg::musicGameLayer02)
             Reg::musicGameLayer02->play();

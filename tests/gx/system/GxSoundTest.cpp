@@ -11,6 +11,7 @@
 
 #include "kit/AssetLibrary.h"
 #include "kit/Assets.h"
+#include "kit/SoundStartGroup.h"
 #include "kit/audio/SoundMixer.h"
 #include "kit/audio/SoundSource.h"
 
@@ -714,8 +715,8 @@ TEST(GxSoundOnTheSteppedMixer, FocusLostAndBackBeforeAPumpKeepsEveryLoop)
 
 namespace
 {
-// A silent one-shot begun right after a loop starts on the same sample (the mixer starts a frame's channels
-// together), so its position is how far the loop has played in all, whatever the machine's speed.
+// A silent one-shot begun with a loop in one start group starts on the same sample, so its position is how far
+// the loop has played in all, whatever the machine's speed.
 struct PlayedSoFar
 {
     explicit PlayedSoFar(int rate) : sound(std::make_shared<kit::Sound>())
@@ -723,11 +724,37 @@ struct PlayedSoFar
         sound->loadSource(kit::audio::SoundSource::fromSamples(
             std::vector<float>(static_cast<std::size_t>(20 * rate), 0.0f), 1, rate));
     }
-    void start() { channel = sound->play(); }
+    /// Starts the loop, then the one-shot, the main thread held for stall between the two (a busy machine, or a
+    /// debugger stopping only this thread).
+    void startWith(GxSound& loop, std::chrono::milliseconds stall)
+    {
+        const kit::SoundStartGroup together;
+        loop.play();
+        std::this_thread::sleep_for(stall);
+        channel = sound->play();
+    }
     [[nodiscard]] double ms() const { return channel ? channel->get_position() : 0; }
 
     std::shared_ptr<kit::Sound> sound;
     std::shared_ptr<kit::SoundChannel> channel;
+};
+
+// A looped sound of frames samples at one level, its passes counted, started with the one-shot that times it.
+struct TimedLoop
+{
+    TimedLoop(std::size_t frames, float level, int rate, std::chrono::milliseconds stall) : played(rate)
+    {
+        auto platformSound = std::make_shared<kit::Sound>();
+        platformSound->loadSource(kit::audio::SoundSource::fromSamples(std::vector<float>(frames, level), 1, rate));
+        sound->loadEmbedded(std::shared_ptr<kit::Sound>(platformSound), true, false, [this] { ++passes; });
+        played.startWith(*sound, stall);
+    }
+    TimedLoop(const TimedLoop&) = delete;
+    TimedLoop& operator=(const TimedLoop&) = delete;
+
+    std::shared_ptr<GxSound> sound = std::make_shared<GxSound>();
+    int passes = 0;
+    PlayedSoFar played;
 };
 
 // The passes a loop of loopFrames has gone round after playedMs in all. The mixer counts a pass as its last
@@ -737,144 +764,153 @@ int passesAfter(double playedMs, int loopFrames, int rate, int frameSlack)
     const auto frames = static_cast<long long>(std::llround(playedMs * rate / 1000.0)) + frameSlack;
     return frames < 0 ? 0 : static_cast<int>(frames / loopFrames);
 }
+
+// No stall between the two starts, and one longer than the mixer waits for a frame's end (8 blocks, 93 ms)
+// before it starts waiting channels by itself.
+const std::chrono::milliseconds STALLS_BETWEEN_STARTS[] = {std::chrono::milliseconds(0),
+                                                           std::chrono::milliseconds(200)};
 } // namespace
 
-// The same machine on the kit's mixer in real time. However long the main loop sleeps (a busy machine), every
-// pass the mixer made is told once at the next pump, however many there were since the last, and none after stop().
+// The same machine on the kit's mixer in real time. However long the main loop sleeps (a busy machine), between the
+// two starts too, every pass the mixer made is told once at the next pump, however many there were since the last,
+// and none after stop().
 TEST(GxSoundOnTheMixer, LoopsThroughRealCompletions)
 {
     constexpr int RATE = 44100;
     constexpr int LOOP_FRAMES = 1323; // 30 ms
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    GxG::initStatics();
-    GxG::sound = std::make_shared<SoundFrontEnd>();
-    auto platformSound = std::make_shared<kit::Sound>();
-    platformSound->loadSource(kit::audio::SoundSource::fromSamples(std::vector<float>(LOOP_FRAMES, 0.2f), 1, RATE));
-    auto looping = std::make_shared<GxSound>();
-    int passes = 0;
-    looping->loadEmbedded(std::shared_ptr<kit::Sound>(platformSound), true, false, [&] { ++passes; });
-    PlayedSoFar played(RATE);
-    looping->play();
-    played.start();
-    ASSERT_TRUE(played.channel);
-
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (passes < 3 && std::chrono::steady_clock::now() < deadline)
+    for (const auto stall : STALLS_BETWEEN_STARTS)
     {
-        const double before = played.ms();
-        kit::SoundMixer::pumpEvents();
-        const double after = played.ms();
-        ASSERT_GE(passes, passesAfter(before, LOOP_FRAMES, RATE, -1)) << "a pass went untold, " << before << " ms in";
-        ASSERT_LE(passes, passesAfter(after, LOOP_FRAMES, RATE, 2)) << "a pass told twice, " << after << " ms in";
-        looping->update(0.005);
-        EXPECT_TRUE(looping->get_playing());
-        EXPECT_LT(looping->get_time(), 30.0) << "the position reads from the loop's start again";
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_GE(passes, 3) << "the loop did not go round within 30 s";
+        SCOPED_TRACE(testing::Message() << stall.count() << " ms between the starts");
+        GxG::initStatics();
+        GxG::sound = std::make_shared<SoundFrontEnd>();
+        TimedLoop loop(LOOP_FRAMES, 0.2f, RATE, stall);
+        const std::shared_ptr<GxSound>& looping = loop.sound;
+        const int& passes = loop.passes;
+        const PlayedSoFar& played = loop.played;
+        ASSERT_TRUE(played.channel);
 
-    looping->stop();
-    EXPECT_FALSE(looping->get_playing());
-    const int atStop = passes;
-    const double stoppedAt = played.ms();
-    // Three more loop lengths played out on the mixer, pumped as ever.
-    while (played.ms() < stoppedAt + 90 && std::chrono::steady_clock::now() < deadline)
-    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (passes < 3 && std::chrono::steady_clock::now() < deadline)
+        {
+            const double before = played.ms();
+            kit::SoundMixer::pumpEvents();
+            const double after = played.ms();
+            ASSERT_GE(passes, passesAfter(before, LOOP_FRAMES, RATE, -1))
+                << "a pass went untold, " << before << " ms in";
+            ASSERT_LE(passes, passesAfter(after, LOOP_FRAMES, RATE, 2)) << "a pass told twice, " << after << " ms in";
+            looping->update(0.005);
+            EXPECT_TRUE(looping->get_playing());
+            EXPECT_LT(looping->get_time(), 30.0) << "the position reads from the loop's start again";
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_GE(passes, 3) << "the loop did not go round within 30 s";
+
+        looping->stop();
+        EXPECT_FALSE(looping->get_playing());
+        const int atStop = passes;
+        const double stoppedAt = played.ms();
+        // Three more loop lengths played out on the mixer, pumped as ever.
+        while (played.ms() < stoppedAt + 90 && std::chrono::steady_clock::now() < deadline)
+        {
+            kit::SoundMixer::pumpEvents();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
         kit::SoundMixer::pumpEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_GE(played.ms(), stoppedAt + 90);
+        EXPECT_EQ(passes, atStop) << "a pass told after stop()";
+        kit::SoundMixer::shutdown();
+        GxG::sound = nullptr;
     }
-    kit::SoundMixer::pumpEvents();
-    EXPECT_GE(played.ms(), stoppedAt + 90);
-    EXPECT_EQ(passes, atStop) << "a pass told after stop()";
-    kit::SoundMixer::shutdown();
-    GxG::sound = nullptr;
 }
 
 // The same loop on a real output, SDL's disk driver, which writes every mixed sample to a file: a main loop that
-// stalls across the loop points is never heard as a gap, and every pass is still seen once it runs again.
+// stalls across the loop points is never heard as a gap, and every pass is still seen once it runs again, whether
+// or not it stalled between the two starts.
 TEST(GxSoundOnTheMixer, ALoopGoesRoundWithoutAGapWhileTheMainLoopStalls)
 {
     constexpr int RATE = 44100;
-    const support::TempFolder scratch("gx-sound-loop-");
-    const std::filesystem::path file = scratch.path() / "mixed.raw";
-    const char* formerDriver = std::getenv("SDL_AUDIODRIVER");
-    const std::string driverAfter = formerDriver ? formerDriver : "dummy";
-    ::setenv("SDL_AUDIODRIVER", "disk", 1);
-    ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    kit::SoundMixer::shutdown();
-    const std::string kind = kit::SoundMixer::instance().outputKind();
-    // The suites after this one play on the driver they were given.
-    ::setenv("SDL_AUDIODRIVER", driverAfter.c_str(), 1);
-    ::unsetenv("SDL_DISKAUDIOFILE");
-    if (kind != "device")
+    for (const auto stall : STALLS_BETWEEN_STARTS)
     {
+        SCOPED_TRACE(testing::Message() << stall.count() << " ms between the starts");
+        const support::TempFolder scratch("gx-sound-loop-");
+        const std::filesystem::path file = scratch.path() / "mixed.raw";
+        const char* formerDriver = std::getenv("SDL_AUDIODRIVER");
+        const std::string driverAfter = formerDriver ? formerDriver : "dummy";
+        ::setenv("SDL_AUDIODRIVER", "disk", 1);
+        ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
         kit::SoundMixer::shutdown();
-        GTEST_SKIP() << "SDL has no disk audio driver here";
-    }
-    GxG::initStatics();
-    GxG::sound = std::make_shared<SoundFrontEnd>();
-    // A quarter of a second at a steady level: a sample missing at a loop point shows as silence.
-    auto platformSound = std::make_shared<kit::Sound>();
-    platformSound->loadSource(kit::audio::SoundSource::fromSamples(std::vector<float>(RATE / 4, 0.25f), 1, RATE));
-    auto music = std::make_shared<GxSound>();
-    int passes = 0;
-    music->loadEmbedded(std::shared_ptr<kit::Sound>(platformSound), true, false, [&] { ++passes; });
-    PlayedSoFar played(RATE);
-    music->play();
-    played.start();
-    ASSERT_TRUE(played.channel);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    const auto waitUntilPlayed = [&](double ms, bool mainLoopRuns)
-    {
-        while (played.ms() < ms && std::chrono::steady_clock::now() < deadline)
+        const std::string kind = kit::SoundMixer::instance().outputKind();
+        // The suites after this one play on the driver they were given.
+        ::setenv("SDL_AUDIODRIVER", driverAfter.c_str(), 1);
+        ::unsetenv("SDL_DISKAUDIOFILE");
+        if (kind != "device")
         {
-            if (mainLoopRuns)
+            kit::SoundMixer::shutdown();
+            GTEST_SKIP() << "SDL has no disk audio driver here";
+        }
+        GxG::initStatics();
+        GxG::sound = std::make_shared<SoundFrontEnd>();
+        // A quarter of a second at a steady level: a sample missing at a loop point shows as silence.
+        TimedLoop loop(RATE / 4, 0.25f, RATE, stall);
+        const std::shared_ptr<GxSound>& music = loop.sound;
+        const int& passes = loop.passes;
+        const PlayedSoFar& played = loop.played;
+        ASSERT_TRUE(played.channel);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto waitUntilPlayed = [&](double ms, bool mainLoopRuns)
+        {
+            while (played.ms() < ms && std::chrono::steady_clock::now() < deadline)
             {
-                kit::SoundMixer::pumpEvents();
-                music->update(0.005);
+                if (mainLoopRuns)
+                {
+                    kit::SoundMixer::pumpEvents();
+                    music->update(0.005);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return played.ms() >= ms;
-    };
-    EXPECT_TRUE(waitUntilPlayed(150, true));
-    // Stalled over the loop points at 250 and 500 ms.
-    EXPECT_TRUE(waitUntilPlayed(650, false));
-    EXPECT_TRUE(waitUntilPlayed(1000, true));
-    const double beforeLastPump = played.ms();
-    kit::SoundMixer::pumpEvents();
-    const double afterLastPump = played.ms();
-    music->stop();
-    kit::SoundMixer::shutdown();
-    GxG::sound = nullptr;
+            return played.ms() >= ms;
+        };
+        EXPECT_TRUE(waitUntilPlayed(150, true));
+        // Stalled over the loop points at 250 and 500 ms.
+        EXPECT_TRUE(waitUntilPlayed(650, false));
+        // Up to 50 ms before the loop point at 1000 ms: a pass told early shows.
+        EXPECT_TRUE(waitUntilPlayed(950, true));
+        const double beforeLastPump = played.ms();
+        kit::SoundMixer::pumpEvents();
+        const double afterLastPump = played.ms();
+        music->stop();
+        kit::SoundMixer::shutdown();
+        GxG::sound = nullptr;
 
-    std::vector<float> samples;
-    {
-        std::ifstream in(file, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        samples.resize(bytes.size() / sizeof(float));
-        std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
-    }
-    std::filesystem::remove(file);
-    // Left channel: from the first frame heard to the last, the longest run of silence.
-    std::size_t first = samples.size(), last = 0, run = 0, longestGap = 0;
-    for (std::size_t frame = 0; 2 * frame < samples.size(); ++frame)
-    {
-        if (samples[2 * frame] < 0.1f)
+        std::vector<float> samples;
         {
-            ++run;
-            continue;
+            std::ifstream in(file, std::ios::binary);
+            const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            samples.resize(bytes.size() / sizeof(float));
+            std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
         }
-        if (first < samples.size())
-            longestGap = std::max(longestGap, run);
-        first = std::min(first, frame);
-        last = frame;
-        run = 0;
+        std::filesystem::remove(file);
+        // Left channel: from the first frame heard to the last, the longest run of silence.
+        std::size_t first = samples.size(), last = 0, run = 0, longestGap = 0;
+        for (std::size_t frame = 0; 2 * frame < samples.size(); ++frame)
+        {
+            if (samples[2 * frame] < 0.1f)
+            {
+                ++run;
+                continue;
+            }
+            if (first < samples.size())
+                longestGap = std::max(longestGap, run);
+            first = std::min(first, frame);
+            last = frame;
+            run = 0;
+        }
+        ASSERT_LT(first, samples.size()) << "nothing was heard";
+        const double heardMs = static_cast<double>(last - first + 1) * 1000.0 / RATE;
+        EXPECT_GT(heardMs, 900.0) << "every block mixed was written";
+        EXPECT_EQ(longestGap, 0u) << "a gap of " << static_cast<double>(longestGap) * 1000.0 / RATE << " ms";
+        EXPECT_GE(passes, passesAfter(beforeLastPump, RATE / 4, RATE, -1));
+        EXPECT_LE(passes, passesAfter(afterLastPump, RATE / 4, RATE, 2));
     }
-    ASSERT_LT(first, samples.size()) << "nothing was heard";
-    const double heardMs = static_cast<double>(last - first + 1) * 1000.0 / RATE;
-    EXPECT_GT(heardMs, 900.0) << "every block mixed was written";
-    EXPECT_EQ(longestGap, 0u) << "a gap of " << static_cast<double>(longestGap) * 1000.0 / RATE << " ms";
-    EXPECT_GE(passes, passesAfter(beforeLastPump, RATE / 4, RATE, -1));
-    EXPECT_LE(passes, passesAfter(afterLastPump, RATE / 4, RATE, 2));
 }

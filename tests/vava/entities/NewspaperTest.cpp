@@ -15,19 +15,23 @@
 #include "kit/AssetLibrary.h"
 #include "kit/Assets.h"
 #include "kit/BitmapData.h"
+#include "kit/SoundChannel.h"
 #include "kit/TextField.h"
 #include "kit/TextLineMetrics.h"
 #include "kit/text/TextLayout.h"
 
+#include "support/StallingSound.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 using vava::Newspaper;
 using vava::Reg;
@@ -35,12 +39,13 @@ using vavatest::shown;
 
 namespace
 {
-/// The game's catalogue with some ids taken out, as if their files were missing.
+/// The game's catalogue with some ids taken out, as if their files were missing, and some sounds swapped.
 class HidingLibrary : public kit::AssetLibrary
 {
 public:
-    HidingLibrary(std::shared_ptr<kit::AssetLibrary> real, std::vector<std::string> hidden)
-        : _real(std::move(real)), _hidden(std::move(hidden))
+    HidingLibrary(std::shared_ptr<kit::AssetLibrary> real, std::vector<std::string> hidden,
+                  std::map<std::string, std::shared_ptr<kit::Sound>> swapped = {})
+        : _real(std::move(real)), _hidden(std::move(hidden)), _swapped(std::move(swapped))
     {
     }
     bool exists(const std::string& id, std::optional<kit::AssetType> type) override
@@ -65,6 +70,8 @@ public:
     }
     std::shared_ptr<kit::Sound> getSound(const std::string& id) override
     {
+        if (const auto swap = _swapped.find(id); swap != _swapped.end())
+            return swap->second;
         return hides(id) ? nullptr : _real->getSound(id);
     }
     std::optional<std::string> getPath(const std::string& id) override
@@ -81,6 +88,7 @@ private:
     bool hides(const std::string& id) const { return std::find(_hidden.begin(), _hidden.end(), id) != _hidden.end(); }
     std::shared_ptr<kit::AssetLibrary> _real;
     std::vector<std::string> _hidden;
+    std::map<std::string, std::shared_ptr<kit::Sound>> _swapped;
 };
 
 class NewspaperTest : public vavatest::EntityFixture
@@ -364,6 +372,37 @@ TEST_F(NewspaperTest, TheDayFourSwapGoesOnWhenTheStingCannotPlay)
     EXPECT_FALSE(page->musicTweening);
     EXPECT_TRUE(Reg::musicGameLayer01->get_playing()) << "the alternative layers play at once";
     kit::Assets::reset();
+}
+
+// The alternative layers are one piece, as the introduction's: they start on the same sample, though the main
+// thread stalls between the two starts longer than the mixer waits for a frame's end before it starts what waits.
+TEST_F(NewspaperTest, TheAlternativeLayersStartOnTheSameSampleThoughTheMainThreadStallsBetween)
+{
+    const auto first = std::make_shared<support::StallingSound>(std::chrono::milliseconds(200));
+    const auto second = std::make_shared<support::StallingSound>();
+    const struct CatalogueBack
+    {
+        ~CatalogueBack() { kit::Assets::reset(); }
+    } catalogueBack;
+    kit::Assets::initialize();
+    kit::Assets::clearCache();
+    ASSERT_NE(kit::Assets::getLibrary("default"), nullptr);
+    // No sting: the layers start as the page opens.
+    kit::Assets::registerLibrary(
+        "default",
+        std::make_shared<HidingLibrary>(
+            kit::Assets::getLibrary("default"), std::vector<std::string>{vava::GameAssets::MUS_GAME_LAYER_ALT_INTRO},
+            std::map<std::string, std::shared_ptr<kit::Sound>>{{vava::GameAssets::MUS_GAME_LAYER_ALT_01, first},
+                                                               {vava::GameAssets::MUS_GAME_LAYER_ALT_02, second}}));
+    Reg::curDay = 4;
+    const auto page = addPage();
+    EXPECT_FALSE(page->musicTweening);
+    ASSERT_EQ(first->channels.size(), 1u);
+    ASSERT_EQ(second->channels.size(), 1u);
+    ASSERT_NE(first->channels[0], nullptr);
+    ASSERT_NE(second->channels[0], nullptr);
+    ASSERT_TRUE(support::runUntilBothPlay(*first->channels[0], *second->channels[0], [this] { step(); }));
+    EXPECT_EQ(support::msApart(*first->channels[0], *second->channels[0]), 0.0);
 }
 
 TEST_F(NewspaperTest, TheDayFourSwapGoesOnWhenALayerCouldNotPlay)

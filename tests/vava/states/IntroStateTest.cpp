@@ -12,7 +12,12 @@
 #include "gx/tweens/GxTween.h"
 #include "gx/tweens/misc/NumTween.h"
 
+#include "kit/SoundChannel.h"
+
+#include "support/StallingSound.h"
+
 #include <algorithm>
+#include <chrono>
 
 using namespace vava;
 using screenstest::ScreensTest;
@@ -77,6 +82,34 @@ TEST_F(IntroStateTest, StartsBothGameMusicLayers)
     EXPECT_EQ(Reg::musicGameLayer01, layer1);
     EXPECT_DOUBLE_EQ(layer1->get_volume(), 0.3);
     EXPECT_TRUE(layer1->get_playing() && Reg::musicGameLayer02->get_playing());
+}
+
+// The story screen cross-fades the two layers as one piece: they start on the same sample, though the main thread
+// stalls between the two starts longer than the mixer waits for a frame's end (8 blocks, 93 ms) before it starts
+// what waits by itself.
+TEST_F(IntroStateTest, BothLayersStartOnTheSameSampleThoughTheMainThreadStallsBetween)
+{
+    support::GameDriver::soundOnRealClock = true;
+    open();
+    support::GameDriver::soundOnRealClock = false;
+    // The next introduction finds layers that do not play and starts them.
+    ASSERT_TRUE(Reg::musicGameLayer01 && Reg::musicGameLayer02);
+    for (const auto& layer : {Reg::musicGameLayer01, Reg::musicGameLayer02})
+        layer->stop();
+    const auto first = std::make_shared<support::StallingSound>(std::chrono::milliseconds(200));
+    const auto second = std::make_shared<support::StallingSound>();
+    Reg::musicGameLayer01 = GxG::sound->load(std::shared_ptr<kit::Sound>(first), 0.3, true);
+    Reg::musicGameLayer02 = GxG::sound->load(std::shared_ptr<kit::Sound>(second), 0, true);
+    // As the game's own: they outlive the switch.
+    Reg::musicGameLayer01->persist = Reg::musicGameLayer02->persist = true;
+    GxG::switchState(std::make_shared<IntroState>());
+    driver->step();
+    ASSERT_EQ(first->channels.size(), 1u);
+    ASSERT_EQ(second->channels.size(), 1u);
+    ASSERT_NE(first->channels[0], nullptr);
+    ASSERT_NE(second->channels[0], nullptr);
+    ASSERT_TRUE(support::runUntilBothPlay(*first->channels[0], *second->channels[0], [this] { driver->step(); }));
+    EXPECT_EQ(support::msApart(*first->channels[0], *second->channels[0]), 0.0);
 }
 
 TEST_F(IntroStateTest, PageOneTextIsTheStoryData)

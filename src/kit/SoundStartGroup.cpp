@@ -1,0 +1,16 @@
+#include "kit/SoundStartGroup.h"
+
+#include "kit/audio/SoundMixer.h"
+
+namespace kit
+{
+SoundStartGroup::SoundStartGroup()
+{
+    SoundMixer::holdStarts();
+}
+
+SoundStartGroup::~SoundStartGroup()
+{
+    SoundMixer::releaseStarts();
+}
+} // namespace kit
