@@ -443,4 +443,71 @@ std::vector<DamagedFont> damagedFonts()
     huge = patched(std::move(huge), "hhea", HHEA_DESCENDER, -32767);
     return {{"an em of 16 units", tinyEm}, {"an em of 16 units and huge advances and lines", huge}};
 }
+std::vector<std::uint8_t> collectionOf(const std::vector<std::uint8_t>& font)
+{
+    // The collection's header, then the font, whose tables now lie as far further on.
+    constexpr std::uint32_t HEADER = 16;
+    Writer w;
+    w.tag("ttcf");
+    w.u32(0x00010000);
+    w.u32(1);
+    w.u32(HEADER);
+    std::vector<std::uint8_t> shifted = font;
+    const std::size_t tables = std::size_t{font.at(4)} << 8 | font.at(5);
+    for (std::size_t i = 0; i < tables; ++i)
+    {
+        const std::size_t at = 12 + 16 * i + 8;
+        const std::uint32_t offset = std::uint32_t{font.at(at)} << 24 | std::uint32_t{font.at(at + 1)} << 16 |
+                                     std::uint32_t{font.at(at + 2)} << 8 | font.at(at + 3);
+        for (int b = 0; b < 4; ++b)
+            shifted.at(at + static_cast<std::size_t>(b)) =
+                static_cast<std::uint8_t>((offset + HEADER) >> (24 - 8 * b) & 0xFF);
+    }
+    w.bytes.insert(w.bytes.end(), shifted.begin(), shifted.end());
+    return w.bytes;
+}
+
+std::vector<std::uint8_t> woffOf(const std::vector<std::uint8_t>& font, std::uint32_t totalSfntSize)
+{
+    // Each table stored as it is (its compressed length its own), in the sfnt's order, which is by tag.
+    constexpr std::uint32_t HEADER = 44;
+    const std::size_t tables = std::size_t{font.at(4)} << 8 | font.at(5);
+    const auto be32 = [&font](std::size_t at)
+    {
+        return std::uint32_t{font.at(at)} << 24 | std::uint32_t{font.at(at + 1)} << 16 |
+               std::uint32_t{font.at(at + 2)} << 8 | font.at(at + 3);
+    };
+    Writer data;
+    Writer directory;
+    std::uint32_t sfntSize = static_cast<std::uint32_t>(12 + 16 * tables);
+    const auto dataStart = static_cast<std::uint32_t>(HEADER + 20 * tables);
+    for (std::size_t i = 0; i < tables; ++i)
+    {
+        const std::size_t record = 12 + 16 * i;
+        const std::uint32_t offset = be32(record + 8);
+        const std::uint32_t length = be32(record + 12);
+        directory.bytes.insert(directory.bytes.end(), font.begin() + static_cast<std::ptrdiff_t>(record),
+                               font.begin() + static_cast<std::ptrdiff_t>(record + 4));
+        directory.u32(dataStart + static_cast<std::uint32_t>(data.bytes.size()));
+        directory.u32(length);
+        directory.u32(length);
+        directory.u32(be32(record + 4));
+        data.bytes.insert(data.bytes.end(), font.begin() + offset, font.begin() + offset + length);
+        data.pad4();
+        sfntSize += (length + 3) / 4 * 4;
+    }
+    Writer w;
+    w.tag("wOFF");
+    w.u32(be32(0));
+    w.u32(dataStart + static_cast<std::uint32_t>(data.bytes.size()));
+    w.u16(static_cast<int>(tables));
+    w.u16(0);
+    w.u32(totalSfntSize != 0 ? totalSfntSize : sfntSize);
+    w.u16(1);
+    w.u16(0);
+    w.zeros(20); // no metadata, no private block
+    w.bytes.insert(w.bytes.end(), directory.bytes.begin(), directory.bytes.end());
+    w.bytes.insert(w.bytes.end(), data.bytes.begin(), data.bytes.end());
+    return w.bytes;
+}
 } // namespace testfont

@@ -69,6 +69,12 @@ constexpr std::size_t HHEA_LINE_GAP = 8;
 /// The font with every advance of its hmtx table set to value.
 [[nodiscard]] std::vector<std::uint8_t> withAdvances(std::vector<std::uint8_t> font, int value);
 
+/// The font as the one font of a collection.
+[[nodiscard]] std::vector<std::uint8_t> collectionOf(const std::vector<std::uint8_t>& font);
+/// The font as a WOFF file, its tables stored uncompressed; the header claims totalSfntSize unpacked bytes when
+/// that is not 0, else the true size.
+[[nodiscard]] std::vector<std::uint8_t> woffOf(const std::vector<std::uint8_t>& font, std::uint32_t totalSfntSize = 0);
+
 /// A shipped font damaged as a font far past the metrics bound is.
 struct DamagedFont
 {
