@@ -244,6 +244,15 @@ std::vector<std::uint8_t> unpacked(std::span<const std::uint8_t> packed, FileKin
                           compressionOf(kind));
     if (error != 0)
         throw core::Error(sourceName + ": " + what + " does not open: " + describe(error));
+    const struct Closer
+    {
+        FT_StreamRec& stream;
+        ~Closer()
+        {
+            if (stream.close != nullptr)
+                stream.close(&stream);
+        }
+    } closer{stream};
     constexpr std::size_t CAP = FileReader::MAX_FONT_BYTES;
     constexpr std::size_t CHUNK = std::size_t{1} << 16;
     std::vector<std::uint8_t> out;
@@ -263,8 +272,6 @@ std::vector<std::uint8_t> unpacked(std::span<const std::uint8_t> packed, FileKin
         if (got == 0)
             break;
     }
-    if (stream.close != nullptr)
-        stream.close(&stream);
     if (out.size() > CAP)
         throw core::Error(sourceName + ": " + what + " unpacks to more than the " + mebibytes(CAP) +
                           " a font may hold");

@@ -303,6 +303,7 @@ TEST(FontFace, AStrikeDrawsAtTheSizeAskedAsAnOutlineOfItsPixelsWould)
         {"BDF", bytesOf(testfont::bdf(strike))},
         {"PCF", testfont::pcf(strike)},
         {"PCF compressed with gzip", testfont::gzippedPcf(strike)},
+        {"PCF compressed with LZW", testfont::lzwCompressed(testfont::pcf(strike))},
     };
     const std::string FULL = "##########", HOLE = "##+....+##";
     const struct

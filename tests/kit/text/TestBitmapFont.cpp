@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <map>
 #include <sstream>
 #include <stdexcept>
 
@@ -342,5 +343,56 @@ std::vector<std::uint8_t> gzipped(std::span<const std::uint8_t> bytes)
     Gzip gzip;
     gzip.add(bytes, Z_FINISH);
     return gzip.out;
+}
+std::vector<std::uint8_t> lzwCompressed(std::span<const std::uint8_t> bytes)
+{
+    // The compress tool's format: block mode, codes of 9 to 16 bits packed from the low bit, and each change of
+    // width padding out the group of eight codes written at the old width.
+    constexpr int MAX_BITS = 16;
+    std::vector<std::uint8_t> out = {0x1F, 0x9D, 0x80 | MAX_BITS};
+    std::map<std::string, int> table;
+    for (int i = 0; i < 256; ++i)
+        table[std::string(1, static_cast<char>(i))] = i;
+    int next = 257; // 256 clears the table
+    int width = 9;
+    std::uint64_t pending = 0;
+    int pendingBits = 0;
+    long groupBits = 0; // written at this width
+    const auto put = [&](std::uint64_t value, int bits)
+    {
+        pending |= value << pendingBits;
+        pendingBits += bits;
+        groupBits += bits;
+        for (; pendingBits >= 8; pendingBits -= 8, pending >>= 8)
+            out.push_back(static_cast<std::uint8_t>(pending & 0xFF));
+    };
+    std::string word;
+    for (const std::uint8_t byte : bytes)
+    {
+        const std::string longer = word + static_cast<char>(byte);
+        if (table.contains(longer))
+        {
+            word = longer;
+            continue;
+        }
+        put(static_cast<std::uint64_t>(table[word]), width);
+        if (next < (1 << MAX_BITS))
+        {
+            table[longer] = next++;
+            if (next > (1 << width) && width < MAX_BITS)
+            {
+                if (const long rest = groupBits % (width * 8); rest != 0)
+                    put(0, static_cast<int>(width * 8 - rest));
+                groupBits = 0;
+                ++width;
+            }
+        }
+        word = std::string(1, static_cast<char>(byte));
+    }
+    if (!word.empty())
+        put(static_cast<std::uint64_t>(table[word]), width);
+    if (pendingBits > 0)
+        out.push_back(static_cast<std::uint8_t>(pending & 0xFF));
+    return out;
 }
 } // namespace testfont

@@ -1,5 +1,5 @@
 // Bitmap-only fonts made in the tests: one strike of glyphs drawn as rows of '#' and '.', written as BDF text or
-// as PCF bytes, and gzip-compressed as the gzip tool does it (its header carries a time).
+// as PCF bytes, gzip-compressed as the gzip tool does it (its header carries a time) or LZW-compressed.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -42,4 +42,6 @@ void writePcf(const BitmapFont& font, const std::function<void(std::span<const s
 /// The font's PCF, gzip-compressed with a time in its header.
 [[nodiscard]] std::vector<std::uint8_t> gzippedPcf(const BitmapFont& font);
 [[nodiscard]] std::vector<std::uint8_t> gzipped(std::span<const std::uint8_t> bytes);
+/// The bytes compressed as the compress tool does (LZW, a ".Z" file).
+[[nodiscard]] std::vector<std::uint8_t> lzwCompressed(std::span<const std::uint8_t> bytes);
 } // namespace testfont
