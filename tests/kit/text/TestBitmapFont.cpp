@@ -1,5 +1,7 @@
 #include "kit/text/TestBitmapFont.h"
 
+#include "kit/text/FontWriter.h"
+
 #include <zlib.h>
 
 #include <map>
@@ -18,34 +20,6 @@ constexpr int METRICS = 1 << 2;
 constexpr int BITMAPS = 1 << 3;
 constexpr int ENCODINGS = 1 << 5;
 constexpr int FORMAT = 4 | 8;
-
-class Bytes
-{
-public:
-    void u8(int v) { data.push_back(static_cast<std::uint8_t>(v)); }
-    void be16(int v)
-    {
-        u8(v >> 8 & 0xFF);
-        u8(v & 0xFF);
-    }
-    void be32(std::uint32_t v)
-    {
-        be16(static_cast<int>(v >> 16));
-        be16(static_cast<int>(v & 0xFFFF));
-    }
-    void le32(std::uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            u8(static_cast<int>(v >> (8 * i) & 0xFF));
-    }
-    void text(const std::string& s) { data.insert(data.end(), s.begin(), s.end()); }
-    void pad4()
-    {
-        while (data.size() % 4 != 0)
-            u8(0);
-    }
-    std::vector<std::uint8_t> data;
-};
 
 bool inked(const BitmapGlyph& glyph, int x, int y)
 {
@@ -67,48 +41,48 @@ std::vector<std::uint8_t> rowOf(const BitmapGlyph& glyph, int y)
 }
 
 // Left and right bearing, advance, ascent, descent, attributes.
-void metric(Bytes& out, const BitmapGlyph& g)
+void metric(Writer& out, const BitmapGlyph& g)
 {
-    out.be16(g.left);
-    out.be16(g.left + g.width);
-    out.be16(g.advance);
-    out.be16(g.top);
-    out.be16(g.height - g.top);
-    out.be16(0);
+    out.u16(g.left);
+    out.u16(g.left + g.width);
+    out.u16(g.advance);
+    out.u16(g.top);
+    out.u16(g.height - g.top);
+    out.u16(0);
 }
 
-Bytes properties(const BitmapFont& font)
+Writer properties(const BitmapFont& font)
 {
     const std::pair<std::string, int> numbers[] = {
         {"PIXEL_SIZE", font.pixelSize}, {"FONT_ASCENT", font.ascent}, {"FONT_DESCENT", font.descent}};
     const std::pair<std::string, std::string> strings[] = {
         {"FAMILY_NAME", "Marrowick Strike"}, {"CHARSET_REGISTRY", "ISO10646"}, {"CHARSET_ENCODING", "1"}};
-    Bytes pool;
-    Bytes out;
+    Writer pool;
+    Writer out;
     out.le32(FORMAT);
-    out.be32(std::size(numbers) + std::size(strings));
+    out.u32(std::size(numbers) + std::size(strings));
     for (const auto& [name, value] : numbers)
     {
-        out.be32(static_cast<std::uint32_t>(pool.data.size()));
+        out.u32(static_cast<std::uint32_t>(pool.bytes.size()));
         pool.text(name + '\0');
         out.u8(0);
-        out.be32(static_cast<std::uint32_t>(value));
+        out.u32(static_cast<std::uint32_t>(value));
     }
     for (const auto& [name, value] : strings)
     {
-        out.be32(static_cast<std::uint32_t>(pool.data.size()));
+        out.u32(static_cast<std::uint32_t>(pool.bytes.size()));
         pool.text(name + '\0');
         out.u8(1);
-        out.be32(static_cast<std::uint32_t>(pool.data.size()));
+        out.u32(static_cast<std::uint32_t>(pool.bytes.size()));
         pool.text(value + '\0');
     }
     out.pad4();
-    out.be32(static_cast<std::uint32_t>(pool.data.size()));
-    out.data.insert(out.data.end(), pool.data.begin(), pool.data.end());
+    out.u32(static_cast<std::uint32_t>(pool.bytes.size()));
+    out.bytes.insert(out.bytes.end(), pool.bytes.begin(), pool.bytes.end());
     return out;
 }
 
-Bytes accelerators(const BitmapFont& font)
+Writer accelerators(const BitmapFont& font)
 {
     BitmapGlyph least = font.glyphs.front();
     BitmapGlyph most = font.glyphs.front();
@@ -120,47 +94,47 @@ Bytes accelerators(const BitmapFont& font)
         most.height = std::max(most.height, g.height);
         most.top = std::max(most.top, g.top);
     }
-    Bytes out;
+    Writer out;
     out.le32(FORMAT);
     for (int flag = 0; flag < 8; ++flag)
         out.u8(0);
-    out.be32(static_cast<std::uint32_t>(font.ascent));
-    out.be32(static_cast<std::uint32_t>(font.descent));
-    out.be32(0);
+    out.u32(static_cast<std::uint32_t>(font.ascent));
+    out.u32(static_cast<std::uint32_t>(font.descent));
+    out.u32(0);
     metric(out, least);
     metric(out, most);
     return out;
 }
 
-Bytes metrics(const BitmapFont& font)
+Writer metrics(const BitmapFont& font)
 {
-    Bytes out;
+    Writer out;
     out.le32(FORMAT);
-    out.be32(static_cast<std::uint32_t>(font.glyphs.size()));
+    out.u32(static_cast<std::uint32_t>(font.glyphs.size()));
     for (const auto& g : font.glyphs)
         metric(out, g);
     return out;
 }
 
 // The bitmaps table's head; the rows follow it.
-Bytes bitmapsHead(const BitmapFont& font, std::uint32_t& rowsSize)
+Writer bitmapsHead(const BitmapFont& font, std::uint32_t& rowsSize)
 {
-    Bytes out;
+    Writer out;
     out.le32(FORMAT);
-    out.be32(static_cast<std::uint32_t>(font.glyphs.size()));
+    out.u32(static_cast<std::uint32_t>(font.glyphs.size()));
     rowsSize = 0;
     for (const auto& g : font.glyphs)
     {
-        out.be32(rowsSize);
+        out.u32(rowsSize);
         rowsSize += static_cast<std::uint32_t>(rowBytes(g) * static_cast<std::size_t>(g.height));
     }
     // The rows' size at each padding; only whole bytes are written, and read.
     for (int pad = 0; pad < 4; ++pad)
-        out.be32(rowsSize);
+        out.u32(rowsSize);
     return out;
 }
 
-Bytes encodings(const BitmapFont& font)
+Writer encodings(const BitmapFont& font)
 {
     char32_t first = font.glyphs.front().codePoint;
     char32_t last = first;
@@ -169,20 +143,20 @@ Bytes encodings(const BitmapFont& font)
         first = std::min(first, g.codePoint);
         last = std::max(last, g.codePoint);
     }
-    Bytes out;
+    Writer out;
     out.le32(FORMAT);
-    out.be16(static_cast<int>(first));
-    out.be16(static_cast<int>(last));
-    out.be16(0);
-    out.be16(0);
-    out.be16(0);
+    out.u16(static_cast<int>(first));
+    out.u16(static_cast<int>(last));
+    out.u16(0);
+    out.u16(0);
+    out.u16(0);
     for (char32_t c = first; c <= last; ++c)
     {
         int index = 0xFFFF;
         for (std::size_t i = 0; i < font.glyphs.size(); ++i)
             if (font.glyphs[i].codePoint == c)
                 index = static_cast<int>(i);
-        out.be16(index);
+        out.u16(index);
     }
     return out;
 }
@@ -245,14 +219,14 @@ std::string bdf(const BitmapFont& font)
 void writePcf(const BitmapFont& font, const std::function<void(std::span<const std::uint8_t>)>& sink)
 {
     std::uint32_t rowsSize = 0;
-    const Bytes head = bitmapsHead(font, rowsSize);
-    Bytes tables[] = {properties(font), accelerators(font), metrics(font), head, encodings(font)};
+    const Writer head = bitmapsHead(font, rowsSize);
+    Writer tables[] = {properties(font), accelerators(font), metrics(font), head, encodings(font)};
     const int types[] = {PROPERTIES, ACCELERATORS, METRICS, BITMAPS, ENCODINGS};
     std::uint32_t sizes[5];
     for (std::size_t i = 0; i < 5; ++i)
-        sizes[i] = static_cast<std::uint32_t>(tables[i].data.size()) + (types[i] == BITMAPS ? rowsSize : 0);
+        sizes[i] = static_cast<std::uint32_t>(tables[i].bytes.size()) + (types[i] == BITMAPS ? rowsSize : 0);
 
-    Bytes toc;
+    Writer toc;
     toc.text("\1fcp");
     toc.le32(5);
     std::uint32_t offset = 8 + 5 * 16;
@@ -264,10 +238,10 @@ void writePcf(const BitmapFont& font, const std::function<void(std::span<const s
         toc.le32(offset);
         offset += (sizes[i] + 3) / 4 * 4;
     }
-    sink(toc.data);
+    sink(toc.bytes);
     for (std::size_t i = 0; i < 5; ++i)
     {
-        sink(tables[i].data);
+        sink(tables[i].bytes);
         if (types[i] == BITMAPS)
             for (const auto& g : font.glyphs)
             {

@@ -1,5 +1,7 @@
 #include "kit/text/TestFont.h"
 
+#include "kit/text/FontWriter.h"
+
 #include "support/TempFolder.h"
 
 #include <zlib.h>
@@ -38,43 +40,6 @@ std::vector<GlyphSpec> glyphsOf(const Options& options)
     glyphs[0].box = options.missingBox;
     return glyphs;
 }
-
-class Writer
-{
-public:
-    void u8(int v) { bytes.push_back(static_cast<std::uint8_t>(v)); }
-    void u16(int v)
-    {
-        u8(v >> 8 & 0xFF);
-        u8(v & 0xFF);
-    }
-    void u32(std::uint32_t v)
-    {
-        u16(static_cast<int>(v >> 16));
-        u16(static_cast<int>(v & 0xFFFF));
-    }
-    void tag(const char* t)
-    {
-        for (int i = 0; i < 4; ++i)
-            u8(t[i]);
-    }
-    void zeros(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            u8(0);
-    }
-    void pad4()
-    {
-        while (bytes.size() % 4 != 0)
-            u8(0);
-    }
-    void utf16(const std::string& ascii)
-    {
-        for (char c : ascii)
-            u16(static_cast<unsigned char>(c));
-    }
-    std::vector<std::uint8_t> bytes;
-};
 
 std::uint32_t checksum(const std::vector<std::uint8_t>& data)
 {
