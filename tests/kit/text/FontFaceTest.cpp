@@ -290,6 +290,33 @@ TEST(FontFace, APictureGlyphDrawsAtTheSizeAskedAndIsBoundedAgainstIt)
     }
 }
 
+TEST(FontFace, AFaceOfTwoStrikesDrawsTheNearestScaled)
+{
+    // A square of one em at 12 px an em and one of three quarters at 48: which strike drew shows in the size.
+    testfont::Options options;
+    options.strikePpem = 12;
+    options.strikeSide = 12;
+    options.secondStrikePpem = 48;
+    options.secondStrikeSide = 36;
+    const auto face = testFace(options);
+    const struct
+    {
+        double size;
+        int width;
+    } CASES[] = {
+        {12, 12},
+        {16, 16},
+        {29, 29},
+        {40, 30},
+        {48, 36},
+        {96, 72},
+        // As near to both: the larger, scaled down, and 22.5 px wide.
+        {30, 23},
+    };
+    for (const auto& c : CASES)
+        EXPECT_EQ(face->rasterise(face->glyphFor(U'a').index, c.size, false, false).width, c.width) << c.size;
+}
+
 TEST(FontFace, AStrikeDrawsAtTheSizeAskedAsAnOutlineOfItsPixelsWould)
 {
     // A 12 px strike, in each kind of file FreeType reads one from: 'a' is 4 x 6 px with a hole, 'b' 2 x 8 px from

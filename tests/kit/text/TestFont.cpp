@@ -269,33 +269,51 @@ std::vector<std::uint8_t> blackSquarePng(int side)
     return w.bytes;
 }
 
-// One strike of pictures: the missing-glyph box and 'a' draw as the black square, the others have none.
+// A strike of pictures, and a second one when asked: the missing-glyph box and 'a' draw as the black square, the
+// others have none.
 std::vector<std::uint8_t> sbix(const Options& options)
 {
-    const std::vector<std::uint8_t> png = blackSquarePng(options.strikeSide);
+    std::vector<std::pair<int, int>> strikes = {{options.strikePpem, options.strikeSide}};
+    if (options.secondStrikePpem > 0)
+        strikes.emplace_back(options.secondStrikePpem, options.secondStrikeSide);
     const auto hasPicture = [](std::size_t glyph) { return glyph == 0 || glyph == GLYPH_A; };
     Writer w;
-    w.u16(1);  // version
-    w.u16(1);  // flags
-    w.u32(1);  // one strike,
-    w.u32(12); // right after this header
-    w.u16(options.strikePpem);
-    w.u16(72);
-    // Where each glyph's picture starts, from the strike's start, and where the last one ends.
-    auto at = static_cast<std::uint32_t>(4 + 4 * (std::size(GLYPHS) + 1));
-    for (std::size_t i = 0; i <= std::size(GLYPHS); ++i)
+    w.u16(1); // version
+    w.u16(1); // flags
+    w.u32(static_cast<std::uint32_t>(strikes.size()));
+    std::vector<Writer> bodies;
+    for (const auto& [ppem, side] : strikes)
+    {
+        const std::vector<std::uint8_t> png = blackSquarePng(side);
+        Writer strike;
+        strike.u16(ppem);
+        strike.u16(72);
+        // Where each glyph's picture starts, from the strike's start, and where the last one ends.
+        auto at = static_cast<std::uint32_t>(4 + 4 * (std::size(GLYPHS) + 1));
+        for (std::size_t i = 0; i <= std::size(GLYPHS); ++i)
+        {
+            strike.u32(at);
+            if (i < std::size(GLYPHS) && hasPicture(i))
+                at += static_cast<std::uint32_t>(8 + png.size());
+        }
+        for (std::size_t i = 0; i < std::size(GLYPHS); ++i)
+            if (hasPicture(i))
+            {
+                strike.u32(0); // origin offset x and y: the picture stands on the baseline at the pen
+                strike.tag("png ");
+                strike.bytes.insert(strike.bytes.end(), png.begin(), png.end());
+            }
+        bodies.push_back(std::move(strike));
+    }
+    // Each strike's offset from the table's start, the strikes right after them.
+    auto at = static_cast<std::uint32_t>(8 + 4 * strikes.size());
+    for (const auto& body : bodies)
     {
         w.u32(at);
-        if (i < std::size(GLYPHS) && hasPicture(i))
-            at += static_cast<std::uint32_t>(8 + png.size());
+        at += static_cast<std::uint32_t>(body.bytes.size());
     }
-    for (std::size_t i = 0; i < std::size(GLYPHS); ++i)
-        if (hasPicture(i))
-        {
-            w.u32(0); // origin offset x and y: the picture stands on the baseline at the pen
-            w.tag("png ");
-            w.bytes.insert(w.bytes.end(), png.begin(), png.end());
-        }
+    for (const auto& body : bodies)
+        w.bytes.insert(w.bytes.end(), body.bytes.begin(), body.bytes.end());
     return w.bytes;
 }
 } // namespace

@@ -43,6 +43,9 @@ struct Options
     // draw as a black square PNG of strikeSide pixels, standing on the baseline.
     int strikePpem = 0;
     int strikeSide = 0;
+    // When not 0, a second such strike.
+    int secondStrikePpem = 0;
+    int secondStrikeSide = 0;
 };
 
 /// The bytes of a TrueType font with the glyphs above.
