@@ -649,9 +649,16 @@ void copyGlyph(const FT_Bitmap& bitmap, int left, int top, GlyphBitmap& out)
                          static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(coverageOf(bitmap, x, y));
 }
 
+// A damaged face can leave a bitmap of some size without pixels, or with rows shorter than its width.
 bool drawable(const FT_Bitmap& bitmap)
 {
-    return bitmap.pixel_mode == FT_PIXEL_MODE_GRAY || bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
+    const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
+    if (!mono && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
+        return false;
+    if (bitmap.width == 0 || bitmap.rows == 0)
+        return true;
+    const auto rowBytes = static_cast<unsigned>(std::abs(bitmap.pitch));
+    return bitmap.buffer != nullptr && rowBytes >= (mono ? (bitmap.width + 7) / 8 : bitmap.width);
 }
 } // namespace
 
