@@ -598,10 +598,12 @@ void scaleStrikeGlyph(const FT_Bitmap& bitmap, int left, int top, double scale, 
     };
     const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
     const auto columns = static_cast<std::size_t>(out.width);
-    std::vector<double> rows(static_cast<std::size_t>(height) * columns, 0.0); // each source row, scaled across
+    std::vector<double> row(columns); // one source row, scaled across
+    std::vector<double> sum(static_cast<std::size_t>(out.height) * columns, 0.0);
     for (int y = 0; y < height; ++y)
     {
-        double* row = rows.data() + static_cast<std::size_t>(y) * columns;
+        std::fill(row.begin(), row.end(), 0.0);
+        bool inked = false;
         const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
         // A run of pixels alike spreads at once: a large strike costs its runs, not its pixels.
         for (int x = 0; x < width;)
@@ -617,20 +619,22 @@ void scaleStrikeGlyph(const FT_Bitmap& bitmap, int left, int top, double scale, 
                 else
                     break;
             if (ink != 0)
+            {
+                inked = true;
                 spread(left + x, left + end, x0, out.width,
-                       [&](int column, double overlap) { row[column] += ink * overlap; });
+                       [&](int column, double overlap) { row[static_cast<std::size_t>(column)] += ink * overlap; });
+            }
             x = end;
         }
+        if (inked)
+            spread(y - top, y - top + 1, y0, out.height,
+                   [&](int line, double overlap)
+                   {
+                       double* into = sum.data() + static_cast<std::size_t>(line) * columns;
+                       for (std::size_t column = 0; column < columns; ++column)
+                           into[column] += row[column] * overlap;
+                   });
     }
-    std::vector<double> sum(static_cast<std::size_t>(out.height) * columns, 0.0);
-    for (int y = 0; y < height; ++y)
-        spread(y - top, y - top + 1, y0, out.height,
-               [&](int line, double overlap)
-               {
-                   for (std::size_t x = 0; x < columns; ++x)
-                       sum[static_cast<std::size_t>(line) * columns + x] +=
-                           rows[static_cast<std::size_t>(y) * columns + x] * overlap;
-               });
     out.coverage.resize(sum.size());
     for (std::size_t i = 0; i < sum.size(); ++i)
         out.coverage[i] = static_cast<std::uint8_t>(std::min(255L, std::lround(sum[i])));
