@@ -1,6 +1,7 @@
 // Fuzz target for the font reader and its table check: any bytes either load as a face whose glyphs can be
 // looked up and drawn, plain, bold and slanted, or are refused with core::Error; never a crash. A face the metrics
-// bound lets through has every advance it gives within that bound.
+// bound lets through has every advance it gives within that bound, and a plain glyph drawn, of outlines or a strike
+// scaled, is within the glyphs' bound at the size asked.
 #include "kit/text/FontFace.h"
 
 #include "core/Error.h"
@@ -30,14 +31,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (face->metricsFault().empty() &&
             std::abs(glyph.advanceUnits) > kit::FontFace::MAX_METRIC_EMS * face->unitsPerEm())
             std::abort();
-        for (const bool styled : {false, true})
-        {
-            const kit::GlyphBitmap& bitmap = face->rasterise(glyph.index, 12.0, styled, styled);
-            if (bitmap.width < 0 || bitmap.height < 0 ||
-                bitmap.coverage.size() !=
-                    static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height))
-                std::abort();
-        }
+        for (const double px : {12.0, 30.0})
+            for (const bool styled : {false, true})
+            {
+                const kit::GlyphBitmap& bitmap = face->rasterise(glyph.index, px, styled, styled);
+                if (bitmap.width < 0 || bitmap.height < 0 ||
+                    bitmap.coverage.size() !=
+                        static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height))
+                    std::abort();
+                // A pixel of rounding each side.
+                const double bound = kit::FontFace::MAX_GLYPH_EMS * px + 2;
+                if (!styled && (bitmap.width > bound || bitmap.height > bound))
+                    std::abort();
+            }
     }
     return 0;
 }

@@ -404,8 +404,8 @@ TEST_F(CatalogueFixture, EveryAssetThatFailsToLoadIsNamedOnStandardErrorWithItsR
         {"missing.ogg", "SOUND", "missing.ogg: cannot read the sound file: no such file"},
         {"cut.ogg", "SOUND", "cut.ogg: the sound file is cut short"},
         {"lying.ogg", "MUSIC", "lying.ogg: the last page of the sound file claims a length of"},
-        {"cut.ttf", "FONT", "cut.ttf: the font file is cut short: its table \"post\" ends at byte"},
-        {"folder.ttf", "FONT", "folder.ttf: cannot read the font file: a folder, not a file"},
+        {"cut.ttf", "FONT", "font \"cut.ttf\": the font file is cut short: its table \"post\" ends at byte"},
+        {"folder.ttf", "FONT", "font \"folder.ttf\": cannot read the font file: a folder, not a file"},
     };
     std::string records;
     for (const auto& c : CASES)
@@ -552,10 +552,8 @@ TEST_F(CatalogueFixture, AnAssetThatIsNoFileOfFittingSizeIsRefusedAtOnceNamingTh
              (void)kit::FontLibrary::instance().resolve(kit::Assets::getFont("odd.ttf")->fontName);
              return 0;
          },
-         [](const std::string& why) {
-             return "kit: font \"odd.ttf\": odd.ttf: cannot read the font file: " + why +
-                    "; drawing with the default font\n";
-         },
+         [](const std::string& why)
+         { return "kit: font \"odd.ttf\": cannot read the font file: " + why + "; drawing with the default font\n"; },
          false},
         {"the manifest", "odd-manifest", nullptr, kit::FileReader::MAX_MANIFEST_BYTES,
          [](const std::string& why)

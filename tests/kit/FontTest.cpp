@@ -2,6 +2,7 @@
 
 #include "kit/text/FontFace.h"
 #include "kit/text/FontLibrary.h"
+#include "kit/text/TestBitmapFont.h"
 #include "kit/text/TestFont.h"
 
 #include "support/TempFolder.h"
@@ -185,8 +186,8 @@ TEST_F(FontRegistry, AFaceOfMetricsPastTheBoundIsRefusedAsOneThatDoesNotLoadAndN
 
     const support::TempFolder folder("marrowick-fonts-\xC3\xA9-");
     const auto damaged = testfont::damagedFonts();
-    // Their ascents: 1901 and 32767 units at 16 an em.
-    const char* const ASCENT_EMS[] = {"118.8", "2048"};
+    // Their ascents: 1901 and 32767 units at 16 an em, rounded up.
+    const char* const ASCENT_EMS[] = {"118.9", "2048"};
     ASSERT_EQ(damaged.size(), std::size(ASCENT_EMS));
     for (std::size_t i = 0; i < damaged.size(); ++i)
     {
@@ -216,10 +217,35 @@ TEST_F(FontRegistry, AFaceOfMetricsPastTheBoundIsRefusedAsOneThatDoesNotLoadAndN
                   std::string::npos)
             << font.label << ":\n"
             << err;
-        EXPECT_NE(err.find("kit: embedded font \"" + embedded + "\" does not load: " + embedded +
-                           ": the ascent spans " + ASCENT_EMS[i] + " ems"),
+        EXPECT_NE(err.find("kit: embedded font \"" + embedded + "\" does not load: the ascent spans " + ASCENT_EMS[i] +
+                           " ems"),
                   std::string::npos)
             << font.label << ":\n"
             << err;
     }
+}
+
+TEST_F(FontRegistry, AFaceOfBitmapsLoadsAndOnePastTheBoundsIsNamedOnceInItsLine)
+{
+    kit::Font::registerFont(std::make_shared<EmbeddedTestFont>());
+    auto& library = kit::FontLibrary::instance();
+    const auto fallback = library.resolve("Marrowick Test Small");
+    ASSERT_NE(fallback, nullptr);
+    const support::TempFolder folder("marrowick-fonts-\xC3\xA9-");
+    const std::string strike = folder.write("strike.pcf.gz", testfont::gzippedPcf(testfont::smallStrike()));
+    // 104 MB unpacked.
+    const std::string letters = folder.write("letters.pcf.gz", testfont::gzippedPcf(testfont::solidLetters(4000, 52)));
+
+    testing::internal::CaptureStderr();
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        const auto face = library.resolve(strike);
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->familyName(), "Marrowick Strike");
+        EXPECT_EQ(library.resolve(letters), fallback);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "kit: font \"" + letters +
+                  "\": the gzip-compressed font unpacks to more than the 32 MiB a font may hold; drawing with the "
+                  "default font\n");
 }

@@ -349,7 +349,8 @@ TEST_F(TextFieldTest, ATextInAFaceOfMetricsPastTheBoundDrawsAsInARefusedFace)
         }
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << damaged[i].label << ":\n" << err;
-        EXPECT_NE(err.find("kit: font \"" + path + "\": " + path + ": the ascent spans "), std::string::npos)
+        // Named once: the font was asked for by its path.
+        EXPECT_NE(err.find("kit: font \"" + path + "\": the ascent spans "), std::string::npos)
             << damaged[i].label << ":\n"
             << err;
         EXPECT_NE(err.find("kit: font \"" + noFont + "\": "), std::string::npos) << damaged[i].label << ":\n" << err;

@@ -31,8 +31,9 @@ public:
         int advanceUnits = 0;    // horizontal advance in font units
     };
 
-    /// Loads a TrueType or OpenType (CFF) file, read whole as FileReader reads one (at most
-    /// FileReader::MAX_FONT_BYTES); throws core::Error "<path>: <fault>" when it cannot.
+    /// Loads a font file of any kind FreeType reads (TrueType, OpenType, collections, WOFF, Type 1, BDF, PCF, a PCF
+    /// compressed), read whole as FileReader reads one (at most FileReader::MAX_FONT_BYTES, and a compressed or WOFF
+    /// font unpacks to no more); throws core::Error "<path>: <fault>" when it cannot.
     [[nodiscard]] static std::shared_ptr<FontFace> fromFile(const std::string& path);
     /// Loads a face from bytes, which the face keeps alive; throws core::Error "<sourceName>: <fault>".
     [[nodiscard]] static std::shared_ptr<FontFace> fromBytes(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
@@ -68,9 +69,9 @@ public:
     /// missing-glyph box. Cached per face.
     [[nodiscard]] Glyph glyphFor(char32_t codePoint);
     /// The glyph's coverage at an em size in pixels, optionally emboldened or slanted (for a bold or
-    /// italic format on a face without one). Empty for an empty glyph, and for one whose own box is wider or
-    /// taller than MAX_GLYPH_EMS ems (a face of pictures: of its strike's em), which stderr reports once a face.
-    /// The reference is valid until the next call: the cache is bounded.
+    /// italic format on a face without one). A face of bitmaps draws its strike nearest the size, scaled to it.
+    /// Empty for an empty glyph, and for one whose own box, at that size, is wider or taller than MAX_GLYPH_EMS ems,
+    /// which stderr reports once a face. The reference is valid until the next call: the cache is bounded.
     [[nodiscard]] const GlyphBitmap& rasterise(std::uint32_t glyphIndex, double sizePx, bool emboldened, bool slanted);
 
     /// Ems a glyph may span each way; the game's fonts stay within 1.8 (their widest glyph, before styling).
@@ -85,12 +86,20 @@ private:
     [[nodiscard]] static std::shared_ptr<FontFace> open(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
                                                         const std::string& sourceName);
     void readNames();
-    /// A glyph's advance in font units (a face of pictures: pixels of its strike); 0 when it cannot be read.
+    /// A glyph's advance in font units (a face of bitmaps: 64ths of a pixel of its first strike); 0 when it cannot
+    /// be read.
     [[nodiscard]] int advanceUnitsOf(std::uint32_t glyphIndex);
     /// The first metric of the face past MAX_METRIC_EMS, said as metricsFault says it; empty when none is.
     [[nodiscard]] std::string findMetricsFault();
-    /// Whether the glyph in the slot fits the bound at an em of em26 (26.6 pixels); says so once when not.
-    [[nodiscard]] bool fitsTheBound(std::uint32_t glyphIndex, long em26);
+    /// Whether a glyph's box fits the bound at an em, all in one unit; says so once a face when not.
+    [[nodiscard]] bool fitsTheBound(std::uint32_t glyphIndex, double width, double height, double em);
+    /// Names the face and the glyph on stderr, once a face, for a glyph too large to draw.
+    void reportOversize(std::uint32_t glyphIndex, const std::string& why);
+    /// A strike's em, 26.6 pixels.
+    [[nodiscard]] long strikeEm26(int strike) const;
+    [[nodiscard]] int nearestStrike(long size26) const;
+    [[nodiscard]] bool selectStrike(int strike);
+    void rasteriseStrike(std::uint32_t glyphIndex, long size26, double em26, GlyphBitmap& out);
 
     std::shared_ptr<FT_LibraryRec_> _library; // outlives the face
     FT_FaceRec_* _face = nullptr;
@@ -106,7 +115,8 @@ private:
     int _descender = 0;
     int _underlineOffset = 0;
     int _underlineThickness = 0;
-    long _sizeSet = -1; // 26.6 em size the face is scaled to now
+    long _sizeSet = -1;  // 26.6 em size an outline face is scaled to now
+    int _strikeSet = -1; // the strike a face of bitmaps has selected now
     bool _oversizeReported = false;
     std::string _metricsFault;
     std::unordered_map<char32_t, Glyph> _glyphs;

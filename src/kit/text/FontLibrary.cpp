@@ -33,6 +33,13 @@ std::shared_ptr<FontFace> withinTheBound(std::shared_ptr<FontFace> face)
     return face;
 }
 
+// A load fault says "<source>: <why>"; a line that names the source already needs only the why.
+std::string withoutSource(const std::string& fault, const std::string& source)
+{
+    const std::string prefix = source + ": ";
+    return fault.starts_with(prefix) ? fault.substr(prefix.size()) : fault;
+}
+
 bool looksLikePath(const std::string& name)
 {
     return name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
@@ -61,7 +68,7 @@ void FontLibrary::registerBytes(const std::string& name, std::shared_ptr<const s
     }
     catch (const core::Error& e)
     {
-        std::cerr << "kit: embedded font \"" << name << "\" does not load: " << e.what() << '\n';
+        std::cerr << "kit: embedded font \"" << name << "\" does not load: " << withoutSource(e.what(), name) << '\n';
     }
     if (found == _embedded.end())
     {
@@ -131,7 +138,8 @@ std::shared_ptr<FontFace> FontLibrary::loadFile(const std::string& path, const s
     }
     catch (const core::Error& e)
     {
-        warnOnce(requestedName, e.what());
+        // A font asked for by its path is named by it once; one asked for by a registered name, with its file.
+        warnOnce(requestedName, requestedName == path ? withoutSource(e.what(), key) : e.what());
     }
     _files.emplace(key, face);
     return face;

@@ -462,7 +462,7 @@ TEST_F(GxTextTest, ATextInAFaceOfMetricsPastTheBoundDrawsAsInARefusedFace)
         EXPECT_TRUE(std::ranges::equal(drawn.pixels(), expected.pixels())) << damaged[i].label;
         EXPECT_EQ(pixel(*text, 2, 5), WHITE) << damaged[i].label; // the test font's 'a'
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << damaged[i].label << ":\n" << err;
-        EXPECT_NE(err.find("kit: font \"" + path + "\": " + path + ": the ascent spans "), std::string::npos)
+        EXPECT_NE(err.find("kit: font \"" + path + "\": the ascent spans "), std::string::npos)
             << damaged[i].label << ":\n"
             << err;
     }

@@ -1,5 +1,6 @@
 #include "kit/text/FontFace.h"
 
+#include "kit/text/TestBitmapFont.h"
 #include "kit/text/TestFont.h"
 
 #include "support/ErrorMessage.h"
@@ -35,6 +36,33 @@ std::vector<std::string> linesOf(const std::string& text)
     for (std::string line; std::getline(in, line);)
         lines.push_back(line);
     return lines;
+}
+
+std::shared_ptr<kit::FontFace> faceOf(std::vector<std::uint8_t> bytes, const std::string& name)
+{
+    return kit::FontFace::fromBytes(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)), name);
+}
+
+std::vector<std::uint8_t> bytesOf(const std::string& text)
+{
+    return {text.begin(), text.end()};
+}
+
+// A glyph's coverage as rows of '#' (255), '+' (128) and '.' (0), anything else '?'.
+std::vector<std::string> pictureOf(const kit::GlyphBitmap& bitmap)
+{
+    std::vector<std::string> rows;
+    for (int y = 0; y < bitmap.height; ++y)
+    {
+        std::string row;
+        for (int x = 0; x < bitmap.width; ++x)
+        {
+            const int c = bitmap.coverage.at(static_cast<std::size_t>(y * bitmap.width + x));
+            row += c == 255 ? '#' : c == 128 ? '+' : c == 0 ? '.' : '?';
+        }
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 // The ways a text draws a glyph: plain, emboldened, slanted.
@@ -227,17 +255,18 @@ TEST(FontFace, AGlyphDrawsUpToEightEmsEachWay)
     }
 }
 
-TEST(FontFace, APictureGlyphIsBoundedByItsStrikesEm)
+TEST(FontFace, APictureGlyphDrawsAtTheSizeAskedAndIsBoundedAgainstIt)
 {
-    // A face of pictures only (an sbix strike at 12 px an em): 'a' draws as its picture whatever the size
-    // asked, and 8 ems are 96 px. A picture past them is not decoded (4000 x 4000 px would be 64 MB).
+    // A face of pictures only (an sbix strike at 12 px an em): 'a' is a black square standing on the baseline,
+    // scaled from its strike to the size asked, and 8 ems at that size are its bound. A picture past it is not
+    // decoded (4000 x 4000 px would be 64 MB).
     const struct
     {
         int side;
         double size;
-        int width, height;
+        int width; // and height; 0: drawn as nothing
     } CASES[] = {
-        {96, 12, 96, 96}, {96, 1, 96, 96}, {97, 12, 0, 0}, {97, 30, 0, 0}, {4000, 12, 0, 0},
+        {96, 12, 96}, {96, 1, 8}, {96, 30, 240}, {12, 30, 30}, {97, 12, 0}, {97, 30, 0}, {4000, 12, 0},
     };
     for (const auto& c : CASES)
     {
@@ -248,14 +277,172 @@ TEST(FontFace, APictureGlyphIsBoundedByItsStrikesEm)
         testing::internal::CaptureStderr();
         const auto& bitmap = face->rasterise(face->glyphFor(U'a').index, c.size, false, false);
         EXPECT_EQ(bitmap.width, c.width) << c.side << " px at " << c.size;
-        EXPECT_EQ(bitmap.height, c.height) << c.side << " px at " << c.size;
+        EXPECT_EQ(bitmap.height, c.width) << c.side << " px at " << c.size;
         if (c.width > 0)
         {
-            EXPECT_EQ(bitmap.top, 96);
-            EXPECT_EQ(bitmap.coverage[96 * 50 + 50], 255); // black and opaque: full ink
+            EXPECT_EQ(bitmap.top, c.width);
+            EXPECT_EQ(bitmap.left, 0);
+            // Black and opaque: full ink, all over.
+            EXPECT_EQ(std::count(bitmap.coverage.begin(), bitmap.coverage.end(), 255), c.width * c.width)
+                << c.side << " px at " << c.size;
         }
         EXPECT_EQ(linesOf(testing::internal::GetCapturedStderr()).size(), c.width > 0 ? 0u : 1u) << c.side;
     }
+}
+
+TEST(FontFace, AFaceOfTwoStrikesDrawsTheNearestScaled)
+{
+    // A square of one em at 12 px an em and one of three quarters at 48: which strike drew shows in the size.
+    testfont::Options options;
+    options.strikePpem = 12;
+    options.strikeSide = 12;
+    options.secondStrikePpem = 48;
+    options.secondStrikeSide = 36;
+    const auto face = testFace(options);
+    const struct
+    {
+        double size;
+        int width;
+    } CASES[] = {
+        {12, 12},
+        {16, 16},
+        {29, 29},
+        {40, 30},
+        {48, 36},
+        {96, 72},
+        // As near to both: the larger, scaled down, and 22.5 px wide.
+        {30, 23},
+    };
+    for (const auto& c : CASES)
+        EXPECT_EQ(face->rasterise(face->glyphFor(U'a').index, c.size, false, false).width, c.width) << c.size;
+}
+
+TEST(FontFace, AStrikeDrawsAtTheSizeAskedAsAnOutlineOfItsPixelsWould)
+{
+    // A 12 px strike, in each kind of file FreeType reads one from: 'a' is 4 x 6 px with a hole, 'b' 2 x 8 px from
+    // a column right of the pen to 2 rows below the baseline, both 6 px wide.
+    const auto strike = testfont::smallStrike();
+    const struct
+    {
+        const char* kind;
+        std::vector<std::uint8_t> bytes;
+    } KINDS[] = {
+        {"BDF", bytesOf(testfont::bdf(strike))},
+        {"PCF", testfont::pcf(strike)},
+        {"PCF compressed with gzip", testfont::gzippedPcf(strike)},
+        {"PCF compressed with LZW", testfont::lzwCompressed(testfont::pcf(strike))},
+    };
+    const std::string FULL = "##########", HOLE = "##+....+##";
+    const struct
+    {
+        double size;
+        char32_t letter;
+        int left, top;
+        std::vector<std::string> rows;
+    } CASES[] = {
+        {12, U'a', 0, 6, {"####", "####", "#..#", "#..#", "####", "####"}},
+        // 2.5 px for each pixel of the strike: where a pixel's edge falls inside one, it covers half of it.
+        {30, U'a', 0, 15, {FULL, FULL, FULL, FULL, FULL, HOLE, HOLE, HOLE, HOLE, HOLE, FULL, FULL, FULL, FULL, FULL}},
+        {30, U'b', 2, 15, std::vector<std::string>(20, "+####+")},
+        // Four pixels of the strike to one.
+        {6, U'a', 0, 3, {"##", "++", "##"}},
+    };
+    for (const auto& kind : KINDS)
+    {
+        const auto face = faceOf(kind.bytes, kind.kind);
+        // 64ths of a strike pixel: its em and line are the strike's, at every size.
+        EXPECT_EQ(face->unitsPerEm(), 12 * 64) << kind.kind;
+        EXPECT_EQ(face->ascenderUnits(), 10 * 64) << kind.kind;
+        EXPECT_EQ(face->descenderUnits(), 2 * 64) << kind.kind;
+        EXPECT_EQ(face->glyphFor(U'a').advanceUnits * 30.0 / face->unitsPerEm(), 15.0) << kind.kind;
+        EXPECT_EQ(face->metricsFault(), "") << kind.kind;
+        for (const auto& c : CASES)
+        {
+            const auto& bitmap = face->rasterise(face->glyphFor(c.letter).index, c.size, false, false);
+            EXPECT_EQ(bitmap.left, c.left) << kind.kind << " at " << c.size;
+            EXPECT_EQ(bitmap.top, c.top) << kind.kind << " at " << c.size;
+            EXPECT_EQ(pictureOf(bitmap), c.rows) << kind.kind << " at " << c.size;
+        }
+    }
+}
+
+TEST(FontFace, ACompressedFaceUnpacksToNoMoreThanAFontFileMayHold)
+{
+    // 52 solid letters of a 4000 px strike: 101 KB compressed, 104 MB unpacked, past the 32 MiB of a font file.
+    const std::string refused =
+        errorMessageOf([] { (void)faceOf(testfont::gzippedPcf(testfont::solidLetters(4000, 52)), "letters.pcf.gz"); });
+    EXPECT_EQ(refused, "letters.pcf.gz: the gzip-compressed font unpacks to more than the 32 MiB a font may hold");
+
+    // Two of them unpack to 4 MB: the face loads, and a letter of 4000 x 4000 px, past a picture's caps, is not
+    // read at any size: it draws as nothing, and stderr names the face once.
+    const auto two = faceOf(testfont::gzippedPcf(testfont::solidLetters(4000, 2)), "two letters");
+    testing::internal::CaptureStderr();
+    for (const double size : {20.0, 12.0, 4000.0})
+        EXPECT_EQ(two->rasterise(two->glyphFor(U'A').index, size, false, false).width, 0) << size;
+    const auto lines = linesOf(testing::internal::GetCapturedStderr());
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].starts_with("kit: two letters: glyph ")) << lines[0];
+
+    // A strike of 1000 px draws at the size asked: a letter at 20 px is 20 px, standing 16 px above the baseline.
+    const auto thousand = faceOf(testfont::gzippedPcf(testfont::solidLetters(1000, 2)), "1000 px");
+    const auto& letter = thousand->rasterise(thousand->glyphFor(U'B').index, 20, false, false);
+    EXPECT_EQ(letter.top, 16);
+    EXPECT_EQ(pictureOf(letter), std::vector<std::string>(20, std::string(20, '#')));
+}
+
+TEST(FontFace, EachKindOfFontFileLoadsOrIsRefusedForItsOwnReason)
+{
+    const auto font = testfont::build();
+    const struct
+    {
+        const char* kind;
+        std::vector<std::uint8_t> bytes;
+        const char* fullName;
+    } LOADS[] = {
+        {"TrueType", testfont::readFile(DEJAVU_SANS), "DejaVu Sans"},
+        {"OpenType (CFF)", testfont::readFile(FREE_SANS_OTF), "FreeSans"},
+        {"a collection", testfont::collectionOf(font), "Marrowick Test Small"},
+        {"WOFF", testfont::woffOf(font), "Marrowick Test Small"},
+        // A real 12 px strike, compressed with gzip (fonts-spleen, installed by scripts/setup).
+        {"PCF compressed with gzip", testfont::readFile("/usr/share/fonts/X11/misc/spleen-6x12.pcf.gz"), "Spleen"},
+    };
+    for (const auto& c : LOADS)
+    {
+        ASSERT_FALSE(c.bytes.empty()) << c.kind;
+        EXPECT_EQ(errorMessageOf([&] { EXPECT_EQ(faceOf(c.bytes, c.kind)->fullName(), c.fullName) << c.kind; }),
+                  support::NOTHING_THROWN)
+            << c.kind;
+    }
+
+    std::vector<std::uint8_t> bzip2 = bytesOf("BZh91AY&SY");
+    bzip2.resize(64, 0);
+    // The collection's last table is post's, of 32 bytes.
+    std::vector<std::uint8_t> cutCollection = testfont::collectionOf(font);
+    cutCollection.resize(cutCollection.size() - 4);
+    const std::string bdf = testfont::bdf(testfont::smallStrike());
+    const struct
+    {
+        const char* kind;
+        std::vector<std::uint8_t> bytes;
+        std::string reason;
+    } REFUSED[] = {
+        // FreeType's words, which for these bytes are its reader's.
+        {"no font", bytesOf("this is no font"), "not a font file: invalid stream operation"},
+        // FreeType reads only PCF fonts compressed.
+        {"TrueType compressed with gzip", testfont::gzipped(font),
+         "the gzip-compressed font holds no PCF font, the only kind read compressed"},
+        {"bzip2", bzip2, "the bzip2-compressed font cannot be read: this FreeType is built without bzip2"},
+        {"WOFF that would unpack to 2 GB", testfont::woffOf(font, 0x7FFFFFFF),
+         "the WOFF font unpacks to 2147483647 bytes, past the 32 MiB a font may hold"},
+        {"a collection cut short", cutCollection,
+         "the font file is cut short: its table \"post\" ends at byte " + std::to_string(cutCollection.size() + 4) +
+             " of " + std::to_string(cutCollection.size())},
+        {"BDF cut short", bytesOf(bdf.substr(0, bdf.find("ENDPROPERTIES"))), "the font does not load: "},
+    };
+    for (const auto& c : REFUSED)
+        EXPECT_EQ(errorMessageOf([&] { (void)faceOf(c.bytes, "font.file"); }).substr(0, 11 + c.reason.size()),
+                  "font.file: " + c.reason)
+            << c.kind;
 }
 
 TEST(FontFace, AnAdvanceOrLineMetricPastEightEmsIsNamed)
@@ -273,15 +460,16 @@ TEST(FontFace, AnAdvanceOrLineMetricPastEightEmsIsNamed)
     } CASES[] = {
         {"as shipped", shipped, ""},
         {"an em of 16 units: the ascent of 1901 units is 118.8 ems", testfont::damagedFonts()[0].bytes,
-         "the ascent spans 118.8 ems, past the 8 ems a font's metrics may span"},
+         "the ascent spans 118.9 ems, past the 8 ems a font's metrics may span"},
         {"an ascent of 8 ems", field(testfont::HHEA_ASCENDER, 16384), ""},
-        {"an ascent a unit more", field(testfont::HHEA_ASCENDER, 16385), "the ascent spans 8 ems"},
+        {"an ascent a unit more", field(testfont::HHEA_ASCENDER, 16385), "the ascent spans 8.001 ems"},
         {"a descent of 8 ems", field(testfont::HHEA_DESCENDER, -16384), ""},
-        {"a descent a unit more", field(testfont::HHEA_DESCENDER, -16385), "the descent spans 8 ems"},
+        {"a descent a unit more", field(testfont::HHEA_DESCENDER, -16385), "the descent spans 8.001 ems"},
         {"a line gap of 8 ems", field(testfont::HHEA_LINE_GAP, 16384), ""},
-        {"a line gap a unit more", field(testfont::HHEA_LINE_GAP, 16385), "the line gap spans 8 ems"},
+        {"a line gap a unit more", field(testfont::HHEA_LINE_GAP, 16385), "the line gap spans 8.001 ems"},
         {"every advance 8 ems", testfont::withAdvances(shipped, 16384), ""},
-        {"every advance a unit more", testfont::withAdvances(shipped, 16385), "the advance of glyph 0 spans 8 ems"},
+        {"every advance a unit more", testfont::withAdvances(shipped, 16385),
+         "the advance of glyph 0 spans 8.001 ems, past the 8 ems"},
         // 65535 units are 32 ems; the header's widest advance is left as it was.
         {"every advance 65535", testfont::withAdvances(shipped, 65535), "the advance of glyph 0 spans 32 ems"},
     };

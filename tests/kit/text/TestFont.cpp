@@ -1,5 +1,7 @@
 #include "kit/text/TestFont.h"
 
+#include "kit/text/FontWriter.h"
+
 #include "support/TempFolder.h"
 
 #include <zlib.h>
@@ -38,43 +40,6 @@ std::vector<GlyphSpec> glyphsOf(const Options& options)
     glyphs[0].box = options.missingBox;
     return glyphs;
 }
-
-class Writer
-{
-public:
-    void u8(int v) { bytes.push_back(static_cast<std::uint8_t>(v)); }
-    void u16(int v)
-    {
-        u8(v >> 8 & 0xFF);
-        u8(v & 0xFF);
-    }
-    void u32(std::uint32_t v)
-    {
-        u16(static_cast<int>(v >> 16));
-        u16(static_cast<int>(v & 0xFFFF));
-    }
-    void tag(const char* t)
-    {
-        for (int i = 0; i < 4; ++i)
-            u8(t[i]);
-    }
-    void zeros(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            u8(0);
-    }
-    void pad4()
-    {
-        while (bytes.size() % 4 != 0)
-            u8(0);
-    }
-    void utf16(const std::string& ascii)
-    {
-        for (char c : ascii)
-            u16(static_cast<unsigned char>(c));
-    }
-    std::vector<std::uint8_t> bytes;
-};
 
 std::uint32_t checksum(const std::vector<std::uint8_t>& data)
 {
@@ -304,33 +269,51 @@ std::vector<std::uint8_t> blackSquarePng(int side)
     return w.bytes;
 }
 
-// One strike of pictures: the missing-glyph box and 'a' draw as the black square, the others have none.
+// A strike of pictures, and a second one when asked: the missing-glyph box and 'a' draw as the black square, the
+// others have none.
 std::vector<std::uint8_t> sbix(const Options& options)
 {
-    const std::vector<std::uint8_t> png = blackSquarePng(options.strikeSide);
+    std::vector<std::pair<int, int>> strikes = {{options.strikePpem, options.strikeSide}};
+    if (options.secondStrikePpem > 0)
+        strikes.emplace_back(options.secondStrikePpem, options.secondStrikeSide);
     const auto hasPicture = [](std::size_t glyph) { return glyph == 0 || glyph == GLYPH_A; };
     Writer w;
-    w.u16(1);  // version
-    w.u16(1);  // flags
-    w.u32(1);  // one strike,
-    w.u32(12); // right after this header
-    w.u16(options.strikePpem);
-    w.u16(72);
-    // Where each glyph's picture starts, from the strike's start, and where the last one ends.
-    auto at = static_cast<std::uint32_t>(4 + 4 * (std::size(GLYPHS) + 1));
-    for (std::size_t i = 0; i <= std::size(GLYPHS); ++i)
+    w.u16(1); // version
+    w.u16(1); // flags
+    w.u32(static_cast<std::uint32_t>(strikes.size()));
+    std::vector<Writer> bodies;
+    for (const auto& [ppem, side] : strikes)
+    {
+        const std::vector<std::uint8_t> png = blackSquarePng(side);
+        Writer strike;
+        strike.u16(ppem);
+        strike.u16(72);
+        // Where each glyph's picture starts, from the strike's start, and where the last one ends.
+        auto at = static_cast<std::uint32_t>(4 + 4 * (std::size(GLYPHS) + 1));
+        for (std::size_t i = 0; i <= std::size(GLYPHS); ++i)
+        {
+            strike.u32(at);
+            if (i < std::size(GLYPHS) && hasPicture(i))
+                at += static_cast<std::uint32_t>(8 + png.size());
+        }
+        for (std::size_t i = 0; i < std::size(GLYPHS); ++i)
+            if (hasPicture(i))
+            {
+                strike.u32(0); // origin offset x and y: the picture stands on the baseline at the pen
+                strike.tag("png ");
+                strike.bytes.insert(strike.bytes.end(), png.begin(), png.end());
+            }
+        bodies.push_back(std::move(strike));
+    }
+    // Each strike's offset from the table's start, the strikes right after them.
+    auto at = static_cast<std::uint32_t>(8 + 4 * strikes.size());
+    for (const auto& body : bodies)
     {
         w.u32(at);
-        if (i < std::size(GLYPHS) && hasPicture(i))
-            at += static_cast<std::uint32_t>(8 + png.size());
+        at += static_cast<std::uint32_t>(body.bytes.size());
     }
-    for (std::size_t i = 0; i < std::size(GLYPHS); ++i)
-        if (hasPicture(i))
-        {
-            w.u32(0); // origin offset x and y: the picture stands on the baseline at the pen
-            w.tag("png ");
-            w.bytes.insert(w.bytes.end(), png.begin(), png.end());
-        }
+    for (const auto& body : bodies)
+        w.bytes.insert(w.bytes.end(), body.bytes.begin(), body.bytes.end());
     return w.bytes;
 }
 } // namespace
@@ -442,5 +425,72 @@ std::vector<DamagedFont> damagedFonts()
     huge = patched(std::move(huge), "hhea", HHEA_ASCENDER, 32767);
     huge = patched(std::move(huge), "hhea", HHEA_DESCENDER, -32767);
     return {{"an em of 16 units", tinyEm}, {"an em of 16 units and huge advances and lines", huge}};
+}
+std::vector<std::uint8_t> collectionOf(const std::vector<std::uint8_t>& font)
+{
+    // The collection's header, then the font, whose tables now lie as far further on.
+    constexpr std::uint32_t HEADER = 16;
+    Writer w;
+    w.tag("ttcf");
+    w.u32(0x00010000);
+    w.u32(1);
+    w.u32(HEADER);
+    std::vector<std::uint8_t> shifted = font;
+    const std::size_t tables = std::size_t{font.at(4)} << 8 | font.at(5);
+    for (std::size_t i = 0; i < tables; ++i)
+    {
+        const std::size_t at = 12 + 16 * i + 8;
+        const std::uint32_t offset = std::uint32_t{font.at(at)} << 24 | std::uint32_t{font.at(at + 1)} << 16 |
+                                     std::uint32_t{font.at(at + 2)} << 8 | font.at(at + 3);
+        for (int b = 0; b < 4; ++b)
+            shifted.at(at + static_cast<std::size_t>(b)) =
+                static_cast<std::uint8_t>((offset + HEADER) >> (24 - 8 * b) & 0xFF);
+    }
+    w.bytes.insert(w.bytes.end(), shifted.begin(), shifted.end());
+    return w.bytes;
+}
+
+std::vector<std::uint8_t> woffOf(const std::vector<std::uint8_t>& font, std::uint32_t totalSfntSize)
+{
+    // Each table stored as it is (its compressed length its own), in the sfnt's order, which is by tag.
+    constexpr std::uint32_t HEADER = 44;
+    const std::size_t tables = std::size_t{font.at(4)} << 8 | font.at(5);
+    const auto be32 = [&font](std::size_t at)
+    {
+        return std::uint32_t{font.at(at)} << 24 | std::uint32_t{font.at(at + 1)} << 16 |
+               std::uint32_t{font.at(at + 2)} << 8 | font.at(at + 3);
+    };
+    Writer data;
+    Writer directory;
+    std::uint32_t sfntSize = static_cast<std::uint32_t>(12 + 16 * tables);
+    const auto dataStart = static_cast<std::uint32_t>(HEADER + 20 * tables);
+    for (std::size_t i = 0; i < tables; ++i)
+    {
+        const std::size_t record = 12 + 16 * i;
+        const std::uint32_t offset = be32(record + 8);
+        const std::uint32_t length = be32(record + 12);
+        directory.bytes.insert(directory.bytes.end(), font.begin() + static_cast<std::ptrdiff_t>(record),
+                               font.begin() + static_cast<std::ptrdiff_t>(record + 4));
+        directory.u32(dataStart + static_cast<std::uint32_t>(data.bytes.size()));
+        directory.u32(length);
+        directory.u32(length);
+        directory.u32(be32(record + 4));
+        data.bytes.insert(data.bytes.end(), font.begin() + offset, font.begin() + offset + length);
+        data.pad4();
+        sfntSize += (length + 3) / 4 * 4;
+    }
+    Writer w;
+    w.tag("wOFF");
+    w.u32(be32(0));
+    w.u32(dataStart + static_cast<std::uint32_t>(data.bytes.size()));
+    w.u16(static_cast<int>(tables));
+    w.u16(0);
+    w.u32(totalSfntSize != 0 ? totalSfntSize : sfntSize);
+    w.u16(1);
+    w.u16(0);
+    w.zeros(20); // no metadata, no private block
+    w.bytes.insert(w.bytes.end(), directory.bytes.begin(), directory.bytes.end());
+    w.bytes.insert(w.bytes.end(), data.bytes.begin(), data.bytes.end());
+    return w.bytes;
 }
 } // namespace testfont

@@ -43,6 +43,9 @@ struct Options
     // draw as a black square PNG of strikeSide pixels, standing on the baseline.
     int strikePpem = 0;
     int strikeSide = 0;
+    // When not 0, a second such strike.
+    int secondStrikePpem = 0;
+    int secondStrikeSide = 0;
 };
 
 /// The bytes of a TrueType font with the glyphs above.
@@ -68,6 +71,12 @@ constexpr std::size_t HHEA_LINE_GAP = 8;
                                                 int value);
 /// The font with every advance of its hmtx table set to value.
 [[nodiscard]] std::vector<std::uint8_t> withAdvances(std::vector<std::uint8_t> font, int value);
+
+/// The font as the one font of a collection.
+[[nodiscard]] std::vector<std::uint8_t> collectionOf(const std::vector<std::uint8_t>& font);
+/// The font as a WOFF file, its tables stored uncompressed; the header claims totalSfntSize unpacked bytes when
+/// that is not 0, else the true size.
+[[nodiscard]] std::vector<std::uint8_t> woffOf(const std::vector<std::uint8_t>& font, std::uint32_t totalSfntSize = 0);
 
 /// A shipped font damaged as a font far past the metrics bound is.
 struct DamagedFont
