@@ -1,0 +1,50 @@
+#include "support/ChildProcess.h"
+
+#include "support/ReadFile.h"
+#include "support/TempFolder.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace support
+{
+ChildEnding runInChild(const std::function<int()>& body, std::chrono::seconds timeout)
+{
+    const TempFolder folder("child-");
+    const std::string errPath = folder.file("stderr.txt");
+    // What the parent holds unwritten must not be written again by the child.
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0)
+    {
+        const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (err < 0 || ::dup2(err, STDERR_FILENO) < 0)
+            ::_exit(100);
+        std::exit(body());
+    }
+    ChildEnding ending;
+    if (pid < 0)
+        return ending;
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    ending.ended = true;
+    while (::waitpid(pid, &ending.status, WNOHANG) != pid)
+    {
+        if (std::chrono::steady_clock::now() >= deadline)
+        {
+            ending.ended = false;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &ending.status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ending.err = readFile(errPath);
+    return ending;
+}
+} // namespace support
