@@ -142,11 +142,13 @@ void BitmapData::restorePixels() const
 
 namespace
 {
-// Every bitmap holding a texture name, each knowing its place, so the idle check needs no search.
+// Every bitmap holding a texture name, each knowing its place, so the idle check needs no search. This list and
+// the two below are never destroyed: a bitmap held by a static object made before them (a picture a program keeps
+// for its run) leaves them in the exit handlers, after they would have gone.
 std::vector<BitmapData*>& texturedBitmaps()
 {
-    static std::vector<BitmapData*> list;
-    return list;
+    static auto* const list = new std::vector<BitmapData*>();
+    return *list;
 }
 } // namespace
 
@@ -174,8 +176,8 @@ void BitmapData::listTexture()
 
 std::vector<BitmapData*>& BitmapData::preparing()
 {
-    static std::vector<BitmapData*> list;
-    return list;
+    static auto* const list = new std::vector<BitmapData*>();
+    return *list;
 }
 
 void BitmapData::prepareTexture()
@@ -194,8 +196,8 @@ void BitmapData::prepareTexture()
 
 std::vector<const BitmapData*>& BitmapData::decodingAhead()
 {
-    static std::vector<const BitmapData*> list;
-    return list;
+    static auto* const list = new std::vector<const BitmapData*>();
+    return *list;
 }
 
 void BitmapData::dropDecodeAhead() const

@@ -31,7 +31,9 @@ bool priorityOrder(const auto& a, const auto& b)
     return a.priority != b.priority ? a.priority > b.priority : a.serial < b.serial;
 }
 
-// Keeps the broadcast list: slots are cleared, not erased, while a broadcast runs, so indices stay put.
+// Keeps the broadcast list: slots are cleared, not erased, while a broadcast runs, so indices stay put. Never
+// destroyed: a dispatcher held by a static object made before it (a sprite a program keeps for its run) leaves
+// it in the exit handlers, after it would have gone.
 struct FrameList
 {
     std::vector<EventDispatcher*> members;
@@ -40,8 +42,8 @@ struct FrameList
 };
 FrameList& frameList()
 {
-    static FrameList list;
-    return list;
+    static auto* const list = new FrameList();
+    return *list;
 }
 } // namespace
 
