@@ -14,8 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -103,11 +101,8 @@ TEST(Lib, WhatAProgramHoldsPastTheCloseGoesAtTheExitTouchingNothingTheKitLetGoOf
         // A sanitized run on a loaded machine takes seconds; one past two minutes is a hang.
         const support::ChildEnding ending =
             support::runInChild([&] { return runHolding(c.held); }, std::chrono::seconds(120));
-        ASSERT_TRUE(ending.ended) << c.label << ": the run did not end\n" << ending.err;
-        ASSERT_TRUE(WIFEXITED(ending.status)) << c.label << ": ended by signal " << WTERMSIG(ending.status) << "\n"
-                                              << ending.err;
-        EXPECT_EQ(WEXITSTATUS(ending.status), 0) << c.label << "\n" << ending.err;
-        EXPECT_EQ(ending.err.find("Sanitizer"), std::string::npos) << c.label << "\n" << ending.err;
+        const std::string fault = support::faultOfEnding(ending, 0);
+        EXPECT_TRUE(fault.empty()) << c.label << ": " << fault;
     }
 }
 } // namespace

@@ -47,4 +47,17 @@ ChildEnding runInChild(const std::function<int()>& body, std::chrono::seconds ti
     ending.err = readFile(errPath);
     return ending;
 }
+
+std::string faultOfEnding(const ChildEnding& ending, int status)
+{
+    if (!ending.ended)
+        return "it did not end\n" + ending.err;
+    if (!WIFEXITED(ending.status))
+        return "ended by signal " + std::to_string(WTERMSIG(ending.status)) + "\n" + ending.err;
+    if (WEXITSTATUS(ending.status) != status)
+        return "ended with status " + std::to_string(WEXITSTATUS(ending.status)) + "\n" + ending.err;
+    if (ending.err.find("Sanitizer") != std::string::npos)
+        return "a sanitizer spoke\n" + ending.err;
+    return "";
+}
 } // namespace support

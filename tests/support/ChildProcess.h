@@ -18,4 +18,7 @@ struct ChildEnding
 /// Runs body in a forked child, its standard error in a file of a temporary folder, and ends the child with
 /// std::exit of body's code, as main returning would. One still running after timeout is killed.
 ChildEnding runInChild(const std::function<int()>& body, std::chrono::seconds timeout);
+/// Empty when the child ended by itself with status and wrote no sanitizer report; otherwise how it ended and
+/// what it wrote.
+[[nodiscard]] std::string faultOfEnding(const ChildEnding& ending, int status);
 } // namespace support
