@@ -31,21 +31,25 @@ ChildEnding runInChild(const std::function<int()>& body, std::chrono::seconds ti
     ChildEnding ending;
     if (pid < 0)
         return ending;
+    ending.ended = waitForChild(pid, timeout, ending.status);
+    ending.err = readFile(errPath);
+    return ending;
+}
+
+bool waitForChild(pid_t pid, std::chrono::seconds timeout, int& status)
+{
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    ending.ended = true;
-    while (::waitpid(pid, &ending.status, WNOHANG) != pid)
+    while (::waitpid(pid, &status, WNOHANG) != pid)
     {
         if (std::chrono::steady_clock::now() >= deadline)
         {
-            ending.ended = false;
             ::kill(pid, SIGKILL);
-            ::waitpid(pid, &ending.status, 0);
-            break;
+            ::waitpid(pid, &status, 0);
+            return false;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    ending.err = readFile(errPath);
-    return ending;
+    return true;
 }
 
 std::string faultOfEnding(const ChildEnding& ending, int status)

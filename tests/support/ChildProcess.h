@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include <sys/types.h>
+
 namespace support
 {
 /// How the child ended and what it wrote on standard error.
@@ -18,6 +20,9 @@ struct ChildEnding
 /// Runs body in a forked child, its standard error in a file of a temporary folder, and ends the child with
 /// std::exit of body's code, as main returning would. One still running after timeout is killed.
 ChildEnding runInChild(const std::function<int()>& body, std::chrono::seconds timeout);
+/// Waits at most timeout for the child pid to end, its waitpid status into status; false when it still ran then
+/// and was killed.
+bool waitForChild(pid_t pid, std::chrono::seconds timeout, int& status);
 /// Empty when the child ended by itself with status and wrote no sanitizer report; otherwise how it ended and
 /// what it wrote.
 [[nodiscard]] std::string faultOfEnding(const ChildEnding& ending, int status);
