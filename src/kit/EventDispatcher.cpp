@@ -31,19 +31,21 @@ bool priorityOrder(const auto& a, const auto& b)
     return a.priority != b.priority ? a.priority > b.priority : a.serial < b.serial;
 }
 
-// Keeps the broadcast list: slots are cleared, not erased, while a broadcast runs, so indices stay put. Never
-// destroyed: a dispatcher held by a static object made before it (a sprite a program keeps for its run) leaves
-// it in the exit handlers, after it would have gone.
+// Keeps the broadcast list: slots are cleared, not erased, while a broadcast runs, so indices stay put.
 struct FrameList
 {
     std::vector<EventDispatcher*> members;
     int broadcasting = 0;
     bool hasHoles = false;
+    ~FrameList() { gone = true; }
+    // Set in the exit handlers: a dispatcher held by a static object made before the list (a sprite a program
+    // keeps for its run) is destroyed after it, and has nothing left to leave.
+    static inline bool gone = false;
 };
 FrameList& frameList()
 {
-    static auto* const list = new FrameList();
-    return *list;
+    static FrameList list;
+    return list;
 }
 } // namespace
 
@@ -56,6 +58,8 @@ void joinFrameBroadcast(EventDispatcher* dispatcher)
 
 void leaveFrameBroadcast(EventDispatcher* dispatcher)
 {
+    if (FrameList::gone)
+        return;
     FrameList& list = frameList();
     auto it = std::find(list.members.begin(), list.members.end(), dispatcher);
     if (it == list.members.end())
