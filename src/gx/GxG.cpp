@@ -4,8 +4,6 @@
 #include "gx/GxGame.h"
 #include "gx/GxObject.h"
 #include "gx/GxSprite.h"
-#include "gx/system/GxQuadTree.h"
-#include "gx/util/GxCollision.h"
 #include "gx/GxState.h"
 #include "gx/effects/postprocess/PostProcess.h"
 #include "gx/input/gamepad/GxGamepadManager.h"
@@ -14,7 +12,9 @@
 #include "gx/input/touch/GxTouchManager.h"
 #include "gx/math/GxRandom.h"
 #include "gx/math/GxRect.h"
+#include "gx/system/GxQuadTree.h"
 #include "gx/system/GxVersion.h"
+#include "gx/system/debug/completion/CompletionListEntry.h"
 #include "gx/system/frontEnds/BitmapFrontEnd.h"
 #include "gx/system/frontEnds/BitmapLogFrontEnd.h"
 #include "gx/system/frontEnds/CameraFrontEnd.h"
@@ -30,11 +30,13 @@
 #include "gx/system/scaleModes/RatioScaleMode.h"
 #include "gx/tweens/GxTween.h"
 #include "gx/tweens/GxTweenManager.h"
-#include "gx/util/GxTimer.h"
-#include "gx/util/GxTimerManager.h"
 #include "gx/util/GxArrayUtil.h"
+#include "gx/util/GxBitmapDataPool.h"
+#include "gx/util/GxCollision.h"
 #include "gx/util/GxDestroyUtil.h"
 #include "gx/util/GxSave.h"
+#include "gx/util/GxTimer.h"
+#include "gx/util/GxTimerManager.h"
 
 #include "kit/Lib.h"
 #include "kit/Sprite.h"
@@ -107,6 +109,10 @@ void GxG::initStatics()
 
 void GxG::releaseStatics()
 {
+    // The engine's static pictures first: made again by their next user should the engine start over.
+    CompletionListEntry::normalBitmapData = nullptr;
+    CompletionListEntry::highlightBitmapData = nullptr;
+    GxBitmapDataPool::clear();
     sound = nullptr;
     vcr = nullptr;
     plugins = nullptr;

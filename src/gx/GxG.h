@@ -55,8 +55,9 @@ public:
     /// object, in their fixed order. Runs once before the program entry creates anything; running it again
     /// starts over (tests do this).
     static void initStatics();
-    /// Drops every front end and engine object GxG holds, newest first, while the platform still exists. The
-    /// program entry calls it when the main loop has ended, and tests when they are done, so that nothing is
+    /// Drops every front end and engine object GxG holds, newest first, and the pictures other engine statics
+    /// keep (the completion list's row backgrounds, the pooled scratch bitmaps), while the platform still exists.
+    /// The program entry calls it when the main loop has ended, and tests when they are done, so that nothing is
     /// left to C++ static destruction, whose order across files is not defined.
     static void releaseStatics();
     /// Binds the game object and its size, creates the input managers, binds the save slot "gx" and creates

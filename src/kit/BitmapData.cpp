@@ -142,11 +142,25 @@ void BitmapData::restorePixels() const
 
 namespace
 {
+// Set once the exit handlers destroy the first of the lists below. A bitmap held by a static object made before
+// them (a picture a program keeps for its run) is destroyed after them and has nothing left to leave; no frame
+// walks them any more.
+bool listsGone = false;
+
+template <typename Entry> struct BitmapList
+{
+    std::vector<Entry> entries;
+    BitmapList() = default;
+    BitmapList(const BitmapList&) = delete;
+    BitmapList& operator=(const BitmapList&) = delete;
+    ~BitmapList() { listsGone = true; }
+};
+
 // Every bitmap holding a texture name, each knowing its place, so the idle check needs no search.
 std::vector<BitmapData*>& texturedBitmaps()
 {
-    static std::vector<BitmapData*> list;
-    return list;
+    static BitmapList<BitmapData*> list;
+    return list.entries;
 }
 } // namespace
 
@@ -155,7 +169,7 @@ void BitmapData::releaseTextureName()
     detail::releaseTexture(_texture, _textureContext);
     _texture = 0;
     _textureTorn = false;
-    if (_textureListed == std::numeric_limits<std::size_t>::max())
+    if (_textureListed == std::numeric_limits<std::size_t>::max() || listsGone)
         return;
     auto& list = texturedBitmaps();
     list[_textureListed] = list.back();
@@ -174,8 +188,8 @@ void BitmapData::listTexture()
 
 std::vector<BitmapData*>& BitmapData::preparing()
 {
-    static std::vector<BitmapData*> list;
-    return list;
+    static BitmapList<BitmapData*> list;
+    return list.entries;
 }
 
 void BitmapData::prepareTexture()
@@ -194,8 +208,8 @@ void BitmapData::prepareTexture()
 
 std::vector<const BitmapData*>& BitmapData::decodingAhead()
 {
-    static std::vector<const BitmapData*> list;
-    return list;
+    static BitmapList<const BitmapData*> list;
+    return list.entries;
 }
 
 void BitmapData::dropDecodeAhead() const
@@ -204,6 +218,8 @@ void BitmapData::dropDecodeAhead() const
         return;
     BackgroundDecoder::cancel(*_decodeAhead);
     _decodeAhead.reset();
+    if (listsGone)
+        return;
     auto& list = decodingAhead();
     list.erase(std::find(list.begin(), list.end(), this));
 }
@@ -227,6 +243,8 @@ void BitmapData::stopPreparing()
     if (!_preparing)
         return;
     _preparing = false;
+    if (listsGone)
+        return;
     auto& list = preparing();
     list.erase(std::find(list.begin(), list.end(), this));
 }

@@ -37,6 +37,10 @@ struct FrameList
     std::vector<EventDispatcher*> members;
     int broadcasting = 0;
     bool hasHoles = false;
+    ~FrameList() { gone = true; }
+    // Set in the exit handlers: a dispatcher held by a static object made before the list (a sprite a program
+    // keeps for its run) is destroyed after it, and has nothing left to leave.
+    static inline bool gone = false;
 };
 FrameList& frameList()
 {
@@ -54,6 +58,8 @@ void joinFrameBroadcast(EventDispatcher* dispatcher)
 
 void leaveFrameBroadcast(EventDispatcher* dispatcher)
 {
+    if (FrameList::gone)
+        return;
     FrameList& list = frameList();
     auto it = std::find(list.members.begin(), list.members.end(), dispatcher);
     if (it == list.members.end())

@@ -11,13 +11,13 @@
 
 #include "core/Error.h"
 
+#include "support/ChildProcess.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -400,7 +400,8 @@ TEST_F(CatalogueFixture, EveryAssetThatFailsToLoadIsNamedOnStandardErrorWithItsR
         {"folder.png", "IMAGE", "folder.png: cannot read the image file: a folder, not a file"},
         {"cut.png", "IMAGE", "cut.png: cannot decode the image"},
         {"empty.png", "IMAGE", "empty.png: no image data"},
-        {"huge.png", "IMAGE", "huge.png: the picture is 16000 x 16000 pixels, a side over the 4096 px a picture may have"},
+        {"huge.png", "IMAGE",
+         "huge.png: the picture is 16000 x 16000 pixels, a side over the 4096 px a picture may have"},
         {"missing.ogg", "SOUND", "missing.ogg: cannot read the sound file: no such file"},
         {"cut.ogg", "SOUND", "cut.ogg: the sound file is cut short"},
         {"lying.ogg", "MUSIC", "lying.ogg: the last page of the sound file claims a length of"},
@@ -481,19 +482,7 @@ ChildRun runInChild(const fs::path& outputs, const std::function<int()>& body)
     ChildRun run;
     if (pid < 0)
         return run;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    run.ended = true;
-    while (::waitpid(pid, &run.status, WNOHANG) != pid)
-    {
-        if (std::chrono::steady_clock::now() >= deadline)
-        {
-            run.ended = false;
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &run.status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    run.ended = support::waitForChild(pid, std::chrono::seconds(60), run.status);
     const auto read = [](const std::string& path)
     {
         std::ifstream in(path, std::ios::binary);
