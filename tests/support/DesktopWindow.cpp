@@ -1,0 +1,110 @@
+#include "support/DesktopWindow.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace support
+{
+struct DesktopWindow::Server
+{
+    Display* display = nullptr;
+    ::Window window = 0;
+
+    [[nodiscard]] Atom atom(const std::string& name) const { return XInternAtom(display, name.c_str(), False); }
+    [[nodiscard]] XWindowAttributes attributes() const
+    {
+        XWindowAttributes a{};
+        XGetWindowAttributes(display, window, &a);
+        return a;
+    }
+};
+
+DesktopWindow::DesktopWindow()
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return;
+    _server = std::make_unique<Server>();
+    _server->display = info.info.x11.display;
+    _server->window = info.info.x11.window;
+}
+
+DesktopWindow::~DesktopWindow() = default;
+
+bool DesktopWindow::hasWindowManager() const
+{
+    if (!_server)
+        return false;
+    // An EWMH window manager names its check window on the root.
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(_server->display, DefaultRootWindow(_server->display),
+                                          _server->atom("_NET_SUPPORTING_WM_CHECK"), 0, 1, False, XA_WINDOW, &type,
+                                          &format, &count, &after, &data);
+    if (data != nullptr)
+        XFree(data);
+    return status == Success && count == 1;
+}
+
+int DesktopWindow::width() const
+{
+    return _server ? _server->attributes().width : 0;
+}
+
+int DesktopWindow::height() const
+{
+    return _server ? _server->attributes().height : 0;
+}
+
+bool DesktopWindow::hasState(const std::string& state) const
+{
+    if (!_server)
+        return false;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(_server->display, _server->window, _server->atom("_NET_WM_STATE"), 0, 64, False, XA_ATOM,
+                           &type, &format, &count, &after, &data) != Success)
+        return false;
+    const Atom wanted = _server->atom("_NET_WM_STATE_" + state);
+    bool found = false;
+    for (unsigned long i = 0; data != nullptr && format == 32 && i < count; ++i)
+        found = found || reinterpret_cast<const Atom*>(data)[i] == wanted;
+    if (data != nullptr)
+        XFree(data);
+    return found;
+}
+
+void DesktopWindow::askState(bool add, const std::string& state, const std::string& other)
+{
+    if (!_server)
+        return;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = _server->window;
+    e.xclient.message_type = _server->atom("_NET_WM_STATE");
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = add ? 1 : 0;
+    e.xclient.data.l[1] = static_cast<long>(_server->atom("_NET_WM_STATE_" + state));
+    e.xclient.data.l[2] = other.empty() ? 0 : static_cast<long>(_server->atom("_NET_WM_STATE_" + other));
+    e.xclient.data.l[3] = 2; // from a pager, as the desktop's own tools ask
+    XSendEvent(_server->display, DefaultRootWindow(_server->display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(_server->display);
+}
+
+void DesktopWindow::movePointer(int x, int y)
+{
+    if (!_server)
+        return;
+    XWarpPointer(_server->display, None, _server->window, 0, 0, 0, 0, x, y);
+    XFlush(_server->display);
+}
+} // namespace support
