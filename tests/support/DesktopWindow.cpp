@@ -5,6 +5,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace support
 {
 struct DesktopWindow::Server
@@ -18,6 +21,23 @@ struct DesktopWindow::Server
         XWindowAttributes a{};
         XGetWindowAttributes(display, window, &a);
         return a;
+    }
+    /// The 32-bit values of the property of that type on the window; none when it is absent.
+    [[nodiscard]] std::vector<unsigned long> property(::Window of, const std::string& name, Atom type) const
+    {
+        Atom actual = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::vector<unsigned long> values;
+        if (XGetWindowProperty(display, of, atom(name), 0, 64, False, type, &actual, &format, &count, &after, &data) ==
+                Success &&
+            data != nullptr && format == 32)
+            values.assign(reinterpret_cast<const unsigned long*>(data),
+                          reinterpret_cast<const unsigned long*>(data) + count);
+        if (data != nullptr)
+            XFree(data);
+        return values;
     }
 };
 
@@ -37,19 +57,9 @@ DesktopWindow::~DesktopWindow() = default;
 
 bool DesktopWindow::hasWindowManager() const
 {
-    if (!_server)
-        return false;
     // An EWMH window manager names its check window on the root.
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const int status = XGetWindowProperty(_server->display, DefaultRootWindow(_server->display),
-                                          _server->atom("_NET_SUPPORTING_WM_CHECK"), 0, 1, False, XA_WINDOW, &type,
-                                          &format, &count, &after, &data);
-    if (data != nullptr)
-        XFree(data);
-    return status == Success && count == 1;
+    return _server &&
+           _server->property(DefaultRootWindow(_server->display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).size() == 1;
 }
 
 int DesktopWindow::width() const
@@ -66,20 +76,8 @@ bool DesktopWindow::hasState(const std::string& state) const
 {
     if (!_server)
         return false;
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(_server->display, _server->window, _server->atom("_NET_WM_STATE"), 0, 64, False, XA_ATOM,
-                           &type, &format, &count, &after, &data) != Success)
-        return false;
-    const Atom wanted = _server->atom("_NET_WM_STATE_" + state);
-    bool found = false;
-    for (unsigned long i = 0; data != nullptr && format == 32 && i < count; ++i)
-        found = found || reinterpret_cast<const Atom*>(data)[i] == wanted;
-    if (data != nullptr)
-        XFree(data);
-    return found;
+    const auto states = _server->property(_server->window, "_NET_WM_STATE", XA_ATOM);
+    return std::find(states.begin(), states.end(), _server->atom("_NET_WM_STATE_" + state)) != states.end();
 }
 
 void DesktopWindow::askState(bool add, const std::string& state, const std::string& other)
