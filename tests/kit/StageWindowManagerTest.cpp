@@ -16,14 +16,9 @@ using support::DesktopWindow;
 
 constexpr int WIDTH = 320, HEIGHT = 200;
 
-// The window manager answers requests in the order they reach it: once it has answered a later one, it has
-// answered every earlier one, and the events of those answers are in the queue before the frame that sees it.
 void waitForTheWindowManager(KitHarness& h, DesktopWindow& desktop)
 {
-    const bool above = !desktop.hasState("ABOVE");
-    desktop.askState(above, "ABOVE");
-    ASSERT_TRUE(h.frameUntil([&] { return desktop.hasState("ABOVE") == above; }));
-    h.frame();
+    ASSERT_TRUE(desktop.awaitWindowManager([&] { h.frame(); }));
 }
 
 bool stageHasTheWindowsSize(KitHarness& h, const DesktopWindow& desktop)

@@ -105,4 +105,18 @@ void DesktopWindow::movePointer(int x, int y)
     XWarpPointer(_server->display, None, _server->window, 0, 0, 0, 0, x, y);
     XFlush(_server->display);
 }
+bool DesktopWindow::awaitWindowManager(const std::function<void()>& frame)
+{
+    const bool above = !hasState("ABOVE");
+    askState(above, "ABOVE");
+    const Uint32 start = SDL_GetTicks();
+    while (hasState("ABOVE") != above && SDL_GetTicks() - start < 60000)
+    {
+        frame();
+        SDL_Delay(2);
+    }
+    // The events of the answers are queued before the reply that showed the change: one frame takes them in.
+    frame();
+    return hasState("ABOVE") == above;
+}
 } // namespace support

@@ -1,6 +1,7 @@
 // The stage's window as the desktop sees it, through the X server: the size and states the window manager gave it,
 // its requests asked the way a pager asks them, and the pointer moved by the server. Only for x11 runs.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,9 @@ public:
     void askState(bool add, const std::string& state, const std::string& other = "");
     /// Moves the pointer to (x, y) of the window's client area.
     void movePointer(int x, int y);
+    /// Runs frame until the window manager has answered every request made so far, for at most a minute of real
+    /// time; returns whether it did. It answers in order: once a harmless change asked now holds, it has.
+    [[nodiscard]] bool awaitWindowManager(const std::function<void()>& frame);
 
     struct Server;
 

@@ -4,7 +4,6 @@
 #include "vava/states/SettingsState.h"
 #include "vava/states/TitleState.h"
 
-#include "gx/GxG.h"
 #include "gx/text/GxText.h"
 #include "gx/ui/GxButton.h"
 
@@ -53,10 +52,13 @@ protected:
                driver.harness().stage().get_stageHeight() == desktop.height();
     }
 
-    /// Clicks the middle of the button where the window shows it: the game's 1920 x 1080 fitted into the window's
-    /// real size, the pointer moved by the server. False when the pointer cannot get there.
-    [[nodiscard]] bool clickWhereDrawn(const GxButton& button)
+    /// Clicks the middle of the object where the window shows it: the game's 1920 x 1080 fitted into the window's
+    /// real size, the pointer moved by the server (only the server moves it here). False when it cannot get there.
+    [[nodiscard]] bool clickWhereDrawn(const GxObject& button)
     {
+        // Placed by the window's size once the window manager is done with it.
+        if (!desktop.awaitWindowManager([&] { driver.step(); }))
+            return false;
         const double scale = std::min(desktop.width() / 1920.0, desktop.height() / 1080.0);
         const int x = static_cast<int>((desktop.width() - 1920 * scale) / 2 + (button.x + button.width / 2) * scale);
         const int y = static_cast<int>((desktop.height() - 1080 * scale) / 2 + (button.y + button.height / 2) * scale);
@@ -79,9 +81,11 @@ protected:
         auto* title = innermost<TitleState>();
         if (title == nullptr || !clickWhereDrawn(*title->btnOptions))
             return nullptr;
+        if (!frameUntil([&] { return innermost<SettingsState>() != nullptr; }))
+            return nullptr;
         auto* settings = innermost<SettingsState>();
         // Its buttons take clicks once the opening has ended.
-        if (settings == nullptr || !frameUntil([&] { return settings->confirmBtn->active; }))
+        if (!frameUntil([&] { return settings->confirmBtn->active; }))
             return nullptr;
         return settings;
     }
@@ -98,8 +102,7 @@ TEST_F(TitleOptionsUnderAWindowManager, AWindowMaximisedThenMadeFullScreenKeepsT
     SettingsState* settings = openOptions();
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->fullScreenChoice->get_text(), "Yes");
-    sdltest::pushMotion(1, 1);
-    driver.click(settings->fullScreenChoice->x + 20, settings->fullScreenChoice->y + 20);
+    ASSERT_TRUE(clickWhereDrawn(*settings->fullScreenChoice));
     ASSERT_EQ(settings->fullScreenChoice->get_text(), "No");
     ASSERT_TRUE(clickWhereDrawn(*settings->confirmBtn));
     ASSERT_TRUE(frameUntil([&] { return innermost<TitleState>() != nullptr && !desktop.hasState("FULLSCREEN"); }));
