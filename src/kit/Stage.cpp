@@ -13,6 +13,7 @@
 #include "kit/Renderer.h"
 #include "kit/SdlEventSink.h"
 #include "kit/TextureRelease.h"
+#include "kit/WindowSystemState.h"
 #include "kit/audio/SoundMixer.h"
 #include "kit/input/PointerRouter.h"
 #include "kit/input/SdlInputTranslator.h"
@@ -39,6 +40,8 @@ struct Stage::Platform
     std::unique_ptr<SdlInputTranslator> input;        // keys, buttons, wheel and touch as stage events
     std::unique_ptr<PointerRouter> pointer;           // mouse events to the object under the pointer
     std::unique_ptr<SdlJoystickTranslator> joysticks; // game controllers as stage joystick events
+    std::unique_ptr<WindowSystemState> windowSystem;  // the size and full-screen state the window has
+    bool windowFull = false;                          // the window's full-screen state last reported
     Event enterFrame{Event::ENTER_FRAME};
     Event resize{Event::RESIZE};
     FocusEvent focusIn{FocusEvent::FOCUS_IN, false};
@@ -52,6 +55,7 @@ struct Stage::Platform
     Platform& operator=(const Platform&) = delete;
     ~Platform()
     {
+        windowSystem.reset();
         renderer.reset();
         detail::dropReleasedTextures();
         if (context)
@@ -159,8 +163,10 @@ Stage::Stage(int width, int height, double frameRate, std::uint32_t color, int f
         throw core::Error(std::string("kit: cannot create an OpenGL ES 2.0 context: ") + SDL_GetError());
     SDL_GL_MakeCurrent(_platform->window, _platform->context);
     SDL_GL_SetSwapInterval((flags & Lib::VSYNC) ? 1 : 0);
+    _platform->windowSystem = std::make_unique<WindowSystemState>(_platform->window);
+    _platform->windowFull = _platform->windowSystem->isFullScreen();
     int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(_platform->window, &w, &h);
+    _platform->windowSystem->size(w, h);
     _width = w > 0 ? w : width;
     _height = h > 0 ? h : height;
     _platform->renderer = std::make_unique<Renderer>();
@@ -193,11 +199,11 @@ void Stage::set_displayState(StageDisplayState value)
         return;
     if (wantFull)
     {
-        SDL_GetWindowSize(_platform->window, &_windowedWidth, &_windowedHeight);
-        SDL_SetWindowFullscreen(_platform->window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        _platform->windowSystem->size(_windowedWidth, _windowedHeight);
+        _platform->windowSystem->requestFullScreen(true);
         return;
     }
-    SDL_SetWindowFullscreen(_platform->window, 0);
+    _platform->windowSystem->requestFullScreen(false);
     // Not every video driver gives the window its old size back by itself.
     if (_windowedWidth > 0 && _windowedHeight > 0)
         SDL_SetWindowSize(_platform->window, _windowedWidth, _windowedHeight);
@@ -218,6 +224,27 @@ void Stage::handleWindowSize(int width, int height)
     _width = width;
     _height = height;
     dispatchEvent(_platform->resize);
+}
+
+void Stage::followWindow()
+{
+    int w = 0, h = 0;
+    _platform->windowSystem->size(w, h);
+    handleWindowSize(w, h);
+    // Only a change of the window's own state counts: a report that the window is still as it was, before the
+    // window manager has answered the game's last request, leaves the state the game set.
+    const bool full = _platform->windowSystem->isFullScreen();
+    if (full == _platform->windowFull)
+        return;
+    _platform->windowFull = full;
+    if (!full)
+        _displayState = StageDisplayState::NORMAL;
+    else if (_displayState == StageDisplayState::NORMAL)
+    {
+        // Full screen as a desktop makes it takes every key; the window manager gives the old size back itself.
+        _displayState = StageDisplayState::FULL_SCREEN_INTERACTIVE;
+        _windowedWidth = _windowedHeight = 0;
+    }
 }
 
 void Stage::setFocused(bool focused)
@@ -246,13 +273,8 @@ void Stage::pumpEvents()
                 setFocused(false);
                 break;
             case SDL_WINDOWEVENT_SIZE_CHANGED:
-            {
                 _platform->shown.forget();
-                int w = 0, h = 0;
-                SDL_GL_GetDrawableSize(_platform->window, &w, &h);
-                handleWindowSize(w, h);
                 break;
-            }
             case SDL_WINDOWEVENT_EXPOSED:
             case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_RESTORED:
@@ -264,8 +286,11 @@ void Stage::pumpEvents()
                 break;
             }
         }
+        if (_platform->windowSystem->observe(e))
+            followWindow();
         forwardSdlEvent(e);
     }
+    _platform->windowSystem->settle();
     // SDL leaves the quit signals to the kit's own handlers (they were in place first).
     if (QuitSignal::isRaised())
         requestExit(_quitExitCode);

@@ -48,14 +48,15 @@ public:
 
     [[nodiscard]] Stage* get_stage() const override { return const_cast<Stage*>(this); }
 
-    /// The window's client size in pixels (stage and pointer share this pixel space).
+    /// The window's client size in pixels as the window system reports it (stage and pointer share this space).
     [[nodiscard]] int get_stageWidth() const { return _width; }
     [[nodiscard]] int get_stageHeight() const { return _height; }
     /// Frames per second of "enterFrame", whatever the display's refresh rate.
     [[nodiscard]] double get_frameRate() const { return _frameRate; }
     void set_frameRate(double value);
     [[nodiscard]] StageDisplayState get_displayState() const { return _displayState; }
-    /// Switching to the current state does nothing; full screen ends with a "resize" of the new size.
+    /// Switching to the current state does nothing; full screen ends with a "resize" of the new size. The value
+    /// read back is the one set until the window's own state changes: the state follows the window manager's.
     void set_displayState(StageDisplayState value);
     [[nodiscard]] StageAlign get_align() const { return _align; }
     void set_align(StageAlign value) { _align = value; }
@@ -64,7 +65,8 @@ public:
     /// Background colour (0xRRGGBB) the frame is cleared to.
     [[nodiscard]] std::uint32_t get_color() const { return _color; }
     void set_color(std::uint32_t rgb) { _color = rgb & 0xFFFFFF; }
-    /// Resizes the window; the "resize" event follows when the window reports its new size.
+    /// Asks for a window size; the "resize" event follows when the window reports its new size. The stage keeps
+    /// the size the window has, so a size the window manager refuses changes nothing.
     void resize(int width, int height);
     /// Whether the window has input focus (as last reported by "focusIn"/"focusOut").
     [[nodiscard]] bool hasFocus() const { return _focused; }
@@ -123,6 +125,8 @@ private:
     struct Platform;
 
     void handleWindowSize(int width, int height);
+    /// Takes the size and full-screen state the window system reports for the window.
+    void followWindow();
     /// The loop's frame: drawn and shown, unless it repeats the picture on screen.
     void drawFrame();
     void swapBuffers();

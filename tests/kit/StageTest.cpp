@@ -141,8 +141,8 @@ TEST(Stage, ResizeEventsCarryTheNewSize)
 TEST(Stage, GoingFullScreenReportsTheNewSize)
 {
     KitHarness h(64, 48);
-    // With no window manager to grant it, the size reported is the video driver's own; a late first word from the
-    // server on the window's size would overwrite it.
+    // Offscreen the size reported is the video driver's own, in a window the window manager's; a late first word
+    // from the server on the window's size would overwrite it.
     h.settleWindow();
     int events = 0;
     h.stage().addEventListener(Event::RESIZE, EventDispatcher::Listener([&](Event&) { ++events; }));

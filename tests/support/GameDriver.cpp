@@ -73,11 +73,11 @@ SdlKey sdlKeyFor(std::int32_t keyCode)
 constexpr std::size_t AUDIO_FRAMES_PER_STEP = static_cast<std::size_t>(kit::SoundMixer::SAMPLE_RATE / 60);
 } // namespace
 
-GameDriver::GameDriver(const core::ClassInfo* initialState, bool render) : _render(render)
+GameDriver::GameDriver(const core::ClassInfo* initialState, bool render, int windowFlags) : _render(render)
 {
     // The kit keeps saves under $XDG_DATA_HOME: every game of a test starts without saves.
     setenv("XDG_DATA_HOME", _saves.path().c_str(), 1);
-    _harness = std::make_unique<kit::test::KitHarness>(1920, 1080);
+    _harness = std::make_unique<kit::test::KitHarness>(1920, 1080, 0x000000, windowFlags);
     // Sound advances with the stepped clock, not with an audio device's real time.
     if (!soundOnRealClock)
         kit::SoundMixer::useManualClock();

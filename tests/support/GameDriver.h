@@ -36,7 +36,8 @@ public:
 
     /// Starts the game: the real Main (title screen first) when initialState is null, else a game object whose
     /// first state is initialState. Rendering is skipped unless render is set (pixels and screenshots need it).
-    explicit GameDriver(const core::ClassInfo* initialState = nullptr, bool render = false);
+    /// The window takes the kit's window flags (Lib::RESIZABLE ...).
+    explicit GameDriver(const core::ClassInfo* initialState = nullptr, bool render = false, int windowFlags = 0);
     ~GameDriver();
     GameDriver(const GameDriver&) = delete;
     GameDriver& operator=(const GameDriver&) = delete;
