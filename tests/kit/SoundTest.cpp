@@ -459,6 +459,7 @@ TEST_F(SoundFixture, ChannelsBegunInAStartGroupStartTogetherWhateverTheStallBetw
                 two = layerTwo->play();
             }
         }
+        ASSERT_TRUE(one && two) << c.name;
         if (c.pumped)
             SoundMixer::pumpEvents();
         else

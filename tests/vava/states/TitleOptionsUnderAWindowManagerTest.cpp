@@ -117,6 +117,8 @@ TEST_F(TitleOptionsUnderAWindowManager, AWindowMaximisedThenMadeFullScreenKeepsT
     // Options re-applies the saved window; whatever the window manager makes of it, the game fills the window.
     settings = openOptions();
     ASSERT_NE(settings, nullptr) << "Options was clicked where it is drawn";
+    // Settings may open before the window manager has answered what Options asked of the window.
+    ASSERT_TRUE(desktop.awaitWindowManager([&] { driver.step(); }));
     EXPECT_TRUE(frameUntil([&] { return fillsTheWindow(); }))
         << "stage " << driver.harness().stage().get_stageWidth() << " x " << driver.harness().stage().get_stageHeight()
         << ", window " << desktop.width() << " x " << desktop.height();
