@@ -75,12 +75,15 @@ bool KitHarness::frameUntil(const std::function<bool()>& done)
     constexpr Uint32 LIMIT_MS = 60000;
     const Uint32 start = SDL_GetTicks();
     frame();
-    while (!done() && SDL_GetTicks() - start < LIMIT_MS)
+    // The answer of the check that ended the wait: asked again, a state seen between two reports may be gone.
+    bool reached = done();
+    while (!reached && SDL_GetTicks() - start < LIMIT_MS)
     {
         SDL_Delay(5);
         frame();
+        reached = done();
     }
-    return done();
+    return reached;
 }
 
 void KitHarness::settleWindow()

@@ -38,12 +38,15 @@ protected:
     bool frameUntil(const std::function<bool()>& done)
     {
         const Uint32 start = SDL_GetTicks();
-        while (!done() && SDL_GetTicks() - start < 60000)
+        // The answer of the check that ended the wait: asked again, a state seen between two reports may be gone.
+        bool reached = done();
+        while (!reached && SDL_GetTicks() - start < 60000)
         {
             driver.step();
             SDL_Delay(2);
+            reached = done();
         }
-        return done();
+        return reached;
     }
     template <typename T> [[nodiscard]] T* innermost() const { return dynamic_cast<T*>(driver.innermost()); }
     [[nodiscard]] bool fillsTheWindow()
@@ -59,16 +62,21 @@ protected:
         // Placed by the window's size once the window manager is done with it.
         if (!desktop.awaitWindowManager([&] { driver.step(); }))
             return false;
-        const double scale = std::min(desktop.width() / 1920.0, desktop.height() / 1080.0);
-        const int x = static_cast<int>((desktop.width() - 1920 * scale) / 2 + (button.x + button.width / 2) * scale);
-        const int y = static_cast<int>((desktop.height() - 1080 * scale) / 2 + (button.y + button.height / 2) * scale);
-        desktop.movePointer(x, y);
+        // Aimed again at every frame until the pointer is there and the stage fills the window: a window still
+        // moving or resizing takes the pointer along with it.
+        int x = 0, y = 0;
         const bool there = frameUntil(
             [&]
             {
+                const double scale = std::min(desktop.width() / 1920.0, desktop.height() / 1080.0);
+                x = static_cast<int>((desktop.width() - 1920 * scale) / 2 + (button.x + button.width / 2) * scale);
+                y = static_cast<int>((desktop.height() - 1080 * scale) / 2 + (button.y + button.height / 2) * scale);
                 int px = 0, py = 0;
                 SDL_GetMouseState(&px, &py);
-                return px == x && py == y;
+                if (px == x && py == y && fillsTheWindow())
+                    return true;
+                desktop.movePointer(x, y);
+                return false;
             });
         sdltest::pushButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y);
         driver.step();
@@ -112,7 +120,10 @@ TEST_F(TitleOptionsUnderAWindowManager, AWindowMaximisedThenMadeFullScreenKeepsT
     desktop.askState(true, "MAXIMIZED_VERT", "MAXIMIZED_HORZ");
     ASSERT_TRUE(frameUntil([&] { return desktop.width() > 960 && fillsTheWindow(); }));
     desktop.askState(true, "FULLSCREEN");
-    ASSERT_TRUE(frameUntil([&] { return desktop.hasState("FULLSCREEN") && fillsTheWindow(); }));
+    ASSERT_TRUE(frameUntil([&] { return desktop.hasState("FULLSCREEN"); }));
+    // The state is set before the window takes the screen's size.
+    ASSERT_TRUE(desktop.awaitWindowManager([&] { driver.step(); }));
+    ASSERT_TRUE(frameUntil([&] { return fillsTheWindow(); }));
 
     // Options re-applies the saved window; whatever the window manager makes of it, the game fills the window.
     settings = openOptions();
