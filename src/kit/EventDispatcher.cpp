@@ -39,7 +39,7 @@ struct FrameList
     bool hasHoles = false;
     ~FrameList() { gone = true; }
     // Set in the exit handlers: a dispatcher held by a static object made before the list (a sprite a program
-    // keeps for its run) is destroyed after it, and has nothing left to leave.
+    // keeps for its run) is destroyed after it, and has nothing left to join or leave.
     static inline bool gone = false;
 };
 FrameList& frameList()
@@ -53,6 +53,9 @@ namespace detail
 {
 void joinFrameBroadcast(EventDispatcher* dispatcher)
 {
+    // A listener added in the exit handlers (by a destructor) has no frame left to hear.
+    if (FrameList::gone)
+        return;
     frameList().members.push_back(dispatcher);
 }
 

@@ -77,8 +77,20 @@ bool WindowSystemState::observe(const SDL_Event& event)
     const XEvent& x = event.syswm.msg->msg.x11.event;
     if (x.type == ConfigureNotify && x.xconfigure.window == _x11->window)
     {
-        _x11->width = x.xconfigure.width;
-        _x11->height = x.xconfigure.height;
+        int width = x.xconfigure.width, height = x.xconfigure.height;
+        // A notice sent by a program, not made by the server, may say any size: the window manager's carry the
+        // window's own (its answer to a request it refused), another program's whatever it likes. The server
+        // tells.
+        if (x.xconfigure.send_event)
+        {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes(_x11->display, _x11->window, &attributes) == 0)
+                return false;
+            width = attributes.width;
+            height = attributes.height;
+        }
+        _x11->width = width;
+        _x11->height = height;
         _x11->configured = true;
         return true;
     }

@@ -11,10 +11,12 @@
 #include "kit/System.h"
 
 #include "support/ChildProcess.h"
+#include "support/TestImages.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -28,6 +30,19 @@ using kit::EventDispatcher;
 // once the run has begun.
 std::shared_ptr<kit::BitmapData> heldPicture;
 std::shared_ptr<kit::Sprite> heldSprite;
+// Made after the sprite, so destroyed before it: a destructor that starts listening for frames once the kit's list
+// of those is gone.
+bool listenAtTheExit = false;
+struct ListensAtTheExit
+{
+    ~ListensAtTheExit()
+    {
+        if (listenAtTheExit && heldSprite)
+            heldSprite->addEventListener(Event::ENTER_FRAME, EventDispatcher::Listener([](Event&) {}));
+    }
+} listensAtTheExit;
+// The kit clock of the run, moved on at will: a picture left unseen gives its texture back after 10 s of it.
+double clockOffsetMs = 0;
 
 enum class Held
 {
@@ -35,7 +50,22 @@ enum class Held
     PictureMadeAhead,     // a large picture whose texture is still being made ahead at the close
     DrawnVectorGraphics,  // a sprite's vector run, rasterised into a texture of its own
     SpriteAwaitingFrames, // a sprite with a frame listener, on the kit's list of those the frame reaches
+    PictureDecodingAgain, // a picture drawn, let go of and being decoded again on the background decoder at the close
+    ListenerAtTheExit,    // a sprite a destructor in the exit handlers gives a frame listener
 };
+
+// A picture of w x h with neighbouring pixels unlike, as PNG bytes: it takes the decoder a while.
+std::vector<std::uint8_t> noisyPng(int w, int h)
+{
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    std::uint32_t seed = 12345;
+    for (std::uint8_t& byte : rgba)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        byte = static_cast<std::uint8_t>(seed >> 24);
+    }
+    return kit::test::encodePng(w, h, 4, rgba);
+}
 
 void hold(Held held)
 {
@@ -62,13 +92,51 @@ void hold(Held held)
         heldSprite = std::make_shared<kit::Sprite>();
         heldSprite->addEventListener(Event::ENTER_FRAME, EventDispatcher::Listener([](Event&) {}));
         return;
+    case Held::PictureDecodingAgain:
+        // Drawn in the first frame, its pixels let go of once uploaded.
+        heldPicture = kit::BitmapData::fromBytes(noisyPng(1024, 1024), "noise.png");
+        root->addChild(std::make_shared<kit::Bitmap>(heldPicture));
+        return;
+    case Held::ListenerAtTheExit:
+        heldSprite = std::make_shared<kit::Sprite>();
+        listenAtTheExit = true;
+        return;
     }
+}
+
+/// What the held object goes through in each frame before it is drawn, the last being the frame the run ends in;
+/// false when it did not get where the case needs it.
+bool atFrame(Held held, int frame)
+{
+    if (held != Held::PictureDecodingAgain)
+        return true;
+    if (frame == 2)
+    {
+        // Unseen for 11 s: the frame gives its texture back.
+        kit::Lib::current()->removeChildren();
+        clockOffsetMs += 11000;
+    }
+    else if (frame == 3)
+    {
+        if (!heldPicture->pixelsReleased() || heldPicture->hasTexture())
+            return false;
+        // Its pixels are decoded again ahead of a draw, still under way as the run ends.
+        heldPicture->prepareTexture();
+    }
+    return true;
 }
 
 /// A run of three frames on a 320x200 stage, ended by System::exit(0), with the object held.
 int runHolding(Held held)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const auto start = std::chrono::steady_clock::now();
+    kit::Lib::setClock(
+        [start]
+        {
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() +
+                   clockOffsetMs;
+        });
     int frames = 0;
     return kit::Lib::create(
         [&]
@@ -77,7 +145,9 @@ int runHolding(Held held)
             kit::Lib::stage()->addEventListener(Event::ENTER_FRAME, EventDispatcher::Listener(
                                                                         [&](Event&)
                                                                         {
-                                                                            if (++frames == 3)
+                                                                            if (!atFrame(held, ++frames))
+                                                                                kit::System::exit(2);
+                                                                            else if (frames == 3)
                                                                                 kit::System::exit(0);
                                                                         }));
         },
@@ -95,6 +165,8 @@ TEST(Lib, WhatAProgramHoldsPastTheCloseGoesAtTheExitTouchingNothingTheKitLetGoOf
         {"a picture made ahead", Held::PictureMadeAhead},
         {"vector graphics drawn", Held::DrawnVectorGraphics},
         {"a sprite awaiting frames", Held::SpriteAwaitingFrames},
+        {"a picture being decoded again", Held::PictureDecodingAgain},
+        {"a frame listener added in the exit handlers", Held::ListenerAtTheExit},
     };
     for (const auto& c : CASES)
     {

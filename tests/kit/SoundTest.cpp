@@ -6,6 +6,7 @@
 #include "kit/FileReader.h"
 #include "kit/SoundChannel.h"
 #include "kit/SoundStartGroup.h"
+#include "kit/SoundStopGroup.h"
 #include "kit/audio/OggPages.h"
 #include "kit/audio/SoundMixer.h"
 #include "kit/audio/SoundSource.h"
@@ -469,6 +470,68 @@ TEST_F(SoundFixture, ChannelsBegunInAStartGroupStartTogetherWhateverTheStallBetw
         one->stop();
         two->stop();
     }
+}
+
+// Channels stopped in a stop group read their voices as they were when the group began, however long the audio
+// thread runs between their stops (a stalled main thread), a loop point it passes meanwhile included: a pause of two
+// layers resumes them on one sample. A group inside another marks nothing anew; a pump ends the mark.
+TEST_F(SoundFixture, ChannelsStoppedInAStopGroupStopTogetherWhateverTheStallBetween)
+{
+    const struct
+    {
+        const char* name;
+        bool keepingPasses;
+        bool nested;
+        bool pumpedBetween;
+    } CASES[] = {{"stopped", false, false, false},
+                 {"stopped keeping passes", true, false, false},
+                 {"in a group begun inside another", true, true, false},
+                 {"pumped between the stops", true, false, true}};
+    constexpr int FRAMES = 1000;
+    auto layer = monoSound(std::vector<float>(FRAMES, 0.25f));
+    const double frameMs = 1000.0 / SoundMixer::SAMPLE_RATE;
+    for (const auto& c : CASES)
+    {
+        auto one = layer->play();
+        auto two = layer->play();
+        ASSERT_TRUE(one && two) << c.name;
+        one->startLooping(0, std::nullopt);
+        two->startLooping(0, std::nullopt);
+        SoundMixer::pumpEvents();
+        render(300);
+        const auto passesTold = countCompletions(two);
+        int twoPasses = 0;
+        {
+            const kit::SoundStopGroup together;
+            std::optional<kit::SoundStopGroup> inner;
+            render(100);
+            if (c.nested)
+                inner.emplace();
+            c.keepingPasses ? (void)one->stopKeepingPasses() : one->stop();
+            // Past two's loop point: it is 200 frames into its next pass when it is stopped.
+            render(800);
+            if (c.pumpedBetween)
+                SoundMixer::pumpEvents();
+            twoPasses = c.keepingPasses ? two->stopKeepingPasses() : (two->stop(), 0);
+        }
+        SoundMixer::pumpEvents();
+        if (c.pumpedBetween)
+        {
+            EXPECT_NEAR(two->get_position(), 200 * frameMs, 1e-9) << c.name;
+            EXPECT_EQ(*passesTold, 1) << c.name << ": the pass gone round before the pump";
+            continue;
+        }
+        EXPECT_NEAR(one->get_position(), 300 * frameMs, 1e-9) << c.name;
+        EXPECT_DOUBLE_EQ(two->get_position(), one->get_position()) << c.name;
+        EXPECT_EQ(twoPasses, 0) << c.name << ": the loop point lies after the position it stopped at";
+        EXPECT_EQ(*passesTold, 0) << c.name;
+    }
+    // Outside a group a stop reads the voice as it is.
+    auto alone = layer->play();
+    SoundMixer::pumpEvents();
+    render(300);
+    alone->stop();
+    EXPECT_NEAR(alone->get_position(), 300 * frameMs, 1e-9);
 }
 
 TEST_F(SoundFixture, VolumeChangesRampOverOneBlock)

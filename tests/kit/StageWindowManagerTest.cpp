@@ -6,6 +6,7 @@
 #include "support/DesktopWindow.h"
 #include "support/KitHarness.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 namespace
@@ -46,12 +47,20 @@ TEST_F(StageUnderAWindowManager, ARefusedResizeLeavesTheStageAtTheSizeTheWindowH
     ASSERT_TRUE(h.frameUntil([&] { return desktop.width() > WIDTH && stageHasTheWindowsSize(h, desktop); }));
     const int maxWidth = desktop.width(), maxHeight = desktop.height();
 
-    // A maximised window keeps its size: the request is refused.
+    // A maximised window keeps its size: the request is refused, and the window manager says so in a notice of the
+    // size the window keeps. SDL believes the size it asked for until the kit tells it otherwise, after the notice:
+    // the stage never takes that size, not even at the notice itself.
+    desktop.watchNotices(h.stage());
     h.stage().resize(WIDTH, HEIGHT);
+    ASSERT_TRUE(h.frameUntil([&] { return !desktop.notices().empty(); })) << "the window manager's answer";
     waitForTheWindowManager(h, desktop);
     ASSERT_EQ(desktop.width(), maxWidth) << "the window manager kept the window maximised";
     EXPECT_EQ(h.stage().get_stageWidth(), maxWidth);
     EXPECT_EQ(h.stage().get_stageHeight(), maxHeight);
+    for (const auto& notice : desktop.notices())
+        EXPECT_TRUE(notice.stageWidth == maxWidth && notice.stageHeight == maxHeight)
+            << "at a notice of " << notice.width << " x " << notice.height << ": a stage of " << notice.stageWidth
+            << " x " << notice.stageHeight;
     // The GL buffers take a new window size at a swap, as after each of the loop's frames.
     h.stage().present();
     h.frame();
@@ -71,6 +80,38 @@ TEST_F(StageUnderAWindowManager, ARefusedResizeLeavesTheStageAtTheSizeTheWindowH
     h.stage().resize(WIDTH + 40, HEIGHT + 20);
     EXPECT_TRUE(h.frameUntil([&] { return desktop.width() == WIDTH + 40 && stageHasTheWindowsSize(h, desktop); }))
         << desktop.width() << " x " << desktop.height() << ", stage " << h.stage().get_stageWidth();
+}
+
+// Any program on the display may send the window a configure notice of any size; the stage and SDL keep the size
+// the server gives the window, at the notice and after it.
+TEST_F(StageUnderAWindowManager, AConfigureNoticeAnotherProgramSendsLeavesTheStageAtTheWindowsSize)
+{
+    const int width = desktop.width(), height = desktop.height();
+    ASSERT_TRUE(h.frameUntil([&] { return stageHasTheWindowsSize(h, desktop); }));
+    desktop.watchNotices(h.stage());
+    const struct
+    {
+        int width, height;
+    } SENT[] = {{16384, 16384}, {1, 1}, {width + 100, height}};
+    for (const auto& sent : SENT)
+    {
+        desktop.sendConfigureNotice(sent.width, sent.height);
+        const auto seen = [&]
+        {
+            for (const auto& notice : desktop.notices())
+                if (notice.sent && notice.width == sent.width && notice.height == sent.height)
+                    return true;
+            return false;
+        };
+        ASSERT_TRUE(h.frameUntil(seen)) << sent.width << " x " << sent.height;
+        EXPECT_EQ(desktop.notices().back().stageWidth, width) << sent.width << " x " << sent.height;
+        EXPECT_EQ(desktop.notices().back().stageHeight, height) << sent.width << " x " << sent.height;
+        EXPECT_TRUE(stageHasTheWindowsSize(h, desktop)) << sent.width << " x " << sent.height;
+        int sdlWidth = 0, sdlHeight = 0;
+        SDL_GetWindowSize(SDL_GL_GetCurrentWindow(), &sdlWidth, &sdlHeight);
+        EXPECT_TRUE(sdlWidth == width && sdlHeight == height)
+            << "SDL, which places the pointer by it, believes " << sdlWidth << " x " << sdlHeight;
+    }
 }
 
 TEST_F(StageUnderAWindowManager, TheDisplayStateFollowsTheWindowManagerAndTheStagesRequestsStillAct)

@@ -1,5 +1,8 @@
 #include "support/DesktopWindow.h"
 
+#include "kit/SdlEventSink.h"
+#include "kit/Stage.h"
+
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
@@ -39,6 +42,34 @@ struct DesktopWindow::Server
             XFree(data);
         return values;
     }
+};
+
+// Sees every SDL event the stage polls, after the stage has taken it in.
+class DesktopWindow::Watcher : public kit::SdlEventSink
+{
+public:
+    Watcher(DesktopWindow& desktop, const kit::Stage& stage) : _desktop(desktop), _stage(stage)
+    {
+        kit::addSdlEventSink(this);
+    }
+    ~Watcher() override { kit::removeSdlEventSink(this); }
+    Watcher(const Watcher&) = delete;
+    Watcher& operator=(const Watcher&) = delete;
+
+    void onSdlEvent(const SDL_Event& event) override
+    {
+        if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11)
+            return;
+        const XEvent& x = event.syswm.msg->msg.x11.event;
+        if (x.type != ConfigureNotify || x.xconfigure.window != _desktop._server->window)
+            return;
+        _desktop._notices.push_back({x.xconfigure.width, x.xconfigure.height, x.xconfigure.send_event != 0,
+                                     _stage.get_stageWidth(), _stage.get_stageHeight()});
+    }
+
+private:
+    DesktopWindow& _desktop;
+    const kit::Stage& _stage;
 };
 
 DesktopWindow::DesktopWindow()
@@ -105,6 +136,31 @@ void DesktopWindow::movePointer(int x, int y)
     XWarpPointer(_server->display, None, _server->window, 0, 0, 0, 0, x, y);
     XFlush(_server->display);
 }
+void DesktopWindow::sendConfigureNotice(int width, int height)
+{
+    if (!_server)
+        return;
+    XEvent e{};
+    e.xconfigure.type = ConfigureNotify;
+    e.xconfigure.event = _server->window;
+    e.xconfigure.window = _server->window;
+    e.xconfigure.width = width;
+    e.xconfigure.height = height;
+    XSendEvent(_server->display, _server->window, False, StructureNotifyMask, &e);
+    XFlush(_server->display);
+}
+
+void DesktopWindow::watchNotices(const kit::Stage& stage)
+{
+    if (_server && !_watcher)
+        _watcher = std::make_unique<Watcher>(*this, stage);
+}
+
+const std::vector<DesktopWindow::Notice>& DesktopWindow::notices() const
+{
+    return _notices;
+}
+
 bool DesktopWindow::awaitWindowManager(const std::function<void()>& frame)
 {
     const bool above = !hasState("ABOVE");

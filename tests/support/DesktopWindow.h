@@ -4,6 +4,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+namespace kit
+{
+class Stage;
+}
 
 namespace support
 {
@@ -27,6 +33,21 @@ public:
     void askState(bool add, const std::string& state, const std::string& other = "");
     /// Moves the pointer to (x, y) of the window's client area.
     void movePointer(int x, int y);
+    /// Sends the window a configure notice of that size, as any program on the display may.
+    void sendConfigureNotice(int width, int height);
+
+    /// A configure notice of the window as the stage took it in: the size it said, whether a program sent it, and
+    /// the stage's size once it had followed it.
+    struct Notice
+    {
+        int width = 0, height = 0;
+        bool sent = false;
+        int stageWidth = 0, stageHeight = 0;
+    };
+    /// From now on (until the window is gone) every notice the stage takes in is kept in notices(), in order.
+    void watchNotices(const kit::Stage& stage);
+    [[nodiscard]] const std::vector<Notice>& notices() const;
+
     /// Runs frame until the window manager has answered every request made so far, for at most a minute of real
     /// time; returns whether it did. It answers in order: once a harmless change asked now holds, it has.
     [[nodiscard]] bool awaitWindowManager(const std::function<void()>& frame);
@@ -34,6 +55,9 @@ public:
     struct Server;
 
 private:
+    class Watcher;
     std::unique_ptr<Server> _server; // null where the window is not an X11 one
+    std::unique_ptr<Watcher> _watcher;
+    std::vector<Notice> _notices;
 };
 } // namespace support

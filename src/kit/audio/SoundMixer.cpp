@@ -180,6 +180,17 @@ struct Completed
     bool ended = false;
     bool held = false; // stopped keeping its passes: they are told, then nothing
 };
+
+// A voice as the first stop hold found it: what a stop within the hold reads.
+struct StopMark
+{
+    std::uint64_t id = 0; // 0: no voice in the slot then (ids start at 1)
+    double positionMs = 0;
+    int passes = 0;
+    std::uint64_t passSeq = 0;
+};
+
+int stopHolds = 0; // main thread only
 } // namespace
 
 struct SoundMixer::Impl
@@ -205,6 +216,9 @@ struct SoundMixer::Impl
     // unless channels are stopped and played again more than the mixer holds before it.
     std::vector<Completed> held;
     std::vector<Completed> completions;
+    // Main thread only: the voices as the stop hold under way found them, while marked.
+    std::array<StopMark, MAX_CHANNELS> stopMarks;
+    bool stopsMarked = false;
 
     Impl()
     {
@@ -318,6 +332,26 @@ struct SoundMixer::Impl
         pendingBlocks = 0;
     }
 
+    void markStops()
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        for (std::size_t i = 0; i < voices.size(); ++i)
+        {
+            const Voice& v = voices[i];
+            stopMarks[i] =
+                v.state == Voice::State::Free ? StopMark{} : StopMark{v.id, positionMs(v), v.passes, v.passSeq};
+        }
+        stopsMarked = true;
+    }
+
+    // What a stop of the voice reads: as it was when the stop hold began, else as it is.
+    [[nodiscard]] StopMark stopMarkOf(int slot, const Voice& v) const
+    {
+        if (stopsMarked && stopMarks[static_cast<std::size_t>(slot)].id == v.id)
+            return stopMarks[static_cast<std::size_t>(slot)];
+        return {v.id, positionMs(v), v.passes, v.passSeq};
+    }
+
     Voice* find(int slot, std::uint64_t id)
     {
         if (slot < 0 || slot >= MAX_CHANNELS)
@@ -390,6 +424,19 @@ void SoundMixer::releaseStarts()
 {
     [[maybe_unused]] const int before = startHolds.fetch_sub(1);
     assert(before > 0 && "releaseStarts() without holdStarts()");
+}
+
+void SoundMixer::holdStops()
+{
+    if (stopHolds++ == 0 && current)
+        current->_impl->markStops();
+}
+
+void SoundMixer::releaseStops()
+{
+    assert(stopHolds > 0 && "releaseStops() without holdStops()");
+    if (--stopHolds == 0 && current)
+        current->_impl->stopsMarked = false;
 }
 
 SoundMixer::SoundMixer(bool openOutput) : _impl(std::make_unique<Impl>())
@@ -529,7 +576,7 @@ double SoundMixer::stop(int slot, std::uint64_t voiceId)
         Voice* v = _impl->find(slot, voiceId);
         if (!v)
             return -1;
-        position = positionMs(*v);
+        position = _impl->stopMarkOf(slot, *v).positionMs;
         Impl::release(*v, cursor, source);
     }
     return position;
@@ -545,8 +592,9 @@ int SoundMixer::stopKeepingPasses(int slot, std::uint64_t voiceId, double& posit
         Voice* v = _impl->find(slot, voiceId);
         if (!v)
             return 0;
-        position = positionMs(*v);
-        kept = {v->passSeq, v->channel, v->id, position, v->passes, false, true};
+        const StopMark mark = _impl->stopMarkOf(slot, *v);
+        position = mark.positionMs;
+        kept = {mark.passSeq, v->channel, v->id, position, mark.passes, false, true};
         // Freed at once: a resume before the pump needs a voice of its own.
         Impl::release(*v, cursor, source);
     }
@@ -623,6 +671,8 @@ void SoundMixer::pump()
         ~PumpingGuard() { flag = false; }
     } guardPumping{_impl->pumping};
 
+    // The passes a mark holds are told now: a stop after this reads its voice as it is.
+    _impl->stopsMarked = false;
     // The passes of channels stopped keeping them, then what every voice did; told in the order it happened.
     std::vector<Completed>& completed = _impl->completions;
     completed.clear();

@@ -1,7 +1,7 @@
 // The kit's mixer: up to MAX_CHANNELS voices summed into one stereo output on the audio thread. Channels begun
 // during a frame start together at pumpEvents(), on the same sample, unless the main thread stalls past the
 // mixer's own start of them (holdStarts() keeps them together then); loops go round sample-exact on the audio
-// thread, whatever the main thread does.
+// thread, whatever the main thread does. Channels stopped within holdStops() stop on the same sample too.
 // The stage's main loop calls pumpEvents() once per frame, between frames, which delivers "soundComplete" and
 // "id3" on the main thread. Kit-internal: only kit .cpp files (and kit tests) include it.
 #pragma once
@@ -41,6 +41,12 @@ public:
     /// between them; released after its own start was due, it starts them as its next block ends. No mixer needed.
     static void holdStarts();
     static void releaseStarts();
+    /// Main thread: from holdStops() to its releaseStops() (they nest) a channel stops as of the moment the first
+    /// hold began, its position and the passes it went round read as they were then, so channels stopped in
+    /// between stop on the same sample however long the thread takes between them. Until the next pump, which
+    /// tells those passes. No mixer needed.
+    static void holdStops();
+    static void releaseStops();
 
     SoundMixer(const SoundMixer&) = delete;
     SoundMixer& operator=(const SoundMixer&) = delete;

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
+#include <utility>
 
 using namespace vava;
 using screenstest::ScreensTest;
@@ -36,6 +38,38 @@ protected:
         return intro();
     }
     IntroState& intro() { return *current<IntroState>(); }
+
+    /// Opens the introduction with the sound on the real clock, then opens it again on the two sounds as its layers,
+    /// which it starts; returns them, each with the one channel it made.
+    std::pair<std::shared_ptr<support::StallingSound>, std::shared_ptr<support::StallingSound>>
+    startLayers(std::shared_ptr<support::StallingSound> first, std::shared_ptr<support::StallingSound> second)
+    {
+        if (!driver)
+        {
+            support::GameDriver::soundOnRealClock = true;
+            open();
+            support::GameDriver::soundOnRealClock = false;
+            // The window has the focus, as a player's has, so it can lose it.
+            driver->harness().pushFocusGained();
+            driver->step();
+        }
+        // The next introduction finds layers that do not play and starts them.
+        EXPECT_TRUE(Reg::musicGameLayer01 && Reg::musicGameLayer02);
+        for (const auto& layer : {Reg::musicGameLayer01, Reg::musicGameLayer02})
+            if (layer)
+                layer->stop();
+        Reg::musicGameLayer01 = GxG::sound->load(std::shared_ptr<kit::Sound>(first), 0.3, true);
+        Reg::musicGameLayer02 = GxG::sound->load(std::shared_ptr<kit::Sound>(second), 0, true);
+        // As the game's own: they outlive the switch.
+        Reg::musicGameLayer01->persist = Reg::musicGameLayer02->persist = true;
+        GxG::switchState(std::make_shared<IntroState>());
+        driver->step();
+        EXPECT_EQ(first->channels.size(), 1u);
+        EXPECT_EQ(second->channels.size(), 1u);
+        if (first->channels.empty() || second->channels.empty() || !first->channels[0] || !second->channels[0])
+            throw std::runtime_error("the introduction did not start its two layers");
+        return {first, second};
+    }
 
     /// Skips the page's typing and waits for the click icon.
     void finishTyping(TypeText& text)
@@ -89,27 +123,50 @@ TEST_F(IntroStateTest, StartsBothGameMusicLayers)
 // what waits by itself.
 TEST_F(IntroStateTest, BothLayersStartOnTheSameSampleThoughTheMainThreadStallsBetween)
 {
-    support::GameDriver::soundOnRealClock = true;
-    open();
-    support::GameDriver::soundOnRealClock = false;
-    // The next introduction finds layers that do not play and starts them.
-    ASSERT_TRUE(Reg::musicGameLayer01 && Reg::musicGameLayer02);
-    for (const auto& layer : {Reg::musicGameLayer01, Reg::musicGameLayer02})
-        layer->stop();
-    const auto first = std::make_shared<support::StallingSound>(std::chrono::milliseconds(200));
-    const auto second = std::make_shared<support::StallingSound>();
-    Reg::musicGameLayer01 = GxG::sound->load(std::shared_ptr<kit::Sound>(first), 0.3, true);
-    Reg::musicGameLayer02 = GxG::sound->load(std::shared_ptr<kit::Sound>(second), 0, true);
-    // As the game's own: they outlive the switch.
-    Reg::musicGameLayer01->persist = Reg::musicGameLayer02->persist = true;
-    GxG::switchState(std::make_shared<IntroState>());
-    driver->step();
-    ASSERT_EQ(first->channels.size(), 1u);
-    ASSERT_EQ(second->channels.size(), 1u);
-    ASSERT_NE(first->channels[0], nullptr);
-    ASSERT_NE(second->channels[0], nullptr);
+    const auto [first, second] = startLayers(std::make_shared<support::StallingSound>(std::chrono::milliseconds(200)),
+                                             std::make_shared<support::StallingSound>());
     ASSERT_TRUE(support::runUntilBothPlay(*first->channels[0], *second->channels[0], [this] { driver->step(); }));
     EXPECT_EQ(support::msApart(*first->channels[0], *second->channels[0]), 0.0);
+}
+
+// Paused together by a focus loss (or the front end's pause), the layers stop on one sample and come back on one,
+// though the main thread stalls at the first stop or the first start as long as at their first start.
+TEST_F(IntroStateTest, BothLayersComeBackTogetherAfterAPauseThoughTheMainThreadStallsBetween)
+{
+    using std::chrono::milliseconds;
+    const struct
+    {
+        const char* name;
+        bool focus; // a focus loss and gain through the window, else GxG::sound->pause() and resume()
+        milliseconds playStall;
+        milliseconds stopStall;
+    } CASES[] = {{"focus, held at each resume", true, milliseconds(200), milliseconds(0)},
+                 {"focus, held at each pause", true, milliseconds(0), milliseconds(200)},
+                 {"pause and resume, held at both", false, milliseconds(200), milliseconds(200)}};
+    for (const auto& c : CASES)
+    {
+        const auto [first, second] = startLayers(std::make_shared<support::StallingSound>(c.playStall, c.stopStall),
+                                                 std::make_shared<support::StallingSound>(c.playStall, c.stopStall));
+        ASSERT_TRUE(support::runUntilBothPlay(*first->channels[0], *second->channels[0], [this] { driver->step(); }))
+            << c.name;
+        if (c.focus)
+            driver->harness().pushFocusLost();
+        else
+            GxG::sound->pause();
+        driver->step();
+        ASSERT_FALSE(Reg::musicGameLayer01->get_playing() || Reg::musicGameLayer02->get_playing()) << c.name;
+        if (c.focus)
+            driver->harness().pushFocusGained();
+        else
+            GxG::sound->resume();
+        driver->step();
+        ASSERT_EQ(first->channels.size(), 2u) << c.name;
+        ASSERT_EQ(second->channels.size(), 2u) << c.name;
+        ASSERT_TRUE(first->channels[1] && second->channels[1]) << c.name;
+        ASSERT_TRUE(support::runUntilBothPlay(*first->channels[1], *second->channels[1], [this] { driver->step(); }))
+            << c.name;
+        EXPECT_EQ(support::msApart(*first->channels[1], *second->channels[1]), 0.0) << c.name;
+    }
 }
 
 TEST_F(IntroStateTest, PageOneTextIsTheStoryData)

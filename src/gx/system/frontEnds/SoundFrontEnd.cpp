@@ -11,6 +11,8 @@
 #include "kit/Assets.h"
 #include "kit/BuiltInAssets.h"
 #include "kit/Sound.h"
+#include "kit/SoundStartGroup.h"
+#include "kit/SoundStopGroup.h"
 
 #include "core/Number.h"
 
@@ -224,8 +226,11 @@ void SoundFrontEnd::cacheAll()
         (void)cache(id);
 }
 
+// Sounds paused together stop, and resume, on one sample: layers of one music begun together stay together
+// however long the main thread takes between two of them.
 void SoundFrontEnd::pause()
 {
+    const kit::SoundStopGroup together;
     if (music && music->exists && music->active)
         music->pause();
     for (const auto& member : list->members)
@@ -235,6 +240,7 @@ void SoundFrontEnd::pause()
 
 void SoundFrontEnd::resume()
 {
+    const kit::SoundStartGroup together;
     if (music && music->exists)
         music->resume();
     for (const auto& member : list->members)
@@ -244,6 +250,7 @@ void SoundFrontEnd::resume()
 
 void SoundFrontEnd::onFocusLost()
 {
+    const kit::SoundStopGroup together;
     if (music)
         music->onFocusLost();
     for (const auto& member : list->members)
@@ -253,6 +260,7 @@ void SoundFrontEnd::onFocusLost()
 
 void SoundFrontEnd::onFocus()
 {
+    const kit::SoundStartGroup together;
     if (music)
         music->onFocus();
     for (const auto& member : list->members)
