@@ -373,19 +373,13 @@ TEST(FontFace, ACompressedFaceUnpacksToNoMoreThanAFontFileMayHold)
         errorMessageOf([] { (void)faceOf(testfont::gzippedPcf(testfont::solidLetters(4000, 52)), "letters.pcf.gz"); });
     EXPECT_EQ(refused, "letters.pcf.gz: the gzip-compressed font unpacks to more than the 32 MiB a font may hold");
 
-    // Two of them unpack to 4 MB: the face loads, and a letter of 4000 x 4000 px, past a picture's caps, is not
-    // read at any size: it draws as nothing, and stderr names the face once.
-    const auto two = faceOf(testfont::gzippedPcf(testfont::solidLetters(4000, 2)), "two letters");
-    testing::internal::CaptureStderr();
-    for (const double size : {20.0, 12.0, 4000.0})
-        EXPECT_EQ(two->rasterise(two->glyphFor(U'A').index, size, false, false).width, 0) << size;
-    const auto lines = linesOf(testing::internal::GetCapturedStderr());
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(lines[0].starts_with("kit: two letters: glyph ")) << lines[0];
+    // Two of them unpack to 4 MB, inside the cap; a strike of 4000 px an em is past what a strike may span.
+    EXPECT_EQ(errorMessageOf([] { (void)faceOf(testfont::gzippedPcf(testfont::solidLetters(4000, 2)), "two"); }),
+              "two: its strike of 4000 px an em is past the 256 px a strike's em may span");
 
-    // A strike of 1000 px draws at the size asked: a letter at 20 px is 20 px, standing 16 px above the baseline.
-    const auto thousand = faceOf(testfont::gzippedPcf(testfont::solidLetters(1000, 2)), "1000 px");
-    const auto& letter = thousand->rasterise(thousand->glyphFor(U'B').index, 20, false, false);
+    // A strike of 250 px draws at the size asked: a letter at 20 px is 20 px, standing 16 px above the baseline.
+    const auto large = faceOf(testfont::gzippedPcf(testfont::solidLetters(250, 2)), "250 px");
+    const auto& letter = large->rasterise(large->glyphFor(U'B').index, 20, false, false);
     EXPECT_EQ(letter.top, 16);
     EXPECT_EQ(pictureOf(letter), std::vector<std::string>(20, std::string(20, '#')));
 }
@@ -437,7 +431,7 @@ TEST(FontFace, EachKindOfFontFileLoadsOrIsRefusedForItsOwnReason)
         {"a collection cut short", cutCollection,
          "the font file is cut short: its table \"post\" ends at byte " + std::to_string(cutCollection.size() + 4) +
              " of " + std::to_string(cutCollection.size())},
-        {"BDF cut short", bytesOf(bdf.substr(0, bdf.find("ENDPROPERTIES"))), "the font does not load: "},
+        {"BDF cut short", bytesOf(bdf.substr(0, bdf.find("ENDPROPERTIES"))), "the BDF font does not load: "},
     };
     for (const auto& c : REFUSED)
         EXPECT_EQ(errorMessageOf([&] { (void)faceOf(c.bytes, "font.file"); }).substr(0, 11 + c.reason.size()),
@@ -488,4 +482,126 @@ TEST(FontFace, AnAdvanceOrLineMetricPastEightEmsIsNamed)
     wide.missingAdvance = 65535;
     EXPECT_TRUE(testFace(wide)->metricsFault().starts_with("the advance of glyph 0 spans 65.5"))
         << testFace(wide)->metricsFault();
+}
+
+namespace
+{
+// A strike whose glyphs are solid blocks told apart by their widths, 2, 4 and 6 px, at the codes given.
+testfont::BitmapFont blocksAt(const std::string& registry, const std::string& encoding,
+                              std::initializer_list<char32_t> codes)
+{
+    testfont::BitmapFont font;
+    font.registry = registry;
+    font.encoding = encoding;
+    int width = 2;
+    for (const char32_t code : codes)
+    {
+        font.glyphs.push_back({code, width + 1, 0, 6, width, 6, {}});
+        width += 2;
+    }
+    return font;
+}
+} // namespace
+
+TEST(FontFace, AFaceInALegacyEncodingDrawsEachCharacterItHolds)
+{
+    // Each font holds three characters at their codes in its encoding: drawn at 30 px, 2.5 times its 12 px strike,
+    // each is its own block, 5, 10 or 15 px wide. A character the encoding lacks has no glyph.
+    const struct
+    {
+        const char* registry;
+        const char* encoding;
+        std::initializer_list<char32_t> codes;
+        char32_t characters[3];
+        char32_t lacking;
+    } CASES[] = {
+        {"ISO8859", "2", {0xA3, 0xB1, U'a'}, {U'Ł', U'ą', U'a'}, U'£'},
+        {"KOI8", "R", {0xC1, 0xE1, U'z'}, {U'а', U'А', U'z'}, U'ą'},
+        {"Microsoft", "CP1251", {0xE0, 0xC0, U'?'}, {U'а', U'А', U'?'}, U'Ł'},
+        {"JISX0208.1983", "0", {0x2422, 0x2121, 0x3021}, {U'あ', U'\u3000', U'亜'}, U'a'},
+        {"KSC5601.1987", "0", {0x3021, 0x2422, 0x2121}, {U'가', U'ㄲ', U'\u3000'}, U'あ'},
+        {"GB2312.1980", "0", {0x3021, 0x2422, 0x2121}, {U'啊', U'あ', U'\u3000'}, U'가'},
+        {"ISO646.1991", "IRV", {U'A', U'~', U' '}, {U'A', U'~', U' '}, U'é'},
+    };
+    for (const auto& c : CASES)
+    {
+        const auto font = blocksAt(c.registry, c.encoding, c.codes);
+        const struct
+        {
+            const char* kind;
+            std::vector<std::uint8_t> bytes;
+        } KINDS[] = {{"PCF", testfont::pcf(font)}, {"BDF", bytesOf(testfont::bdf(font))}};
+        for (const auto& kind : KINDS)
+        {
+            const std::string label = std::string(c.registry) + "-" + c.encoding + " " + kind.kind;
+            const auto face = faceOf(kind.bytes, label);
+            for (int i = 0; i < 3; ++i)
+            {
+                ASSERT_TRUE(face->hasGlyph(c.characters[i])) << label << " " << i;
+                const auto& bitmap = face->rasterise(face->glyphFor(c.characters[i]).index, 30, false, false);
+                EXPECT_EQ(bitmap.width, 5 * (i + 1)) << label << " " << i;
+                EXPECT_EQ(bitmap.height, 15) << label << " " << i;
+            }
+            EXPECT_FALSE(face->hasGlyph(c.lacking)) << label;
+            EXPECT_EQ(face->glyphFor(c.lacking).index, 0u) << label;
+        }
+    }
+}
+
+TEST(FontFace, AFaceWhoseEncodingCannotBeMappedIsRefusedByName)
+{
+    const struct
+    {
+        const char* registry;
+        const char* encoding;
+        const char* refusal;
+    } CASES[] = {
+        {"FontSpecific", "0",
+         "font.pcf: the font's encoding, FontSpecific-0, is a set of its own: no character can be "
+         "mapped to it"},
+        {"Marrowick", "Private",
+         "font.pcf: the font's encoding, Marrowick-Private, is none iconv converts to: its "
+         "characters cannot be mapped"},
+    };
+    for (const auto& c : CASES)
+        EXPECT_EQ(
+            errorMessageOf([&] { (void)faceOf(testfont::pcf(blocksAt(c.registry, c.encoding, {U'a'})), "font.pcf"); }),
+            c.refusal);
+}
+
+TEST(FontFace, AGreyStrikeOfEveryDepthDrawsItsLevels)
+{
+    // 'a' in one strike at 30 px an em, of 2, 4 or 8 bits a pixel: at 30 px it is drawn as it is, and at 60 px each
+    // pixel covers four. An outline face draws its strike at exactly its size, in place of the outline's 15 px square.
+    // '#' full, ':' two thirds, '.' a third.
+    const std::vector<std::string> AT_30 = {"####", "..::", "#  #"};
+    const std::vector<std::string> AT_60 = {"########", "########", "....::::", "....::::", "##    ##", "##    ##"};
+    for (const int depth : {2, 4, 8})
+        for (const bool bitmapOnly : {true, false})
+        {
+            testfont::Options options;
+            options.greyStrikes = {{30, depth, 5}};
+            options.bitmapOnly = bitmapOnly;
+            const auto face = testFace(options);
+            const std::string label = std::to_string(depth) + " bits" + (bitmapOnly ? ", bitmaps only" : "");
+            const std::uint32_t a = face->glyphFor(U'a').index;
+            const auto levels = [](const kit::GlyphBitmap& bitmap)
+            {
+                std::vector<std::string> rows = pictureOf(bitmap);
+                for (std::size_t y = 0; y < rows.size(); ++y)
+                    for (std::size_t x = 0; x < rows[y].size(); ++x)
+                    {
+                        const int c = bitmap.coverage[y * rows[y].size() + x];
+                        rows[y][x] = c == 255 ? '#' : c == 170 ? ':' : c == 85 ? '.' : c == 0 ? ' ' : '?';
+                    }
+                return rows;
+            };
+            const auto& drawn = face->rasterise(a, 30, false, false);
+            EXPECT_EQ(drawn.top, 3) << label;
+            EXPECT_EQ(levels(drawn), AT_30) << label;
+            if (bitmapOnly)
+            {
+                EXPECT_EQ(levels(face->rasterise(a, 60, false, false)), AT_60) << label;
+            }
+        }
 }

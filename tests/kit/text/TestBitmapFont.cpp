@@ -56,7 +56,7 @@ Writer properties(const BitmapFont& font)
     const std::pair<std::string, int> numbers[] = {
         {"PIXEL_SIZE", font.pixelSize}, {"FONT_ASCENT", font.ascent}, {"FONT_DESCENT", font.descent}};
     const std::pair<std::string, std::string> strings[] = {
-        {"FAMILY_NAME", "Marrowick Strike"}, {"CHARSET_REGISTRY", "ISO10646"}, {"CHARSET_ENCODING", "1"}};
+        {"FAMILY_NAME", "Marrowick Strike"}, {"CHARSET_REGISTRY", font.registry}, {"CHARSET_ENCODING", font.encoding}};
     Writer pool;
     Writer out;
     out.le32(FORMAT);
@@ -134,30 +134,33 @@ Writer bitmapsHead(const BitmapFont& font, std::uint32_t& rowsSize)
     return out;
 }
 
+// A code of two bytes is a row (its first) and a column; a code of one byte lies in row 0.
 Writer encodings(const BitmapFont& font)
 {
-    char32_t first = font.glyphs.front().codePoint;
-    char32_t last = first;
+    int firstColumn = 0xFF, lastColumn = 0, firstRow = 0xFF, lastRow = 0;
     for (const auto& g : font.glyphs)
     {
-        first = std::min(first, g.codePoint);
-        last = std::max(last, g.codePoint);
+        firstColumn = std::min(firstColumn, static_cast<int>(g.codePoint & 0xFF));
+        lastColumn = std::max(lastColumn, static_cast<int>(g.codePoint & 0xFF));
+        firstRow = std::min(firstRow, static_cast<int>(g.codePoint >> 8));
+        lastRow = std::max(lastRow, static_cast<int>(g.codePoint >> 8));
     }
     Writer out;
     out.le32(FORMAT);
-    out.u16(static_cast<int>(first));
-    out.u16(static_cast<int>(last));
-    out.u16(0);
-    out.u16(0);
-    out.u16(0);
-    for (char32_t c = first; c <= last; ++c)
-    {
-        int index = 0xFFFF;
-        for (std::size_t i = 0; i < font.glyphs.size(); ++i)
-            if (font.glyphs[i].codePoint == c)
-                index = static_cast<int>(i);
-        out.u16(index);
-    }
+    out.u16(firstColumn);
+    out.u16(lastColumn);
+    out.u16(firstRow);
+    out.u16(lastRow);
+    out.u16(0); // the default character
+    for (int row = firstRow; row <= lastRow; ++row)
+        for (int column = firstColumn; column <= lastColumn; ++column)
+        {
+            int index = 0xFFFF;
+            for (std::size_t i = 0; i < font.glyphs.size(); ++i)
+                if (font.glyphs[i].codePoint == static_cast<char32_t>(row << 8 | column))
+                    index = static_cast<int>(i);
+            out.u16(index);
+        }
     return out;
 }
 } // namespace
@@ -192,10 +195,11 @@ std::string bdf(const BitmapFont& font)
 {
     std::ostringstream out;
     out << "STARTFONT 2.1\nFONT -marrowick-strike-medium-r-normal--" << font.pixelSize << "-" << font.pixelSize * 10
-        << "-75-75-c-60-iso10646-1\nSIZE " << font.pixelSize << " 75 75\nFONTBOUNDINGBOX " << font.pixelSize << ' '
-        << font.ascent + font.descent << " 0 " << -font.descent << "\nSTARTPROPERTIES 3\nFONT_ASCENT " << font.ascent
-        << "\nFONT_DESCENT " << font.descent << "\nPIXEL_SIZE " << font.pixelSize << "\nENDPROPERTIES\nCHARS "
-        << font.glyphs.size() << '\n';
+        << "-75-75-c-60-" << font.registry << "-" << font.encoding << "\nSIZE " << font.pixelSize
+        << " 75 75\nFONTBOUNDINGBOX " << font.pixelSize << ' ' << font.ascent + font.descent << " 0 " << -font.descent
+        << "\nSTARTPROPERTIES 5\nFONT_ASCENT " << font.ascent << "\nFONT_DESCENT " << font.descent << "\nPIXEL_SIZE "
+        << font.pixelSize << "\nCHARSET_REGISTRY \"" << font.registry << "\"\nCHARSET_ENCODING \"" << font.encoding
+        << "\"\nENDPROPERTIES\nCHARS " << font.glyphs.size() << '\n';
     for (const auto& g : font.glyphs)
     {
         out << "STARTCHAR U+" << std::hex << static_cast<unsigned>(g.codePoint) << std::dec << "\nENCODING "

@@ -26,7 +26,10 @@ struct BitmapFont
     int pixelSize = 12; // the strike's em
     int ascent = 10;
     int descent = 2;
-    std::vector<BitmapGlyph> glyphs;
+    // What the glyphs' codes are: Unicode's, or those of another encoding ("ISO8859", "2").
+    std::string registry = "ISO10646";
+    std::string encoding = "1";
+    std::vector<BitmapGlyph> glyphs; // each code point a code of the encoding
 };
 
 /// A 12 px strike of two glyphs: 'a', a 4 x 6 block on the baseline with a hole, and 'b', 2 x 8 reaching 2 rows
