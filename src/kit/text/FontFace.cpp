@@ -170,7 +170,8 @@ std::shared_ptr<FontFace> FontFace::fromBytes(std::shared_ptr<const std::vector<
 std::shared_ptr<FontFace> FontFace::open(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
                                          const std::string& sourceName)
 {
-    bytes = FontFile::prepared(std::move(bytes), FontFile::kindOf(*bytes), sourceName);
+    const FontFileKind given = FontFile::kindOf(*bytes);
+    bytes = FontFile::prepared(std::move(bytes), given, sourceName);
     // A compressed font is named by what it unpacked to.
     const FontFileKind kind = FontFile::kindOf(*bytes);
     auto library = sharedLibrary();

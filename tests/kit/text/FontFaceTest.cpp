@@ -414,6 +414,9 @@ TEST(FontFace, EachKindOfFontFileLoadsOrIsRefusedForItsOwnReason)
     std::vector<std::uint8_t> cutCollection = testfont::collectionOf(font);
     cutCollection.resize(cutCollection.size() - 4);
     const std::string bdf = testfont::bdf(testfont::smallStrike());
+    const std::vector<std::uint8_t> pcf = testfont::pcf(testfont::smallStrike());
+    const std::vector<std::uint8_t> gzipped = testfont::gzippedPcf(testfont::solidLetters(12, 52));
+    const auto half = static_cast<std::ptrdiff_t>(gzipped.size() / 2);
     const struct
     {
         const char* kind;
@@ -432,6 +435,9 @@ TEST(FontFace, EachKindOfFontFileLoadsOrIsRefusedForItsOwnReason)
          "the font file is cut short: its table \"post\" ends at byte " + std::to_string(cutCollection.size() + 4) +
              " of " + std::to_string(cutCollection.size())},
         {"BDF cut short", bytesOf(bdf.substr(0, bdf.find("ENDPROPERTIES"))), "the BDF font does not load: "},
+        {"PCF cut short", std::vector<std::uint8_t>(pcf.begin(), pcf.begin() + 64), "the PCF font does not load: "},
+        {"PCF compressed with gzip, cut in half", std::vector<std::uint8_t>(gzipped.begin(), gzipped.begin() + half),
+         "the gzip-compressed font holds a PCF font cut short: its stream ends after "},
     };
     for (const auto& c : REFUSED)
         EXPECT_EQ(errorMessageOf([&] { (void)faceOf(c.bytes, "font.file"); }).substr(0, 11 + c.reason.size()),
@@ -604,4 +610,152 @@ TEST(FontFace, AGreyStrikeOfEveryDepthDrawsItsLevels)
                 EXPECT_EQ(levels(face->rasterise(a, 60, false, false)), AT_60) << label;
             }
         }
+}
+
+TEST(FontFace, AStrikeGlyphPastItsPixelBoundIsNotReadAtAnySize)
+{
+    // At 256 px an em, a glyph of 256 x 256 px is the most a strike's glyph may have; one a column wider is within
+    // every other bound at 30 px (1.004 ems) yet is not read: it draws as nothing, and stderr names it once.
+    testfont::BitmapFont strike;
+    strike.pixelSize = 256;
+    strike.ascent = 256;
+    strike.descent = 0;
+    strike.glyphs = {{U'A', 256, 0, 256, 256, 256, {}}, {U'B', 257, 0, 256, 257, 256, {}}};
+    testfont::Options atTheBound;
+    atTheBound.strikePpem = 256;
+    atTheBound.strikeSide = 256;
+    testfont::Options pastIt = atTheBound;
+    pastIt.strikeSide = 257;
+    const struct
+    {
+        const char* label;
+        std::vector<std::uint8_t> bytes;
+        char32_t letter;
+        int side; // drawn at 30 px; 0: as nothing
+        const char* report;
+    } CASES[] = {
+        {"PCF, 256 x 256 px", testfont::pcf(strike), U'A', 30, ""},
+        {"PCF, 257 x 256 px", testfont::pcf(strike), U'B', 0, "257 x 256 px"},
+        {"sbix, 256 x 256 px", testfont::build(atTheBound), U'a', 30, ""},
+        {"sbix, 257 x 257 px", testfont::build(pastIt), U'a', 0, "257 x 257 px"},
+    };
+    for (const auto& c : CASES)
+    {
+        const auto face = faceOf(c.bytes, "strike");
+        testing::internal::CaptureStderr();
+        for (int frame = 0; frame < 2; ++frame)
+            for (const auto& style : STYLES)
+            {
+                const auto& bitmap =
+                    face->rasterise(face->glyphFor(c.letter).index, 30, style.emboldened, style.slanted);
+                EXPECT_EQ(bitmap.height > 0, c.side > 0) << c.label;
+                if (!style.emboldened && !style.slanted)
+                {
+                    EXPECT_EQ(bitmap.width, c.side) << c.label;
+                    EXPECT_EQ(bitmap.height, c.side) << c.label;
+                }
+            }
+        const auto lines = linesOf(testing::internal::GetCapturedStderr());
+        if (*c.report == '\0')
+        {
+            EXPECT_TRUE(lines.empty()) << c.label;
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u) << c.label;
+        EXPECT_TRUE(lines[0].starts_with("kit: strike: glyph ")) << lines[0];
+        EXPECT_TRUE(lines[0].ends_with(std::string(" is a bitmap of ") + c.report +
+                                       ", past the 65536 pixels a strike's glyph may have; glyphs that large draw as "
+                                       "nothing"))
+            << lines[0];
+    }
+}
+
+TEST(FontFace, AStrikeWhoseSizeIsNoSizeOfItsGlyphsIsRefused)
+{
+    // A strike's em past 256 px is refused as it loads; one whose glyphs all fall under an eighth of it is named as a
+    // face whose metrics are out of measure is, and the registry refuses it so.
+    const auto letterAt = [](int pixelSize, int side)
+    {
+        testfont::BitmapFont font;
+        font.pixelSize = pixelSize;
+        font.ascent = side;
+        font.descent = 0;
+        font.glyphs = {{U'A', side, 0, side, side, side, {}}};
+        return testfont::pcf(font);
+    };
+    testfont::Options sbix;
+    sbix.strikePpem = 60000;
+    sbix.strikeSide = 64;
+    const struct
+    {
+        const char* label;
+        std::vector<std::uint8_t> bytes;
+        std::string refusal;     // at load; "" for none
+        std::string metricFault; // "" for none
+    } CASES[] = {
+        {"PIXEL_SIZE 60000, which FreeType makes 32767", letterAt(60000, 12),
+         "lie: its strike of 32767 px an em is past the 256 px a strike's em may span", ""},
+        {"an sbix ppem of 60000", testfont::build(sbix),
+         "lie: its strike of 60000 px an em is past the 256 px a strike's em may span", ""},
+        {"PIXEL_SIZE 257", letterAt(257, 64), "lie: its strike of 257 px an em is past the 256 px", ""},
+        {"PIXEL_SIZE 256", letterAt(256, 64), "", ""},
+        {"12 px letters of a 200 px em", letterAt(200, 12), "",
+         "its largest glyph spans 0.06 ems of its strike, under the 1/8 em a bitmap face's glyphs must reach"},
+        {"12 px letters of a 96 px em: an eighth", letterAt(96, 12), "", ""},
+    };
+    for (const auto& c : CASES)
+    {
+        std::string fault;
+        const std::string refusal = errorMessageOf([&] { fault = faceOf(c.bytes, "lie")->metricsFault(); });
+        if (c.refusal.empty())
+            EXPECT_EQ(refusal, support::NOTHING_THROWN) << c.label;
+        else
+            EXPECT_TRUE(refusal.starts_with(c.refusal)) << c.label << ": " << refusal;
+        EXPECT_EQ(fault, c.metricFault) << c.label;
+    }
+}
+
+TEST(FontFace, EachStrikeAdvancesByItsOwnMetrics)
+{
+    // 'a' advances 6 px in a 12 px strike and 8 px in a 14 px one: each size advances by the strike it draws with,
+    // scaled, as its glyphs are.
+    testfont::Options options;
+    options.greyStrikes = {{12, 1, 6}, {14, 1, 8}};
+    options.bitmapOnly = true;
+    const auto face = testFace(options);
+    const kit::FontFace::Glyph a = face->glyphFor(U'a');
+    const struct
+    {
+        double size, advance;
+    } CASES[] = {{12, 6}, {14, 8}, {28, 16}, {6, 3}, {13, 8 * 13 / 14.0}}; // 13: as near to both, the larger
+    for (const auto& c : CASES)
+        EXPECT_DOUBLE_EQ(face->advancePx(a, c.size), c.advance) << c.size;
+}
+
+TEST(FontFace, AStrikeIsEmboldenedAndSlantedOnceScaled)
+{
+    // 'b' of the 12 px strike, drawn at 30 px: 20 rows of "+####+" from 2 px right of the pen, 15 rows above the
+    // baseline. Emboldened, a 24th of the em (1.25, a whole pixel) wider and taller, right and up; slanted, each row
+    // a fifth of its height further right.
+    const auto face = faceOf(testfont::pcf(testfont::smallStrike()), "strike");
+    const std::uint32_t b = face->glyphFor(U'b').index;
+    EXPECT_EQ(pictureOf(face->rasterise(b, 30, false, false)), std::vector<std::string>(20, "+####+"));
+    const auto& bold = face->rasterise(b, 30, true, false);
+    EXPECT_EQ(bold.left, 2);
+    EXPECT_EQ(bold.top, 16);
+    EXPECT_EQ(pictureOf(bold), std::vector<std::string>(21, "+#####+"));
+    // The top row's middle stands 14.5 rows up and moves 2.9 px; the bottom one's 4.5 rows down, and moves -0.9 px:
+    // each shares its ink between the two columns it lands across.
+    const auto& slanted = face->rasterise(b, 30, false, true);
+    EXPECT_EQ(slanted.left, 1);
+    EXPECT_EQ(slanted.top, 15);
+    ASSERT_EQ(slanted.width, 10);
+    ASSERT_EQ(slanted.height, 20);
+    const auto row = [&slanted](int y)
+    {
+        return std::vector<int>(slanted.coverage.begin() + y * slanted.width,
+                                slanted.coverage.begin() + (y + 1) * slanted.width);
+    };
+    EXPECT_EQ(row(0), (std::vector<int>{0, 0, 0, 13, 141, 255, 255, 255, 242, 115}));
+    EXPECT_EQ(row(19), (std::vector<int>{115, 242, 255, 255, 255, 141, 13, 0, 0, 0}));
 }
