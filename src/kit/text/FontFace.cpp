@@ -376,18 +376,18 @@ std::string FontFace::findMetricsFault()
     for (const auto& metric : LINE)
         if (std::labs(metric.units) > bound)
             return past(metric.what, std::labs(metric.units));
-    long largest = 0; // a face of bitmaps: the largest side or advance of a glyph of its first strike
+    long largest = 0; // a face of bitmaps: the largest side of a glyph of its first strike
     for (FT_Long glyph = 0; glyph < _face->num_glyphs; ++glyph)
     {
         const long advance = std::labs(advanceUnitsOf(static_cast<std::uint32_t>(glyph)));
         if (advance > bound)
             return past("the advance of glyph " + std::to_string(glyph), advance);
         if (!FT_IS_SCALABLE(_face))
-            largest =
-                std::max({largest, advance, long{_face->glyph->metrics.width}, long{_face->glyph->metrics.height}});
+            largest = std::max({largest, long{_face->glyph->metrics.width}, long{_face->glyph->metrics.height}});
     }
     // The other way: a strike whose glyphs are all tiny against its em has a size that is no size of theirs (a
-    // PIXEL_SIZE of 60,000 over 12 px letters), and its texts would draw as dots.
+    // PIXEL_SIZE of 60,000 over 12 px letters), and its texts would draw as dots. Only the glyphs' boxes tell: an
+    // sbix strike's advances are its outlines' metrics scaled to its em.
     if (!FT_IS_SCALABLE(_face) && largest * MAX_GLYPH_EMS < _unitsPerEm)
         return "its largest glyph spans " + emsRoundedUp(static_cast<double>(largest) / _unitsPerEm) +
                " ems of its strike, under the 1/" + std::to_string(MAX_GLYPH_EMS) +

@@ -237,10 +237,6 @@ std::string FontFile::nameOf(FontFileKind kind)
         return "the BDF font";
     case FontFileKind::Type1:
         return "the Type 1 font";
-    case FontFileKind::Gzip:
-    case FontFileKind::Lzw:
-    case FontFileKind::Bzip2:
-        return compressedFont(kind);
     default:
         return "the font";
     }

@@ -27,7 +27,8 @@ class FontFile
 {
 public:
     [[nodiscard]] static FontFileKind kindOf(std::span<const std::uint8_t> bytes);
-    /// What a refusal calls a font of the kind: "the PCF font", "the font" for an sfnt or one of no known kind.
+    /// What a refusal calls an unpacked font of the kind: "the PCF font"; "the font" for an sfnt, or one of no
+    /// known kind.
     [[nodiscard]] static std::string nameOf(FontFileKind kind);
     /// The bytes FreeType is to open: a compressed font unpacked, to at most FileReader::MAX_FONT_BYTES, and
     /// holding a PCF font, the only kind read compressed; a WOFF font whose header unpacks past that refused; any

@@ -686,6 +686,9 @@ TEST(FontFace, AStrikeWhoseSizeIsNoSizeOfItsGlyphsIsRefused)
     testfont::Options sbix;
     sbix.strikePpem = 60000;
     sbix.strikeSide = 64;
+    testfont::Options smallPictures;
+    smallPictures.strikePpem = 200;
+    smallPictures.strikeSide = 12;
     const struct
     {
         const char* label;
@@ -702,6 +705,9 @@ TEST(FontFace, AStrikeWhoseSizeIsNoSizeOfItsGlyphsIsRefused)
         {"12 px letters of a 200 px em", letterAt(200, 12), "",
          "its largest glyph spans 0.06 ems of its strike, under the 1/8 em a bitmap face's glyphs must reach"},
         {"12 px letters of a 96 px em: an eighth", letterAt(96, 12), "", ""},
+        // Its advances are the outlines', scaled to 200 px an em: the pictures alone are measured.
+        {"12 px pictures of a 200 px sbix em", testfont::build(smallPictures), "",
+         "its largest glyph spans 0.06 ems of its strike, under the 1/8 em a bitmap face's glyphs must reach"},
     };
     for (const auto& c : CASES)
     {
