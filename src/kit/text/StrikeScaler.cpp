@@ -145,6 +145,29 @@ void scaled(const FT_Bitmap& bitmap, int left, int top, double scale, GlyphBitma
         out.coverage[i] = static_cast<std::uint8_t>(std::min(255L, std::lround(sum[i])));
 }
 
+// Spreads count values each over itself and the reach after it, keeping the most where they overlap: into[j], a
+// stride apart, is the most of from[j - reach .. j], for j up to count + reach.
+void reachForward(const std::uint8_t* from, int count, std::uint8_t* into, std::size_t intoStride, int reach,
+                  std::vector<int>& queue)
+{
+    // The indices of the window whose values fall from first to last: the first is the window's most.
+    const auto value = [from](int i) { return from[static_cast<std::size_t>(i)]; };
+    queue.clear();
+    std::size_t first = 0;
+    for (int j = 0; j < count + reach; ++j)
+    {
+        if (j < count)
+        {
+            while (queue.size() > first && value(queue.back()) <= value(j))
+                queue.pop_back();
+            queue.push_back(j);
+        }
+        while (first < queue.size() && queue[first] < j - reach)
+            ++first;
+        into[static_cast<std::size_t>(j) * intoStride] = first < queue.size() ? value(queue[first]) : 0;
+    }
+}
+
 std::uint8_t& at(GlyphBitmap& glyph, int x, int y)
 {
     return glyph
@@ -185,16 +208,22 @@ void StrikeScaler::embolden(double sizePx, GlyphBitmap& glyph)
     out.width = glyph.width + grow;
     out.height = glyph.height + grow;
     out.coverage.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
-    // Each pixel of ink reaches grow pixels right and up: the most ink over those it reaches is kept.
+    // Each pixel of ink reaches grow pixels right and up, and the most ink over those it reaches is kept: along
+    // the rows, then down the columns, each in one pass.
+    const auto columns = static_cast<std::size_t>(out.width);
+    std::vector<int> queue;
     for (int y = 0; y < glyph.height; ++y)
-        for (int x = 0; x < glyph.width; ++x)
-            if (const std::uint8_t ink = at(glyph, x, y); ink != 0)
-                for (int dy = 0; dy <= grow; ++dy)
-                    for (int dx = 0; dx <= grow; ++dx)
-                    {
-                        std::uint8_t& into = at(out, x + dx, y + grow - dy);
-                        into = std::max(into, ink);
-                    }
+        reachForward(&at(glyph, 0, y), glyph.width,
+                     &out.coverage[(static_cast<std::size_t>(y) + static_cast<std::size_t>(grow)) * columns], 1, grow,
+                     queue);
+    std::vector<std::uint8_t> column(static_cast<std::size_t>(glyph.height));
+    for (std::size_t x = 0; x < columns; ++x)
+    {
+        for (int y = 0; y < glyph.height; ++y)
+            column[static_cast<std::size_t>(y)] =
+                out.coverage[(static_cast<std::size_t>(y) + static_cast<std::size_t>(grow)) * columns + x];
+        reachForward(column.data(), glyph.height, &out.coverage[x], columns, grow, queue);
+    }
     glyph = std::move(out);
 }
 
@@ -213,12 +242,13 @@ void StrikeScaler::slant(GlyphBitmap& glyph)
     out.width = glyph.width + most - least + 1;
     out.height = glyph.height;
     out.coverage.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 0);
+    std::vector<double> row(static_cast<std::size_t>(out.width));
     for (int y = 0; y < glyph.height; ++y)
     {
         const double by = shift(y) - least;
         const int whole = static_cast<int>(std::floor(by));
         const double part = by - whole;
-        std::vector<double> row(static_cast<std::size_t>(out.width), 0.0);
+        std::fill(row.begin(), row.end(), 0.0);
         for (int x = 0; x < glyph.width; ++x)
         {
             const double ink = at(glyph, x, y);
