@@ -554,25 +554,49 @@ TEST(FontFace, AFaceInALegacyEncodingDrawsEachCharacterItHolds)
     }
 }
 
+TEST(FontFace, AWindowsFontDrawsTheCharactersOfItsCharset)
+{
+    // As the X fonts above, in a Windows FNT of 12 px.
+    const struct
+    {
+        int charset;
+        std::initializer_list<char32_t> codes;
+        char32_t characters[3];
+        char32_t lacking;
+    } CASES[] = {
+        {238, {0xA3, 0xB9, U'a'}, {U'Ł', U'ą', U'a'}, U'£'}, // Central European, CP1250
+        {204, {0xE0, 0xC0, U'z'}, {U'а', U'А', U'z'}, U'ą'}, // Cyrillic, CP1251
+        {0, {0xA3, 0xE9, U'?'}, {U'£', U'é', U'?'}, U'Ł'},   // Western, CP1252
+    };
+    for (const auto& c : CASES)
+    {
+        const auto face = faceOf(testfont::fnt(blocksAt("", "", c.codes), c.charset), "font.fnt");
+        for (int i = 0; i < 3; ++i)
+        {
+            ASSERT_TRUE(face->hasGlyph(c.characters[i])) << c.charset << " " << i;
+            EXPECT_EQ(face->rasterise(face->glyphFor(c.characters[i]).index, 30, false, false).width, 5 * (i + 1))
+                << c.charset << " " << i;
+        }
+        EXPECT_EQ(face->glyphFor(c.lacking).index, 0u) << c.charset;
+    }
+}
+
 TEST(FontFace, AFaceWhoseEncodingCannotBeMappedIsRefusedByName)
 {
     const struct
     {
-        const char* registry;
-        const char* encoding;
+        std::vector<std::uint8_t> bytes;
         const char* refusal;
     } CASES[] = {
-        {"FontSpecific", "0",
-         "font.pcf: the font's encoding, FontSpecific-0, is a set of its own: no character can be "
-         "mapped to it"},
-        {"Marrowick", "Private",
-         "font.pcf: the font's encoding, Marrowick-Private, is none iconv converts to: its "
-         "characters cannot be mapped"},
+        {testfont::pcf(blocksAt("FontSpecific", "0", {U'a'})),
+         "font: the font's encoding, FontSpecific-0, is a set of its own: no character can be mapped to it"},
+        {testfont::pcf(blocksAt("Marrowick", "Private", {U'a'})),
+         "font: the font's encoding, Marrowick-Private, is none iconv converts to: its characters cannot be mapped"},
+        {testfont::fnt(blocksAt("", "", {U'a'}), 2),
+         "font: the font's encoding, Windows charset 2, is a set of its own: no character can be mapped to it"},
     };
     for (const auto& c : CASES)
-        EXPECT_EQ(
-            errorMessageOf([&] { (void)faceOf(testfont::pcf(blocksAt(c.registry, c.encoding, {U'a'})), "font.pcf"); }),
-            c.refusal);
+        EXPECT_EQ(errorMessageOf([&] { (void)faceOf(c.bytes, "font"); }), c.refusal);
 }
 
 TEST(FontFace, AGreyStrikeOfEveryDepthDrawsItsLevels)

@@ -220,6 +220,88 @@ std::string bdf(const BitmapFont& font)
     return out.str();
 }
 
+std::vector<std::uint8_t> fnt(const BitmapFont& font, int charset)
+{
+    constexpr int HEADER = 118;
+    const auto little16 = [](Writer& out, int v)
+    {
+        out.u8(v & 0xFF);
+        out.u8(v >> 8 & 0xFF);
+    };
+    int first = 0xFF, last = 0;
+    for (const auto& g : font.glyphs)
+    {
+        first = std::min(first, static_cast<int>(g.codePoint));
+        last = std::max(last, static_cast<int>(g.codePoint));
+    }
+    const int height = font.ascent + font.descent;
+    // A character the font lacks is a blank column a pixel wide.
+    const auto glyphAt = [&font](int code) -> const BitmapGlyph*
+    {
+        for (const auto& g : font.glyphs)
+            if (static_cast<int>(g.codePoint) == code)
+                return &g;
+        return nullptr;
+    };
+    // The characters' table, then each one's bits: a strip of 8 columns at a time, its rows top to bottom.
+    const int count = last - first + 1;
+    Writer table;
+    Writer bits;
+    const int bitsAt = HEADER + 4 * (count + 1);
+    for (int code = first; code <= last + 1; ++code)
+    {
+        const BitmapGlyph* g = code <= last ? glyphAt(code) : nullptr;
+        const int width = g != nullptr ? g->width : 1;
+        little16(table, width);
+        little16(table, bitsAt + static_cast<int>(bits.bytes.size()));
+        for (int strip = 0; strip < (width + 7) / 8; ++strip)
+            for (int row = 0; row < height; ++row)
+            {
+                int byte = 0;
+                const int y = row - (font.ascent - (g != nullptr ? g->top : 0));
+                for (int x = strip * 8; x < std::min(width, strip * 8 + 8); ++x)
+                    if (g != nullptr && y >= 0 && y < g->height && inked(*g, x, y))
+                        byte |= 0x80 >> (x % 8);
+                bits.u8(byte);
+            }
+    }
+    const std::string name = "Marrowick Strike";
+    const auto size = static_cast<std::uint32_t>(bitsAt + static_cast<int>(bits.bytes.size() + name.size() + 1));
+    Writer out;
+    little16(out, 0x0200);
+    out.le32(size);
+    out.zeros(60);    // copyright
+    little16(out, 0); // a raster font
+    little16(out, font.pixelSize * 72 / 96);
+    little16(out, 96);
+    little16(out, 96);
+    little16(out, font.ascent);
+    little16(out, 0); // internal leading
+    little16(out, 0); // external leading
+    out.zeros(3);     // italic, underline, struck out
+    little16(out, 400);
+    out.u8(charset);
+    little16(out, 0); // each character its own width
+    little16(out, height);
+    out.u8(0);
+    little16(out, font.glyphs.front().width);
+    little16(out, font.glyphs.front().width);
+    out.u8(first);
+    out.u8(last);
+    out.u8(0); // the default character, from the first
+    out.u8(0); // the break character
+    little16(out, 0);
+    out.le32(0); // no device name
+    out.le32(size - static_cast<std::uint32_t>(name.size() + 1));
+    out.le32(0);
+    out.le32(static_cast<std::uint32_t>(bitsAt));
+    out.u8(0);
+    out.bytes.insert(out.bytes.end(), table.bytes.begin(), table.bytes.end());
+    out.bytes.insert(out.bytes.end(), bits.bytes.begin(), bits.bytes.end());
+    out.text(name + '\0');
+    return out.bytes;
+}
+
 void writePcf(const BitmapFont& font, const std::function<void(std::span<const std::uint8_t>)>& sink)
 {
     std::uint32_t rowsSize = 0;

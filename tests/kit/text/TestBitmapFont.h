@@ -39,6 +39,9 @@ struct BitmapFont
 [[nodiscard]] BitmapFont solidLetters(int pixelSize, int count);
 
 [[nodiscard]] std::string bdf(const BitmapFont& font);
+/// The font as a Windows FNT file (version 2) of the charset given: its codes are single bytes, its glyphs set no
+/// bearing left of the pen, and its registry is left unread.
+[[nodiscard]] std::vector<std::uint8_t> fnt(const BitmapFont& font, int charset);
 /// Feeds the PCF file to sink piece by piece: a large strike is never held whole.
 void writePcf(const BitmapFont& font, const std::function<void(std::span<const std::uint8_t>)>& sink);
 [[nodiscard]] std::vector<std::uint8_t> pcf(const BitmapFont& font);
