@@ -109,42 +109,33 @@ Encoding windowsEncoding(int charset)
 Encoding charmapEncoding(FT_Encoding encoding)
 {
     Encoding out;
-    switch (encoding)
+    if (encoding == FT_ENCODING_MS_SYMBOL)
     {
-    case FT_ENCODING_MS_SYMBOL:
         out.name = "Windows symbol";
         out.symbol = true;
-        break;
-    case FT_ENCODING_APPLE_ROMAN:
-        out = {"Mac Roman", {"MACINTOSH"}};
-        break;
-    case FT_ENCODING_SJIS:
-        out = {"Shift JIS", {"CP932"}};
-        break;
-    case FT_ENCODING_PRC:
-        out = {"GB 2312", {"GBK"}};
-        break;
-    case FT_ENCODING_BIG5:
-        out = {"Big5", {"BIG5"}};
-        break;
-    case FT_ENCODING_WANSUNG:
-        out = {"Wansung", {"CP949"}};
-        break;
-    case FT_ENCODING_JOHAB:
-        out = {"Johab", {"JOHAB"}};
-        break;
-    case FT_ENCODING_ADOBE_LATIN_1:
-        out = {"Adobe Latin 1", {"ISO-8859-1"}};
-        break;
-    default:
+        return out;
+    }
+    const struct
     {
-        const auto tag = static_cast<std::uint32_t>(encoding);
-        out.name = tag == 0 ? "none"
-                            : std::string{static_cast<char>(tag >> 24), static_cast<char>(tag >> 16 & 0xFF),
-                                          static_cast<char>(tag >> 8 & 0xFF), static_cast<char>(tag & 0xFF)};
-        out.unmappable = true;
-    }
-    }
+        FT_Encoding encoding;
+        const char* name;
+        const char* iconvName;
+    } LEGACY[] = {{FT_ENCODING_APPLE_ROMAN, "Mac Roman", "MACINTOSH"},
+                  {FT_ENCODING_SJIS, "Shift JIS", "CP932"},
+                  {FT_ENCODING_PRC, "GB 2312", "GBK"},
+                  {FT_ENCODING_BIG5, "Big5", "BIG5"},
+                  {FT_ENCODING_WANSUNG, "Wansung", "CP949"},
+                  {FT_ENCODING_JOHAB, "Johab", "JOHAB"},
+                  {FT_ENCODING_ADOBE_LATIN_1, "Adobe Latin 1", "ISO-8859-1"}};
+    for (const auto& legacy : LEGACY)
+        if (legacy.encoding == encoding)
+            return {legacy.name, {legacy.iconvName}};
+    // Any other, named by its tag ("ADOB", "lat2"): no encoding iconv is told of.
+    const auto tag = static_cast<std::uint32_t>(encoding);
+    out.name = tag == 0 ? "none"
+                        : std::string{static_cast<char>(tag >> 24), static_cast<char>(tag >> 16 & 0xFF),
+                                      static_cast<char>(tag >> 8 & 0xFF), static_cast<char>(tag & 0xFF)};
+    out.unmappable = true;
     return out;
 }
 

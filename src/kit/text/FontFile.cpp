@@ -81,7 +81,8 @@ std::vector<std::uint8_t> gunzipped(std::span<const std::uint8_t> packed, const 
     }
     if (out.size() > CAP)
         refuseUnpackedSize(FontFileKind::Gzip, sourceName);
-    if (status == Z_BUF_ERROR || (status == Z_OK && stream.avail_in == 0))
+    // No way on: its input ended before its stream did.
+    if (status == Z_BUF_ERROR)
         throw core::Error(sourceName + ": the gzip-compressed font " +
                           (FontFile::kindOf(out) == FontFileKind::Pcf ? "holds a PCF font cut short" : "is cut short") +
                           ": its stream ends after " + std::to_string(out.size()) + " unpacked bytes");
