@@ -1,7 +1,7 @@
 // Fuzz target for the font reader and its table check: any bytes either load as a face whose glyphs can be
 // looked up and drawn, plain, bold and slanted, or are refused with core::Error; never a crash. A face the metrics
-// bound lets through has every advance it gives within that bound, and a plain glyph drawn, of outlines or a strike
-// scaled, is within the glyphs' bound at the size asked.
+// bound lets through has every advance it gives, in units or at a size, within that bound, and a plain glyph drawn,
+// of outlines or a strike scaled, is within the glyphs' bound at the size asked.
 #include "kit/text/FontFace.h"
 
 #include "core/Error.h"
@@ -32,6 +32,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abs(glyph.advanceUnits) > kit::FontFace::MAX_METRIC_EMS * face->unitsPerEm())
             std::abort();
         for (const double px : {12.0, 30.0})
+        {
+            // As drawn at a size, a face of bitmaps' advance is its strike's at that size, bounded the same.
+            if (face->metricsFault().empty() &&
+                std::abs(face->advancePx(glyph, px)) > kit::FontFace::MAX_METRIC_EMS * px)
+                std::abort();
             for (const bool styled : {false, true})
             {
                 const kit::GlyphBitmap& bitmap = face->rasterise(glyph.index, px, styled, styled);
@@ -44,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (!styled && (bitmap.width > bound || bitmap.height > bound))
                     std::abort();
             }
+        }
     }
     return 0;
 }

@@ -235,6 +235,11 @@ TEST_F(FontRegistry, AFaceOfBitmapsLoadsAndOnePastTheBoundsIsNamedOnceInItsLine)
     const std::string strike = folder.write("strike.pcf.gz", testfont::gzippedPcf(testfont::smallStrike()));
     // 104 MB unpacked.
     const std::string letters = folder.write("letters.pcf.gz", testfont::gzippedPcf(testfont::solidLetters(4000, 52)));
+    // A strike whose codes are a set of its own, which no character maps to.
+    testfont::BitmapFont own = testfont::smallStrike();
+    own.registry = "FontSpecific";
+    own.encoding = "0";
+    const std::string ownSet = folder.write("own-set.pcf", testfont::pcf(own));
 
     testing::internal::CaptureStderr();
     for (int frame = 0; frame < 3; ++frame)
@@ -243,9 +248,14 @@ TEST_F(FontRegistry, AFaceOfBitmapsLoadsAndOnePastTheBoundsIsNamedOnceInItsLine)
         ASSERT_NE(face, nullptr);
         EXPECT_EQ(face->familyName(), "Marrowick Strike");
         EXPECT_EQ(library.resolve(letters), fallback);
+        EXPECT_EQ(library.resolve(ownSet), fallback);
     }
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "kit: font \"" + letters +
                   "\": the gzip-compressed font unpacks to more than the 32 MiB a font may hold; drawing with the "
-                  "default font\n");
+                  "default font\n"
+                  "kit: font \"" +
+                  ownSet +
+                  "\": the font's encoding, FontSpecific-0, is a set of its own: no character can be mapped to it; "
+                  "drawing with the default font\n");
 }

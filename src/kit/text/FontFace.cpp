@@ -1,7 +1,9 @@
 #include "kit/text/FontFace.h"
 
 #include "kit/FileReader.h"
-#include "kit/ImageDecoder.h"
+#include "kit/text/CharacterMap.h"
+#include "kit/text/FontFile.h"
+#include "kit/text/StrikeScaler.h"
 #include "kit/text/Utf8.h"
 
 #include "core/Error.h"
@@ -9,9 +11,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
-#include FT_BZIP2_H
-#include FT_GZIP_H
-#include FT_LZW_H
 #include FT_OUTLINE_H
 #include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_IDS_H
@@ -29,10 +28,6 @@ namespace kit
 {
 namespace
 {
-// An sfnt file opens with a 12-byte header and one 16-byte record per table: tag, checksum, offset, length.
-constexpr std::size_t TABLE_DIRECTORY = 12;
-constexpr std::size_t TABLE_RECORD = 16;
-
 // Faces share one FreeType library; each face holds it, so it is freed only after the last face.
 std::shared_ptr<FT_LibraryRec_> sharedLibrary()
 {
@@ -47,24 +42,6 @@ std::shared_ptr<FT_LibraryRec_> sharedLibrary()
     std::shared_ptr<FT_LibraryRec_> library(raw, [](FT_Library l) { FT_Done_FreeType(l); });
     current = library;
     return library;
-}
-
-// FreeType's own words for its errors; Debian builds it without FT_Error_String's table, so the table is made
-// here from its header.
-std::string describe(FT_Error error)
-{
-    if (const char* text = FT_Error_String(error))
-        return text;
-#undef FTERRORS_H_
-#define FT_ERROR_START_LIST                                                                                            \
-    switch (error)                                                                                                     \
-    {
-#define FT_ERRORDEF(e, v, s)                                                                                           \
-    case v:                                                                                                            \
-        return s;
-#define FT_ERROR_END_LIST }
-#include FT_ERRORS_H
-    return "FreeType error " + std::to_string(error);
 }
 
 // Four significant digits, rounded up: a measure past a bound never reads as the bound itself.
@@ -153,172 +130,22 @@ constexpr std::uint64_t bitmapKey(std::uint32_t glyph, long size26, bool bold, b
            static_cast<std::uint64_t>(slanted) << 32 | glyph;
 }
 
-std::uint32_t bigEndian(std::span<const std::uint8_t> bytes, std::size_t at, int count)
+// A strike's em, 26.6 pixels: its pixel size, else its height.
+long emOf(const FT_Bitmap_Size& size)
 {
-    std::uint32_t value = 0;
-    for (int i = 0; i < count; ++i)
-        value = value << 8 | bytes[at + static_cast<std::size_t>(i)];
-    return value;
+    return std::max(64L, size.y_ppem > 0 ? long{size.y_ppem} : long{size.height} * 64);
 }
 
-// What a file is, from its first bytes: each kind is checked, unpacked or refused in its own way before FreeType
-// reads it.
-enum class FileKind
+// A face of bitmaps draws each strike scaled from its em: a strike's em past the bound is a lie of its size (a
+// PIXEL_SIZE of 60,000, an sbix ppem of 60,000 over glyphs of 12-64 px) or a strike that costs a picture's decoding
+// a glyph. The face is refused.
+void checkStrikes(FT_Face face, const std::string& sourceName)
 {
-    Sfnt,       // a TrueType or OpenType font: 0x00010000, "OTTO", "true" or "typ1"
-    Collection, // "ttcf"
-    Woff,       // "wOFF" or "wOF2"
-    Pcf,
-    Bdf,
-    Type1, // PostScript: PFA or PFB
-    Gzip,
-    Lzw,
-    Bzip2,
-    Other // none of these: FreeType alone tells
-};
-
-FileKind kindOf(std::span<const std::uint8_t> bytes)
-{
-    if (bytes.size() >= 4)
-        switch (bigEndian(bytes, 0, 4))
-        {
-        case 0x00010000:
-        case 0x4F54544F: // OTTO
-        case 0x74727565: // true
-        case 0x74797031: // typ1
-            return FileKind::Sfnt;
-        case 0x74746366: // ttcf
-            return FileKind::Collection;
-        case 0x774F4646: // wOFF
-        case 0x774F4632: // wOF2
-            return FileKind::Woff;
-        case 0x01666370: // PCF's own tag, "\1fcp"
-            return FileKind::Pcf;
-        default:
-            break;
-        }
-    const auto startsWith = [bytes](std::string_view tag)
-    { return bytes.size() >= tag.size() && std::equal(tag.begin(), tag.end(), bytes.begin()); };
-    if (startsWith("STARTFONT"))
-        return FileKind::Bdf;
-    if (startsWith("%!") || startsWith("\x80\x01"))
-        return FileKind::Type1;
-    if (bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B)
-        return FileKind::Gzip;
-    if (bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x9D)
-        return FileKind::Lzw;
-    if (bytes.size() >= 3 && bytes[0] == 'B' && bytes[1] == 'Z' && bytes[2] == 'h')
-        return FileKind::Bzip2;
-    return FileKind::Other;
-}
-
-const char* compressionOf(FileKind kind)
-{
-    return kind == FileKind::Gzip ? "gzip" : kind == FileKind::Lzw ? "LZW" : "bzip2";
-}
-
-std::string mebibytes(std::size_t bytes)
-{
-    return std::to_string(bytes >> 20) + " MiB";
-}
-
-// A compressed font is unpacked here, through FreeType's own streams, to no more than a font file may hold: FreeType
-// would inflate it again at every glyph read, to any size. FreeType reads only PCF fonts compressed.
-std::vector<std::uint8_t> unpacked(std::span<const std::uint8_t> packed, FileKind kind, const std::string& sourceName)
-{
-    FT_MemoryRec_ memory{nullptr, [](FT_Memory, long size) { return std::malloc(static_cast<std::size_t>(size)); },
-                         [](FT_Memory, void* block) { std::free(block); },
-                         [](FT_Memory, long, long size, void* block)
-                         { return std::realloc(block, static_cast<std::size_t>(size)); }};
-    FT_StreamRec source{};
-    source.base = const_cast<unsigned char*>(packed.data()); // read only, as a memory stream
-    source.size = packed.size();
-    source.memory = &memory;
-    FT_StreamRec stream{};
-    const FT_Error error = kind == FileKind::Gzip  ? FT_Stream_OpenGzip(&stream, &source)
-                           : kind == FileKind::Lzw ? FT_Stream_OpenLZW(&stream, &source)
-                                                   : FT_Stream_OpenBzip2(&stream, &source);
-    const std::string what = std::string("the ") + compressionOf(kind) + "-compressed font";
-    if (error == FT_Err_Unimplemented_Feature)
-        throw core::Error(sourceName + ": " + what + " cannot be read: this FreeType is built without " +
-                          compressionOf(kind));
-    if (error != 0)
-        throw core::Error(sourceName + ": " + what + " does not open: " + describe(error));
-    const struct Closer
-    {
-        FT_StreamRec& stream;
-        ~Closer()
-        {
-            if (stream.close != nullptr)
-                stream.close(&stream);
-        }
-    } closer{stream};
-    constexpr std::size_t CAP = FileReader::MAX_FONT_BYTES;
-    constexpr std::size_t CHUNK = std::size_t{1} << 16;
-    std::vector<std::uint8_t> out;
-    while (out.size() <= CAP)
-    {
-        const std::size_t at = out.size();
-        out.resize(at + CHUNK);
-        std::size_t got = 0;
-        if (stream.read != nullptr)
-            got = stream.read(&stream, at, out.data() + at, CHUNK);
-        else if (at < stream.size) // a small file FreeType unpacked whole
-        {
-            got = std::min(CHUNK, static_cast<std::size_t>(stream.size) - at);
-            std::copy_n(stream.base + at, got, out.data() + at);
-        }
-        out.resize(at + got);
-        if (got == 0)
-            break;
-    }
-    if (out.size() > CAP)
-        throw core::Error(sourceName + ": " + what + " unpacks to more than the " + mebibytes(CAP) +
-                          " a font may hold");
-    if (kindOf(out) != FileKind::Pcf)
-        throw core::Error(sourceName + ": " + what + " holds no PCF font, the only kind read compressed");
-    return out;
-}
-
-// A WOFF font unpacks to the size its header gives, which may be far past what the file holds.
-void checkUnpackedSize(std::span<const std::uint8_t> bytes, const std::string& sourceName)
-{
-    constexpr std::size_t TOTAL_SFNT_SIZE = 16;
-    if (bytes.size() < TOTAL_SFNT_SIZE + 4)
-        return; // FreeType refuses a header cut short
-    const std::uint32_t size = bigEndian(bytes, TOTAL_SFNT_SIZE, 4);
-    if (size > FileReader::MAX_FONT_BYTES)
-        throw core::Error(sourceName + ": the WOFF font unpacks to " + std::to_string(size) + " bytes, past the " +
-                          mebibytes(FileReader::MAX_FONT_BYTES) + " a font may hold");
-}
-
-// A font file cut short still opens when the tables read at opening lie before the cut, and then draws nothing
-// of the glyphs past it: every table the directory at offset lists must lie inside the file.
-void checkTables(std::span<const std::uint8_t> bytes, std::size_t offset, const std::string& sourceName)
-{
-    if (bytes.size() < offset + TABLE_DIRECTORY)
-        throw core::Error(sourceName + ": the font file is cut short in its table directory");
-    const std::size_t tables = bigEndian(bytes, offset + 4, 2);
-    if (bytes.size() < offset + TABLE_DIRECTORY + TABLE_RECORD * tables)
-        throw core::Error(sourceName + ": the font file is cut short in its table directory");
-    for (std::size_t i = 0; i < tables; ++i)
-    {
-        const std::size_t record = offset + TABLE_DIRECTORY + TABLE_RECORD * i;
-        const std::uint64_t end = std::uint64_t{bigEndian(bytes, record + 8, 4)} + bigEndian(bytes, record + 12, 4);
-        if (end > bytes.size())
-            throw core::Error(sourceName + ": the font file is cut short: its table \"" +
-                              std::string(reinterpret_cast<const char*>(&bytes[record]), 4) + "\" ends at byte " +
-                              std::to_string(end) + " of " + std::to_string(bytes.size()));
-    }
-}
-
-// A collection is read as its first font, whose directory lies where the collection's header says.
-void checkCollection(std::span<const std::uint8_t> bytes, const std::string& sourceName)
-{
-    constexpr std::size_t FIRST_OFFSET = 12;
-    if (bytes.size() < FIRST_OFFSET + 4)
-        throw core::Error(sourceName + ": the font collection is cut short in its header");
-    checkTables(bytes, bigEndian(bytes, FIRST_OFFSET, 4), sourceName);
+    for (int strike = 0; strike < face->num_fixed_sizes; ++strike)
+        if (const long em = emOf(face->available_sizes[strike]); em > long{FontFace::MAX_STRIKE_EM_PX} * 64)
+            throw core::Error(sourceName + ": its strike of " + emsRoundedUp(static_cast<double>(em) / 64) +
+                              " px an em is past the " + std::to_string(FontFace::MAX_STRIKE_EM_PX) +
+                              " px a strike's em may span");
 }
 
 const GlyphBitmap EMPTY_BITMAP{};
@@ -343,46 +170,35 @@ std::shared_ptr<FontFace> FontFace::fromBytes(std::shared_ptr<const std::vector<
 std::shared_ptr<FontFace> FontFace::open(std::shared_ptr<const std::vector<std::uint8_t>> bytes,
                                          const std::string& sourceName)
 {
-    const FileKind kind = kindOf(*bytes);
-    if (kind == FileKind::Gzip || kind == FileKind::Lzw || kind == FileKind::Bzip2)
-        bytes = std::make_shared<const std::vector<std::uint8_t>>(unpacked(*bytes, kind, sourceName));
-    if (kind == FileKind::Woff)
-        checkUnpackedSize(*bytes, sourceName);
+    const FontFileKind given = FontFile::kindOf(*bytes);
+    bytes = FontFile::prepared(std::move(bytes), given, sourceName);
+    // A compressed font is named by what it unpacked to.
+    const FontFileKind kind = FontFile::kindOf(*bytes);
     auto library = sharedLibrary();
-    FT_Face face = nullptr;
+    FT_Face opened = nullptr;
     const FT_Error error =
-        FT_New_Memory_Face(library.get(), bytes->data(), static_cast<FT_Long>(bytes->size()), 0, &face);
+        FT_New_Memory_Face(library.get(), bytes->data(), static_cast<FT_Long>(bytes->size()), 0, &opened);
     if (error != 0)
-        throw core::Error(sourceName +
-                          (kind == FileKind::Other || error == FT_Err_Unknown_File_Format
-                               ? ": not a font file: "
-                               : ": the font does not load: ") +
-                          describe(error));
+        throw core::Error(
+            sourceName + ": " +
+            (kind == FontFileKind::Other ? "not a font file" : FontFile::nameOf(kind) + " does not load") + ": " +
+            FontFile::describe(error));
+    std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)> face(opened, &FT_Done_Face);
     if (!FT_IS_SCALABLE(face) && face->num_fixed_sizes == 0)
-    {
-        FT_Done_Face(face);
         throw core::Error(sourceName + ": the font has no outlines and no bitmaps");
-    }
-    try
-    {
-        if (kind == FileKind::Sfnt)
-            checkTables(*bytes, 0, sourceName);
-        else if (kind == FileKind::Collection)
-            checkCollection(*bytes, sourceName);
-    }
-    catch (const core::Error&)
-    {
-        FT_Done_Face(face);
-        throw;
-    }
-    return std::shared_ptr<FontFace>(new FontFace(std::move(library), face, sourceName, std::move(bytes)));
+    FontFile::checkTables(*bytes, kind, sourceName);
+    if (!FT_IS_SCALABLE(face))
+        checkStrikes(face.get(), sourceName);
+    auto characters = std::make_unique<CharacterMap>(face.get(), sourceName);
+    return std::shared_ptr<FontFace>(
+        new FontFace(std::move(library), face.release(), std::move(characters), sourceName, std::move(bytes)));
 }
 
-FontFace::FontFace(std::shared_ptr<FT_LibraryRec_> library, FT_FaceRec_* face, std::string sourceName,
-                   std::shared_ptr<const std::vector<std::uint8_t>> bytes)
-    : _library(std::move(library)), _face(face), _bytes(std::move(bytes)), _sourceName(std::move(sourceName))
+FontFace::FontFace(std::shared_ptr<FT_LibraryRec_> library, FT_FaceRec_* face, std::unique_ptr<CharacterMap> characters,
+                   std::string sourceName, std::shared_ptr<const std::vector<std::uint8_t>> bytes)
+    : _library(std::move(library)), _face(face), _bytes(std::move(bytes)), _characters(std::move(characters)),
+      _sourceName(std::move(sourceName))
 {
-    FT_Select_Charmap(_face, FT_ENCODING_UNICODE);
     _bold = (_face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
     _italic = (_face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
     if (FT_IS_SCALABLE(_face))
@@ -450,39 +266,63 @@ void FontFace::readNames()
 
 bool FontFace::hasGlyph(char32_t codePoint) const
 {
-    return FT_Get_Char_Index(_face, codePoint) != 0;
+    return _characters->glyphOf(codePoint) != 0;
 }
 
 FontFace::Glyph FontFace::glyphFor(char32_t codePoint)
 {
     if (const auto found = _glyphs.find(codePoint); found != _glyphs.end())
         return found->second;
-    FT_UInt index = FT_Get_Char_Index(_face, codePoint);
+    std::uint32_t index = _characters->glyphOf(codePoint);
     if (index == 0)
         if (const char32_t plain = plainSubstitute(codePoint); plain != 0)
-            index = FT_Get_Char_Index(_face, plain);
+            index = _characters->glyphOf(plain);
     const Glyph glyph{index, advanceUnitsOf(index)};
     _glyphs.emplace(codePoint, glyph);
     return glyph;
 }
 
+double FontFace::advancePx(const Glyph& glyph, double sizePx)
+{
+    if (FT_IS_SCALABLE(_face))
+        return glyph.advanceUnits * sizePx / _unitsPerEm;
+    // Each strike has advances of its own, which need not scale as the first strike's do: a 14 px strike's
+    // letters drawn at the first one's 12 px advances, scaled, touch.
+    const long size26 = std::lround(sizePx * 64.0);
+    if (size26 <= 0)
+        return 0;
+    const int strike = nearestStrike(size26);
+    const std::uint64_t key = static_cast<std::uint64_t>(strike) << 32 | glyph.index;
+    auto found = _strikeAdvances.find(key);
+    if (found == _strikeAdvances.end())
+        found =
+            _strikeAdvances.emplace(key, strike == 0 ? glyph.advanceUnits : strikeAdvance26(glyph.index, strike)).first;
+    // A strike the metrics bound did not measure is held to it at the size drawn.
+    const double bound = double{MAX_METRIC_EMS} * sizePx;
+    return std::clamp(found->second * sizePx / static_cast<double>(strikeEm26(strike)), -bound, bound);
+}
+
 int FontFace::advanceUnitsOf(std::uint32_t glyphIndex)
 {
-    // A face of bitmaps reads the advance from the metrics alone: a picture is read once rasterise measured it.
     if (FT_IS_SCALABLE(_face))
     {
         FT_Fixed advance = 0;
         return FT_Get_Advance(_face, glyphIndex, FT_LOAD_NO_SCALE, &advance) == 0 ? static_cast<int>(advance) : 0;
     }
-    if (!selectStrike(0) || FT_Load_Glyph(_face, glyphIndex, FT_LOAD_BITMAP_METRICS_ONLY) != 0)
+    return strikeAdvance26(glyphIndex, 0);
+}
+
+int FontFace::strikeAdvance26(std::uint32_t glyphIndex, int strike)
+{
+    // From the metrics alone: a picture is read once rasterise measured it.
+    if (!selectStrike(strike) || FT_Load_Glyph(_face, glyphIndex, FT_LOAD_BITMAP_METRICS_ONLY) != 0)
         return 0;
     return static_cast<int>(_face->glyph->advance.x);
 }
 
 long FontFace::strikeEm26(int strike) const
 {
-    const FT_Bitmap_Size& size = _face->available_sizes[strike];
-    return std::max(64L, size.y_ppem > 0 ? long{size.y_ppem} : long{size.height} * 64);
+    return emOf(_face->available_sizes[strike]);
 }
 
 int FontFace::nearestStrike(long size26) const
@@ -536,9 +376,22 @@ std::string FontFace::findMetricsFault()
     for (const auto& metric : LINE)
         if (std::labs(metric.units) > bound)
             return past(metric.what, std::labs(metric.units));
+    long largest = 0; // a face of bitmaps: the largest side of a glyph of its first strike
     for (FT_Long glyph = 0; glyph < _face->num_glyphs; ++glyph)
-        if (const long advance = std::labs(advanceUnitsOf(static_cast<std::uint32_t>(glyph))); advance > bound)
+    {
+        const long advance = std::labs(advanceUnitsOf(static_cast<std::uint32_t>(glyph)));
+        if (advance > bound)
             return past("the advance of glyph " + std::to_string(glyph), advance);
+        if (!FT_IS_SCALABLE(_face))
+            largest = std::max({largest, long{_face->glyph->metrics.width}, long{_face->glyph->metrics.height}});
+    }
+    // The other way: a strike whose glyphs are all tiny against its em has a size that is no size of theirs (a
+    // PIXEL_SIZE of 60,000 over 12 px letters), and its texts would draw as dots. Only the glyphs' boxes tell: an
+    // sbix strike's advances are its outlines' metrics scaled to its em.
+    if (!FT_IS_SCALABLE(_face) && largest * MAX_GLYPH_EMS < _unitsPerEm)
+        return "its largest glyph spans " + emsRoundedUp(static_cast<double>(largest) / _unitsPerEm) +
+               " ems of its strike, under the 1/" + std::to_string(MAX_GLYPH_EMS) +
+               " em a bitmap face's glyphs must reach";
     return {};
 }
 
@@ -547,124 +400,43 @@ bool FontFace::fitsTheBound(std::uint32_t glyphIndex, double width, double heigh
     const double bound = em * MAX_GLYPH_EMS;
     if (width <= bound && height <= bound)
         return true;
-    reportOversize(glyphIndex, emsRoundedUp(width / em) + " x " + emsRoundedUp(height / em) + " ems, past the " +
-                                   std::to_string(MAX_GLYPH_EMS) + " ems a glyph may span");
+    reportUndrawable(glyphIndex,
+                     emsRoundedUp(width / em) + " x " + emsRoundedUp(height / em) + " ems, past the " +
+                         std::to_string(MAX_GLYPH_EMS) + " ems a glyph may span",
+                     "glyphs that large");
     return false;
 }
 
-void FontFace::reportOversize(std::uint32_t glyphIndex, const std::string& why)
+bool FontFace::fitsTheStrikeBound(std::uint32_t glyphIndex, const FT_Glyph_Metrics& metrics)
 {
-    if (_oversizeReported)
-        return;
-    _oversizeReported = true;
-    std::cerr << "kit: " << _sourceName << ": glyph " << glyphIndex << " is " << why
-              << "; glyphs that large draw as nothing\n";
-}
-
-namespace
-{
-// The coverage of one pixel of a glyph bitmap FreeType made, 0..255.
-int coverageOf(const FT_Bitmap& bitmap, int x, int y)
-{
-    const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
-    if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO)
-        return (row[x >> 3] & (0x80 >> (x & 7))) != 0 ? 255 : 0;
-    const int grays = bitmap.num_grays > 1 ? bitmap.num_grays - 1 : 255;
-    return grays == 255 ? row[x] : row[x] * 255 / grays;
-}
-
-// A strike's glyph scaled to the size asked: every pixel of it is a square of ink, which covers each pixel under it
-// by the area they share, as an outline of those squares would.
-void scaleStrikeGlyph(const FT_Bitmap& bitmap, int left, int top, double scale, GlyphBitmap& out)
-{
-    constexpr double EDGE = 1e-9; // an edge that lands on a pixel's border stays on it
-    const int width = static_cast<int>(bitmap.width);
-    const int height = static_cast<int>(bitmap.rows);
-    // x to the right of the pen, y down from the baseline.
-    const int x0 = static_cast<int>(std::floor(left * scale + EDGE));
-    const int y0 = static_cast<int>(std::floor(-top * scale + EDGE));
-    out.left = x0;
-    out.top = -y0;
-    out.width = static_cast<int>(std::ceil((left + width) * scale - EDGE)) - x0;
-    out.height = static_cast<int>(std::ceil((height - top) * scale - EDGE)) - y0;
-    // Adds a span of source pixels [from, to) to the cells it covers, scaled, by the length each shares with it.
-    const auto spread = [scale](int from, int to, int origin, int cells, auto&& add)
-    {
-        const double a = from * scale - origin;
-        const double b = to * scale - origin;
-        for (int cell = std::max(0, static_cast<int>(std::floor(a))); cell < cells && cell < b; ++cell)
-            if (const double overlap = std::min(b, cell + 1.0) - std::max(a, double(cell)); overlap > 0)
-                add(cell, overlap);
-    };
-    const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
-    const auto columns = static_cast<std::size_t>(out.width);
-    std::vector<double> row(columns); // one source row, scaled across
-    std::vector<double> sum(static_cast<std::size_t>(out.height) * columns, 0.0);
-    for (int y = 0; y < height; ++y)
-    {
-        std::fill(row.begin(), row.end(), 0.0);
-        bool inked = false;
-        const unsigned char* source = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
-        // A run of pixels alike spreads at once: a large strike costs its runs, not its pixels.
-        for (int x = 0; x < width;)
-        {
-            const int ink = coverageOf(bitmap, x, y);
-            int end = x + 1;
-            while (end < width)
-                if (const unsigned char whole = ink != 0 ? 0xFF : 0x00;
-                    mono && end % 8 == 0 && end + 8 <= width && source[end >> 3] == whole)
-                    end += 8;
-                else if (coverageOf(bitmap, end, y) == ink)
-                    ++end;
-                else
-                    break;
-            if (ink != 0)
-            {
-                inked = true;
-                spread(left + x, left + end, x0, out.width,
-                       [&](int column, double overlap) { row[static_cast<std::size_t>(column)] += ink * overlap; });
-            }
-            x = end;
-        }
-        if (inked)
-            spread(y - top, y - top + 1, y0, out.height,
-                   [&](int line, double overlap)
-                   {
-                       double* into = sum.data() + static_cast<std::size_t>(line) * columns;
-                       for (std::size_t column = 0; column < columns; ++column)
-                           into[column] += row[column] * overlap;
-                   });
-    }
-    out.coverage.resize(sum.size());
-    for (std::size_t i = 0; i < sum.size(); ++i)
-        out.coverage[i] = static_cast<std::uint8_t>(std::min(255L, std::lround(sum[i])));
-}
-
-void copyGlyph(const FT_Bitmap& bitmap, int left, int top, GlyphBitmap& out)
-{
-    out.left = left;
-    out.top = top;
-    out.width = static_cast<int>(bitmap.width);
-    out.height = static_cast<int>(bitmap.rows);
-    out.coverage.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x)
-            out.coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
-                         static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(coverageOf(bitmap, x, y));
-}
-
-// A damaged face can leave a bitmap of some size without pixels, or with rows shorter than its width.
-bool drawable(const FT_Bitmap& bitmap)
-{
-    const bool mono = bitmap.pixel_mode == FT_PIXEL_MODE_MONO;
-    if (!mono && bitmap.pixel_mode != FT_PIXEL_MODE_GRAY)
-        return false;
-    if (bitmap.width == 0 || bitmap.rows == 0)
+    // Measured before it is read: a strike's PNG may unpack to any size, and every pixel read costs.
+    const long width = (metrics.width + 63) / 64;
+    const long height = (metrics.height + 63) / 64;
+    if (width * height <= MAX_STRIKE_GLYPH_PIXELS)
         return true;
-    const auto rowBytes = static_cast<unsigned>(std::abs(bitmap.pitch));
-    return bitmap.buffer != nullptr && rowBytes >= (mono ? (bitmap.width + 7) / 8 : bitmap.width);
+    reportUndrawable(glyphIndex,
+                     "a bitmap of " + std::to_string(width) + " x " + std::to_string(height) + " px, past the " +
+                         std::to_string(MAX_STRIKE_GLYPH_PIXELS) + " pixels a strike's glyph may have",
+                     "glyphs that large");
+    return false;
 }
-} // namespace
+
+bool FontFace::isReadable(std::uint32_t glyphIndex, const FT_Bitmap& bitmap)
+{
+    const std::string fault = StrikeScaler::faultOf(bitmap);
+    if (!fault.empty())
+        reportUndrawable(glyphIndex, fault, "such glyphs");
+    return fault.empty();
+}
+
+void FontFace::reportUndrawable(std::uint32_t glyphIndex, const std::string& why, const char* which)
+{
+    if (_undrawableReported)
+        return;
+    _undrawableReported = true;
+    std::cerr << "kit: " << _sourceName << ": glyph " << glyphIndex << " is " << why << "; " << which
+              << " draw as nothing\n";
+}
 
 const GlyphBitmap& FontFace::rasterise(std::uint32_t glyphIndex, double sizePx, bool emboldened, bool slanted)
 {
@@ -683,7 +455,7 @@ const GlyphBitmap& FontFace::rasterise(std::uint32_t glyphIndex, double sizePx, 
     const double em26 = static_cast<double>(std::max(64L, size26));
     if (!FT_IS_SCALABLE(_face))
     {
-        rasteriseStrike(glyphIndex, size26, em26, out);
+        rasteriseStrike(glyphIndex, size26, em26, emboldened, slanted, out);
         return out;
     }
     if (size26 != _sizeSet)
@@ -708,8 +480,13 @@ const GlyphBitmap& FontFace::rasterise(std::uint32_t glyphIndex, double sizePx, 
     }
     if (!fitsTheBound(glyphIndex, width, height, em26))
         return out;
-    if (slot->format == FT_GLYPH_FORMAT_BITMAP && FT_Load_Glyph(_face, glyphIndex, FT_LOAD_NO_HINTING) != 0)
+    if (slot->format == FT_GLYPH_FORMAT_BITMAP)
+    {
+        // An embedded strike at exactly the size asked.
+        if (fitsTheStrikeBound(glyphIndex, slot->metrics) && FT_Load_Glyph(_face, glyphIndex, FT_LOAD_NO_HINTING) == 0)
+            readStrikeGlyph(glyphIndex, 1.0, sizePx, emboldened, slanted, out);
         return out;
+    }
     if (slot->format == FT_GLYPH_FORMAT_OUTLINE)
     {
         if (emboldened)
@@ -720,43 +497,41 @@ const GlyphBitmap& FontFace::rasterise(std::uint32_t glyphIndex, double sizePx, 
             FT_Outline_Transform(&slot->outline, &shear);
         }
     }
-    if (slot->format != FT_GLYPH_FORMAT_BITMAP && FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0)
         return out;
-    if (drawable(slot->bitmap))
-        copyGlyph(slot->bitmap, slot->bitmap_left, slot->bitmap_top, out);
+    if (isReadable(glyphIndex, slot->bitmap))
+        StrikeScaler::read(slot->bitmap, slot->bitmap_left, slot->bitmap_top, 1.0, out);
     return out;
 }
 
-void FontFace::rasteriseStrike(std::uint32_t glyphIndex, long size26, double em26, GlyphBitmap& out)
+void FontFace::rasteriseStrike(std::uint32_t glyphIndex, long size26, double em26, bool emboldened, bool slanted,
+                               GlyphBitmap& out)
 {
     // The strike nearest the size, scaled to it: a face of bitmaps draws at the size asked, as an outline does, and
-    // its glyphs are bounded against that size. A glyph is measured before it is read, and read only within a
-    // picture's caps: a strike's PNG may unpack to any size.
+    // its glyphs are bounded against that size.
     const int strike = nearestStrike(size26);
     if (!selectStrike(strike) || FT_Load_Glyph(_face, glyphIndex, FT_LOAD_BITMAP_METRICS_ONLY) != 0)
         return;
     const double scale = static_cast<double>(size26) / static_cast<double>(strikeEm26(strike));
     const FT_Glyph_Metrics& metrics = _face->glyph->metrics;
     if (!fitsTheBound(glyphIndex, static_cast<double>(metrics.width) * scale,
-                      static_cast<double>(metrics.height) * scale, em26))
+                      static_cast<double>(metrics.height) * scale, em26) ||
+        !fitsTheStrikeBound(glyphIndex, metrics) || FT_Load_Glyph(_face, glyphIndex, FT_LOAD_DEFAULT) != 0)
         return;
-    const long width = (metrics.width + 63) / 64;
-    const long height = (metrics.height + 63) / 64;
-    if (width > ImageDecoder::MAX_SIDE || height > ImageDecoder::MAX_SIDE ||
-        width * height > long{ImageDecoder::MAX_PIXELS_WIDE} * ImageDecoder::MAX_PIXELS_HIGH)
-    {
-        reportOversize(glyphIndex, "a bitmap of " + std::to_string(width) + " x " + std::to_string(height) +
-                                       " px, past the " + std::to_string(ImageDecoder::MAX_SIDE) +
-                                       " px a side and the " + std::to_string(ImageDecoder::MAX_PIXELS_WIDE) + " x " +
-                                       std::to_string(ImageDecoder::MAX_PIXELS_HIGH) + " pixels a picture may have");
-        return;
-    }
-    if (FT_Load_Glyph(_face, glyphIndex, FT_LOAD_DEFAULT) != 0 || !drawable(_face->glyph->bitmap))
-        return;
+    readStrikeGlyph(glyphIndex, scale, static_cast<double>(size26) / 64.0, emboldened, slanted, out);
+}
+
+void FontFace::readStrikeGlyph(std::uint32_t glyphIndex, double scale, double sizePx, bool emboldened, bool slanted,
+                               GlyphBitmap& out)
+{
     const FT_GlyphSlot slot = _face->glyph;
-    if (size26 == strikeEm26(strike))
-        copyGlyph(slot->bitmap, slot->bitmap_left, slot->bitmap_top, out);
-    else
-        scaleStrikeGlyph(slot->bitmap, slot->bitmap_left, slot->bitmap_top, scale, out);
+    if (!isReadable(glyphIndex, slot->bitmap))
+        return;
+    StrikeScaler::read(slot->bitmap, slot->bitmap_left, slot->bitmap_top, scale, out);
+    // Styled as an outline is: a strike has no bold or italic of its own to draw.
+    if (emboldened)
+        StrikeScaler::embolden(sizePx, out);
+    if (slanted)
+        StrikeScaler::slant(out);
 }
 } // namespace kit

@@ -76,7 +76,7 @@ void TextLayout::layout(std::u32string_view text, std::span<const LayoutStyle> s
         if (style.face)
         {
             const FontFace::Glyph glyph = style.face->glyphFor(c == U'\t' ? U' ' : c);
-            advance += glyph.advanceUnits * style.size / style.face->unitsPerEm();
+            advance += style.face->advancePx(glyph, style.size);
             if (!isBlank(c))
                 _glyphOf[static_cast<std::size_t>(i)] = glyph.index;
         }

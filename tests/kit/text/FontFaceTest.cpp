@@ -373,19 +373,13 @@ TEST(FontFace, ACompressedFaceUnpacksToNoMoreThanAFontFileMayHold)
         errorMessageOf([] { (void)faceOf(testfont::gzippedPcf(testfont::solidLetters(4000, 52)), "letters.pcf.gz"); });
     EXPECT_EQ(refused, "letters.pcf.gz: the gzip-compressed font unpacks to more than the 32 MiB a font may hold");
 
-    // Two of them unpack to 4 MB: the face loads, and a letter of 4000 x 4000 px, past a picture's caps, is not
-    // read at any size: it draws as nothing, and stderr names the face once.
-    const auto two = faceOf(testfont::gzippedPcf(testfont::solidLetters(4000, 2)), "two letters");
-    testing::internal::CaptureStderr();
-    for (const double size : {20.0, 12.0, 4000.0})
-        EXPECT_EQ(two->rasterise(two->glyphFor(U'A').index, size, false, false).width, 0) << size;
-    const auto lines = linesOf(testing::internal::GetCapturedStderr());
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(lines[0].starts_with("kit: two letters: glyph ")) << lines[0];
+    // Two of them unpack to 4 MB, inside the cap; a strike of 4000 px an em is past what a strike may span.
+    EXPECT_EQ(errorMessageOf([] { (void)faceOf(testfont::gzippedPcf(testfont::solidLetters(4000, 2)), "two"); }),
+              "two: its strike of 4000 px an em is past the 256 px a strike's em may span");
 
-    // A strike of 1000 px draws at the size asked: a letter at 20 px is 20 px, standing 16 px above the baseline.
-    const auto thousand = faceOf(testfont::gzippedPcf(testfont::solidLetters(1000, 2)), "1000 px");
-    const auto& letter = thousand->rasterise(thousand->glyphFor(U'B').index, 20, false, false);
+    // A strike of 250 px draws at the size asked: a letter at 20 px is 20 px, standing 16 px above the baseline.
+    const auto large = faceOf(testfont::gzippedPcf(testfont::solidLetters(250, 2)), "250 px");
+    const auto& letter = large->rasterise(large->glyphFor(U'B').index, 20, false, false);
     EXPECT_EQ(letter.top, 16);
     EXPECT_EQ(pictureOf(letter), std::vector<std::string>(20, std::string(20, '#')));
 }
@@ -420,6 +414,9 @@ TEST(FontFace, EachKindOfFontFileLoadsOrIsRefusedForItsOwnReason)
     std::vector<std::uint8_t> cutCollection = testfont::collectionOf(font);
     cutCollection.resize(cutCollection.size() - 4);
     const std::string bdf = testfont::bdf(testfont::smallStrike());
+    const std::vector<std::uint8_t> pcf = testfont::pcf(testfont::smallStrike());
+    const std::vector<std::uint8_t> gzipped = testfont::gzippedPcf(testfont::solidLetters(12, 52));
+    const auto half = static_cast<std::ptrdiff_t>(gzipped.size() / 2);
     const struct
     {
         const char* kind;
@@ -437,7 +434,10 @@ TEST(FontFace, EachKindOfFontFileLoadsOrIsRefusedForItsOwnReason)
         {"a collection cut short", cutCollection,
          "the font file is cut short: its table \"post\" ends at byte " + std::to_string(cutCollection.size() + 4) +
              " of " + std::to_string(cutCollection.size())},
-        {"BDF cut short", bytesOf(bdf.substr(0, bdf.find("ENDPROPERTIES"))), "the font does not load: "},
+        {"BDF cut short", bytesOf(bdf.substr(0, bdf.find("ENDPROPERTIES"))), "the BDF font does not load: "},
+        {"PCF cut short", std::vector<std::uint8_t>(pcf.begin(), pcf.begin() + 64), "the PCF font does not load: "},
+        {"PCF compressed with gzip, cut in half", std::vector<std::uint8_t>(gzipped.begin(), gzipped.begin() + half),
+         "the gzip-compressed font holds a PCF font cut short: its stream ends after "},
     };
     for (const auto& c : REFUSED)
         EXPECT_EQ(errorMessageOf([&] { (void)faceOf(c.bytes, "font.file"); }).substr(0, 11 + c.reason.size()),
@@ -488,4 +488,304 @@ TEST(FontFace, AnAdvanceOrLineMetricPastEightEmsIsNamed)
     wide.missingAdvance = 65535;
     EXPECT_TRUE(testFace(wide)->metricsFault().starts_with("the advance of glyph 0 spans 65.5"))
         << testFace(wide)->metricsFault();
+}
+
+namespace
+{
+// A strike whose glyphs are solid blocks told apart by their widths, 2, 4 and 6 px, at the codes given.
+testfont::BitmapFont blocksAt(const std::string& registry, const std::string& encoding,
+                              std::initializer_list<char32_t> codes)
+{
+    testfont::BitmapFont font;
+    font.registry = registry;
+    font.encoding = encoding;
+    int width = 2;
+    for (const char32_t code : codes)
+    {
+        font.glyphs.push_back({code, width + 1, 0, 6, width, 6, {}});
+        width += 2;
+    }
+    return font;
+}
+} // namespace
+
+TEST(FontFace, AFaceInALegacyEncodingDrawsEachCharacterItHolds)
+{
+    // Each font holds three characters at their codes in its encoding: drawn at 30 px, 2.5 times its 12 px strike,
+    // each is its own block, 5, 10 or 15 px wide. A character the encoding lacks has no glyph.
+    const struct
+    {
+        const char* registry;
+        const char* encoding;
+        std::initializer_list<char32_t> codes;
+        char32_t characters[3];
+        char32_t lacking;
+    } CASES[] = {
+        {"ISO8859", "2", {0xA3, 0xB1, U'a'}, {U'Ł', U'ą', U'a'}, U'£'},
+        {"KOI8", "R", {0xC1, 0xE1, U'z'}, {U'а', U'А', U'z'}, U'ą'},
+        {"Microsoft", "CP1251", {0xE0, 0xC0, U'?'}, {U'а', U'А', U'?'}, U'Ł'},
+        {"JISX0208.1983", "0", {0x2422, 0x2121, 0x3021}, {U'あ', U'\u3000', U'亜'}, U'a'},
+        {"KSC5601.1987", "0", {0x3021, 0x2422, 0x2121}, {U'가', U'ㄲ', U'\u3000'}, U'あ'},
+        {"GB2312.1980", "0", {0x3021, 0x2422, 0x2121}, {U'啊', U'あ', U'\u3000'}, U'가'},
+        {"ISO646.1991", "IRV", {U'A', U'~', U' '}, {U'A', U'~', U' '}, U'é'},
+    };
+    for (const auto& c : CASES)
+    {
+        const auto font = blocksAt(c.registry, c.encoding, c.codes);
+        const struct
+        {
+            const char* kind;
+            std::vector<std::uint8_t> bytes;
+        } KINDS[] = {{"PCF", testfont::pcf(font)}, {"BDF", bytesOf(testfont::bdf(font))}};
+        for (const auto& kind : KINDS)
+        {
+            const std::string label = std::string(c.registry) + "-" + c.encoding + " " + kind.kind;
+            const auto face = faceOf(kind.bytes, label);
+            for (int i = 0; i < 3; ++i)
+            {
+                ASSERT_TRUE(face->hasGlyph(c.characters[i])) << label << " " << i;
+                const auto& bitmap = face->rasterise(face->glyphFor(c.characters[i]).index, 30, false, false);
+                EXPECT_EQ(bitmap.width, 5 * (i + 1)) << label << " " << i;
+                EXPECT_EQ(bitmap.height, 15) << label << " " << i;
+            }
+            EXPECT_FALSE(face->hasGlyph(c.lacking)) << label;
+            EXPECT_EQ(face->glyphFor(c.lacking).index, 0u) << label;
+        }
+    }
+}
+
+TEST(FontFace, AWindowsFontDrawsTheCharactersOfItsCharset)
+{
+    // As the X fonts above, in a Windows FNT of 12 px.
+    const struct
+    {
+        int charset;
+        std::initializer_list<char32_t> codes;
+        char32_t characters[3];
+        char32_t lacking;
+    } CASES[] = {
+        {238, {0xA3, 0xB9, U'a'}, {U'Ł', U'ą', U'a'}, U'£'}, // Central European, CP1250
+        {204, {0xE0, 0xC0, U'z'}, {U'а', U'А', U'z'}, U'ą'}, // Cyrillic, CP1251
+        {0, {0xA3, 0xE9, U'?'}, {U'£', U'é', U'?'}, U'Ł'},   // Western, CP1252
+    };
+    for (const auto& c : CASES)
+    {
+        const auto face = faceOf(testfont::fnt(blocksAt("", "", c.codes), c.charset), "font.fnt");
+        for (int i = 0; i < 3; ++i)
+        {
+            ASSERT_TRUE(face->hasGlyph(c.characters[i])) << c.charset << " " << i;
+            EXPECT_EQ(face->rasterise(face->glyphFor(c.characters[i]).index, 30, false, false).width, 5 * (i + 1))
+                << c.charset << " " << i;
+        }
+        EXPECT_EQ(face->glyphFor(c.lacking).index, 0u) << c.charset;
+    }
+}
+
+TEST(FontFace, AFaceWhoseEncodingCannotBeMappedIsRefusedByName)
+{
+    const struct
+    {
+        std::vector<std::uint8_t> bytes;
+        const char* refusal;
+    } CASES[] = {
+        {testfont::pcf(blocksAt("FontSpecific", "0", {U'a'})),
+         "font: the font's encoding, FontSpecific-0, is a set of its own: no character can be mapped to it"},
+        {testfont::pcf(blocksAt("Marrowick", "Private", {U'a'})),
+         "font: the font's encoding, Marrowick-Private, is none iconv converts to: its characters cannot be mapped"},
+        {testfont::fnt(blocksAt("", "", {U'a'}), 2),
+         "font: the font's encoding, Windows charset 2, is a set of its own: no character can be mapped to it"},
+    };
+    for (const auto& c : CASES)
+        EXPECT_EQ(errorMessageOf([&] { (void)faceOf(c.bytes, "font"); }), c.refusal);
+}
+
+TEST(FontFace, AGreyStrikeOfEveryDepthDrawsItsLevels)
+{
+    // 'a' in one strike at 30 px an em, of 2, 4 or 8 bits a pixel: at 30 px it is drawn as it is, and at 60 px each
+    // pixel covers four. An outline face draws its strike at exactly its size, in place of the outline's 15 px square.
+    // '#' full, ':' two thirds, '.' a third.
+    const std::vector<std::string> AT_30 = {"####", "..::", "#  #"};
+    const std::vector<std::string> AT_60 = {"########", "########", "....::::", "....::::", "##    ##", "##    ##"};
+    for (const int depth : {2, 4, 8})
+        for (const bool bitmapOnly : {true, false})
+        {
+            testfont::Options options;
+            options.greyStrikes = {{30, depth, 5}};
+            options.bitmapOnly = bitmapOnly;
+            const auto face = testFace(options);
+            const std::string label = std::to_string(depth) + " bits" + (bitmapOnly ? ", bitmaps only" : "");
+            const std::uint32_t a = face->glyphFor(U'a').index;
+            const auto levels = [](const kit::GlyphBitmap& bitmap)
+            {
+                std::vector<std::string> rows = pictureOf(bitmap);
+                for (std::size_t y = 0; y < rows.size(); ++y)
+                    for (std::size_t x = 0; x < rows[y].size(); ++x)
+                    {
+                        const int c = bitmap.coverage[y * rows[y].size() + x];
+                        rows[y][x] = c == 255 ? '#' : c == 170 ? ':' : c == 85 ? '.' : c == 0 ? ' ' : '?';
+                    }
+                return rows;
+            };
+            const auto& drawn = face->rasterise(a, 30, false, false);
+            EXPECT_EQ(drawn.top, 3) << label;
+            EXPECT_EQ(levels(drawn), AT_30) << label;
+            if (bitmapOnly)
+            {
+                EXPECT_EQ(levels(face->rasterise(a, 60, false, false)), AT_60) << label;
+            }
+        }
+}
+
+TEST(FontFace, AStrikeGlyphPastItsPixelBoundIsNotReadAtAnySize)
+{
+    // At 256 px an em, a glyph of 256 x 256 px is the most a strike's glyph may have; one a column wider is within
+    // every other bound at 30 px (1.004 ems) yet is not read: it draws as nothing, and stderr names it once.
+    testfont::BitmapFont strike;
+    strike.pixelSize = 256;
+    strike.ascent = 256;
+    strike.descent = 0;
+    strike.glyphs = {{U'A', 256, 0, 256, 256, 256, {}}, {U'B', 257, 0, 256, 257, 256, {}}};
+    testfont::Options atTheBound;
+    atTheBound.strikePpem = 256;
+    atTheBound.strikeSide = 256;
+    testfont::Options pastIt = atTheBound;
+    pastIt.strikeSide = 257;
+    const struct
+    {
+        const char* label;
+        std::vector<std::uint8_t> bytes;
+        char32_t letter;
+        int side; // drawn at 30 px; 0: as nothing
+        const char* report;
+    } CASES[] = {
+        {"PCF, 256 x 256 px", testfont::pcf(strike), U'A', 30, ""},
+        {"PCF, 257 x 256 px", testfont::pcf(strike), U'B', 0, "257 x 256 px"},
+        {"sbix, 256 x 256 px", testfont::build(atTheBound), U'a', 30, ""},
+        {"sbix, 257 x 257 px", testfont::build(pastIt), U'a', 0, "257 x 257 px"},
+    };
+    for (const auto& c : CASES)
+    {
+        const auto face = faceOf(c.bytes, "strike");
+        testing::internal::CaptureStderr();
+        for (int frame = 0; frame < 2; ++frame)
+            for (const auto& style : STYLES)
+            {
+                const auto& bitmap =
+                    face->rasterise(face->glyphFor(c.letter).index, 30, style.emboldened, style.slanted);
+                EXPECT_EQ(bitmap.height > 0, c.side > 0) << c.label;
+                if (!style.emboldened && !style.slanted)
+                {
+                    EXPECT_EQ(bitmap.width, c.side) << c.label;
+                    EXPECT_EQ(bitmap.height, c.side) << c.label;
+                }
+            }
+        const auto lines = linesOf(testing::internal::GetCapturedStderr());
+        if (*c.report == '\0')
+        {
+            EXPECT_TRUE(lines.empty()) << c.label;
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 1u) << c.label;
+        EXPECT_TRUE(lines[0].starts_with("kit: strike: glyph ")) << lines[0];
+        EXPECT_TRUE(lines[0].ends_with(std::string(" is a bitmap of ") + c.report +
+                                       ", past the 65536 pixels a strike's glyph may have; glyphs that large draw as "
+                                       "nothing"))
+            << lines[0];
+    }
+}
+
+TEST(FontFace, AStrikeWhoseSizeIsNoSizeOfItsGlyphsIsRefused)
+{
+    // A strike's em past 256 px is refused as it loads; one whose glyphs all fall under an eighth of it is named as a
+    // face whose metrics are out of measure is, and the registry refuses it so.
+    const auto letterAt = [](int pixelSize, int side)
+    {
+        testfont::BitmapFont font;
+        font.pixelSize = pixelSize;
+        font.ascent = side;
+        font.descent = 0;
+        font.glyphs = {{U'A', side, 0, side, side, side, {}}};
+        return testfont::pcf(font);
+    };
+    testfont::Options sbix;
+    sbix.strikePpem = 60000;
+    sbix.strikeSide = 64;
+    testfont::Options smallPictures;
+    smallPictures.strikePpem = 200;
+    smallPictures.strikeSide = 12;
+    const struct
+    {
+        const char* label;
+        std::vector<std::uint8_t> bytes;
+        std::string refusal;     // at load; "" for none
+        std::string metricFault; // "" for none
+    } CASES[] = {
+        {"PIXEL_SIZE 60000, which FreeType makes 32767", letterAt(60000, 12),
+         "lie: its strike of 32767 px an em is past the 256 px a strike's em may span", ""},
+        {"an sbix ppem of 60000", testfont::build(sbix),
+         "lie: its strike of 60000 px an em is past the 256 px a strike's em may span", ""},
+        {"PIXEL_SIZE 257", letterAt(257, 64), "lie: its strike of 257 px an em is past the 256 px", ""},
+        {"PIXEL_SIZE 256", letterAt(256, 64), "", ""},
+        {"12 px letters of a 200 px em", letterAt(200, 12), "",
+         "its largest glyph spans 0.06 ems of its strike, under the 1/8 em a bitmap face's glyphs must reach"},
+        {"12 px letters of a 96 px em: an eighth", letterAt(96, 12), "", ""},
+        // Its advances are the outlines', scaled to 200 px an em: the pictures alone are measured.
+        {"12 px pictures of a 200 px sbix em", testfont::build(smallPictures), "",
+         "its largest glyph spans 0.06 ems of its strike, under the 1/8 em a bitmap face's glyphs must reach"},
+    };
+    for (const auto& c : CASES)
+    {
+        std::string fault;
+        const std::string refusal = errorMessageOf([&] { fault = faceOf(c.bytes, "lie")->metricsFault(); });
+        if (c.refusal.empty())
+            EXPECT_EQ(refusal, support::NOTHING_THROWN) << c.label;
+        else
+            EXPECT_TRUE(refusal.starts_with(c.refusal)) << c.label << ": " << refusal;
+        EXPECT_EQ(fault, c.metricFault) << c.label;
+    }
+}
+
+TEST(FontFace, EachStrikeAdvancesByItsOwnMetrics)
+{
+    // 'a' advances 6 px in a 12 px strike and 8 px in a 14 px one: each size advances by the strike it draws with,
+    // scaled, as its glyphs are.
+    testfont::Options options;
+    options.greyStrikes = {{12, 1, 6}, {14, 1, 8}};
+    options.bitmapOnly = true;
+    const auto face = testFace(options);
+    const kit::FontFace::Glyph a = face->glyphFor(U'a');
+    const struct
+    {
+        double size, advance;
+    } CASES[] = {{12, 6}, {14, 8}, {28, 16}, {6, 3}, {13, 8 * 13 / 14.0}}; // 13: as near to both, the larger
+    for (const auto& c : CASES)
+        EXPECT_DOUBLE_EQ(face->advancePx(a, c.size), c.advance) << c.size;
+}
+
+TEST(FontFace, AStrikeIsEmboldenedAndSlantedOnceScaled)
+{
+    // 'b' of the 12 px strike, drawn at 30 px: 20 rows of "+####+" from 2 px right of the pen, 15 rows above the
+    // baseline. Emboldened, a 24th of the em (1.25, a whole pixel) wider and taller, right and up; slanted, each row
+    // a fifth of its height further right.
+    const auto face = faceOf(testfont::pcf(testfont::smallStrike()), "strike");
+    const std::uint32_t b = face->glyphFor(U'b').index;
+    EXPECT_EQ(pictureOf(face->rasterise(b, 30, false, false)), std::vector<std::string>(20, "+####+"));
+    const auto& bold = face->rasterise(b, 30, true, false);
+    EXPECT_EQ(bold.left, 2);
+    EXPECT_EQ(bold.top, 16);
+    EXPECT_EQ(pictureOf(bold), std::vector<std::string>(21, "+#####+"));
+    // The top row's middle stands 14.5 rows up and moves 2.9 px; the bottom one's 4.5 rows down, and moves -0.9 px:
+    // each shares its ink between the two columns it lands across.
+    const auto& slanted = face->rasterise(b, 30, false, true);
+    EXPECT_EQ(slanted.left, 1);
+    EXPECT_EQ(slanted.top, 15);
+    ASSERT_EQ(slanted.width, 10);
+    ASSERT_EQ(slanted.height, 20);
+    const auto row = [&slanted](int y)
+    {
+        return std::vector<int>(slanted.coverage.begin() + y * slanted.width,
+                                slanted.coverage.begin() + (y + 1) * slanted.width);
+    };
+    EXPECT_EQ(row(0), (std::vector<int>{0, 0, 0, 13, 141, 255, 255, 255, 242, 115}));
+    EXPECT_EQ(row(19), (std::vector<int>{115, 242, 255, 255, 255, 141, 13, 0, 0, 0}));
 }

@@ -56,7 +56,7 @@ Writer properties(const BitmapFont& font)
     const std::pair<std::string, int> numbers[] = {
         {"PIXEL_SIZE", font.pixelSize}, {"FONT_ASCENT", font.ascent}, {"FONT_DESCENT", font.descent}};
     const std::pair<std::string, std::string> strings[] = {
-        {"FAMILY_NAME", "Marrowick Strike"}, {"CHARSET_REGISTRY", "ISO10646"}, {"CHARSET_ENCODING", "1"}};
+        {"FAMILY_NAME", "Marrowick Strike"}, {"CHARSET_REGISTRY", font.registry}, {"CHARSET_ENCODING", font.encoding}};
     Writer pool;
     Writer out;
     out.le32(FORMAT);
@@ -134,30 +134,33 @@ Writer bitmapsHead(const BitmapFont& font, std::uint32_t& rowsSize)
     return out;
 }
 
+// A code of two bytes is a row (its first) and a column; a code of one byte lies in row 0.
 Writer encodings(const BitmapFont& font)
 {
-    char32_t first = font.glyphs.front().codePoint;
-    char32_t last = first;
+    int firstColumn = 0xFF, lastColumn = 0, firstRow = 0xFF, lastRow = 0;
     for (const auto& g : font.glyphs)
     {
-        first = std::min(first, g.codePoint);
-        last = std::max(last, g.codePoint);
+        firstColumn = std::min(firstColumn, static_cast<int>(g.codePoint & 0xFF));
+        lastColumn = std::max(lastColumn, static_cast<int>(g.codePoint & 0xFF));
+        firstRow = std::min(firstRow, static_cast<int>(g.codePoint >> 8));
+        lastRow = std::max(lastRow, static_cast<int>(g.codePoint >> 8));
     }
     Writer out;
     out.le32(FORMAT);
-    out.u16(static_cast<int>(first));
-    out.u16(static_cast<int>(last));
-    out.u16(0);
-    out.u16(0);
-    out.u16(0);
-    for (char32_t c = first; c <= last; ++c)
-    {
-        int index = 0xFFFF;
-        for (std::size_t i = 0; i < font.glyphs.size(); ++i)
-            if (font.glyphs[i].codePoint == c)
-                index = static_cast<int>(i);
-        out.u16(index);
-    }
+    out.u16(firstColumn);
+    out.u16(lastColumn);
+    out.u16(firstRow);
+    out.u16(lastRow);
+    out.u16(0); // the default character
+    for (int row = firstRow; row <= lastRow; ++row)
+        for (int column = firstColumn; column <= lastColumn; ++column)
+        {
+            int index = 0xFFFF;
+            for (std::size_t i = 0; i < font.glyphs.size(); ++i)
+                if (font.glyphs[i].codePoint == static_cast<char32_t>(row << 8 | column))
+                    index = static_cast<int>(i);
+            out.u16(index);
+        }
     return out;
 }
 } // namespace
@@ -192,10 +195,11 @@ std::string bdf(const BitmapFont& font)
 {
     std::ostringstream out;
     out << "STARTFONT 2.1\nFONT -marrowick-strike-medium-r-normal--" << font.pixelSize << "-" << font.pixelSize * 10
-        << "-75-75-c-60-iso10646-1\nSIZE " << font.pixelSize << " 75 75\nFONTBOUNDINGBOX " << font.pixelSize << ' '
-        << font.ascent + font.descent << " 0 " << -font.descent << "\nSTARTPROPERTIES 3\nFONT_ASCENT " << font.ascent
-        << "\nFONT_DESCENT " << font.descent << "\nPIXEL_SIZE " << font.pixelSize << "\nENDPROPERTIES\nCHARS "
-        << font.glyphs.size() << '\n';
+        << "-75-75-c-60-" << font.registry << "-" << font.encoding << "\nSIZE " << font.pixelSize
+        << " 75 75\nFONTBOUNDINGBOX " << font.pixelSize << ' ' << font.ascent + font.descent << " 0 " << -font.descent
+        << "\nSTARTPROPERTIES 5\nFONT_ASCENT " << font.ascent << "\nFONT_DESCENT " << font.descent << "\nPIXEL_SIZE "
+        << font.pixelSize << "\nCHARSET_REGISTRY \"" << font.registry << "\"\nCHARSET_ENCODING \"" << font.encoding
+        << "\"\nENDPROPERTIES\nCHARS " << font.glyphs.size() << '\n';
     for (const auto& g : font.glyphs)
     {
         out << "STARTCHAR U+" << std::hex << static_cast<unsigned>(g.codePoint) << std::dec << "\nENCODING "
@@ -214,6 +218,88 @@ std::string bdf(const BitmapFont& font)
     }
     out << "ENDFONT\n";
     return out.str();
+}
+
+std::vector<std::uint8_t> fnt(const BitmapFont& font, int charset)
+{
+    constexpr int HEADER = 118;
+    const auto little16 = [](Writer& out, int v)
+    {
+        out.u8(v & 0xFF);
+        out.u8(v >> 8 & 0xFF);
+    };
+    int first = 0xFF, last = 0;
+    for (const auto& g : font.glyphs)
+    {
+        first = std::min(first, static_cast<int>(g.codePoint));
+        last = std::max(last, static_cast<int>(g.codePoint));
+    }
+    const int height = font.ascent + font.descent;
+    // A character the font lacks is a blank column a pixel wide.
+    const auto glyphAt = [&font](int code) -> const BitmapGlyph*
+    {
+        for (const auto& g : font.glyphs)
+            if (static_cast<int>(g.codePoint) == code)
+                return &g;
+        return nullptr;
+    };
+    // The characters' table, then each one's bits: a strip of 8 columns at a time, its rows top to bottom.
+    const int count = last - first + 1;
+    Writer table;
+    Writer bits;
+    const int bitsAt = HEADER + 4 * (count + 1);
+    for (int code = first; code <= last + 1; ++code)
+    {
+        const BitmapGlyph* g = code <= last ? glyphAt(code) : nullptr;
+        const int width = g != nullptr ? g->width : 1;
+        little16(table, width);
+        little16(table, bitsAt + static_cast<int>(bits.bytes.size()));
+        for (int strip = 0; strip < (width + 7) / 8; ++strip)
+            for (int row = 0; row < height; ++row)
+            {
+                int byte = 0;
+                const int y = row - (font.ascent - (g != nullptr ? g->top : 0));
+                for (int x = strip * 8; x < std::min(width, strip * 8 + 8); ++x)
+                    if (g != nullptr && y >= 0 && y < g->height && inked(*g, x, y))
+                        byte |= 0x80 >> (x % 8);
+                bits.u8(byte);
+            }
+    }
+    const std::string name = "Marrowick Strike";
+    const auto size = static_cast<std::uint32_t>(bitsAt + static_cast<int>(bits.bytes.size() + name.size() + 1));
+    Writer out;
+    little16(out, 0x0200);
+    out.le32(size);
+    out.zeros(60);    // copyright
+    little16(out, 0); // a raster font
+    little16(out, font.pixelSize * 72 / 96);
+    little16(out, 96);
+    little16(out, 96);
+    little16(out, font.ascent);
+    little16(out, 0); // internal leading
+    little16(out, 0); // external leading
+    out.zeros(3);     // italic, underline, struck out
+    little16(out, 400);
+    out.u8(charset);
+    little16(out, 0); // each character its own width
+    little16(out, height);
+    out.u8(0);
+    little16(out, font.glyphs.front().width);
+    little16(out, font.glyphs.front().width);
+    out.u8(first);
+    out.u8(last);
+    out.u8(0); // the default character, from the first
+    out.u8(0); // the break character
+    little16(out, 0);
+    out.le32(0); // no device name
+    out.le32(size - static_cast<std::uint32_t>(name.size() + 1));
+    out.le32(0);
+    out.le32(static_cast<std::uint32_t>(bitsAt));
+    out.u8(0);
+    out.bytes.insert(out.bytes.end(), table.bytes.begin(), table.bytes.end());
+    out.bytes.insert(out.bytes.end(), bits.bytes.begin(), bits.bytes.end());
+    out.text(name + '\0');
+    return out.bytes;
 }
 
 void writePcf(const BitmapFont& font, const std::function<void(std::span<const std::uint8_t>)>& sink)

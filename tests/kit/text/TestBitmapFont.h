@@ -26,7 +26,10 @@ struct BitmapFont
     int pixelSize = 12; // the strike's em
     int ascent = 10;
     int descent = 2;
-    std::vector<BitmapGlyph> glyphs;
+    // What the glyphs' codes are: Unicode's, or those of another encoding ("ISO8859", "2").
+    std::string registry = "ISO10646";
+    std::string encoding = "1";
+    std::vector<BitmapGlyph> glyphs; // each code point a code of the encoding
 };
 
 /// A 12 px strike of two glyphs: 'a', a 4 x 6 block on the baseline with a hole, and 'b', 2 x 8 reaching 2 rows
@@ -36,6 +39,9 @@ struct BitmapFont
 [[nodiscard]] BitmapFont solidLetters(int pixelSize, int count);
 
 [[nodiscard]] std::string bdf(const BitmapFont& font);
+/// The font as a Windows FNT file (version 2) of the charset given: its codes are single bytes, its glyphs set no
+/// bearing left of the pen, and its registry is left unread.
+[[nodiscard]] std::vector<std::uint8_t> fnt(const BitmapFont& font, int charset);
 /// Feeds the PCF file to sink piece by piece: a large strike is never held whole.
 void writePcf(const BitmapFont& font, const std::function<void(std::span<const std::uint8_t>)>& sink);
 [[nodiscard]] std::vector<std::uint8_t> pcf(const BitmapFont& font);

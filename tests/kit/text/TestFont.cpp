@@ -12,6 +12,7 @@
 #include <iterator>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 namespace testfont
@@ -316,6 +317,72 @@ std::vector<std::uint8_t> sbix(const Options& options)
         w.bytes.insert(w.bytes.end(), body.bytes.begin(), body.bytes.end());
     return w.bytes;
 }
+// The grey strikes' glyph, as levels of 3 (full).
+constexpr int GREY_LEVELS[3][4] = {{3, 3, 3, 3}, {1, 1, 2, 2}, {3, 0, 0, 3}};
+
+// EBLC and EBDT: one strike record a strike, each of one index subtable (format 1) of 'a' alone, whose image
+// (format 1) is its small metrics and its rows, each padded to whole bytes.
+std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>> greyStrikes(const Options& options)
+{
+    constexpr int RECORD = 48;
+    constexpr int INDEX = 8 + 8 + 8; // the subtable array's one entry, its header and two offsets
+    const auto count = static_cast<int>(options.greyStrikes.size());
+    Writer eblc;
+    Writer ebdt;
+    eblc.u32(0x00020000);
+    eblc.u32(static_cast<std::uint32_t>(count));
+    ebdt.u32(0x00020000);
+    std::vector<std::uint32_t> imageAt;
+    for (const auto& strike : options.greyStrikes)
+    {
+        imageAt.push_back(static_cast<std::uint32_t>(ebdt.bytes.size()));
+        for (const int b : {3, 4, 0, 3, strike.advance}) // height, width, bearing x, bearing y, advance
+            ebdt.u8(b);
+        const int maximum = (1 << strike.bitDepth) - 1;
+        for (const auto& levels : GREY_LEVELS)
+        {
+            std::uint32_t bits = 0;
+            for (const int level : levels)
+                bits = bits << strike.bitDepth | static_cast<std::uint32_t>(level * maximum / 3);
+            const int rowBits = 4 * strike.bitDepth;
+            const int rowBytes = (rowBits + 7) / 8;
+            bits <<= rowBytes * 8 - rowBits;
+            for (int i = rowBytes - 1; i >= 0; --i)
+                ebdt.u8(static_cast<int>(bits >> (8 * i) & 0xFF));
+        }
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        const auto& strike = options.greyStrikes[static_cast<std::size_t>(i)];
+        eblc.u32(static_cast<std::uint32_t>(8 + RECORD * count + INDEX * i));
+        eblc.u32(INDEX);
+        eblc.u32(1);
+        eblc.u32(0); // colour reference
+        for (int direction = 0; direction < 2; ++direction)
+        {
+            // Ascender, descender, widest, caret slope (upright) and offset, bearings, reaches; two pads.
+            for (const int b : {strike.ppem * 4 / 5, -(strike.ppem / 5), 4, 1, 0, 0, 0, 0, 3, 0, 0, 0})
+                eblc.u8(b & 0xFF);
+        }
+        eblc.u16(static_cast<int>(GLYPH_A));
+        eblc.u16(static_cast<int>(GLYPH_A));
+        for (const int b : {strike.ppem, strike.ppem, strike.bitDepth, 1}) // flags: horizontal
+            eblc.u8(b);
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        eblc.u16(static_cast<int>(GLYPH_A));
+        eblc.u16(static_cast<int>(GLYPH_A));
+        eblc.u32(8); // the subtable, right after the array
+        eblc.u16(1);
+        eblc.u16(1);
+        eblc.u32(imageAt[static_cast<std::size_t>(i)]);
+        const auto& strike = options.greyStrikes[static_cast<std::size_t>(i)];
+        eblc.u32(0);
+        eblc.u32(static_cast<std::uint32_t>(5 + 3 * ((4 * strike.bitDepth + 7) / 8)));
+    }
+    return {eblc.bytes, ebdt.bytes};
+}
 } // namespace
 
 std::vector<std::uint8_t> build(const Options& options)
@@ -330,6 +397,15 @@ std::vector<std::uint8_t> build(const Options& options)
     };
     if (options.strikePpem > 0)
         tables.emplace_back("sbix", sbix(options));
+    if (options.bitmapOnly)
+        std::erase_if(tables, [](const auto& table)
+                      { return std::string_view(table.first) == "glyf" || std::string_view(table.first) == "loca"; });
+    if (!options.greyStrikes.empty())
+    {
+        // Upper case sorts first.
+        auto [eblc, ebdt] = greyStrikes(options);
+        tables.insert(tables.begin(), {{"EBDT", std::move(ebdt)}, {"EBLC", std::move(eblc)}});
+    }
     const int count = static_cast<int>(tables.size());
     Writer w;
     w.u32(0x00010000);

@@ -46,6 +46,21 @@ struct Options
     // When not 0, a second such strike.
     int secondStrikePpem = 0;
     int secondStrikeSide = 0;
+    // Strikes of embedded bitmaps (EBLC and EBDT) of 'a' alone, each 4 x 3 px standing on the baseline, in grey
+    // levels of none, a third, two thirds and full, written in the strike's bits a pixel (1, 2, 4 or 8; one bit
+    // draws every level past none as full):
+    //   full   full   full  full
+    //   third  third  2/3   2/3
+    //   full   none   none  full
+    struct GreyStrike
+    {
+        int ppem = 0;
+        int bitDepth = 8;
+        int advance = 5; // pixels
+    };
+    std::vector<GreyStrike> greyStrikes{};
+    // Without glyf and loca: a face of its strikes alone.
+    bool bitmapOnly = false;
 };
 
 /// The bytes of a TrueType font with the glyphs above.
