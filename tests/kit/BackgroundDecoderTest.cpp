@@ -28,16 +28,7 @@ using kit::BitmapData;
 using kit::ImageDecoder;
 using kit::test::KitHarness;
 using kit::test::pixelsOf;
-
-// A picture of w x h with every pixel different, as PNG bytes.
-std::vector<std::uint8_t> pngOf(int w, int h)
-{
-    std::vector<std::uint8_t> rgba;
-    for (int i = 0; i < w * h; ++i)
-        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i >> 3),
-                                 static_cast<std::uint8_t>(255 - i), static_cast<std::uint8_t>(64 + i % 192)});
-    return kit::test::encodePng(w, h, 4, rgba);
-}
+using kit::test::variedPng;
 
 void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 {
@@ -72,7 +63,7 @@ struct LetGoOf
 // thread and shows what drawing it afresh shows.
 TEST(BackgroundDecoder, PreparedPicturesAreDecodedOffTheMainThread)
 {
-    const std::vector<std::uint8_t> png = pngOf(32, 32);
+    const std::vector<std::uint8_t> png = variedPng(32, 32);
     LetGoOf let(png);
     ASSERT_TRUE(let.picture->pixelsReleased());
     ASSERT_FALSE(let.picture->hasTexture()) << "given back after 10 s unseen";
@@ -106,7 +97,7 @@ TEST(BackgroundDecoder, PreparedPicturesAreDecodedOffTheMainThread)
 // Files asked for ahead load without a decode on the main thread, and a load fails as it would have.
 TEST(BackgroundDecoder, FilesAskedForAheadLoadAsTheyWouldHave)
 {
-    const std::vector<std::uint8_t> png = pngOf(24, 16);
+    const std::vector<std::uint8_t> png = variedPng(24, 16);
     std::vector<std::uint8_t> damaged = png;
     damaged.resize(damaged.size() / 2);
     const support::TempFolder folder("marrowick-ahead-");
@@ -138,8 +129,8 @@ TEST(BackgroundDecoder, FilesAskedForAheadLoadAsTheyWouldHave)
 // after the ask, made after an ask that found none, or removed since, loads as a plain load would now.
 TEST(BackgroundDecoder, AFileChangedAfterItsAskLoadsAsItIsNow)
 {
-    const std::vector<std::uint8_t> before = pngOf(24, 16);
-    const std::vector<std::uint8_t> after = pngOf(10, 30);
+    const std::vector<std::uint8_t> before = variedPng(24, 16);
+    const std::vector<std::uint8_t> after = variedPng(10, 30);
     const support::TempFolder folder("marrowick-ahead-");
     const std::string path = folder.file("changed.png");
     const auto write = [&path](const std::string& to, const std::vector<std::uint8_t>& bytes)
@@ -193,7 +184,7 @@ TEST(BackgroundDecoder, AFileChangedAfterItsAskLoadsAsItIsNow)
 TEST(BackgroundDecoder, BitmapsChangedOrDestroyedDuringADecodeStayCorrect)
 {
     // Large enough that the worker is often still at it when the main thread moves on.
-    const std::vector<std::uint8_t> png = pngOf(512, 512);
+    const std::vector<std::uint8_t> png = variedPng(512, 512);
     const std::vector<std::uint32_t> decoded = pixelsOf(*BitmapData::fromBytes(png, "large.png"));
     const struct
     {
@@ -202,8 +193,7 @@ TEST(BackgroundDecoder, BitmapsChangedOrDestroyedDuringADecodeStayCorrect)
         std::function<void(const BitmapData&)> check;
     } CASES[] = {
         {"destroyed", [](std::shared_ptr<BitmapData>& b) { b.reset(); }, nullptr},
-        {"written",
-         [](std::shared_ptr<BitmapData>& b) { b->setPixel32(3, 2, 0xFF00FF00); },
+        {"written", [](std::shared_ptr<BitmapData>& b) { b->setPixel32(3, 2, 0xFF00FF00); },
          [&](const BitmapData& b)
          {
              std::vector<std::uint32_t> expected = decoded;
@@ -212,9 +202,9 @@ TEST(BackgroundDecoder, BitmapsChangedOrDestroyedDuringADecodeStayCorrect)
          }},
         {"disposed", [](std::shared_ptr<BitmapData>& b) { b->dispose(); },
          [](const BitmapData& b) { EXPECT_EQ(b.pixels().size(), 0u); }},
-        {"replaced by another decode",
-         [](std::shared_ptr<BitmapData>& b) { b->decode(pngOf(4, 4), "small.png"); },
-         [](const BitmapData& b) { EXPECT_EQ(pixelsOf(b), pixelsOf(*BitmapData::fromBytes(pngOf(4, 4), "s.png"))); }},
+        {"replaced by another decode", [](std::shared_ptr<BitmapData>& b) { b->decode(variedPng(4, 4), "small.png"); },
+         [](const BitmapData& b)
+         { EXPECT_EQ(pixelsOf(b), pixelsOf(*BitmapData::fromBytes(variedPng(4, 4), "s.png"))); }},
     };
     for (const auto& c : CASES)
         for (int round = 0; round < 4; ++round)

@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -54,19 +53,6 @@ enum class Held
     ListenerAtTheExit,    // a sprite a destructor in the exit handlers gives a frame listener
 };
 
-// A picture of w x h with neighbouring pixels unlike, as PNG bytes: it takes the decoder a while.
-std::vector<std::uint8_t> noisyPng(int w, int h)
-{
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
-    std::uint32_t seed = 12345;
-    for (std::uint8_t& byte : rgba)
-    {
-        seed = seed * 1664525u + 1013904223u;
-        byte = static_cast<std::uint8_t>(seed >> 24);
-    }
-    return kit::test::encodePng(w, h, 4, rgba);
-}
-
 void hold(Held held)
 {
     const std::shared_ptr<kit::Sprite>& root = kit::Lib::current();
@@ -94,7 +80,7 @@ void hold(Held held)
         return;
     case Held::PictureDecodingAgain:
         // Drawn in the first frame, its pixels let go of once uploaded.
-        heldPicture = kit::BitmapData::fromBytes(noisyPng(1024, 1024), "noise.png");
+        heldPicture = kit::BitmapData::fromBytes(kit::test::variedPng(1024, 1024), "varied.png");
         root->addChild(std::make_shared<kit::Bitmap>(heldPicture));
         return;
     case Held::ListenerAtTheExit:
